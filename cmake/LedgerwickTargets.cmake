@@ -1,0 +1,50 @@
+# Target helpers: every library, program and test of the project goes through these,
+# so warnings, sanitizers and the test environment are set in one place.
+
+function(lw_apply_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(ENABLE_ASAN)
+        target_compile_options(${target} PRIVATE -fsanitize=address -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address)
+    endif()
+    if(ENABLE_UBSAN)
+        target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=undefined)
+    endif()
+endfunction()
+
+# lw_add_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One static library per source folder; its folder's parent (src/) is the include root,
+# so code includes "platform/DispatchQueue.h", "store/Record.h" and so on.
+function(lw_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    lw_apply_defaults(${name})
+endfunction()
+
+# add_unit_test(<name> SOURCES ... [DEPS ...] [ENV ...] [GUI] [NO_MAIN])
+# A GoogleTest executable registered with CTest. The shared main starts a QCoreApplication
+# (QApplication with GUI) so queues, timers and screens work. Screens run under the offscreen
+# platform, and every test gets private data and config locations so nothing touches the
+# user's files.
+function(add_unit_test name)
+    cmake_parse_arguments(ARG "GUI;NO_MAIN" "" "SOURCES;DEPS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    if(ARG_NO_MAIN)
+        set(test_main "")
+    elseif(ARG_GUI)
+        set(test_main lw_test_main_gui)
+    else()
+        set(test_main lw_test_main)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${test_main} lw_test_support GTest::gtest GTest::gmock)
+    lw_apply_defaults(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set(test_home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/config;XDG_DATA_HOME=${test_home}/data;XDG_RUNTIME_DIR=${test_home}/run;${ARG_ENV}"
+        TIMEOUT 900)
+endfunction()

@@ -1,0 +1,95 @@
+// Serial queues and the main queue: ordering, inline sync, delayed blocks.
+#include "platform/DispatchQueue.h"
+#include "platform/MainQueue.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+TEST(DispatchQueue, SyncFromInsideTheQueueRunsInline)
+{
+    DispatchQueue queue("inline");
+    int depth = 0;
+    queue.sync([&] {
+        EXPECT_TRUE(queue.isCurrent());
+        queue.sync([&] { depth = 2; }); // would deadlock if it waited for itself
+    });
+    EXPECT_EQ(depth, 2);
+    EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST(DispatchQueue, AsyncKeepsSubmissionOrderPerSubmitter)
+{
+    DispatchQueue queue("order");
+    constexpr int submitters = 4;
+    constexpr int perSubmitter = 2500;
+    std::map<int, std::vector<int>> seen; // touched only on the queue
+    std::vector<std::thread> threads;
+    for (int s = 0; s < submitters; ++s) {
+        threads.emplace_back([&, s] {
+            for (int i = 0; i < perSubmitter; ++i)
+                queue.async([&seen, s, i] { seen[s].push_back(i); });
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    queue.sync([] {}); // everything submitted before has run
+
+    ASSERT_EQ(seen.size(), static_cast<size_t>(submitters));
+    for (const auto& [submitter, values] : seen) {
+        ASSERT_EQ(values.size(), static_cast<size_t>(perSubmitter)) << submitter;
+        for (int i = 0; i < perSubmitter; ++i)
+            ASSERT_EQ(values[i], i) << "submitter " << submitter;
+    }
+}
+
+TEST(DispatchQueue, AfterRunsLaterOnTheQueue)
+{
+    DispatchQueue queue("after");
+    std::atomic<bool> ranOnQueue{false};
+    std::atomic<bool> done{false};
+    queue.after(0.05, [&] {
+        ranOnQueue = queue.isCurrent();
+        done = true;
+    });
+    EXPECT_FALSE(done.load());
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }));
+    EXPECT_TRUE(ranOnQueue.load());
+}
+
+TEST(DispatchQueue, DestructionRunsWhatWasQueued)
+{
+    std::atomic<int> ran{0};
+    {
+        DispatchQueue queue("drain");
+        for (int i = 0; i < 100; ++i)
+            queue.async([&] { ++ran; });
+    }
+    EXPECT_EQ(ran.load(), 100);
+}
+
+TEST(MainQueue, WorkerHopsToMainThreadWithoutWaiting)
+{
+    DispatchQueue worker("worker");
+    std::atomic<bool> workerWentOn{false};
+    std::atomic<bool> ranOnMain{false};
+    worker.async([&] {
+        MainQueue::async([&] { ranOnMain = MainQueue::isCurrent() && workerWentOn.load(); });
+        workerWentOn = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return ranOnMain.load(); }));
+}
+
+TEST(MainQueue, AfterWaitsItsDelay)
+{
+    bool ran = false;
+    MainQueue::after(0.05, [&] { ran = true; });
+    spinEventLoop(10);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(waitUntil([&] { return ran; }));
+}

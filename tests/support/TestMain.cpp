@@ -1,0 +1,14 @@
+// Shared main of the widget-free test programs: a QCoreApplication for queues,
+// timers and MainQueue, then every GoogleTest case.
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    prepareTestEnvironment();
+    return RUN_ALL_TESTS();
+}
