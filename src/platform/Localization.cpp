@@ -1,0 +1,79 @@
+#include "platform/Localization.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <mutex>
+
+namespace {
+
+std::mutex mutex;
+QString current = QStringLiteral("ru");
+QHash<QString, QHash<QString, QString>> tables;
+
+const QHash<QString, QString>& tableLocked(const QString& language)
+{
+    auto it = tables.find(language);
+    if (it != tables.end())
+        return *it;
+    QHash<QString, QString> table;
+    QFile file(QStringLiteral(":/localization/%1.json").arg(language));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto entry = object.begin(); entry != object.end(); ++entry)
+            table.insert(entry.key(), entry.value().toString());
+    }
+    return *tables.insert(language, table);
+}
+
+} // namespace
+
+void Localization::setLanguage(const QString& language)
+{
+    std::lock_guard<std::mutex> hold(mutex);
+    current = language == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("ru");
+}
+
+QString Localization::language()
+{
+    std::lock_guard<std::mutex> hold(mutex);
+    return current;
+}
+
+QString Localization::text(const QString& key)
+{
+    std::lock_guard<std::mutex> hold(mutex);
+    return tableLocked(current).value(key, key);
+}
+
+QString Localization::format(const QString& key, const QStringList& arguments)
+{
+    return substitute(text(key), arguments);
+}
+
+QString Localization::substitute(const QString& pattern, const QStringList& arguments)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%(%|@|l?[di]|(?:\\.\\d+)?f|[1-9])"));
+    QString result;
+    qsizetype last = 0;
+    int next = 0;
+    auto it = placeholder.globalMatch(pattern);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        result += pattern.mid(last, match.capturedStart() - last);
+        const QString token = match.captured(1);
+        last = match.capturedEnd();
+        if (token == QLatin1String("%")) {
+            result += QLatin1Char('%');
+            continue;
+        }
+        const bool positional = token.size() == 1 && token[0].isDigit();
+        const int index = positional ? token.toInt() - 1 : next++;
+        result += index < arguments.size() ? arguments[index] : match.captured(0);
+    }
+    result += pattern.mid(last);
+    return result;
+}

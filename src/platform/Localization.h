@@ -1,0 +1,24 @@
+#pragma once
+// The application's texts by key, from the Russian and English tables bundled as resources
+// (":/localization/ru.json", ":/localization/en.json", flat JSON objects of key -> text).
+// A key missing from the table of the current language is shown as the key itself.
+#include <QString>
+#include <QStringList>
+
+class Localization {
+public:
+    // "ru" (the default) or "en"; anything else falls back to Russian.
+    static void setLanguage(const QString& language);
+    static QString language();
+
+    static QString text(const QString& key);
+    // The text with its placeholders ("%@", "%d", "%i", "%ld", "%f", "%.2f" and "%1".."%9")
+    // replaced by the arguments in order, and "%%" by "%".
+    static QString format(const QString& key, const QStringList& arguments);
+    static QString substitute(const QString& pattern, const QStringList& arguments);
+};
+
+inline QString Localized(const QString& key)
+{
+    return Localization::text(key);
+}
