@@ -1,0 +1,81 @@
+#include "foundation/DateFormatRU.h"
+
+#include "platform/Clock.h"
+#include "platform/Localization.h"
+
+#include <QLocale>
+
+namespace {
+
+enum class Day { Today, Yesterday, ThisYear, OtherYear };
+
+Day dayOf(const QDate& date)
+{
+    const QDate today = Clock::shared().now().toLocalTime().date();
+    if (date == today)
+        return Day::Today;
+    if (date == today.addDays(-1))
+        return Day::Yesterday;
+    return date.year() == today.year() ? Day::ThisYear : Day::OtherYear;
+}
+
+// The locale of the interface language: the tables map the key "ru_RU" to it.
+QLocale interfaceLocale()
+{
+    return QLocale(Localized(QStringLiteral("ru_RU")));
+}
+
+QString dayText(const QDateTime& local, bool withYear)
+{
+    switch (dayOf(local.date())) {
+    case Day::Today:
+        return Localized(QStringLiteral("Сегодня"));
+    case Day::Yesterday:
+        return Localized(QStringLiteral("Вчера"));
+    case Day::OtherYear:
+        if (withYear)
+            return interfaceLocale().toString(local, QStringLiteral("d MMM yyyy"));
+        break;
+    case Day::ThisYear:
+        break;
+    }
+    return interfaceLocale().toString(local, QStringLiteral("d MMM"));
+}
+
+} // namespace
+
+QString DateFormatRU::stringFromDate(const QDateTime& date, const QString& pattern)
+{
+    return QLocale(QStringLiteral("ru_RU")).toString(date.toLocalTime(), pattern);
+}
+
+QDateTime DateFormatRU::dateFromString(const QString& text, const QString& pattern)
+{
+    return QLocale(QStringLiteral("ru_RU")).toDateTime(text, pattern);
+}
+
+QString DateFormatRU::smartDate(const QDateTime& date)
+{
+    return dayText(date.toLocalTime(), true);
+}
+
+QString DateFormatRU::smartDate1(const QDateTime& date)
+{
+    return dayText(date.toLocalTime(), false);
+}
+
+QString DateFormatRU::smartDateAndTime(const QDateTime& date)
+{
+    const QDateTime local = date.toLocalTime();
+    const QString time = QLocale::c().toString(local.time(), QStringLiteral("HH:mm"));
+    switch (dayOf(local.date())) {
+    case Day::Today:
+        return Localization::format(QStringLiteral("Сегодня, %@"), {time});
+    case Day::Yesterday:
+        return Localization::format(QStringLiteral("Вчера, %@"), {time});
+    case Day::ThisYear:
+    case Day::OtherYear:
+        return dayText(local, true) + QStringLiteral(", ") + time;
+    }
+    return {};
+}

@@ -1,0 +1,112 @@
+// Cent rounding, calendar days across daylight-saving changes, and the service's date texts.
+#include "ScopedTimeZone.h"
+
+#include "fakes/ManualClock.h"
+#include "foundation/Cents.h"
+#include "foundation/Days.h"
+#include "foundation/ServerDateFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime local(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
+}
+
+TEST(CentsTest, RoundsHalvesAwayFromZeroOnTheProduct)
+{
+    const struct {
+        double in;
+        double out;
+    } cases[] = {
+        {0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.67}, {-2.675, -2.67}, {0.285, 0.28}, {1.115, 1.11}, {0.165, 0.17}, {1.005, 1.0}, {0.0, 0.0}, {-0.004, -0.0}, {1234.5678, 1234.57},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(roundToCents(c.in), c.out) << c.in;
+}
+
+TEST(CentsTest, SumsAreRoundedOnce)
+{
+    const std::vector<double> amounts{0.1, 0.2, 0.004};
+    EXPECT_DOUBLE_EQ(sumToCents(amounts, [](double a) { return a; }), 0.3);
+    EXPECT_DOUBLE_EQ(sumToCents(std::vector<double>{}, [](double a) { return a; }), 0.0);
+}
+
+// The days on which the clocks change: 23- and 25-hour days in both zones.
+struct ChangeDay {
+    const char* zone;
+    QDate day;
+    qint64 lengthSeconds;
+};
+
+class EndOfDayTest : public testing::TestWithParam<ChangeDay> {};
+
+TEST_P(EndOfDayTest, IsTheLastSecondOfTheLocalDay)
+{
+    const ChangeDay& c = GetParam();
+    const ScopedTimeZone zone(c.zone);
+    const QDateTime start = c.day.startOfDay(Qt::LocalTime);
+    ASSERT_EQ(start.secsTo(c.day.addDays(1).startOfDay(Qt::LocalTime)), c.lengthSeconds) << "not a change day";
+    for (const QTime& time : {QTime(0, 0), QTime(1, 30), QTime(4, 0), QTime(12, 0), QTime(23, 59, 59)}) {
+        const QDateTime end = endOfDay(QDateTime(c.day, time, Qt::LocalTime));
+        EXPECT_EQ(end.date(), c.day) << c.zone << " " << time.toString().toStdString();
+        EXPECT_EQ(end.time(), QTime(23, 59, 59)) << c.zone;
+        EXPECT_EQ(start.secsTo(end), c.lengthSeconds - 1);
+    }
+    EXPECT_EQ(nextDay(QDateTime(c.day, QTime(15, 0), Qt::LocalTime)), c.day.addDays(1).startOfDay(Qt::LocalTime));
+}
+
+INSTANTIATE_TEST_SUITE_P(DaylightSaving, EndOfDayTest,
+                         testing::Values(ChangeDay{"Europe/Berlin", QDate(2024, 3, 31), 82800},
+                                         ChangeDay{"Europe/Berlin", QDate(2024, 10, 27), 90000},
+                                         ChangeDay{"Europe/Moscow", QDate(2010, 3, 28), 82800},
+                                         ChangeDay{"Europe/Moscow", QDate(2010, 10, 31), 90000}));
+
+TEST(EndOfDayTest, OrdinaryDayAndAMomentGivenInUtc)
+{
+    const ScopedTimeZone zone("Europe/Moscow");
+    EXPECT_EQ(endOfDay(local(2024, 3, 8, 9, 5)), local(2024, 3, 8, 23, 59, 59));
+    // 22:30 UTC on 7 March is already 8 March in Moscow.
+    EXPECT_EQ(endOfDay(QDateTime(QDate(2024, 3, 7), QTime(22, 30), Qt::UTC)), local(2024, 3, 8, 23, 59, 59));
+}
+
+TEST(ServerDateTest, TodayStringAcrossYearEnds)
+{
+    const ScopedTimeZone zone("Europe/Berlin");
+    ManualClock clock(local(2024, 12, 30, 10, 0));
+    EXPECT_EQ(todayServerDateString(), QStringLiteral("2024-12-30")); // not the week-based year
+    clock.set(local(2027, 1, 1, 0, 0));
+    EXPECT_EQ(todayServerDateString(), QStringLiteral("2027-01-01"));
+    clock.set(QDateTime(QDate(2024, 12, 31), QTime(23, 30), Qt::UTC)); // already 2025 in Berlin
+    EXPECT_EQ(todayServerDateString(), QStringLiteral("2025-01-01"));
+}
+
+TEST(ServerDateTest, DatesTravelInTheDeviceTimeZone)
+{
+    const ScopedTimeZone zone("Europe/Moscow");
+    const QDateTime utc(QDate(2024, 3, 8), QTime(6, 5), Qt::UTC);
+    EXPECT_EQ(ServerDateFormat::stringFromDate(utc), QStringLiteral("2024-03-08 09:05:00"));
+    EXPECT_EQ(ServerDateFormat::dateFromString(QStringLiteral("2024-03-08 09:05:00")), utc);
+}
+
+TEST(ServerDateTest, UnreadableTextsGiveNoDate)
+{
+    const ScopedTimeZone zone("Europe/Berlin");
+    for (const char* text : {"", "2024-03-08", "2024-03-08T09:05:00", "2024-13-01 00:00:00", "2024-02-30 10:00:00",
+                             "2024-03-08 25:00:00", "2024-03-08 09:05:00x", "garbage"}) {
+        EXPECT_FALSE(ServerDateFormat::dateFromString(QLatin1String(text)).isValid()) << text;
+    }
+    EXPECT_FALSE(ServerDateFormat::dateFromString(QString()).isValid());
+}
+
+TEST(ServerDateTest, SkippedWallTimeIsReadAfterTheChange)
+{
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QDateTime read = ServerDateFormat::dateFromString(QStringLiteral("2024-03-31 02:30:00"));
+    ASSERT_TRUE(read.isValid());
+    EXPECT_EQ(read.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+}
+
+} // namespace
