@@ -1,0 +1,31 @@
+#pragma once
+// The application's side of the store shared with the glancepad widget: which user is logged in
+// ("loggedUserId", that user's ident string) and the interface language ("language", per user
+// while someone is logged in, at top level otherwise). Both programs write this store, so every
+// change is one read-modify-write of the shared file under its cross-process lock.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class WidgetUserDefaults {
+public:
+    static QString loggedUserId();
+    // A null or empty ident string removes the key.
+    static void setLoggedUserId(const QString& identString);
+    static bool logged();
+
+    // The dictionary stored under the logged-in user's ident string; empty when nobody is
+    // logged in or nothing is stored.
+    static QVariantMap userDictionary();
+    // Sets (an invalid value removes) one key of the logged-in user's dictionary; nothing when
+    // nobody is logged in.
+    static void updateUserDictionaryForKey(const QVariant& value, const QString& key);
+
+    // The user's language, else the top-level one, else "ru".
+    static QString language();
+    static void setLanguage(const QString& language);
+
+    // Makes the current-user setters of the foundation tell this store who is logged in.
+    // Called once at start-up, right after initGlobalState.
+    static void followCurrentUser();
+};

@@ -1,0 +1,64 @@
+// The widget's view of who is logged in and which language to show, as the application's
+// current-user setters and the settings leave it.
+#include "entry/sharedstore/WidgetUserDefaults.h"
+#include "foundation/GlobalState.h"
+#include "platform/AppGroupStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString user = QStringLiteral("1000000000539");
+
+class WidgetUserDefaultsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        initGlobalState();
+        WidgetUserDefaults::followCurrentUser();
+        AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); });
+    }
+    void TearDown() override { setLoggedUserIdReceiver({}); }
+};
+
+TEST_F(WidgetUserDefaultsTest, FollowsLoginAndLogout)
+{
+    EXPECT_FALSE(WidgetUserDefaults::logged());
+    setCurrentUserIdentString(user);
+    EXPECT_EQ(WidgetUserDefaults::loggedUserId(), user);
+    EXPECT_TRUE(WidgetUserDefaults::logged());
+
+    setCurrentUserIdentString(QString()); // not a logout: the widget keeps its user
+    EXPECT_EQ(WidgetUserDefaults::loggedUserId(), user);
+
+    resetCurrentUserState();
+    EXPECT_FALSE(AppGroupStore::shared().value(QStringLiteral("loggedUserId")).isValid());
+    EXPECT_FALSE(WidgetUserDefaults::logged());
+}
+
+TEST_F(WidgetUserDefaultsTest, LanguageIsPerUserWhileSomeoneIsLoggedIn)
+{
+    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("ru"));
+    WidgetUserDefaults::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(AppGroupStore::shared().value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+
+    WidgetUserDefaults::setLoggedUserId(user);
+    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("en")); // falls back to the top level
+    WidgetUserDefaults::setLanguage(QStringLiteral("ru"));
+    EXPECT_EQ(WidgetUserDefaults::userDictionary().value(QStringLiteral("language")).toString(), QStringLiteral("ru"));
+    EXPECT_EQ(AppGroupStore::shared().value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("ru"));
+}
+
+TEST_F(WidgetUserDefaultsTest, UserDictionaryKeepsOtherKeys)
+{
+    WidgetUserDefaults::updateUserDictionaryForKey(QStringLiteral("x"), QStringLiteral("payments"));
+    EXPECT_FALSE(AppGroupStore::shared().value(QString()).isValid()); // nobody logged in: nothing
+    WidgetUserDefaults::setLoggedUserId(user);
+    AppGroupStore::shared().setValue(user, QVariantMap{{QStringLiteral("FastOperations"), QVariantList{1, 2}}});
+    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{3}, QStringLiteral("payments"));
+    WidgetUserDefaults::updateUserDictionaryForKey(QVariant(), QStringLiteral("FastOperations"));
+    EXPECT_EQ(WidgetUserDefaults::userDictionary(), (QVariantMap{{QStringLiteral("payments"), QVariantList{3}}}));
+}
+
+} // namespace
