@@ -1,0 +1,14 @@
+#pragma once
+// Qt's network errors as the URL-loading codes the rest of the application tests: an ordinary
+// outage (time-out, unknown host, refused or dropped connection, no network) gets a code of
+// that family, so it makes no error report.
+#include <QNetworkReply>
+
+namespace NetworkErrorCode {
+constexpr int kTimedOut = -1001;
+constexpr int kCancelled = -999;
+constexpr int kBadURL = -1000;
+constexpr int kInvalidResponse = -1001; // a reply without the expected answer element
+
+int fromReplyError(QNetworkReply::NetworkError error);
+}

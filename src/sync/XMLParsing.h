@@ -1,0 +1,53 @@
+#pragma once
+// Turns a SOAP reply into plain values (see XmlFolding): reads the bytes with libxml2, selects
+// elements with an XPath expression, describes the selected subtrees and folds them.
+//
+// The reply is outside input, so the parser is strict and closed: no entity substitution, no
+// network, no DTD, no huge-document mode, and a reply with a DOCTYPE is refused as unreadable.
+// libxml2 is initialised once per process. An instance is used from one thread at a time.
+//
+// Results: an empty optional is "nothing" (no such element, or not readable); an invalid
+// QVariant is a null value (the element exists but carries nothing); otherwise a QString,
+// QVariantMap or QVariantList.
+#include "sync/NodeDescription.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+class XMLParsing {
+public:
+    XMLParsing();
+
+    // Ignored when the URI is empty.
+    void registerNameSpaceUri(const QString& prefix, const QString& uri);
+    // Sets the key/value names of list items; with either name empty no list is mapped.
+    void setMappingKeyNameValueName(const QString& keyName, const QString& valueName);
+
+    std::optional<QVariant> parseXmlXPathExpression(const QByteArray& xml, const QString& xpath);
+    // The elements named (prefix allowed) anywhere in the reply; a dictionary with exactly one
+    // key gives the value under that key.
+    std::optional<QVariant> parseXmlNodeName(const QByteArray& xml, const QString& nodeName);
+
+    void setIsAdmitEmptyNodes(bool admit) { isAdmitEmptyNodes_ = admit; }
+    bool isAdmitEmptyNodes() const { return isAdmitEmptyNodes_; }
+    void setArrayItemSign(const QString& sign) { arrayItemSign_ = sign; }
+    // Replies longer than this are converted while freeing the document as it goes; 0 = never.
+    void setFreeMemoryUpLimit(quint64 bytes) { freeMemoryUpLimit_ = bytes; }
+    quint64 freeMemoryUpLimit() const { return freeMemoryUpLimit_; }
+
+private:
+    std::optional<std::vector<NodeDescription>> nodesFromXMLData(const QByteArray& xml, const QString& xpath);
+
+    QMap<QString, QString> namespaces_;
+    QString keyName_ = QStringLiteral("key");
+    QString valueName_ = QStringLiteral("value");
+    bool isCleanNodes_ = false;
+    bool isAdmitEmptyNodes_ = false;
+    QString arrayItemSign_ = QStringLiteral("item");
+    quint64 freeMemoryUpLimit_ = 0;
+};

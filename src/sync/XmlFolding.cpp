@@ -1,0 +1,128 @@
+#include "sync/XmlFolding.h"
+
+#include <QSet>
+
+const QString XmlFolding::kNoNodeName = QStringLiteral("No_NodeName_In_NodeDict");
+
+namespace {
+
+bool isList(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList;
+}
+
+bool isMap(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantMap;
+}
+
+} // namespace
+
+XmlFolding::XmlFolding(QString keyName, QString valueName, QString arrayItemSign)
+    : keyName_(std::move(keyName))
+    , valueName_(std::move(valueName))
+    , arrayItemSign_(std::move(arrayItemSign))
+{
+}
+
+QVariant XmlFolding::parseNodeArray(std::vector<NodeDescription>& nodes) const
+{
+    QVariantMap result;
+    // Names whose entry was made into an array here by repetition. A value that is itself an
+    // array (a folded list below) is kept as one element, never merged with its siblings.
+    QSet<QString> collected;
+    for (NodeDescription& node : nodes) {
+        const QString name = node.name.isEmpty() ? kNoNodeName : node.name;
+        const QVariant value = parseNodeDict(node).value_or(QVariant());
+        node = NodeDescription(); // consumed: its memory goes back at once
+        auto it = result.find(name);
+        if (it == result.end()) {
+            result.insert(name, value);
+        } else if (collected.contains(name)) {
+            auto list = it->toList();
+            list.append(value);
+            *it = list;
+        } else {
+            *it = QVariantList{*it, value};
+            collected.insert(name);
+        }
+    }
+    nodes.clear();
+
+    auto items = result.find(arrayItemSign_);
+    if (items != result.end() && !collected.contains(arrayItemSign_))
+        *items = QVariantList{*items};
+
+    if (result.size() != 1)
+        return result;
+    const QString onlyName = result.firstKey();
+    const QVariant only = result.first();
+    if (isList(only)) {
+        if (keyName_.isEmpty() || valueName_.isEmpty())
+            return only;
+        if (const auto map = mapped(only.toList()))
+            return *map;
+        return only;
+    }
+    if (onlyName == kNoNodeName)
+        return only;
+    return result;
+}
+
+std::optional<QVariantMap> XmlFolding::mapped(const QVariantList& items) const
+{
+    QVariantMap out;
+    for (const QVariant& item : items) {
+        if (!isMap(item))
+            return std::nullopt;
+        const QVariantMap pair = item.toMap();
+        if (pair.size() != 2 || !pair.contains(keyName_) || !pair.contains(valueName_))
+            return std::nullopt;
+        const QVariant key = pair.value(keyName_);
+        if (key.typeId() != QMetaType::QString || out.contains(key.toString()))
+            return std::nullopt;
+        out.insert(key.toString(), pair.value(valueName_));
+    }
+    return out;
+}
+
+std::optional<QVariant> XmlFolding::parseNodeDict(NodeDescription& node) const
+{
+    std::optional<QVariant> children;
+    if (!node.children.empty()) {
+        QVariant folded = parseNodeArray(node.children);
+        const bool emptyText = folded.typeId() == QMetaType::QString && folded.toString().isEmpty();
+        if (!emptyText)
+            children = std::move(folded);
+    }
+    const bool hasText = !node.content.isEmpty();
+    if (hasText && children)
+        return QVariant(QVariantMap{{QStringLiteral("nodeContent"), node.content}, {QStringLiteral("childs"), *children}});
+    if (hasText)
+        return QVariant(node.content);
+    return children;
+}
+
+QVariant XmlFolding::removingNulls(const QVariant& value)
+{
+    if (isList(value)) {
+        QVariantList cleaned;
+        for (const QVariant& element : value.toList()) {
+            QVariant kept = removingNulls(element);
+            if (kept.isValid())
+                cleaned.append(std::move(kept));
+        }
+        return cleaned.isEmpty() ? QVariant() : QVariant(cleaned);
+    }
+    if (isMap(value)) {
+        QVariantMap cleaned;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            QVariant kept = removingNulls(it.value());
+            if (kept.isValid())
+                cleaned.insert(it.key(), std::move(kept));
+        }
+        return cleaned.isEmpty() ? QVariant() : QVariant(cleaned);
+    }
+    return value;
+}
