@@ -1,0 +1,103 @@
+// Contents of the demo data set.
+#include "service/DemoDataSet.h"
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+class DemoBuilder {
+public:
+    DemoBuilder(StandinData& data, qint64 familyId) : data_(data), familyId_(familyId) {}
+
+    qint64 add(ObjectKind kind, const FieldMap& fields) { return data_.addObject(familyId_, kind, fields); }
+
+    qint64 record(int type, qint64 place, qint64 object, qint64 currency, qint64 cents, const QDateTime& when,
+                  const QString& comment, const FieldMap& extra = {}) {
+        FieldMap fields{{"operation_type", QString::number(type)}, {"place_id", QString::number(place)},
+                        {"budget_object_id", QString::number(object)}, {"currency_id", QString::number(currency)},
+                        {"sum", QString::number(cents)}, {"operation_date", when.toString(kDateFormat)},
+                        {"comment", comment}};
+        fields.insert(extra);
+        return add(ObjectKind::Record, fields);
+    }
+
+    // The two linked records of a transfer (type 4, linked by "server_move_id") or an exchange
+    // (type 5, "server_change_id"): the outgoing side first.
+    void pair(int type, qint64 fromPlace, qint64 fromCurrency, qint64 fromCents, qint64 toPlace, qint64 toCurrency,
+              qint64 toCents, const QDateTime& when, const QString& comment, bool duty = false) {
+        const QString link = type == 5 ? "server_change_id" : "server_move_id";
+        const FieldMap dutyField{{"is_duty", duty ? "t" : "f"}};
+        const qint64 out = record(type, fromPlace, type == 5 ? fromPlace : toPlace, fromCurrency, -fromCents, when,
+                                  comment, dutyField);
+        FieldMap incoming = dutyField;
+        incoming.insert(link, QString::number(out));
+        const qint64 in = record(type, toPlace, type == 5 ? toPlace : fromPlace, toCurrency, toCents, when, comment,
+                                 incoming);
+        data_.updateObject(out, {{link, QString::number(in)}});
+    }
+
+private:
+    StandinData& data_;
+    qint64 familyId_;
+};
+
+QDateTime at(const QDate& day, int hour) {
+    return QDateTime(day, QTime(hour, 0));
+}
+
+}  // namespace
+
+DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today) {
+    const DemoAccounts accounts{"demo@ledgerwick.example", "zuqe", "guest@ledgerwick.example",
+                                StandinData::newPassword()};
+    const qint64 familyId = data.addFamily();
+    data.addUser({kDemoUserId, accounts.demoEmail, accounts.demoPassword, "Demo", familyId});
+    data.addUser({0, accounts.email, accounts.password, "Guest", familyId});
+    DemoBuilder demo(data, familyId);
+
+    const qint64 rouble = demo.add(ObjectKind::Currency, {{"name", "Рубль"}, {"code", "RUB"}, {"is_default", "t"}});
+    const qint64 dollar = demo.add(ObjectKind::Currency, {{"name", "Доллар"}, {"code", "USD"}, {"course", "90"}});
+    const qint64 cash = demo.add(ObjectKind::Place, {{"name", "Наличные"}, {"icon_id", "1"}, {"sort", "1"}});
+    const qint64 card = demo.add(ObjectKind::Place, {{"name", "Карта"}, {"icon_id", "2"}, {"sort", "2"}});
+    const qint64 savings = demo.add(ObjectKind::Place, {{"name", "Сбережения"}, {"icon_id", "21"}, {"sort", "3"}});
+    const qint64 friendPlace = demo.add(ObjectKind::Place, {{"name", "Иван"}, {"is_for_duty", "t"}, {"sort", "4"}});
+    const qint64 food = demo.add(ObjectKind::Category, {{"name", "Продукты"}, {"sort", "1"}});
+    demo.add(ObjectKind::Category, {{"name", "Кафе"}, {"parent_id", QString::number(food)}, {"sort", "2"}});
+    const qint64 transport = demo.add(ObjectKind::Category, {{"name", "Транспорт"}, {"sort", "3"}});
+    const qint64 home = demo.add(ObjectKind::Category, {{"name", "Дом"}, {"sort", "4"}});
+    const qint64 salary = demo.add(ObjectKind::Source, {{"name", "Зарплата"}, {"sort", "1"}});
+    const qint64 gifts = demo.add(ObjectKind::Source, {{"name", "Подарки"}, {"sort", "2"}});
+    demo.add(ObjectKind::Tag, {{"name", "Отпуск"}, {"sort", "1"}});
+    demo.add(ObjectKind::Tag, {{"name", "Дети"}, {"sort", "2"}});
+    const qint64 groceries = demo.add(ObjectKind::Order, {{"name", "Магазин"}, {"user_id", ObjectKinds::identString(kDemoUserId)}});
+    for (const auto& [name, cents] : {std::pair{"Молоко", "9000"}, std::pair{"Хлеб", "6000"}}) {
+        demo.add(ObjectKind::Accum, {{"name", name}, {"sum_need", cents}, {"order_id", QString::number(groceries)},
+                                     {"sum_currency_id", QString::number(rouble)},
+                                     {"user_id", ObjectKinds::identString(kDemoUserId)},
+                                     {"created", at(today, 9).toString(kDateFormat)}});
+    }
+
+    for (int monthsBack = 2; monthsBack >= 0; --monthsBack) {
+        const QDate month = today.addMonths(-monthsBack);
+        const QDate first(month.year(), month.month(), 1);
+        const int lastDay = monthsBack == 0 ? today.day() : month.daysInMonth();
+        if (lastDay >= 5)
+            demo.record(2, card, salary, rouble, 15000000, at(first.addDays(4), 10), "Зарплата");
+        for (int day = 1; day <= lastDay; day += 7) {
+            const QDate date = first.addDays(day - 1);
+            demo.record(3, cash, food, rouble, 250000 + day * 1000, at(date, 18), "Продукты на неделю");
+            demo.record(3, card, transport, rouble, 60000, at(date, 8), "Проездной");
+        }
+        if (lastDay >= 10) {
+            demo.record(3, card, home, rouble, 450000, at(first.addDays(9), 12), "Коммунальные услуги");
+            demo.pair(4, card, rouble, 2000000, cash, rouble, 2000000, at(first.addDays(9), 13), "Снятие наличных");
+        }
+        if (lastDay >= 15) {
+            demo.pair(5, card, rouble, 900000, savings, dollar, 10000, at(first.addDays(14), 11), "Покупка долларов");
+            demo.record(3, savings, home, dollar, 2500, at(first.addDays(14), 16), "Подписка");
+        }
+    }
+    demo.record(2, cash, gifts, rouble, 500000, at(today.addDays(-3), 15), "Подарок");
+    demo.pair(4, cash, rouble, 300000, friendPlace, rouble, 300000, at(today.addDays(-2), 19), "В долг", true);
+    return accounts;
+}

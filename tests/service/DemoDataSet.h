@@ -1,0 +1,23 @@
+#pragma once
+// The data set for trying the application on one machine: the demo user 539 and one ordinary
+// account in the same family, with currencies in roubles and dollars, places, categories,
+// sources, tags, a purchase group, and the last three months of operations including
+// transfers, exchanges and a debt. Amounts are fixed; dates follow today's date.
+#include "service/StandinData.h"
+
+#include <QDate>
+
+struct DemoAccounts {
+    QString demoEmail;
+    QString demoPassword;
+    QString email;
+    QString password;
+};
+
+class DemoDataSet {
+public:
+    static constexpr qint64 kDemoUserId = 539;
+
+    // Fills an empty data set; returns the two accounts' credentials.
+    static DemoAccounts build(StandinData& data, const QDate& today);
+};

@@ -1,0 +1,197 @@
+// Routing, logging and fault serving of the service's HTTP requests.
+#include "service/HttpChannels.h"
+
+#include "service/SoapEnvelopeReader.h"
+#include "service/SoapReplyWriter.h"
+
+#include <httplib.h>
+
+#include <QJsonDocument>
+#include <chrono>
+
+namespace {
+
+constexpr const char* kXml = "text/xml; charset=utf-8";
+constexpr qint64 kMaxReceiptBytes = 5 * 1024 * 1024;
+constexpr qint64 kDemoUserId = 539;
+
+const char kIconPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06"
+    "\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xd0\xab\xbd\xf4\x1f\x00\x04\xd7"
+    "\x02\x7d\x0f\x67\xfb\xdc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
+QByteArray toBytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString param(const httplib::Request& request, const char* key) {
+    return QString::fromStdString(request.get_param_value(key));
+}
+
+bool isAllowedImage(const std::string& bytes) {
+    static const std::string kSignatures[] = {"\xff\xd8\xff", "\x89PNG", "GIF8"};
+    for (const std::string& signature : kSignatures) {
+        if (bytes.compare(0, signature.size(), signature) == 0)
+            return true;
+    }
+    return false;
+}
+
+HttpChannels::Reply notFound() {
+    return {404, "not found"};
+}
+
+}  // namespace
+
+HttpChannels::HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript& faults, RequestLog& log)
+    : data_(data), dataMutex_(dataMutex), faults_(faults), log_(log), dispatcher_(data) {}
+
+void HttpChannels::install(httplib::Server& server) {
+    server.Post(R"(/soap/?)", [this](const httplib::Request& request, httplib::Response& response) {
+        QString error;
+        const std::optional<SoapRequest> call = SoapEnvelopeReader::read(toBytes(request.body), &error);
+        if (!call) {
+            serve("unreadable", request, response,
+                  [&error] { return Reply{500, SoapReplyWriter::fault("SOAP-ENV:Client", error), kXml}; });
+            return;
+        }
+        serve(call->method, request, response, [this, &call] { return soap(*call); });
+    });
+    server.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
+        const QString module = param(request, "module");
+        if (module == "v2_start" && param(request, "action") == "ios_bug")
+            serve("errorReport", request, response, [] { return Reply{200, "ok"}; });
+        else if (module == "v2_fileLoad" && param(request, "action") == "check_submit")
+            serve("receiptUpload", request, response, [this, &request] { return receiptUpload(request); });
+        else
+            serve("unknown", request, response, notFound);
+    });
+    server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
+        if (param(request, "action") == "message") {
+            serve("whatsNew", request, response, [this] {
+                std::lock_guard lock(dataMutex_);
+                return Reply{200, QJsonDocument(data_.whatsNew()).toJson(QJsonDocument::Compact), "application/json"};
+            });
+        } else if (param(request, "module") == "v2_tamLedgPrivateDeleteMain") {
+            serve("deletePage", request, response, [] {
+                return Reply{200, "<html><body><p>Account deletion</p></body></html>", "text/html; charset=utf-8"};
+            });
+        } else {
+            serve("unknown", request, response, notFound);
+        }
+    });
+    server.Get(R"(/img/pl(\d+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+        const int iconId = std::stoi(request.matches[1]);
+        serve("icon", request, response, [this, iconId] { return iconId <= 20 ? icon(iconId) : notFound(); });
+    });
+    server.Get("/gif.htm", [this](const httplib::Request& request, httplib::Response& response) {
+        const int iconId = param(request, "icId").toInt();
+        serve("icon", request, response, [this, iconId] { return iconId >= 21 ? icon(iconId) : notFound(); });
+    });
+}
+
+void HttpChannels::interruptDelays() {
+    std::lock_guard lock(delayMutex_);
+    interrupted_ = true;
+    delayEnded_.notify_all();
+}
+
+void HttpChannels::resumeDelays() {
+    std::lock_guard lock(delayMutex_);
+    interrupted_ = false;
+}
+
+void HttpChannels::serve(const QString& method, const httplib::Request& request, httplib::Response& response,
+                         const std::function<Reply()>& answer) {
+    LoggedRequest logged{method, QString::fromStdString(request.target), {}, toBytes(request.body)};
+    for (const auto& [name, value] : request.headers)
+        logged.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+    for (const auto& [name, part] : request.files)
+        logged.body += toBytes(name) + '=' + toBytes(part.content) + '\n';
+    log_.append(logged);
+
+    const std::optional<ScriptedFault> fault = faults_.take(method);
+    Reply reply;
+    using Kind = ScriptedFault::Kind;
+    switch (fault ? fault->kind : Kind::Delay) {   // no fault: a delay of none
+    case Kind::SoapFault:
+        reply = {fault->httpStatus, SoapReplyWriter::fault(fault->faultCode, fault->faultString), kXml};
+        break;
+    case Kind::HttpStatus:
+        reply = {fault->httpStatus, fault->body};
+        break;
+    case Kind::Delay:
+        if (fault)
+            waitFor(fault->delayMs);
+        reply = answer();
+        break;
+    case Kind::TruncatedBody:
+        reply = answer();
+        reply.body.truncate(reply.body.size() / 2);
+        break;
+    case Kind::MalformedBody:
+        reply = {200, "<SOAP-ENV:Envelope><SOAP-ENV:Body><<this is not xml", kXml};
+        break;
+    case Kind::MissingResult:
+        reply = {200, SoapReplyWriter::withoutResult(method), kXml};
+        break;
+    case Kind::EmptyResult:
+        reply = {200, SoapReplyWriter::result(method, QVariant()), kXml};
+        break;
+    case Kind::DroppedConnection:
+        // A provider that fails makes the server close the connection without a body.
+        response.set_content_provider(
+            1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    response.status = reply.status;
+    response.set_content(reply.body.constData(), static_cast<size_t>(reply.body.size()), reply.contentType.c_str());
+}
+
+HttpChannels::Reply HttpChannels::soap(const SoapRequest& call) {
+    SoapOutcome outcome;
+    {
+        std::lock_guard lock(dataMutex_);
+        outcome = dispatcher_.dispatch(call);
+    }
+    if (outcome.faultCode)
+        return {500, SoapReplyWriter::fault(*outcome.faultCode, outcome.faultString), kXml};
+    return {200, SoapReplyWriter::result(call.method, outcome.result), kXml};
+}
+
+void HttpChannels::waitFor(int milliseconds) {
+    std::unique_lock lock(delayMutex_);
+    delayEnded_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return interrupted_; });
+}
+
+HttpChannels::Reply HttpChannels::receiptUpload(const httplib::Request& request) {
+    const QString login = QString::fromStdString(request.get_file_value("login").content);
+    const QString password = QString::fromStdString(request.get_file_value("pass").content);
+    qint64 userId = 0;
+    {
+        std::lock_guard lock(dataMutex_);
+        const StandinUser* user = data_.userByEmail(login);
+        if (user && user->password == password)
+            userId = user->id;
+    }
+    if (userId == 0)
+        return {200, "login failed"};
+    if (!request.has_file("checkFile"))
+        return {200, "no file"};
+    const std::string& bytes = request.get_file_value("checkFile").content;
+    if (bytes.empty())
+        return {200, "zero file size"};
+    if (static_cast<qint64>(bytes.size()) > kMaxReceiptBytes)
+        return {200, "size invalid"};
+    if (!isAllowedImage(bytes))
+        return {200, "invalid image type"};
+    if (userId == kDemoUserId)
+        return {200, "demo account"};
+    return {200, "ok"};
+}
+
+HttpChannels::Reply HttpChannels::icon(int iconId) const {
+    if (iconId < 1)
+        return notFound();
+    return {200, QByteArray(kIconPng, sizeof(kIconPng) - 1), "image/png"};
+}

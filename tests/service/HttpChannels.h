@@ -1,0 +1,56 @@
+#pragma once
+// The service's HTTP side: the SOAP endpoint ("/soap/"), the error-report form and the receipt
+// upload (POST "/" with their module query), the what's-new message and the account-deletion
+// page (GET "/" with their query), and the place icons ("/img/pl<N>.png", "/gif.htm?icId=<N>").
+// Every request is logged first; then a scripted fault for its method, if any, replaces or
+// precedes the ordinary answer. SOAP faults are answered with status 500, as SOAP 1.1
+// services do; an envelope that cannot be read gets a fault too.
+#include "service/FaultScript.h"
+#include "service/MethodDispatcher.h"
+#include "service/RequestLog.h"
+#include "service/StandinData.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+class HttpChannels {
+public:
+    HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript& faults, RequestLog& log);
+
+    void install(httplib::Server& server);
+    // Ends scripted delays at once, so stopping never waits for them.
+    void interruptDelays();
+    void resumeDelays();
+
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        std::string contentType = "text/plain; charset=utf-8";
+    };
+
+private:
+    void serve(const QString& method, const httplib::Request& request, httplib::Response& response,
+               const std::function<Reply()>& answer);
+    Reply soap(const SoapRequest& call);
+    void waitFor(int milliseconds);
+    Reply receiptUpload(const httplib::Request& request);
+    Reply icon(int iconId) const;
+
+    StandinData& data_;
+    std::mutex& dataMutex_;
+    FaultScript& faults_;
+    RequestLog& log_;
+    MethodDispatcher dispatcher_;
+
+    std::mutex delayMutex_;
+    std::condition_variable delayEnded_;
+    bool interrupted_ = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The table of SOAP methods the service answers, and the answers themselves over the data
+// set: login, access right, revisions and change lists, the list getters (whole lists or the
+// requested ids), the uploads with id answers, deletions, balances, text parsing and
+// registration. Every method but registration checks the client id and the credentials first
+// (fault 4 for a wrong e-mail or password). The caller serialises access to the data.
+#include "service/SoapRequest.h"
+#include "service/StandinData.h"
+
+#include <QHash>
+#include <QVariant>
+#include <optional>
+
+struct SoapOutcome {
+    QVariant result;
+    std::optional<QString> faultCode;
+    QString faultString;
+
+    static SoapOutcome ok(const QVariant& result) { return {result, std::nullopt, {}}; }
+    static SoapOutcome fault(const QString& code, const QString& message) { return {{}, code, message}; }
+};
+
+class MethodDispatcher {
+public:
+    explicit MethodDispatcher(StandinData& data);
+
+    bool knows(const QString& method) const { return handlers_.contains(method); }
+    SoapOutcome dispatch(const SoapRequest& request);
+
+private:
+    using Handler = SoapOutcome (MethodDispatcher::*)(const SoapRequest&, const StandinUser&);
+
+    SoapOutcome userIdByLogin(const SoapRequest&, const StandinUser& user);
+    SoapOutcome rightAccess(const SoapRequest&, const StandinUser& user);
+    SoapOutcome currentRevision(const SoapRequest&, const StandinUser& user);
+    SoapOutcome changeList(const SoapRequest& request, const StandinUser& user);
+    SoapOutcome objectList(const SoapRequest& request, const StandinUser& user);
+    SoapOutcome recordList(const SoapRequest& request, const StandinUser& user);
+    SoapOutcome upload(const SoapRequest& request, const StandinUser& user);
+    SoapOutcome deleteObject(const SoapRequest& request, const StandinUser& user);
+    SoapOutcome balance(const SoapRequest& request, const StandinUser& user);
+    SoapOutcome parseTextData(const SoapRequest& request, const StandinUser& user);
+    SoapOutcome registerUser(const SoapRequest& request);
+
+    // The family objects of kind, limited to ids when the request names some.
+    std::vector<const StandinObject*> wanted(const SoapRequest& request, const StandinUser& user, ObjectKind kind) const;
+
+    StandinData& data_;
+    QHash<QString, Handler> handlers_;
+    QHash<QString, ObjectKind> kinds_;   // the kind each list getter or upload works on
+};
