@@ -10,11 +10,6 @@
 
 namespace {
 
-QDateTime local(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
 TEST(CentsTest, RoundsHalvesAwayFromZeroOnTheProduct)
 {
     const struct {
@@ -67,17 +62,17 @@ INSTANTIATE_TEST_SUITE_P(DaylightSaving, EndOfDayTest,
 TEST(EndOfDayTest, OrdinaryDayAndAMomentGivenInUtc)
 {
     const ScopedTimeZone zone("Europe/Moscow");
-    EXPECT_EQ(endOfDay(local(2024, 3, 8, 9, 5)), local(2024, 3, 8, 23, 59, 59));
+    EXPECT_EQ(endOfDay(localTime(2024, 3, 8, 9, 5)), localTime(2024, 3, 8, 23, 59, 59));
     // 22:30 UTC on 7 March is already 8 March in Moscow.
-    EXPECT_EQ(endOfDay(QDateTime(QDate(2024, 3, 7), QTime(22, 30), Qt::UTC)), local(2024, 3, 8, 23, 59, 59));
+    EXPECT_EQ(endOfDay(QDateTime(QDate(2024, 3, 7), QTime(22, 30), Qt::UTC)), localTime(2024, 3, 8, 23, 59, 59));
 }
 
 TEST(ServerDateTest, TodayStringAcrossYearEnds)
 {
     const ScopedTimeZone zone("Europe/Berlin");
-    ManualClock clock(local(2024, 12, 30, 10, 0));
+    ManualClock clock(localTime(2024, 12, 30, 10, 0));
     EXPECT_EQ(todayServerDateString(), QStringLiteral("2024-12-30")); // not the week-based year
-    clock.set(local(2027, 1, 1, 0, 0));
+    clock.set(localTime(2027, 1, 1, 0, 0));
     EXPECT_EQ(todayServerDateString(), QStringLiteral("2027-01-01"));
     clock.set(QDateTime(QDate(2024, 12, 31), QTime(23, 30), Qt::UTC)); // already 2025 in Berlin
     EXPECT_EQ(todayServerDateString(), QStringLiteral("2025-01-01"));

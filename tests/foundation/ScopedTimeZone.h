@@ -1,6 +1,8 @@
 #pragma once
-// Runs a test in the given device time zone (TZ) and restores the previous one afterwards.
+// Runs a test in the given device time zone (TZ) and restores the previous one afterwards;
+// localTime() names a wall-clock moment in that zone.
 #include <QByteArray>
+#include <QDateTime>
 
 #include <ctime>
 
@@ -28,3 +30,8 @@ private:
     QByteArray previous_;
     bool hadPrevious_;
 };
+
+inline QDateTime localTime(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
+}
