@@ -28,7 +28,7 @@ const std::array<QString, 6> defaultedKeys = {QStringLiteral("sync_time"), QStri
 std::mutex pathMutex;
 QString listPath = QStringLiteral(":/settings/Root.json");
 
-QVariantList preferenceSpecifiers()
+QVariantList defaultsEntries()
 {
     const QString path = AppSettingsScanner::defaultsListPath();
     return PropertyListFile::load(path).value_or(QVariantMap{}).value(QStringLiteral("PreferenceSpecifiers")).toList();
@@ -36,8 +36,8 @@ QVariantList preferenceSpecifiers()
 
 QVariant defaultFor(const QString& key)
 {
-    for (const QVariant& specifier : preferenceSpecifiers()) {
-        const QVariantMap entry = specifier.toMap();
+    for (const QVariant& item : defaultsEntries()) {
+        const QVariantMap entry = item.toMap();
         if (entry.value(QStringLiteral("Key")).toString() == key)
             return entry.value(QStringLiteral("DefaultValue"));
     }
@@ -83,13 +83,12 @@ void AppSettingsScanner::setDefaultsListPath(const QString& path)
 void AppSettingsScanner::setDefaultDictionary()
 {
     UserDefaults& defaults = UserDefaults::standard();
-    const QVariantList specifiers = preferenceSpecifiers();
     const bool firstLaunch = !defaults.contains(settingsKey);
     QVariantMap settings = defaults.dictionaryForKey(settingsKey);
     if (firstLaunch)
         migrateLegacyKeys(settings);
-    for (const QVariant& specifier : specifiers) {
-        const QVariantMap entry = specifier.toMap();
+    for (const QVariant& item : defaultsEntries()) {
+        const QVariantMap entry = item.toMap();
         const QString key = entry.value(QStringLiteral("Key")).toString();
         if (settings.contains(key))
             continue; // a value already present is never overwritten
