@@ -1,0 +1,93 @@
+#include "store/BaseCoreDataManage.h"
+
+#include "platform/AlertPresenter.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Localization.h"
+#include "platform/MainQueue.h"
+#include "platform/UserDefaults.h"
+#include "store/MaxObjectId.h"
+#include "store/StoreFile.h"
+
+#include <QDebug>
+#include <QStandardPaths>
+
+BaseCoreDataManage::BaseCoreDataManage(QString storeDirectory)
+    : storeDirectory_(std::move(storeDirectory))
+{
+}
+
+BaseCoreDataManage::~BaseCoreDataManage() = default;
+
+QString BaseCoreDataManage::defaultStoreDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+bool BaseCoreDataManage::isOnContextQueue() const
+{
+    return contextQueue_ && contextQueue_->isCurrent();
+}
+
+StoreStatus BaseCoreDataManage::open(bool migrate)
+{
+    if (connection_)
+        return {};
+    if (openFailure_)
+        return *openFailure_;
+    auto opened = migrate ? StoreFile::open(storeDirectory_) : StoreFile::connect(storeDirectory_);
+    if (!opened) {
+        openFailure_ = opened.error();
+        return opened.error();
+    }
+    connection_ = std::move(opened).value();
+    return {};
+}
+
+StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change)
+{
+    if (auto opened = open(); !opened)
+        return opened;
+    if (!transaction_) {
+        auto begun = SqliteTransaction::begin(*connection_);
+        if (!begun)
+            return begun.error();
+        transaction_.emplace(std::move(begun).value());
+    }
+    return change();
+}
+
+StoreStatus BaseCoreDataManage::saveData()
+{
+    if (!transaction_)
+        return {};
+    auto committed = transaction_->commit();
+    transaction_.reset();
+    if (!committed) {
+        qWarning() << "Unresolved error" << committed.error().code << committed.error().message;
+        showError(committed.error());
+    }
+    return committed;
+}
+
+void BaseCoreDataManage::rollback()
+{
+    transaction_.reset();
+}
+
+StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& entityName)
+{
+    if (auto opened = open(); !opened)
+        return opened.error();
+    return MaxObjectId::getMaxIdObjectForName(entityName, *connection_,
+                                              defaults_ ? *defaults_ : UserDefaults::standard());
+}
+
+void BaseCoreDataManage::showError(const StoreError& error)
+{
+    const QString message = error.alertMessage();
+    MainQueue::async([message] {
+        if (AlertPresenter* presenter = AlertPresenter::shared())
+            presenter->present(AlertRequest{QStringLiteral("Core Data"), message,
+                                            {AlertButton{Localized(QStringLiteral("OK")), {}}}, {}, {}, false});
+    });
+}

@@ -1,0 +1,25 @@
+#pragma once
+// One entry of the local change log (the local changes not yet uploaded) and its upload form.
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+struct ChangeListCD {
+    enum Action : qint32 { add = 1, change = 2, remove = 3 };
+    enum ObjectTypeId : qint32 { record = 1, place = 4, currency = 5, purchase = 7, purchaseGroup = 8 };
+
+    qint64 pk = 0;
+    qint32 moId = 0;
+    qint32 actionId = 0;
+    std::optional<qint32> objectId;
+    qint32 objectTypeId = 0;
+    QString typeChanged; // "waste", "income", "move", "change", "repository", "currency", "accum", "order"
+    QDateTime date;
+    qint64 userId = 0;
+    bool syncInProgress = false;
+
+    QVariantMap getChangeListDictionary() const;
+    static QString getStringFromDate(const QDateTime& date);
+};

@@ -1,0 +1,114 @@
+#include "store/StoreFile.h"
+
+#include "store/SchemaMigrator.h"
+#include "store/StoreSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char sqliteMagic[] = "SQLite format 3"; // and its terminating zero: 16 bytes
+
+StoreError notADatabase(const QString& filePath)
+{
+    return StoreError{StoreError::notADatabase, QStringLiteral("%1 is not a database").arg(filePath)};
+}
+
+} // namespace
+
+QString StoreFile::path(const QString& directory)
+{
+    return QDir(directory).filePath(QLatin1String(fileName));
+}
+
+StoreStatus StoreFile::createIfAbsent(const QString& filePath)
+{
+    if (QFileInfo::exists(filePath))
+        return {};
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return StoreError{StoreError::fileAccess, QStringLiteral("cannot create the folder of %1").arg(filePath)};
+    // Created here, owner-only, before SQLite sees it; SQLite gives its WAL and shared-memory
+    // files the same mode.
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+        return StoreError{StoreError::fileAccess, QStringLiteral("cannot create %1").arg(filePath)};
+    if (fd >= 0)
+        ::close(fd);
+    return {};
+}
+
+StoreStatus StoreFile::inspect(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return StoreError{StoreError::fileAccess, QStringLiteral("cannot read %1").arg(filePath)};
+    if (file.size() == 0)
+        return {}; // a new, empty store
+    if (file.read(sizeof sqliteMagic) != QByteArray(sqliteMagic, sizeof sqliteMagic))
+        return notADatabase(filePath);
+    file.close();
+
+    // Read-only, so that nothing is written to a file we may refuse.
+    auto reader = SqliteConnection::open(filePath, SqliteConnection::Mode::ReadOnly);
+    if (!reader)
+        return reader.error();
+    auto check = reader.value()->scalarText(QStringLiteral("PRAGMA quick_check"));
+    if (!check)
+        return check.error().code == StoreError::notADatabase ? notADatabase(filePath) : check.error();
+    if (check.value() != QLatin1String("ok"))
+        return StoreError{StoreError::corrupt, QStringLiteral("%1 failed its check: %2").arg(filePath, check.value())};
+    auto version = SchemaMigrator::version(*reader.value());
+    if (!version)
+        return version.error();
+    if (version.value() > StoreSchema::currentVersion())
+        return StoreError{StoreError::newerSchema, QStringLiteral("%1 was written by a newer version (schema %2)")
+                                                       .arg(filePath)
+                                                       .arg(version.value())};
+    return {};
+}
+
+StoreResult<std::unique_ptr<SqliteConnection>> StoreFile::open(const QString& directory)
+{
+    const QString filePath = path(directory);
+    if (auto created = createIfAbsent(filePath); !created)
+        return created.error();
+    if (auto inspected = inspect(filePath); !inspected)
+        return inspected.error();
+    auto connection = SqliteConnection::open(filePath, SqliteConnection::Mode::ReadWrite);
+    if (!connection)
+        return connection;
+    if (auto configured = connection.value()->configure(); !configured)
+        return configured.error();
+    if (auto migrated = SchemaMigrator::migrate(*connection.value(), StoreSchema::steps()); !migrated)
+        return migrated.error();
+    return connection;
+}
+
+StoreResult<std::unique_ptr<SqliteConnection>> StoreFile::connect(const QString& directory)
+{
+    const QString filePath = path(directory);
+    if (!QFileInfo::exists(filePath))
+        return StoreError{StoreError::fileAccess, QStringLiteral("%1 has not been opened yet").arg(filePath)};
+    auto connection = SqliteConnection::open(filePath, SqliteConnection::Mode::ReadWrite);
+    if (!connection)
+        return connection;
+    // The version is checked before the pragmas, which would already write to the file.
+    auto version = SchemaMigrator::version(*connection.value());
+    if (!version)
+        return version.error();
+    if (version.value() != StoreSchema::currentVersion())
+        return StoreError{StoreError::schemaMismatch,
+                          QStringLiteral("%1 has schema %2, expected %3")
+                              .arg(filePath)
+                              .arg(version.value())
+                              .arg(StoreSchema::currentVersion())};
+    if (auto configured = connection.value()->configure(); !configured)
+        return configured.error();
+    return connection;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The store's schema history: the forward steps from an empty file to the current version, each
+// fixed SQL text that is never edited once shipped (a change is a new step). PRAGMA user_version
+// holds the number of steps applied.
+#include <QString>
+#include <QStringList>
+
+class StoreSchema {
+public:
+    // Step i (0-based) brings the schema from version i to version i + 1.
+    static const QStringList& steps();
+    static int currentVersion();
+    // The names of the entity tables, which are also the entity names callers use.
+    static const QStringList& entityNames();
+};

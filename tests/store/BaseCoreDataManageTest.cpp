@@ -1,0 +1,143 @@
+// The managers' base: lookups answer nothing rather than an empty list, changes are one open
+// transaction that saveData commits, and a failed save rolls back and says so.
+#include "fakes/RecordingAlertPresenter.h"
+#include "platform/DispatchQueue.h"
+#include "platform/UserDefaults.h"
+#include "store/BaseCoreDataManage.h"
+#include "store/StoreFile.h"
+#include "support/EventLoop.h"
+#include "support/ScratchDir.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BaseCoreDataManageTest : public testing::Test {
+protected:
+    BaseCoreDataManageTest()
+    {
+        manager.setUserDefaults(&defaults);
+    }
+
+    Currency currency(qint32 moId)
+    {
+        Currency row;
+        row.moId = moId;
+        row.name = QStringLiteral("C%1").arg(moId);
+        return row;
+    }
+
+    // What a second connection (another queue) sees.
+    qint64 committedCurrencies()
+    {
+        auto other = StoreFile::connect(dir.path());
+        return other.value()->scalarInteger("SELECT count(*) FROM \"Currency\"").value();
+    }
+
+    ScratchDir dir;
+    UserDefaults defaults{dir.file("defaults.json")};
+    BaseCoreDataManage manager{dir.path()};
+};
+
+} // namespace
+
+TEST_F(BaseCoreDataManageTest, lookupsAnswerNothingWhenNoRowMatches)
+{
+    auto none = manager.getEntities<Currency>();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.value().has_value());
+    EXPECT_FALSE(manager.getEntity<Currency>("WHERE \"moId\" = ?1", {7}).value().has_value());
+
+    Currency a = currency(7), b = currency(8);
+    ASSERT_TRUE(manager.insert(a));
+    ASSERT_TRUE(manager.insert(b));
+    auto all = manager.getEntities<Currency>();
+    ASSERT_TRUE(all.value());
+    EXPECT_EQ(all.value()->size(), 2u);
+    auto found = manager.getEntity<Currency>("WHERE \"moId\" = ?1", {8});
+    ASSERT_TRUE(found.value());
+    EXPECT_EQ(found.value()->name, "C8");
+}
+
+TEST_F(BaseCoreDataManageTest, changesBecomeVisibleToOthersOnlyWhenSaved)
+{
+    ASSERT_TRUE(manager.saveData()); // nothing to save: nothing happens
+    EXPECT_FALSE(manager.hasChanges());
+    Currency a = currency(7);
+    ASSERT_TRUE(manager.insert(a));
+    EXPECT_TRUE(manager.hasChanges());
+    EXPECT_EQ(committedCurrencies(), 0);
+    ASSERT_TRUE(manager.saveData());
+    EXPECT_FALSE(manager.hasChanges());
+    EXPECT_EQ(committedCurrencies(), 1);
+
+    a.name = "changed";
+    ASSERT_TRUE(manager.update(a));
+    manager.rollback();
+    EXPECT_EQ(manager.getEntity<Currency>("WHERE \"pk\" = ?1", {a.pk}).value()->name, "C7");
+    ASSERT_TRUE(manager.deleteCollection(std::vector<Currency>{a}));
+    ASSERT_TRUE(manager.saveData());
+    EXPECT_EQ(committedCurrencies(), 0);
+}
+
+TEST_F(BaseCoreDataManageTest, aFailedSaveRollsBackAndIsReported)
+{
+    RecordingAlertPresenter alerts;
+    Currency kept = currency(7);
+    ASSERT_TRUE(manager.insert(kept));
+    ASSERT_TRUE(manager.saveData());
+
+    // A relationship that points nowhere, checked only at commit, makes the save fail.
+    ASSERT_TRUE(manager.connection()->exec("PRAGMA defer_foreign_keys = ON"));
+    Currency lost = currency(8);
+    ASSERT_TRUE(manager.insert(lost));
+    Record dangling;
+    dangling.currency = 999;
+    ASSERT_TRUE(manager.insert(dangling));
+    const StoreStatus saved = manager.saveData();
+    ASSERT_FALSE(saved);
+    EXPECT_FALSE(manager.hasChanges());
+    EXPECT_EQ(committedCurrencies(), 1);
+    EXPECT_FALSE(manager.getEntities<Record>().value().has_value());
+
+    ASSERT_TRUE(waitUntil([&] { return !alerts.all().empty(); }));
+    const AlertRequest& shown = alerts.alert(alerts.all().front());
+    EXPECT_EQ(shown.title, "Core Data");
+    EXPECT_TRUE(shown.message.contains(QString::number(saved.error().code)));
+}
+
+TEST_F(BaseCoreDataManageTest, aStoreThatCannotBeOpenedIsReportedEveryTime)
+{
+    QFile file(StoreFile::path(dir.path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const StoreStatus first = manager.open();
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error().code, StoreError::notADatabase);
+    Currency row = currency(1);
+    EXPECT_FALSE(manager.insert(row));
+    EXPECT_FALSE(manager.getEntities<Currency>());
+    EXPECT_EQ(QFileInfo(file).size(), 4096);
+}
+
+TEST_F(BaseCoreDataManageTest, clientIdsSeeTheManagersUnsavedRows)
+{
+    Currency taken = currency(1);
+    ASSERT_TRUE(manager.insert(taken));
+    EXPECT_EQ(manager.getMaxIdObjectForName("Currency").value(), 2);
+}
+
+TEST_F(BaseCoreDataManageTest, theManagerKnowsWhetherItRunsOnItsQueue)
+{
+    DispatchQueue queue("Sync_Queue_for_database");
+    EXPECT_FALSE(manager.isOnContextQueue());
+    manager.setContextQueue(&queue);
+    bool onQueue = false;
+    queue.sync([&] { onQueue = manager.isOnContextQueue(); });
+    EXPECT_TRUE(onQueue);
+    EXPECT_FALSE(manager.isOnContextQueue());
+}
