@@ -179,6 +179,19 @@ TEST_F(AlertsTest, ReleasingTheIndicatorTakesItDown)
     EXPECT_TRUE(waitUntil([&] { return presenter.visible().empty(); }));
 }
 
+TEST_F(AlertsTest, WaitIndicatorDrivenFromAWorker)
+{
+    std::thread engine([] {
+        WaitIndicatorAlert alert(QStringLiteral("Sync"), QStringLiteral("1 of 3"));
+        alert.setTitleMessage(QStringLiteral("Sync"), QStringLiteral("3 of 3"));
+        EXPECT_EQ(alert.message(), QStringLiteral("3 of 3")); // at once, before anything is shown
+    }); // released on the worker: taken down on the main thread
+    engine.join();
+    const AlertRequest& shown = shownAlert(1);
+    EXPECT_EQ(shown.message, QStringLiteral("3 of 3"));
+    EXPECT_TRUE(waitUntil([&] { return presenter.visible().empty(); }));
+}
+
 TEST_F(AlertsTest, SimpleWaitingAlert)
 {
     bool done = false;
