@@ -37,7 +37,6 @@ MethodDispatcher::MethodDispatcher(StandinData& data) : data_(data) {
         {"deleteObject", &MethodDispatcher::deleteObject},
         {"getBalance", &MethodDispatcher::balance},
         {"parseTextData", &MethodDispatcher::parseTextData},
-        {"userRegister", nullptr},   // answered without credentials
     };
     kinds_ = {
         {"getCategoryList", ObjectKind::Category}, {"getSourceList", ObjectKind::Source},
@@ -53,11 +52,12 @@ MethodDispatcher::MethodDispatcher(StandinData& data) : data_(data) {
 
 SoapOutcome MethodDispatcher::dispatch(const SoapRequest& request) {
     const auto handler = handlers_.find(request.method);
-    if (handler == handlers_.end())
+    const bool registration = request.method == "userRegister";   // the one call without credentials
+    if (handler == handlers_.end() && !registration)
         return SoapOutcome::fault("SOAP-ENV:Client", QStringLiteral("Unknown method %1").arg(request.method));
     if (!kClientIds.contains(request.apiId))
         return SoapOutcome::fault("93", "Unknown client");
-    if (request.method == "userRegister")
+    if (registration)
         return registerUser(request);
     const StandinUser* user = data_.userByEmail(request.login);
     if (!user || user->password != request.password)

@@ -24,7 +24,6 @@ class MethodDispatcher {
 public:
     explicit MethodDispatcher(StandinData& data);
 
-    bool knows(const QString& method) const { return handlers_.contains(method); }
     SoapOutcome dispatch(const SoapRequest& request);
 
 private:

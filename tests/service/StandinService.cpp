@@ -93,8 +93,10 @@ bool StandinService::saveDataSet(const QString& path, QString* error) const {
         std::lock_guard lock(dataMutex_);
         text = QJsonDocument(data_.toJson()).toJson();
     }
+    // The data set holds the accounts' passwords: readable by its owner only.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(text) != text.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
