@@ -1,9 +1,8 @@
 #include "store/BaseCoreDataManage.h"
 
-#include "platform/AlertPresenter.h"
+#include "foundation/AlertHelper.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Localization.h"
-#include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "store/MaxObjectId.h"
 #include "store/StoreFile.h"
@@ -84,10 +83,6 @@ StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& ent
 
 void BaseCoreDataManage::showError(const StoreError& error)
 {
-    const QString message = error.alertMessage();
-    MainQueue::async([message] {
-        if (AlertPresenter* presenter = AlertPresenter::shared())
-            presenter->present(AlertRequest{QStringLiteral("Core Data"), message,
-                                            {AlertButton{Localized(QStringLiteral("OK")), {}}}, {}, {}, false});
-    });
+    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(QStringLiteral("Core Data"), error.alertMessage(),
+                                                                    Localized(QStringLiteral("OK")), {});
 }

@@ -1,5 +1,6 @@
 #include "store/Record.h"
 
+#include "foundation/DateFormatRU.h"
 #include "store/EntityTable.h"
 #include "store/WireFormat.h"
 
@@ -101,7 +102,7 @@ StoreStatus Record::setDataFromRecordObject(SqliteConnection& connection, const 
 
 QString Record::time() const
 {
-    return operationDate.toLocalTime().toString(QStringLiteral("HH:mm"));
+    return DateFormatRU::stringFromDate(operationDate, QStringLiteral("HH:mm"));
 }
 
 QString Record::makeSumWithoutDot(double amount)

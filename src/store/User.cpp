@@ -1,18 +1,16 @@
 #include "store/User.h"
 
+#include "foundation/UserIdent.h"
 #include "platform/Keychain.h"
-#include "store/WireFormat.h"
 
 QString User::getStringIdFromInt(qint64 userId)
 {
-    return QLatin1Char('1') + QStringLiteral("%1").arg(userId, 12, 10, QLatin1Char('0'));
+    return UserIdent::stringFromId(userId);
 }
 
 qint64 User::getIntIdFromString(const QString& identString)
 {
-    if (identString.isEmpty())
-        return 0;
-    return WireFormat::int64(identString.mid(1));
+    return UserIdent::idFromString(identString);
 }
 
 QVariantMap User::getUserDictionary() const

@@ -1,40 +1,14 @@
 #include "store/WireFormat.h"
 
+#include "foundation/NumericText.h"
+#include "foundation/ServerDateFormat.h"
+
 #include <QLocale>
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace {
-
-// Blanks, an optional sign and the digits that follow: the integer prefix of the text.
-QByteArray integerPrefix(const QString& text)
-{
-    const QByteArray latin = text.trimmed().toLatin1();
-    qsizetype end = 0;
-    if (end < latin.size() && (latin[end] == '-' || latin[end] == '+'))
-        ++end;
-    while (end < latin.size() && latin[end] >= '0' && latin[end] <= '9')
-        ++end;
-    return latin.left(end);
-}
-
-qint64 clampedInteger(const QVariant& value, qint64 low, qint64 high)
-{
-    const QByteArray prefix = integerPrefix(value.toString());
-    const bool negative = prefix.startsWith('-');
-    qint64 result = 0;
-    for (char c : prefix) {
-        if (c < '0' || c > '9')
-            continue;
-        const int digit = c - '0';
-        if (negative ? result < (low + digit) / 10 : result > (high - digit) / 10)
-            return negative ? low : high;
-        result = result * 10 + (negative ? -digit : digit);
-    }
-    return result;
-}
 
 // The longest prefix that reads as a decimal number with an optional exponent.
 QByteArray realPrefix(const QString& text)
@@ -71,12 +45,12 @@ QByteArray realPrefix(const QString& text)
 
 qint32 WireFormat::int32(const QVariant& value)
 {
-    return qint32(clampedInteger(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return NumericText::intValue(value.toString());
 }
 
 qint64 WireFormat::int64(const QVariant& value)
 {
-    return clampedInteger(value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    return NumericText::longLongValue(value.toString());
 }
 
 double WireFormat::real(const QVariant& value)
@@ -124,13 +98,12 @@ QString WireFormat::fixedText(double value, int decimals)
 
 QDateTime WireFormat::dateFromText(const QVariant& text)
 {
-    // Parsed as local time, the device's time zone.
-    return QDateTime::fromString(text.toString(), QLatin1String(dateTimePattern));
+    return ServerDateFormat::dateFromString(text.toString());
 }
 
 QString WireFormat::textFromDate(const QDateTime& date)
 {
     if (!date.isValid())
         return {};
-    return date.toLocalTime().toString(QLatin1String(dateTimePattern));
+    return ServerDateFormat::stringFromDate(date);
 }

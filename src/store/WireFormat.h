@@ -35,6 +35,4 @@ public:
     static QDateTime dateFromText(const QVariant& text);
     // A null text for an invalid date.
     static QString textFromDate(const QDateTime& date);
-
-    static constexpr const char* dateTimePattern = "yyyy-MM-dd HH:mm:ss";
 };
