@@ -10,8 +10,9 @@
 #include <QDebug>
 #include <QStandardPaths>
 
-BaseCoreDataManage::BaseCoreDataManage(QString storeDirectory)
+BaseCoreDataManage::BaseCoreDataManage(QString storeDirectory, Opening opening)
     : storeDirectory_(std::move(storeDirectory))
+    , opening_(opening)
 {
 }
 
@@ -27,13 +28,18 @@ bool BaseCoreDataManage::isOnContextQueue() const
     return contextQueue_ && contextQueue_->isCurrent();
 }
 
-StoreStatus BaseCoreDataManage::open(bool migrate)
+void BaseCoreDataManage::checkQueue() const
+{
+    Q_ASSERT_X(!contextQueue_ || contextQueue_->isCurrent(), "BaseCoreDataManage", "used off its context queue");
+}
+
+StoreStatus BaseCoreDataManage::open()
 {
     if (connection_)
         return {};
     if (openFailure_)
         return *openFailure_;
-    auto opened = migrate ? StoreFile::open(storeDirectory_) : StoreFile::connect(storeDirectory_);
+    auto opened = opening_ == Opening::migrate ? StoreFile::open(storeDirectory_) : StoreFile::connect(storeDirectory_);
     if (!opened) {
         openFailure_ = opened.error();
         return opened.error();
@@ -44,6 +50,7 @@ StoreStatus BaseCoreDataManage::open(bool migrate)
 
 StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change)
 {
+    checkQueue();
     if (auto opened = open(); !opened)
         return opened;
     if (!transaction_) {
@@ -57,6 +64,7 @@ StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change
 
 StoreStatus BaseCoreDataManage::saveData()
 {
+    checkQueue();
     if (!transaction_)
         return {};
     auto committed = transaction_->commit();
@@ -75,6 +83,7 @@ void BaseCoreDataManage::rollback()
 
 StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& entityName)
 {
+    checkQueue();
     if (auto opened = open(); !opened)
         return opened.error();
     return MaxObjectId::getMaxIdObjectForName(entityName, *connection_,

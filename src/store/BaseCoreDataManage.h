@@ -20,8 +20,12 @@ class UserDefaults;
 
 class BaseCoreDataManage {
 public:
+    // How the manager opens the store: the engine's manager, created first, creates and migrates
+    // the file; every other connection needs it current already.
+    enum class Opening { migrate, attach };
+
     // `storeDirectory`: where "Ledgerwick.sqlite" lives; by default the application data folder.
-    explicit BaseCoreDataManage(QString storeDirectory = defaultStoreDirectory());
+    explicit BaseCoreDataManage(QString storeDirectory = defaultStoreDirectory(), Opening opening = Opening::migrate);
     virtual ~BaseCoreDataManage();
     BaseCoreDataManage(const BaseCoreDataManage&) = delete;
     BaseCoreDataManage& operator=(const BaseCoreDataManage&) = delete;
@@ -33,10 +37,10 @@ public:
     DispatchQueue* contextQueue() const { return contextQueue_; }
     bool isOnContextQueue() const;
 
-    // Opens the store on first use: `migrate` for the first manager of the process (creates and
-    // migrates the file), otherwise the file must already be current. Later calls answer the
-    // outcome of the first.
-    StoreStatus open(bool migrate = true);
+    // Opens the store; every operation calls it first. Later calls answer the outcome of the
+    // first, so a store that cannot be opened is reported by every operation and never retried
+    // behind the user's back.
+    StoreStatus open();
     SqliteConnection* connection() const { return connection_.get(); }
 
     bool hasChanges() const { return transaction_.has_value(); }
@@ -75,6 +79,7 @@ public:
     template <class E>
     StoreResult<std::optional<std::vector<E>>> getEntities(const SqlFilter& filter, const QVariantList& parameters = {})
     {
+        checkQueue();
         if (auto opened = open(); !opened)
             return opened.error();
         auto rows = EntityTable<E>::select(*connection_, filter, parameters);
@@ -112,8 +117,11 @@ public:
 
 private:
     StoreStatus write(const std::function<StoreStatus()>& change);
+    // The connection belongs to the context queue: a call from elsewhere is a programming error.
+    void checkQueue() const;
 
     QString storeDirectory_;
+    Opening opening_;
     DispatchQueue* contextQueue_ = nullptr;
     UserDefaults* defaults_ = nullptr;
     std::unique_ptr<SqliteConnection> connection_;

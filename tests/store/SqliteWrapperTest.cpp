@@ -2,7 +2,6 @@
 // what they do not commit, and the pragmas and file mode of the store are in force.
 #include "StoreFixture.h"
 
-#include "store/SqliteSavepoint.h"
 #include "store/SqliteTransaction.h"
 
 #include <QFile>
@@ -89,15 +88,15 @@ TEST_F(SqliteWrapperTest, aSavepointUndoesOnlyItsOwnChanges)
     auto transaction = SqliteTransaction::begin(connection());
     insertRow();
     {
-        auto undoGroup = SqliteSavepoint::begin(connection());
+        auto undoGroup = SqliteTransaction::savepoint(connection());
         ASSERT_STORE_OK(undoGroup);
         insertRow();
         insertRow();
     }
     {
-        auto kept = SqliteSavepoint::begin(connection());
+        auto kept = SqliteTransaction::savepoint(connection());
         insertRow();
-        ASSERT_STORE_OK(kept.value().release());
+        ASSERT_STORE_OK(kept.value().commit());
     }
     EXPECT_TRUE(connection().inTransaction());
     ASSERT_STORE_OK(transaction.value().commit());
