@@ -30,6 +30,9 @@ bool StandinService::start(int port) {
     auto server = std::make_unique<httplib::Server>();
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server->set_payload_max_length(kMaxPayload);
+    // One request per connection ("Connection: close"): an idle kept-alive connection would
+    // hold stop() for the whole keep-alive time-out.
+    server->set_keep_alive_max_count(1);
     channels_->resumeDelays();
     channels_->install(*server);
     if (port == 0) {

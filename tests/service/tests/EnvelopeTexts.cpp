@@ -22,8 +22,21 @@ QString nilItem(const QString& key) {
     return QStringLiteral("<item><key xsi:type=\"xsd:string\">%1</key><value xsi:nil=\"true\"/></item>\n").arg(key);
 }
 
-QString mapListHead(size_t count) {
-    return QStringLiteral("<list soap-enc:arraytype=\"ns2:Map[%1]\" xsi:type=\"SOAP-ENC:Array\">\n").arg(count);
+// The list of maps; in the purchase form a place "0" is a nil item and every map ends with
+// four fixed nil items.
+QString mapList(const std::vector<Map>& maps, bool accumForm) {
+    QString text = QStringLiteral("<list soap-enc:arraytype=\"ns2:Map[%1]\" xsi:type=\"SOAP-ENC:Array\">\n").arg(maps.size());
+    for (const Map& map : maps) {
+        text += QStringLiteral("<item xsi:type=\"ns2:Map\">\n");
+        for (const MapItem& item : map)
+            text += (accumForm && item.key == "place_id" && item.value == "0") ? nilItem(item.key) : mapItem(item);
+        if (accumForm) {
+            for (const char* key : {"date_from", "date_to", "pay_period", "pay_period_sum"})
+                text += nilItem(QString::fromLatin1(key));
+        }
+        text += QStringLiteral("</item>\n");
+    }
+    return text + QStringLiteral("</list>\n");
 }
 
 }  // namespace
@@ -55,27 +68,11 @@ QString idList(const QList<qint64>& ids) {
 }
 
 QString listOfMaps(const std::vector<Map>& maps) {
-    QString text = mapListHead(maps.size());
-    for (const Map& map : maps) {
-        text += QStringLiteral("<item xsi:type=\"ns2:Map\">\n");
-        for (const MapItem& item : map)
-            text += mapItem(item);
-        text += QStringLiteral("</item>\n");
-    }
-    return text + QStringLiteral("</list>\n");
+    return mapList(maps, false);
 }
 
 QString accumList(const std::vector<Map>& maps) {
-    QString text = mapListHead(maps.size());
-    for (const Map& map : maps) {
-        text += QStringLiteral("<item xsi:type=\"ns2:Map\">\n");
-        for (const MapItem& item : map)
-            text += (item.key == "place_id" && item.value == "0") ? nilItem(item.key) : mapItem(item);
-        for (const char* key : {"date_from", "date_to", "pay_period", "pay_period_sum"})
-            text += nilItem(QString::fromLatin1(key));
-        text += QStringLiteral("</item>\n");
-    }
-    return text + QStringLiteral("</list>\n");
+    return mapList(maps, true);
 }
 
 QString stringList(const QStringList& texts) {

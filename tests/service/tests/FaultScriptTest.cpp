@@ -3,6 +3,9 @@
 #include "StandinClient.h"
 #include "support/EventLoop.h"
 
+#include <httplib.h>
+
+#include <atomic>
 #include <thread>
 
 using namespace EnvelopeTexts;
@@ -124,6 +127,35 @@ TEST_F(FaultScriptTest, StoppingDoesNotWaitForALongDelay) {
     service.stop();   // would hang for ten minutes if the delay were not cut short
     caller.join();
     EXPECT_FALSE(service.isRunning());
+}
+
+TEST_F(FaultScriptTest, ADelayedCallDoesNotHoldBackTheCallsSentWithIt) {
+    // A first full load sends nine calls at once; one of them is held until the others are in.
+    service.faults().add("getRecordList", ScriptedFault::delay(600000));
+    std::thread held([this] { call("getRecordList"); });
+    const QStringList methods = {"getRightAccess", "getCurrencyList", "getSourceList", "getPlaceList",
+                                 "getCategoryList", "getTagList", "getOrderList", "getAccumList"};
+    std::vector<std::thread> callers;
+    std::atomic<int> answered = 0;
+    for (const QString& method : methods) {
+        callers.emplace_back([this, method, &answered] {
+            if (call(method).status == 200)
+                ++answered;
+        });
+    }
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(answered, methods.size());
+    service.stop();
+    held.join();
+}
+
+TEST_F(FaultScriptTest, RepliesCloseTheirConnectionSoStoppingNeverWaitsForIdleClients) {
+    httplib::Client client("127.0.0.1", service.port());
+    client.set_keep_alive(true);
+    const auto result = client.Get("/img/pl1.png");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->get_header_value("Connection"), "close");
 }
 
 }  // namespace
