@@ -81,7 +81,7 @@ void HttpChannels::install(httplib::Server& server) {
         }
     });
     server.Get(R"(/img/pl(\d+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
-        const int iconId = std::stoi(request.matches[1]);
+        const int iconId = QString::fromStdString(request.matches[1]).toInt();   // 0 when out of range
         serve("icon", request, response, [this, iconId] { return iconId <= 20 ? icon(iconId) : notFound(); });
     });
     server.Get("/gif.htm", [this](const httplib::Request& request, httplib::Response& response) {
@@ -111,41 +111,41 @@ void HttpChannels::serve(const QString& method, const httplib::Request& request,
     log_.append(logged);
 
     const std::optional<ScriptedFault> fault = faults_.take(method);
-    Reply reply;
-    using Kind = ScriptedFault::Kind;
-    switch (fault ? fault->kind : Kind::Delay) {   // no fault: a delay of none
-    case Kind::SoapFault:
-        reply = {fault->httpStatus, SoapReplyWriter::fault(fault->faultCode, fault->faultString), kXml};
-        break;
-    case Kind::HttpStatus:
-        reply = {fault->httpStatus, fault->body};
-        break;
-    case Kind::Delay:
-        if (fault)
-            waitFor(fault->delayMs);
-        reply = answer();
-        break;
-    case Kind::TruncatedBody:
-        reply = answer();
-        reply.body.truncate(reply.body.size() / 2);
-        break;
-    case Kind::MalformedBody:
-        reply = {200, "<SOAP-ENV:Envelope><SOAP-ENV:Body><<this is not xml", kXml};
-        break;
-    case Kind::MissingResult:
-        reply = {200, SoapReplyWriter::withoutResult(method), kXml};
-        break;
-    case Kind::EmptyResult:
-        reply = {200, SoapReplyWriter::result(method, QVariant()), kXml};
-        break;
-    case Kind::DroppedConnection:
-        // A provider that fails makes the server close the connection without a body.
-        response.set_content_provider(
-            1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+    if (fault && fault->kind == ScriptedFault::Kind::DroppedConnection) {
+        // A content provider that fails makes the server close the connection without a body.
+        response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
+    if (fault && fault->kind == ScriptedFault::Kind::Delay)
+        waitFor(fault->delayMs);
+    const Reply reply = fault ? faultReply(*fault, method, answer) : answer();
     response.status = reply.status;
     response.set_content(reply.body.constData(), static_cast<size_t>(reply.body.size()), reply.contentType.c_str());
+}
+
+HttpChannels::Reply HttpChannels::faultReply(const ScriptedFault& fault, const QString& method,
+                                             const std::function<Reply()>& answer) {
+    switch (fault.kind) {
+    case ScriptedFault::Kind::SoapFault:
+        return {fault.httpStatus, SoapReplyWriter::fault(fault.faultCode, fault.faultString), kXml};
+    case ScriptedFault::Kind::HttpStatus:
+        return {fault.httpStatus, fault.body};
+    case ScriptedFault::Kind::TruncatedBody: {
+        Reply reply = answer();
+        reply.body.truncate(reply.body.size() / 2);
+        return reply;
+    }
+    case ScriptedFault::Kind::MalformedBody:
+        return {200, "<SOAP-ENV:Envelope><SOAP-ENV:Body><<this is not xml", kXml};
+    case ScriptedFault::Kind::MissingResult:
+        return {200, SoapReplyWriter::withoutResult(method), kXml};
+    case ScriptedFault::Kind::EmptyResult:
+        return {200, SoapReplyWriter::result(method, QVariant()), kXml};
+    case ScriptedFault::Kind::Delay:
+    case ScriptedFault::Kind::DroppedConnection:
+        break;   // handled before: the delay precedes the ordinary answer, the drop has none
+    }
+    return answer();
 }
 
 HttpChannels::Reply HttpChannels::soap(const SoapRequest& call) {

@@ -39,6 +39,7 @@ public:
 private:
     void serve(const QString& method, const httplib::Request& request, httplib::Response& response,
                const std::function<Reply()>& answer);
+    static Reply faultReply(const ScriptedFault& fault, const QString& method, const std::function<Reply()>& answer);
     Reply soap(const SoapRequest& call);
     void waitFor(int milliseconds);
     Reply receiptUpload(const httplib::Request& request);

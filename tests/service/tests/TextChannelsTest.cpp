@@ -134,7 +134,8 @@ TEST_F(TextChannelsTest, WhatsNewIconsAndDeletionPage) {
         const char* target;
         int status;
     } icons[] = {{"/img/pl1.png", 200}, {"/img/pl20.png", 200}, {"/gif.htm?icId=21", 200},
-                 {"/img/pl21.png", 404}, {"/gif.htm?icId=20", 404}, {"/img/pl0.png", 404}};
+                 {"/img/pl21.png", 404}, {"/gif.htm?icId=20", 404}, {"/img/pl0.png", 404},
+                 {"/img/pl99999999999999999999.png", 404}, {"/gif.htm?icId=x", 404}};
     for (const auto& icon : icons) {
         SCOPED_TRACE(icon.target);
         const auto result = get(icon.target);
