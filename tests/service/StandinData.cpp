@@ -229,6 +229,7 @@ std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QStrin
             read.changes.push_back(entry);
         }
         data.families_[id] = read;
+        data.nextFamilyId_ = std::max(data.nextFamilyId_, id + 1);   // new families never reuse an id
     }
 
     for (const QJsonValue& value : json.value("users").toArray()) {

@@ -30,6 +30,24 @@ TEST_F(DataSetTest, SavedDataSetLoadsBackWithRevisionsChangesAndCounters) {
     EXPECT_GT(other.addObject(familyId, ObjectKind::Tag, {{"name", "t"}}), place);
 }
 
+TEST_F(DataSetTest, CountersBehindTheStoredIdsNeverHandOutAnIdTwice) {
+    ScratchDir dir;
+    const QString path = dir.path() + "/low.json";
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(R"({"nextFamilyId":1,"nextUserId":1,"nextObjectId":50001,"families":[{"id":1,"revision":5}],)"
+              R"("users":[{"id":1000,"email":"a@b.c","password":"p","familyId":1}],)"
+              R"("objects":[{"id":50000,"kind":"currency","familyId":1,"fields":{"code":"RUB"}}]})");
+    out.close();
+    ASSERT_TRUE(service.loadDataSet(path));
+
+    const qint64 user = service.createAccount("x@y.z", "q");
+    EXPECT_NE(user, 1000);
+    EXPECT_NE(service.user(user)->familyId, 1);
+    EXPECT_EQ(service.revision(1), 5);
+    EXPECT_EQ(service.object(50000)->fields.value("code"), "RUB");
+}
+
 TEST_F(DataSetTest, AFileThatIsNotADataSetLeavesTheDataAsItWas) {
     addFamilyOfTwo();
     ScratchDir dir;
