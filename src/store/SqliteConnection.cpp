@@ -121,11 +121,6 @@ qint64 SqliteConnection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(db_);
 }
 
-int SqliteConnection::changes() const
-{
-    return sqlite3_changes(db_);
-}
-
 bool SqliteConnection::inTransaction() const
 {
     return sqlite3_get_autocommit(db_) == 0;

@@ -38,7 +38,6 @@ public:
     StoreResult<qint64> scalarInteger(const QString& sql);
 
     qint64 lastInsertRowId() const;
-    int changes() const;
     bool inTransaction() const;
     QString path() const { return path_; }
 

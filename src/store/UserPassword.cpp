@@ -33,8 +33,9 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 
 QString UserPassword::hash(const QString& password)
 {
-    QByteArray salt(saltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), saltBytes / 4);
+    quint32 words[saltBytes / 4];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray salt(reinterpret_cast<const char*>(words), saltBytes);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(scheme)
         .arg(iterations)

@@ -2,6 +2,7 @@
 // transaction that saveData commits, and a failed save rolls back and says so.
 #include "fakes/RecordingAlertPresenter.h"
 #include "platform/DispatchQueue.h"
+#include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "store/BaseCoreDataManage.h"
 #include "store/StoreFile.h"
@@ -140,4 +141,28 @@ TEST_F(BaseCoreDataManageTest, theManagerKnowsWhetherItRunsOnItsQueue)
     queue.sync([&] { onQueue = manager.isOnContextQueue(); });
     EXPECT_TRUE(onQueue);
     EXPECT_FALSE(manager.isOnContextQueue());
+}
+
+TEST_F(BaseCoreDataManageTest, anAttachedManagerNeedsTheEnginesManagerFirst)
+{
+    BaseCoreDataManage early(dir.path(), BaseCoreDataManage::Opening::attach);
+    EXPECT_FALSE(early.open());
+    EXPECT_FALSE(QFileInfo::exists(StoreFile::path(dir.path()))); // it creates nothing
+
+    Currency saved = currency(7);
+    ASSERT_TRUE(manager.insert(saved));
+    ASSERT_TRUE(manager.saveData());
+    BaseCoreDataManage attached(dir.path(), BaseCoreDataManage::Opening::attach);
+    auto seen = attached.getEntities<Currency>();
+    ASSERT_TRUE(seen.value());
+    EXPECT_EQ(seen.value()->front().name, "C7");
+}
+
+TEST(StoreErrorTest, theAlertTextShowsACodeOnlyWhenThereIsOne)
+{
+    const QString error = Localized("Error");
+    EXPECT_NE(error, "Error"); // the Russian table has the text
+    EXPECT_EQ((StoreError{0, "disk full"}.alertMessage()), error + "\ndisk full");
+    EXPECT_EQ((StoreError{19, "constraint"}.alertMessage()), error + ": 19\nconstraint");
+    EXPECT_EQ((StoreError{5, {}}.alertMessage()), error + ": 5");
 }
