@@ -2,7 +2,7 @@
 // The stand-in service as tests and the ledgerwick-standin program use it: owns the data set,
 // the fault script, the request log and the HTTP server on 127.0.0.1. Start it on port 0 to get
 // a free port; point the application's service address at serviceUrl() and its web host at
-// webHost(). Setup and inspection go through the data set under the service's lock.
+// webHost(). Setup and reading go through the data set under the service's lock.
 #include "service/FaultScript.h"
 #include "service/RequestLog.h"
 #include "service/StandinData.h"
@@ -43,7 +43,7 @@ public:
         std::lock_guard lock(dataMutex_);
         return fn(data_);
     }
-    // Shorthands for test setup and inspection.
+    // Shorthands for test setup and reading.
     qint64 createAccount(const QString& email, const QString& password, const QString& name = {});
     qint64 addUser(const StandinUser& user);
     qint64 addObject(qint64 familyId, ObjectKind kind, const FieldMap& fields);
