@@ -1,6 +1,8 @@
 // Contents of the demo data set.
 #include "service/DemoDataSet.h"
 
+#include <QJsonObject>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -97,6 +99,8 @@ DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today) {
             demo.record(3, savings, home, dollar, 2500, at(first.addDays(14), 16), "Подписка");
         }
     }
+    data.setWhatsNew(QJsonObject{{"id", 1}, {"title", "Ledgerwick"},
+                                 {"text", "This is the local service for trying the application."}});
     demo.record(2, cash, gifts, rouble, 500000, at(today.addDays(-3), 15), "Подарок");
     demo.pair(4, cash, rouble, 300000, friendPlace, rouble, 300000, at(today.addDays(-2), 19), "В долг", true);
     return accounts;

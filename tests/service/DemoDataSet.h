@@ -2,7 +2,7 @@
 // The data set for trying the application on one machine: the demo user 539 and one ordinary
 // account in the same family, with currencies in roubles and dollars, places, categories,
 // sources, tags, a purchase group, and the last three months of operations including
-// transfers, exchanges and a debt. Amounts are fixed; dates follow today's date.
+// transfers, exchanges and a debt, and a what's-new message. Amounts are fixed; dates follow today's date.
 #include "service/StandinData.h"
 
 #include <QDate>
