@@ -27,7 +27,6 @@ StoreResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QStr
         sqlite3_close_v2(db);
         return error;
     }
-    sqlite3_extended_result_codes(db, 0);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
 }
 
