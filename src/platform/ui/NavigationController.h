@@ -1,0 +1,32 @@
+#pragma once
+// A navigation container: a stack of screens under a navigation bar, only the top one visible.
+// Pushed screens belong to the container; a popped screen is deleted once it is off screen.
+#include "platform/ui/ViewController.h"
+
+class NavigationBar;
+class QStackedWidget;
+
+class NavigationController : public ViewController {
+    Q_OBJECT
+public:
+    explicit NavigationController(ViewController* root, QWidget* parent = nullptr);
+
+    void pushViewController(ViewController* screen);
+    // Does nothing while only the root is left.
+    void popViewController();
+    void popToRootViewController();
+
+    QList<ViewController*> viewControllers() const { return stack_; }
+    ViewController* topViewController() const { return stack_.isEmpty() ? nullptr : stack_.last(); }
+
+    NavigationBar* navigationBar() const { return bar_; }
+    void setNavigationBarHidden(bool hidden);
+
+private:
+    void removeTop();
+    void showTop();
+
+    NavigationBar* bar_;
+    QStackedWidget* pages_;
+    QList<ViewController*> stack_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// What a table view asks of the screen that owns it: how many sections and rows there are,
+// what each section header and each cell shows (the data source), and what happens on a tap
+// (the delegate). The answers must stay the same until the screen calls `reloadData`.
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+class QWidget;
+
+struct IndexPath {
+    int section = 0;
+    int row = 0;
+    friend bool operator==(const IndexPath&, const IndexPath&) = default;
+};
+
+// A standard cell: a text, an optional detail text on the right, an image and an accessory.
+struct TableCell {
+    enum class Accessory { None, Checkmark, DisclosureIndicator };
+
+    QString text;
+    QString detailText;
+    QIcon image;
+    QColor textColor; // invalid: the style's colour
+    Accessory accessory = Accessory::None;
+    bool selectable = true;
+};
+
+class TableDataSource {
+public:
+    virtual ~TableDataSource() = default;
+
+    virtual int numberOfSections() const { return 1; }
+    virtual int numberOfRowsInSection(int section) const = 0;
+    virtual TableCell cellForRowAt(const IndexPath& indexPath) const = 0;
+    // An empty title shows no header.
+    virtual QString titleForHeaderInSection(int /*section*/) const { return {}; }
+    // A cell of the screen's own making, shown over the standard one; the table takes ownership.
+    virtual QWidget* cellWidgetForRowAt(const IndexPath& /*indexPath*/) { return nullptr; }
+};
+
+class TableDelegate {
+public:
+    virtual ~TableDelegate() = default;
+
+    virtual void didSelectRowAt(const IndexPath& /*indexPath*/) {}
+    // A row height in pixels, or 0 for the standard height.
+    virtual int heightForRowAt(const IndexPath& /*indexPath*/) const { return 0; }
+};

@@ -1,0 +1,81 @@
+#include "platform/ui/TableItemDelegate.h"
+
+#include "platform/ui/TableDataSource.h"
+#include "platform/ui/TableModel.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+constexpr int accessoryWidth = 20;
+constexpr int margin = 8;
+
+QString accessoryMark(int accessory)
+{
+    switch (static_cast<TableCell::Accessory>(accessory)) {
+    case TableCell::Accessory::Checkmark:
+        return QStringLiteral("✓");
+    case TableCell::Accessory::DisclosureIndicator:
+        return QStringLiteral("›");
+    case TableCell::Accessory::None:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+TableItemDelegate::TableItemDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (TableModel::isHeader(index)) {
+        paintHeader(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString mark = accessoryMark(index.data(TableModel::AccessoryRole).toInt());
+    const QString detail = index.data(TableModel::DetailTextRole).toString();
+    const int detailWidth = detail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(detail) + margin;
+    cell.rect.adjust(0, 0, -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth)), 0);
+    QStyledItemDelegate::paint(painter, cell, index);
+
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::PlaceholderText));
+    QRect right = option.rect.adjusted(0, 0, -margin, 0);
+    if (!mark.isEmpty()) {
+        painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, mark);
+        right.adjust(0, 0, -accessoryWidth, 0);
+    }
+    if (!detail.isEmpty())
+        painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, detail);
+    painter->restore();
+}
+
+void TableItemDelegate::paintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString title = index.data().toString();
+    if (title.isEmpty())
+        return;
+    painter->save();
+    painter->fillRect(option.rect, option.palette.color(QPalette::AlternateBase));
+    QFont bold = option.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(option.rect.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter->restore();
+}
+
+QSize TableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (TableModel::isHeader(index))
+        return index.data().toString().isEmpty() ? QSize(size.width(), 0) : size + QSize(0, margin);
+    const int wanted = tableDelegate_ ? tableDelegate_->heightForRowAt(TableModel::indexPathOf(index)) : 0;
+    size.setHeight(wanted > 0 ? wanted : qMax(size.height() + margin, 36));
+    return size;
+}

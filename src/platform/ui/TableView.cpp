@@ -1,0 +1,64 @@
+#include "platform/ui/TableView.h"
+
+#include "platform/ui/TableItemDelegate.h"
+#include "platform/ui/TableModel.h"
+
+TableView::TableView(QWidget* parent)
+    : QTreeView(parent)
+    , model_(new TableModel(this))
+    , painter_(new TableItemDelegate(this))
+{
+    setModel(model_);
+    setItemDelegate(painter_);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(0);
+    setUniformRowHeights(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTreeView::clicked, this, &TableView::rowClicked);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TableView::layOutSections);
+}
+
+void TableView::setDataSource(TableDataSource* dataSource)
+{
+    model_->setDataSource(dataSource);
+}
+
+void TableView::setDelegate(TableDelegate* delegate)
+{
+    delegate_ = delegate;
+    painter_->setTableDelegate(delegate);
+    scheduleDelayedItemsLayout();
+}
+
+void TableView::reloadData()
+{
+    model_->reload();
+}
+
+QRect TableView::rectForRow(const IndexPath& indexPath) const
+{
+    return visualRect(model_->indexForRow(indexPath));
+}
+
+void TableView::layOutSections()
+{
+    expandAll();
+    TableDataSource* source = model_->dataSource();
+    if (!source)
+        return;
+    for (int section = 0; section < source->numberOfSections(); ++section) {
+        for (int row = 0; row < source->numberOfRowsInSection(section); ++row) {
+            if (QWidget* cell = source->cellWidgetForRowAt({section, row}))
+                setIndexWidget(model_->indexForRow({section, row}), cell);
+        }
+    }
+}
+
+void TableView::rowClicked(const QModelIndex& index)
+{
+    if (delegate_ && !TableModel::isHeader(index) && (index.flags() & Qt::ItemIsSelectable))
+        delegate_->didSelectRowAt(TableModel::indexPathOf(index));
+}

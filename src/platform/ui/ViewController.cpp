@@ -1,0 +1,146 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/ui/NavigationController.h"
+
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+// Sizes of a presentation whose screen asks for none.
+constexpr QSize formSheetSize{540, 620};
+constexpr QSize popoverSize{320, 480};
+
+void runSoon(QObject* context, std::function<void()> completion)
+{
+    if (completion)
+        QTimer::singleShot(0, context, std::move(completion));
+}
+} // namespace
+
+ViewController::ViewController(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+ViewController::~ViewController()
+{
+    if (presented_)
+        delete presented_.data();
+}
+
+void ViewController::loadViewIfNeeded()
+{
+    if (viewLoaded_)
+        return;
+    viewLoaded_ = true;
+    viewDidLoad();
+}
+
+void ViewController::setTitle(const QString& title)
+{
+    title_ = title;
+    emit navigationItemChanged();
+}
+
+void ViewController::setLeftBarButtons(const QList<QAction*>& actions)
+{
+    leftButtons_ = actions;
+    emit navigationItemChanged();
+}
+
+void ViewController::setRightBarButtons(const QList<QAction*>& actions)
+{
+    rightButtons_ = actions;
+    emit navigationItemChanged();
+}
+
+NavigationController* ViewController::navigationController() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* navigation = qobject_cast<NavigationController*>(w))
+            return navigation;
+    }
+    return nullptr;
+}
+
+void ViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return; // the window came back from being minimised: nothing appears anew
+    loadViewIfNeeded();
+    viewWillAppear();
+}
+
+void ViewController::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    viewWillDisappear();
+    // A popover that the window system closed (a click outside it) has been dismissed.
+    if (presenting_ && windowType() == Qt::Popup)
+        presenting_->dismiss();
+}
+
+bool ViewController::present(ViewController* screen, std::function<void()> completion)
+{
+    if (!screen || presented_ || screen == this)
+        return false;
+    presented_ = screen;
+    screen->presenting_ = this;
+    const bool popover = screen->presentationStyle_ == PresentationStyle::Popover;
+    screen->setParent(window(), popover ? Qt::Popup : Qt::Dialog);
+    if (!popover)
+        screen->setWindowModality(Qt::WindowModal);
+    placePresented(screen);
+    screen->show();
+    runSoon(this, std::move(completion));
+    return true;
+}
+
+void ViewController::placePresented(ViewController* screen) const
+{
+    const bool popover = screen->presentationStyle_ == PresentationStyle::Popover;
+    QSize size = screen->preferredContentSize_;
+    if (!size.isValid() || size.isEmpty())
+        size = popover ? popoverSize : formSheetSize;
+    screen->resize(size);
+
+    QRect anchor = rect().translated(mapToGlobal(QPoint(0, 0)));
+    if (popover && screen->popoverSource_) {
+        QWidget* source = screen->popoverSource_;
+        anchor = QRect(source->mapToGlobal(QPoint(0, source->height())), QSize(source->width(), 0));
+        screen->move(anchor.topLeft());
+    } else {
+        screen->move(anchor.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    if (const QScreen* display = QGuiApplication::screenAt(anchor.center())) {
+        const QRect room = display->availableGeometry();
+        QRect placed = screen->geometry();
+        placed.moveLeft(qBound(room.left(), placed.left(), qMax(room.left(), room.right() - placed.width())));
+        placed.moveTop(qBound(room.top(), placed.top(), qMax(room.top(), room.bottom() - placed.height())));
+        screen->move(placed.topLeft());
+    }
+}
+
+void ViewController::dismiss(std::function<void()> completion)
+{
+    if (!presented_) {
+        if (presenting_)
+            presenting_->dismiss(std::move(completion));
+        else
+            runSoon(this, std::move(completion));
+        return;
+    }
+    ViewController* screen = presented_;
+    // Links go first, so the hide below is not taken for a popover closed from outside.
+    presented_ = nullptr;
+    screen->presenting_ = nullptr;
+    screen->hide();
+    screen->deleteLater();
+    runSoon(this, std::move(completion));
+}

@@ -1,0 +1,82 @@
+#pragma once
+// A screen: a widget with the lifecycle the screens are written against. `viewDidLoad` runs once,
+// before the screen is first shown (or when `loadViewIfNeeded` asks for it); `viewWillAppear` and
+// `viewWillDisappear` run each time the screen is shown or hidden by the program (a navigation
+// push or pop, a tab change, a presentation), not when the user merely minimises the window.
+// A screen also carries what a navigation bar shows for it (title, bar buttons) and can present
+// another screen as a form sheet or a popover; a presented screen belongs to the presentation
+// and is deleted once it has been dismissed.
+#include <QAction>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+class NavigationController;
+
+class ViewController : public QWidget {
+    Q_OBJECT
+public:
+    enum class PresentationStyle { FormSheet, Popover };
+
+    explicit ViewController(QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    bool isViewLoaded() const { return viewLoaded_; }
+    void loadViewIfNeeded();
+
+    // What a navigation bar shows while this screen is on top.
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    QList<QAction*> leftBarButtons() const { return leftButtons_; }
+    QList<QAction*> rightBarButtons() const { return rightButtons_; }
+    // A left button replaces the back button, like a custom back button does.
+    void setLeftBarButtons(const QList<QAction*>& actions);
+    void setRightBarButtons(const QList<QAction*>& actions);
+    // The nearest navigation container holding this screen, if any.
+    NavigationController* navigationController() const;
+
+    // Presentation.
+    PresentationStyle modalPresentationStyle() const { return presentationStyle_; }
+    void setModalPresentationStyle(PresentationStyle style) { presentationStyle_ = style; }
+    QSize preferredContentSize() const { return preferredContentSize_; }
+    void setPreferredContentSize(const QSize& size) { preferredContentSize_ = size; }
+    // The widget a popover points at; without one it opens in the middle of the presenter.
+    void setPopoverSourceWidget(QWidget* source) { popoverSource_ = source; }
+
+    // Shows `screen` above this one; `completion` runs once it is on screen. A screen that is
+    // already presenting keeps its presentation and refuses a second one (returns false; the
+    // caller then keeps `screen`).
+    bool present(ViewController* screen, std::function<void()> completion = {});
+    // Takes down the screen this one presents, or, when it presents nothing, this screen from
+    // its presenter. `completion` runs once the screen is gone.
+    void dismiss(std::function<void()> completion = {});
+    ViewController* presentedViewController() const { return presented_; }
+    ViewController* presentingViewController() const { return presenting_; }
+
+signals:
+    void navigationItemChanged();
+
+protected:
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear() {}
+    virtual void viewWillDisappear() {}
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void placePresented(ViewController* screen) const;
+
+    bool viewLoaded_ = false;
+    QString title_;
+    QList<QAction*> leftButtons_;
+    QList<QAction*> rightButtons_;
+    PresentationStyle presentationStyle_ = PresentationStyle::FormSheet;
+    QSize preferredContentSize_;
+    QPointer<QWidget> popoverSource_;
+    QPointer<ViewController> presented_;
+    QPointer<ViewController> presenting_;
+};

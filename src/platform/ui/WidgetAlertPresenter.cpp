@@ -1,0 +1,90 @@
+#include "platform/ui/WidgetAlertPresenter.h"
+
+#include "platform/ui/AlertWindow.h"
+
+#include <QApplication>
+#include <QTimer>
+
+WidgetAlertPresenter::~WidgetAlertPresenter()
+{
+    for (auto& [id, window] : shown_)
+        delete window.data();
+}
+
+QWidget* WidgetAlertPresenter::hostFor(const AlertRequest& request)
+{
+    if (auto* screen = qobject_cast<QWidget*>(request.presentingScreen.data()))
+        return screen->window();
+    // The topmost window: a modal one (a form sheet, another alert) sits above the main window.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowType() == Qt::Window)
+            return top;
+    }
+    return nullptr;
+}
+
+AlertPresenter::AlertId WidgetAlertPresenter::present(const AlertRequest& request)
+{
+    const AlertId id = next_++;
+    auto* window = new AlertWindow(request, request.ownWindow ? nullptr : hostFor(request));
+    if (request.ownWindow) {
+        window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        window->setWindowModality(Qt::ApplicationModal);
+    } else {
+        window->setWindowModality(window->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    }
+    std::vector<AlertButton> buttons = request.buttons;
+    QObject::connect(window, &AlertWindow::buttonPressed, window, [this, id, buttons](int index) {
+        const QStringList texts = shown_.count(id) && shown_[id] ? shown_[id]->fieldTexts() : QStringList();
+        close(id);
+        if (const auto& action = buttons[static_cast<size_t>(index)].action)
+            action(texts);
+    });
+    shown_[id] = window;
+    window->show();
+    window->raise();
+    return id;
+}
+
+void WidgetAlertPresenter::update(AlertId id, const QString& title, const QString& message)
+{
+    if (AlertWindow* shown = window(id))
+        shown->setTexts(title, message);
+}
+
+void WidgetAlertPresenter::dismiss(AlertId id, const std::function<void()>& completion)
+{
+    const bool wasShown = window(id) != nullptr;
+    close(id);
+    if (!completion)
+        return;
+    // Like a dismissal that ends after its animation: the completion comes on a later turn.
+    if (wasShown)
+        QTimer::singleShot(0, qApp, completion);
+    else
+        completion();
+}
+
+AlertWindow* WidgetAlertPresenter::window(AlertId id) const
+{
+    const auto it = shown_.find(id);
+    return it == shown_.end() ? nullptr : it->second.data();
+}
+
+void WidgetAlertPresenter::close(AlertId id)
+{
+    const auto it = shown_.find(id);
+    if (it == shown_.end())
+        return;
+    QPointer<AlertWindow> shown = it->second;
+    shown_.erase(it);
+    if (shown) {
+        // Not close(): a dialog's close asks reject(), which an alert refuses.
+        shown->hide();
+        shown->deleteLater();
+    }
+}

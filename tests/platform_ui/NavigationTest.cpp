@@ -1,0 +1,80 @@
+// The navigation container: lifecycle calls on push and pop, the bar's title and back button,
+// bar buttons of the top screen, and deletion of popped screens.
+#include "RecordingScreen.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(NavigationController, PushAndPopCallTheLifecycleInOrder)
+{
+    QStringList log;
+    NavigationController navigation(new RecordingScreen("root", &log));
+    navigation.show();
+    QPointer<ViewController> detail = new RecordingScreen("detail", &log);
+    navigation.pushViewController(detail);
+    navigation.popViewController();
+    navigation.popViewController(); // the root stays
+
+    EXPECT_EQ(log, (QStringList{"root.load", "root.appear", "detail.load", "root.disappear",
+                       "detail.appear", "detail.disappear", "root.appear"}));
+    EXPECT_EQ(navigation.viewControllers().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(detail.isNull()) << "a popped screen is deleted";
+}
+
+TEST(NavigationController, BarShowsTitleBackButtonAndTheTopScreensButtons)
+{
+    QStringList log;
+    auto* root = new RecordingScreen("Balance", &log);
+    NavigationController navigation(root);
+    navigation.show();
+    NavigationBar* bar = navigation.navigationBar();
+    EXPECT_EQ(bar->titleText(), "Balance");
+    EXPECT_FALSE(bar->backButton()->isVisible());
+
+    auto* detail = new RecordingScreen("Wallet", &log);
+    navigation.pushViewController(detail);
+    EXPECT_EQ(bar->titleText(), "Wallet");
+    EXPECT_TRUE(bar->backButton()->isVisible());
+    EXPECT_TRUE(bar->backButton()->text().contains("Balance"));
+    detail->setTitle("Card");
+    EXPECT_EQ(bar->titleText(), "Card");
+
+    QAction save("Save");
+    detail->setRightBarButtons({&save});
+    bool saved = false;
+    QObject::connect(&save, &QAction::triggered, [&] { saved = true; });
+    for (QToolButton* button : bar->findChildren<QToolButton*>())
+        if (button->defaultAction() == &save)
+            button->click();
+    EXPECT_TRUE(saved);
+
+    QAction custom("Close");
+    detail->setLeftBarButtons({&custom});
+    EXPECT_FALSE(bar->backButton()->isVisible()) << "a left button replaces the back button";
+    detail->setLeftBarButtons({});
+
+    bar->backButton()->click();
+    EXPECT_EQ(navigation.topViewController(), root);
+    EXPECT_EQ(bar->titleText(), "Balance");
+}
+
+TEST(NavigationController, PopToRootLeavesOnlyTheRoot)
+{
+    QStringList log;
+    auto* root = new RecordingScreen("root", &log);
+    NavigationController navigation(root);
+    navigation.show();
+    navigation.pushViewController(new RecordingScreen("a", &log));
+    navigation.pushViewController(new RecordingScreen("b", &log));
+    EXPECT_EQ(navigation.viewControllers().at(1)->navigationController(), &navigation);
+    navigation.popToRootViewController();
+    EXPECT_EQ(navigation.viewControllers(), QList<ViewController*>{root});
+    EXPECT_TRUE(root->isVisible());
+}

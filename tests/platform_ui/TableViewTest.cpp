@@ -1,0 +1,107 @@
+// Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
+// sections and rows; headers, cells and taps reach the screen's data source and delegate.
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+struct Section {
+    QString title;
+    QStringList rows;
+};
+
+class ListScreen final : public TableDataSource, public TableDelegate {
+public:
+    std::vector<Section> sections;
+    std::vector<IndexPath> selected;
+    bool customFirstCell = false;
+
+    int numberOfSections() const override { return static_cast<int>(sections.size()); }
+    int numberOfRowsInSection(int section) const override { return sections[section].rows.size(); }
+    QString titleForHeaderInSection(int section) const override { return sections[section].title; }
+    TableCell cellForRowAt(const IndexPath& at) const override
+    {
+        TableCell cell;
+        cell.text = sections[at.section].rows[at.row];
+        cell.detailText = QString::number(at.row);
+        cell.accessory = TableCell::Accessory::DisclosureIndicator;
+        cell.selectable = !cell.text.startsWith('-');
+        return cell;
+    }
+    QWidget* cellWidgetForRowAt(const IndexPath& at) override
+    {
+        return customFirstCell && at == IndexPath{0, 0} ? new QLabel("custom") : nullptr;
+    }
+    void didSelectRowAt(const IndexPath& at) override { selected.push_back(at); }
+    int heightForRowAt(const IndexPath& at) const override { return at.row == 0 ? 60 : 0; }
+};
+
+class Table : public testing::Test {
+protected:
+    Table()
+    {
+        screen.sections = {{"Wallets", {"Cash", "Card"}}, {"", {"-Debts"}}};
+        table.setDataSource(&screen);
+        table.setDelegate(&screen);
+        table.resize(320, 480);
+        table.show();
+    }
+    void tap(const IndexPath& at)
+    {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.rectForRow(at).center());
+    }
+    ListScreen screen;
+    TableView table;
+    QAbstractItemModelTester tester{table.tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+} // namespace
+
+TEST_F(Table, ModelShowsSectionsHeadersAndCells)
+{
+    TableModel* model = table.tableModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    const QModelIndex wallets = model->index(0, 0);
+    EXPECT_EQ(wallets.data().toString(), "Wallets");
+    EXPECT_TRUE(wallets.data(TableModel::IsHeaderRole).toBool());
+    ASSERT_EQ(model->rowCount(wallets), 2);
+    const QModelIndex card = model->indexForRow({0, 1});
+    EXPECT_EQ(card.data().toString(), "Card");
+    EXPECT_EQ(card.data(TableModel::DetailTextRole).toString(), "1");
+    EXPECT_EQ(card.parent(), wallets);
+    EXPECT_EQ(TableModel::indexPathOf(card), (IndexPath{0, 1}));
+    EXPECT_EQ(table.rectForRow({0, 0}).height(), 60) << "the delegate's height";
+    EXPECT_EQ(table.visualRect(model->index(1, 0)).height(), 0) << "an untitled section shows no header";
+}
+
+TEST_F(Table, TapsReachTheDelegateOnlyForSelectableRows)
+{
+    tap({0, 1});
+    tap({1, 0}); // "-Debts" is not selectable
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.tableModel()->index(0, 0)).center());
+    EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 1}}));
+}
+
+TEST_F(Table, ReloadFollowsChangedDataAndShowsCustomCells)
+{
+    screen.sections = {{"Only", {"A"}}, {"New", {"B", "C", "D"}}, {"Empty", {}}};
+    screen.customFirstCell = true;
+    table.reloadData();
+    TableModel* model = table.tableModel();
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->rowCount(model->index(1, 0)), 3);
+    EXPECT_EQ(model->indexForRow({1, 2}).data().toString(), "D");
+    auto* custom = qobject_cast<QLabel*>(table.indexWidget(model->indexForRow({0, 0})));
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->text(), "custom");
+
+    screen.sections.clear();
+    table.reloadData();
+    EXPECT_EQ(model->rowCount(), 0);
+}
