@@ -1,0 +1,78 @@
+#include "ledgerwick/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+constexpr int connectTimeoutMs = 1000;
+// A URL longer than this is not one of ours; the line is dropped, the connection closed.
+constexpr qint64 maxMessageBytes = 64 * 1024;
+// Unix socket paths are limited to 108 bytes; past this a plain name in the temp dir is used.
+constexpr int maxSocketPath = 100;
+} // namespace
+
+SingleInstance::SingleInstance(const QString& key, QObject* parent)
+    : QObject(parent)
+{
+    const QString id = QString::fromLatin1(
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString name = QStringLiteral("ledgerwick-") + id;
+    // The runtime directory is private to the user (0700), so no one else can connect.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString path = QDir(runtime).filePath(name);
+    socketName_ = !runtime.isEmpty() && path.size() <= maxSocketPath ? path : name;
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+}
+
+QString SingleInstance::defaultKey()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+SingleInstance::Role SingleInstance::start(const QString& url)
+{
+    if (handOver(url))
+        return Role::Later;
+    if (server_.listen(socketName_))
+        return Role::First;
+    // Someone else may have begun listening just now; otherwise the socket was left behind by
+    // an instance that crashed, and nobody answers on it any more.
+    if (handOver(url))
+        return Role::Later;
+    QLocalServer::removeServer(socketName_);
+    return server_.listen(socketName_) ? Role::First : Role::Failed;
+}
+
+bool SingleInstance::handOver(const QString& url) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketName_);
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return false;
+    socket.write(url.toUtf8() + '\n');
+    const bool sent = socket.waitForBytesWritten(connectTimeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(connectTimeoutMs);
+    return sent;
+}
+
+void SingleInstance::acceptConnection()
+{
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > maxMessageBytes)
+                    socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(maxMessageBytes).trimmed();
+            socket->disconnectFromServer();
+            emit activationRequested(QString::fromUtf8(line));
+        });
+    }
+}
