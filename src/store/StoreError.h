@@ -20,6 +20,10 @@ struct StoreError {
     static constexpr int nullBundleRecord = 1004;
     // A further connection found a schema other than the current one (not migrated yet).
     static constexpr int schemaMismatch = 1005;
+    // A write named a row that is not (or no longer) in the store: a record, link or user.
+    static constexpr int missingObject = 1006;
+    // A record the store refuses as it stands: an amount of 0 or not finite, or no valid date.
+    static constexpr int invalidRecord = 1007;
 
     // The text of the store's error alert: "Error", ": code" unless the code is 0, then the
     // description on a line of its own.
