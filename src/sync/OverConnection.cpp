@@ -91,7 +91,7 @@ void OverConnection::finish()
     const QString address = request_ ? request_->url.toString() : QString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response_ = UrlResponse{reply->url(), status};
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray(); // closed after an abort
     if (timedOut_)
         error_ = RequestError{address, NetworkErrorCode::kTimedOut, QStringLiteral("The request timed out."), {}};
     else if (status != 0 && (status < 200 || status > 299))

@@ -55,7 +55,7 @@ Document readDocument(const QByteArray& xml)
     xmlParseDocument(parser.get());
     Document doc(parser->myDoc);
     parser->myDoc = nullptr;
-    if (!parser->wellFormed || sawDoctype || (doc && (doc->intSubset || doc->extSubset)))
+    if (!parser->wellFormed || !parser->nsWellFormed || sawDoctype || (doc && (doc->intSubset || doc->extSubset)))
         return nullptr;
     return doc;
 }

@@ -1,6 +1,6 @@
 #include "sync/XmlFolding.h"
 
-#include <QSet>
+#include <QHash>
 
 const QString XmlFolding::kNoNodeName = QStringLiteral("No_NodeName_In_NodeDict");
 
@@ -28,26 +28,23 @@ XmlFolding::XmlFolding(QString keyName, QString valueName, QString arrayItemSign
 QVariant XmlFolding::parseNodeArray(std::vector<NodeDescription>& nodes) const
 {
     QVariantMap result;
-    // Names whose entry was made into an array here by repetition. A value that is itself an
-    // array (a folded list below) is kept as one element, never merged with its siblings.
-    QSet<QString> collected;
+    // Names given more than once collect their values here, in document order. A value that
+    // is itself an array (a folded list below) stays one element, never merged with siblings.
+    QHash<QString, QVariantList> collected;
     for (NodeDescription& node : nodes) {
         const QString name = node.name.isEmpty() ? kNoNodeName : node.name;
-        const QVariant value = parseNodeDict(node).value_or(QVariant());
+        QVariant value = parseNodeDict(node).value_or(QVariant());
         node = NodeDescription(); // consumed: its memory goes back at once
-        auto it = result.find(name);
-        if (it == result.end()) {
-            result.insert(name, value);
-        } else if (collected.contains(name)) {
-            auto list = it->toList();
-            list.append(value);
-            *it = list;
-        } else {
-            *it = QVariantList{*it, value};
-            collected.insert(name);
-        }
+        if (auto repeated = collected.find(name); repeated != collected.end())
+            repeated->append(std::move(value));
+        else if (result.contains(name))
+            collected.insert(name, QVariantList{result.take(name), std::move(value)});
+        else
+            result.insert(name, std::move(value));
     }
     nodes.clear();
+    for (auto it = collected.begin(); it != collected.end(); ++it)
+        result.insert(it.key(), std::move(it.value()));
 
     auto items = result.find(arrayItemSign_);
     if (items != result.end() && !collected.contains(arrayItemSign_))

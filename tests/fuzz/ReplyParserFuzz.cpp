@@ -1,0 +1,39 @@
+// libFuzzer entry for the reply parser: every input is read the way a SOAP provider reads a
+// reply (fault lookup, then the answer element, once keeping and once freeing the document),
+// and additionally with an XPath taken from the input's first line. Any crash, leak or
+// undefined behaviour is a finding.
+#include "sync/XMLParsing.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+XMLParsing soapParser(quint64 freeLimit, bool admitEmpty)
+{
+    XMLParsing parser;
+    parser.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
+    parser.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
+    parser.setFreeMemoryUpLimit(freeLimit);
+    parser.setIsAdmitEmptyNodes(admitEmpty);
+    return parser;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray reply = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    XMLParsing keeping = soapParser(0, false);
+    keeping.parseXmlNodeName(reply, QStringLiteral("SOAP-ENV:Fault"));
+    keeping.parseXmlNodeName(reply, QStringLiteral("getRecordListReturn"));
+    XMLParsing freeing = soapParser(1, true);
+    freeing.parseXmlNodeName(reply, QStringLiteral("item"));
+
+    const qsizetype lineEnd = reply.indexOf('\n');
+    if (lineEnd > 0 && lineEnd < 200)
+        freeing.parseXmlXPathExpression(reply.mid(lineEnd + 1), QString::fromUtf8(reply.left(lineEnd)));
+    return 0;
+}

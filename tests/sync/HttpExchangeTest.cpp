@@ -1,0 +1,145 @@
+// The HTTP exchange of SOAP providers against a loopback server: each way a call can end, with
+// the code and text the engine decides on, delivered on the provider's queue.
+#include "platform/Localization.h"
+#include "sync/LoginDataProvider.h"
+#include "sync/ProviderHarness.h"
+#include "sync/SOAPRequestDataProvider.h"
+#include "sync/SoapReplies.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kGeneric = QStringLiteral("Synchronization failed. Error report being sent to developers.");
+
+struct ExchangeCase {
+    const char* name;
+    ScriptedReply reply;
+    bool success;
+    qint64 code;      // error code when failing
+    qint64 soapCode;  // SOAPErrorCode
+    QString description;
+    QVariant parsed;
+    DataProvider::State state;
+};
+
+const ExchangeCase kCases[] = {
+    {"2xx with the answer", {200, revisionReply("1042")}, true, 0, 0, {}, QVariant("1042"), DataProvider::Finished},
+    {"2xx with an empty answer", {200, revisionReply("")}, true, 0, 0, {}, QVariant(), DataProvider::Finished},
+    {"2xx without the answer element", {200, soapReply("<ns1:getCurrentRevisionResponse/>")}, false, -1001, 0,
+     "Invalid response data format", QVariant(), DataProvider::Finished},
+    {"2xx fault with a wrong-login code", {200, soapFault("4", "Bad login")}, false, 4, 4, "InvalidLoginPassword", QVariant(),
+     DataProvider::Finished},
+    {"2xx fault 95 keeps the service's text", {200, soapFault("95", "Try later")}, false, 95, 95, "Try later", QVariant(),
+     DataProvider::Finished},
+    {"2xx fault whose code is no number", {200, soapFault("SOAP-ENV:Client", "x")}, false, 0, 0, kGeneric, QVariant(),
+     DataProvider::Finished},
+    {"500 with a fault is that fault", {500, soapFault("1", "Wrong password")}, false, 1, 1, "InvalidLoginPassword",
+     QVariant(), DataProvider::Failed},
+    {"500 with a fault without a numeric code keeps the status", {500, soapFault("SOAP-ENV:Server", "Database down")}, false,
+     500, 0, kGeneric, QVariant(), DataProvider::Failed},
+    {"404 without a fault", {404, "No such page"}, false, 404, 0, "No such page", QVariant(), DataProvider::Failed},
+};
+
+TEST(HttpExchangeTest, EveryEndingGivesItsCode)
+{
+    for (const ExchangeCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server([&](const ReceivedRequest&) { return c.reply; });
+        ServiceAddress address(server.address());
+        EngineQueue queue;
+        RecordingDelegate delegate;
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetCurrentRevision(); });
+        ASSERT_TRUE(delegate.finished());
+        EXPECT_EQ(provider->success(), c.success);
+        EXPECT_EQ(provider->SOAPErrorCode(), c.soapCode);
+        EXPECT_EQ(provider->parsedData(), c.parsed);
+        EXPECT_EQ(provider->state(), c.state);
+        EXPECT_EQ(provider->responseStatusCode(), c.reply.status);
+        if (c.success) {
+            EXPECT_FALSE(provider->error().has_value());
+            EXPECT_EQ(delegate.calls(), (std::vector<std::string>{"finish", "deliver"}));
+            EXPECT_EQ(delegate.delivered(), c.parsed);
+        } else {
+            ASSERT_TRUE(provider->error().has_value());
+            EXPECT_EQ(provider->error()->code, c.code);
+            EXPECT_EQ(provider->error()->domain, server.address());
+            EXPECT_EQ(provider->error()->localizedDescription, Localized(c.description));
+            EXPECT_EQ(delegate.calls(), std::vector<std::string>{"finish"});
+        }
+        EXPECT_EQ(delegate.thread()->objectName(), "Sync_Queue_for_database");
+        queue.release(provider);
+    }
+}
+
+TEST(HttpExchangeTest, RequestCarriesTheEnvelopeAndUserAgent)
+{
+    LoopbackServer server([](const ReceivedRequest&) { return ScriptedReply{200, revisionReply("7")}; });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    RecordingDelegate delegate;
+    auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetCurrentRevision(); });
+    ASSERT_EQ(server.received().size(), 1);
+    const ReceivedRequest& request = server.received().first();
+    EXPECT_TRUE(request.head.startsWith("POST /soap/ HTTP/1.1"));
+    EXPECT_TRUE(request.head.contains("User-Agent: ver. "));
+    EXPECT_FALSE(request.head.contains("SOAPAction"));
+    EXPECT_EQ(request.body, provider->request()->body);
+    EXPECT_TRUE(request.body.contains("<ns1:getCurrentRevision>\n<apiId"));
+    queue.release(provider);
+}
+
+TEST(HttpExchangeTest, LoginReadsTheUserIdFromTheIdentString)
+{
+    LoopbackServer server([](const ReceivedRequest&) {
+        return ScriptedReply{200, soapReply("<getUserIdByLoginReturn>1000000000539</getUserIdByLoginReturn>")};
+    });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    RecordingDelegate delegate;
+    auto provider = queue.run<LoginDataProvider>(delegate, [](auto& p) {
+        p.setLogin("demo@example.org");
+        p.setPassword("zu&qe");
+    });
+    EXPECT_TRUE(provider->success());
+    EXPECT_EQ(provider->currentRequestKind(), SOAPRequestDataProvider::GetUserIdByLogin);
+    EXPECT_EQ(provider->userIdentString(), "1000000000539");
+    EXPECT_EQ(provider->userID(), 539);
+    EXPECT_TRUE(server.received().first().body.contains("<pass xsi:type=\"xsd:string\">zu&amp;qe</pass>"));
+    queue.release(provider);
+
+    const std::pair<QString, qint64> idents[] = {{"", 0}, {"1", 0}, {"1000000000539", 539}, {"1x", 0}, {"1000000000012", 12}};
+    for (const auto& [ident, id] : idents)
+        EXPECT_EQ(LoginDataProvider::idFromIdentString(ident), id) << ident.toStdString();
+}
+
+TEST(HttpExchangeTest, RefusedConnectionAndTimeOutAreNetworkCodes)
+{
+    EngineQueue queue;
+    {
+        ServiceAddress address(LoopbackServer::refusingAddress());
+        RecordingDelegate delegate;
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetCurrentRevision(); });
+        ASSERT_TRUE(provider->error().has_value());
+        EXPECT_EQ(provider->error()->code, -1004);
+        EXPECT_EQ(provider->state(), DataProvider::Failed);
+        EXPECT_EQ(provider->responseStatusCode(), 0);
+        queue.release(provider);
+    }
+    {
+        LoopbackServer server([](const ReceivedRequest&) { return ScriptedReply{200, {}, true}; });
+        ServiceAddress address(server.address());
+        RecordingDelegate delegate;
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) {
+            p.requestGetCurrentRevision();
+            p.overConnection().setTimeoutInterval(0.3);
+        });
+        ASSERT_TRUE(provider->error().has_value());
+        EXPECT_EQ(provider->error()->code, -1001);
+        EXPECT_FALSE(provider->success());
+        EXPECT_EQ(delegate.calls(), std::vector<std::string>{"finish"});
+        queue.release(provider);
+    }
+}
+
+} // namespace

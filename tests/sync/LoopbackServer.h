@@ -1,0 +1,39 @@
+#pragma once
+// A tiny HTTP server on 127.0.0.1 for protocol tests: answers each request with the reply its
+// script gives (status and body, or no answer at all) and keeps what it received. Lives on the
+// thread that creates it, which must spin its event loop while requests are in flight.
+#include <QByteArray>
+#include <QList>
+#include <QTcpServer>
+
+#include <functional>
+
+struct ScriptedReply {
+    int status = 200;
+    QByteArray body;
+    bool hang = false; // accept the request and never answer
+};
+
+struct ReceivedRequest {
+    QByteArray head;
+    QByteArray body;
+};
+
+class LoopbackServer {
+public:
+    using Script = std::function<ScriptedReply(const ReceivedRequest&)>;
+
+    explicit LoopbackServer(Script script);
+    // "http://127.0.0.1:<port>/soap/"
+    QString address() const;
+    const QList<ReceivedRequest>& received() const { return received_; }
+    // An address on which nothing listens: connections to it are refused.
+    static QString refusingAddress();
+
+private:
+    void serve(QTcpSocket* socket);
+
+    Script script_;
+    QTcpServer server_;
+    QList<ReceivedRequest> received_;
+};

@@ -1,0 +1,87 @@
+// Bad replies end in a clean failure with the Part's code, never a crash and never a partial
+// result: the corpus under corpus/ (also the fuzzer's seeds) and cuts of a good reply. A huge
+// reply that is well formed is read in full.
+#include "platform/Localization.h"
+#include "sync/ProviderHarness.h"
+#include "sync/RecordListReply.h"
+#include "sync/SOAPRequestDataProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct BadReply {
+    QString name;
+    QByteArray body;
+};
+
+std::vector<BadReply> corpus()
+{
+    std::vector<BadReply> replies;
+    const QDir dir(QStringLiteral(SYNC_CORPUS_DIR));
+    for (const QString& name : dir.entryList({"*.xml"}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            replies.push_back({name, file.readAll()});
+    }
+    // Every cut of a good reply is unreadable: nothing of it may come through.
+    const QByteArray good = recordListReply(3);
+    for (int i = 1; i <= 24; ++i) {
+        const qsizetype cut = good.size() * i / 25;
+        replies.push_back({QStringLiteral("cut at %1").arg(cut), good.left(cut)});
+    }
+    return replies;
+}
+
+TEST(MalformedReplyTest, EveryBadReplyFailsCleanly)
+{
+    const std::vector<BadReply> replies = corpus();
+    ASSERT_GE(replies.size(), 40u);
+    QByteArray current;
+    LoopbackServer server([&](const ReceivedRequest&) { return ScriptedReply{200, current}; });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    for (const BadReply& reply : replies) {
+        SCOPED_TRACE(reply.name.toStdString());
+        current = reply.body;
+        RecordingDelegate delegate;
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetRecordList(std::nullopt); });
+        ASSERT_TRUE(delegate.finished());
+        EXPECT_FALSE(provider->success());
+        EXPECT_FALSE(provider->parsedData().isValid());
+        EXPECT_EQ(delegate.calls(), std::vector<std::string>{"finish"});
+        ASSERT_TRUE(provider->error().has_value());
+        if (reply.name.startsWith("fault-")) {
+            EXPECT_EQ(provider->SOAPErrorCode(), 0);
+            EXPECT_EQ(provider->error()->localizedDescription,
+                      Localized("Synchronization failed. Error report being sent to developers."));
+        } else {
+            EXPECT_EQ(provider->error()->code, -1001);
+            EXPECT_EQ(provider->error()->localizedDescription, Localized("Invalid response data format"));
+        }
+        queue.release(provider);
+    }
+}
+
+TEST(MalformedReplyTest, HundredMegabyteReplyIsReadInFull)
+{
+    const int records = 190000;
+    QByteArray body = recordListReply(records);
+    ASSERT_GE(body.size(), 100 * 1000 * 1000);
+    LoopbackServer server([&](const ReceivedRequest&) { return ScriptedReply{200, std::exchange(body, {})}; });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    RecordingDelegate delegate;
+    auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetRecordList(std::nullopt); }, 600000);
+    ASSERT_TRUE(delegate.finished());
+    ASSERT_TRUE(provider->success());
+    const QVariantMap result = provider->parsedData().toMap();
+    EXPECT_EQ(result.size(), records);
+    EXPECT_EQ(result.value("50007").toMap().value("sum"), "-8");
+    queue.release(provider);
+}
+
+} // namespace
