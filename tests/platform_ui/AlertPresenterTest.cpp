@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCloseEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -62,11 +64,23 @@ TEST_F(Alerts, UserReadsTypesAndPressesAButton)
     QTest::keyClicks(fields[1], "s3cret");
 
     QTest::keyClick(alert, Qt::Key_Escape);
+    QCloseEvent closeButton; // what the window's close button sends
+    QSpontaneKeyEvent::setSpontaneous(&closeButton);
+    QApplication::sendEvent(alert, &closeButton);
     EXPECT_EQ(alertOnScreen(), alert) << "only a button closes an alert";
 
     ASSERT_TRUE(alert->pressButton("OK"));
     EXPECT_EQ(okCalls, 1);
     EXPECT_EQ(received, (QStringList{"a@b.c", "s3cret"}));
+}
+
+TEST_F(Alerts, AlertDoesNotKeepTheApplicationFromQuitting)
+{
+    presenter.present({"", "Подождите", {}, {}, {}, true});
+    AlertWindow* alert = alertOnScreen();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(alert->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_TRUE(alert->close()) << "what quitting asks of every window";
 }
 
 TEST_F(Alerts, ButtonWithoutActionJustCloses)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ActivityIndicator.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,12 @@ QStringList AlertWindow::buttonTitles() const
     for (const QPushButton* button : findChildren<QPushButton*>())
         titles.append(button->text());
     return titles;
+}
+
+void AlertWindow::closeEvent(QCloseEvent* event)
+{
+    // Spontaneous: the user's close button. Otherwise the program closes it (on quitting).
+    event->setAccepted(!event->spontaneous());
 }
 
 bool AlertWindow::pressButton(const QString& title)

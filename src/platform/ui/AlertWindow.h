@@ -1,7 +1,9 @@
 #pragma once
 // One alert on screen: title, message, text fields and buttons, or, for a waiting alert in a
 // window of its own, a spinning indicator. It never runs an event loop of its own: it is shown
-// and reports the tapped button. Escape does not close it; only its buttons do.
+// and reports the tapped button. Neither Escape nor the window's close button closes it; only
+// its buttons do. A close the program itself asks for (the application quitting) is accepted, so
+// an alert on screen never keeps the application from quitting.
 #include "platform/AlertPresenter.h"
 
 #include <QDialog>
@@ -28,6 +30,9 @@ signals:
 
 public slots:
     void reject() override {} // no button, no closing
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* title_;

@@ -40,7 +40,7 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString mark = accessoryMark(index.data(TableModel::AccessoryRole).toInt());
     const QString detail = index.data(TableModel::DetailTextRole).toString();
     const int detailWidth = detail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(detail) + margin;
-    cell.rect.adjust(0, 0, -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth)), 0);
+    cell.rect.adjust(margin / 2, 0, -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth)), 0);
     QStyledItemDelegate::paint(painter, cell, index);
 
     painter->save();

@@ -37,6 +37,7 @@ AlertPresenter::AlertId WidgetAlertPresenter::present(const AlertRequest& reques
     } else {
         window->setWindowModality(window->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     }
+    window->setAttribute(Qt::WA_QuitOnClose, false); // closing the last screen ends the program
     std::vector<AlertButton> buttons = request.buttons;
     QObject::connect(window, &AlertWindow::buttonPressed, window, [this, id, buttons](int index) {
         const QStringList texts = shown_.count(id) && shown_[id] ? shown_[id]->fieldTexts() : QStringList();
