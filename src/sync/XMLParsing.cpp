@@ -152,7 +152,7 @@ std::optional<QVariant> XMLParsing::parseXmlXPathExpression(const QByteArray& xm
     const XmlFolding folding(keyName_, valueName_, arrayItemSign_);
     QVariant result = folding.parseNodeArray(*nodes);
     if (!isAdmitEmptyNodes_)
-        result = XmlFolding::removingNulls(result);
+        XmlFolding::pruneNulls(result);
     return result;
 }
 

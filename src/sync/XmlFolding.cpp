@@ -100,26 +100,28 @@ std::optional<QVariant> XmlFolding::parseNodeDict(NodeDescription& node) const
     return children;
 }
 
-QVariant XmlFolding::removingNulls(const QVariant& value)
+bool XmlFolding::pruneNulls(QVariant& value)
 {
+    // In place: the folded tree is owned by the caller alone, so nothing is copied.
     if (isList(value)) {
-        QVariantList cleaned;
-        for (const QVariant& element : value.toList()) {
-            QVariant kept = removingNulls(element);
-            if (kept.isValid())
-                cleaned.append(std::move(kept));
+        auto& items = *static_cast<QVariantList*>(value.data());
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (pruneNulls(items[i])) {
+                if (kept != i)
+                    items[kept] = std::move(items[i]);
+                ++kept;
+            }
         }
-        return cleaned.isEmpty() ? QVariant() : QVariant(cleaned);
+        items.resize(kept);
+        if (items.isEmpty())
+            value = QVariant();
+    } else if (isMap(value)) {
+        auto& entries = *static_cast<QVariantMap*>(value.data());
+        for (auto it = entries.begin(); it != entries.end();)
+            it = pruneNulls(it.value()) ? std::next(it) : entries.erase(it);
+        if (entries.isEmpty())
+            value = QVariant();
     }
-    if (isMap(value)) {
-        QVariantMap cleaned;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            QVariant kept = removingNulls(it.value());
-            if (kept.isValid())
-                cleaned.insert(it.key(), std::move(kept));
-        }
-        return cleaned.isEmpty() ? QVariant() : QVariant(cleaned);
-    }
-    return value;
+    return value.isValid();
 }

@@ -20,8 +20,9 @@ public:
     // Folds one description: its text, its folded children, both, or nothing.
     std::optional<QVariant> parseNodeDict(NodeDescription& node) const;
 
-    // The value without null values; containers that become empty turn null themselves.
-    static QVariant removingNulls(const QVariant& value);
+    // Removes null values in place; containers that become empty turn null themselves.
+    // Returns whether anything is left.
+    static bool pruneNulls(QVariant& value);
 
 private:
     std::optional<QVariantMap> mapped(const QVariantList& items) const;
