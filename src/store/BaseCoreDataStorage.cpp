@@ -16,11 +16,12 @@
 
 namespace {
 
-void showSaveError(const StoreError& error)
+// The storage's alert: the "Замечание" title and the message with the error's text.
+void showStorageAlert(const char* message, const StoreError& error)
 {
-    qWarning() << "SaveChanges failed:" << error.code << error.message;
+    qWarning() << message << error.code << error.message;
     AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-        Localized(QStringLiteral("Замечание")), QStringLiteral("Error in core data saving: %1").arg(error.message),
+        Localized(QStringLiteral("Замечание")), QString::fromLatin1(message).arg(error.message),
         Localized(QStringLiteral("OK")), {});
 }
 
@@ -33,7 +34,7 @@ StoreStatus runInside(SqliteConnection& connection, const std::function<StoreSta
         return changed; // the guard undoes everything the change did
     auto committed = transaction.value().commit();
     if (!committed)
-        showSaveError(committed.error());
+        showStorageAlert("Error in core data saving: %1", committed.error());
     return committed;
 }
 
@@ -88,6 +89,11 @@ StoreStatus BaseCoreDataStorage::performWrite(const std::function<StoreStatus(Sq
     NamedLock::Guard balance{QLatin1String(SavedBalanceUpkeep::lockName)};
     NamedLock::Guard changeList{QLatin1String(ChangeLogWriter::lockName)};
     return runInside(db, change, SqliteTransaction::begin(db));
+}
+
+void BaseCoreDataStorage::showFetchError(const StoreError& error)
+{
+    showStorageAlert("Error in retrieving sms records: %1", error);
 }
 
 StoreResult<std::optional<qint64>> BaseCoreDataStorage::getObjectForNameById(const QString& entityName, qint64 moId)

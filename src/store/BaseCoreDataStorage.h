@@ -10,6 +10,7 @@
 // the outer write decides what the store finally holds. Nothing here waits on another queue
 // while a transaction is open; callers must not call a storage while they hold a write
 // transaction of their own.
+#include "store/EntityTable.h"
 #include "store/ManagedObjectID.h"
 #include "store/StoreError.h"
 
@@ -18,10 +19,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DispatchQueue;
-class SqliteConnection;
-class SqliteStatement;
 class UserDefaults;
 
 class BaseCoreDataStorage {
@@ -56,12 +56,18 @@ public:
     // Deletes the row as one write, with no balance or change-log work; a row already gone
     // is no error.
     StoreStatus deleteManagedObject(const ManagedObjectID& object);
+    // The rows of a list screen in the filter's order (an empty list when none match). A failed
+    // read shows the storage's alert and is returned.
+    template <class E>
+    StoreResult<std::vector<E>> getFetchedEntitiesWithPredicateWithSorting(const SqlFilter& filter,
+                                                                           const QVariantList& parameters = {});
 
 protected:
     // `queue`: the storage queue the storage owns; none for a storage of the main thread.
     BaseCoreDataStorage(QString storeDirectory, std::unique_ptr<DispatchQueue> queue);
 
 private:
+    static void showFetchError(const StoreError& error);
     // The cached statement of `sql`, whose %1 is the object's table; only one of our own table
     // names ever reaches the SQL text.
     StoreResult<SqliteStatement*> statementForObject(const char* sql, const ManagedObjectID& object);
@@ -72,3 +78,16 @@ private:
     std::unique_ptr<SqliteConnection> connection_;
     std::unique_ptr<DispatchQueue> queue_; // declared last: it goes first, after its last block
 };
+
+template <class E>
+StoreResult<std::vector<E>> BaseCoreDataStorage::getFetchedEntitiesWithPredicateWithSorting(
+    const SqlFilter& filter, const QVariantList& parameters)
+{
+    auto opened = connection();
+    if (!opened)
+        return opened.error();
+    auto rows = EntityTable<E>::select(*opened.value(), filter, parameters);
+    if (!rows)
+        showFetchError(rows.error());
+    return rows;
+}

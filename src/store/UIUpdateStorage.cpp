@@ -262,7 +262,7 @@ StoreStatus UIUpdateStorage::changeBalanceForRecordForFamilyIdAdd(const Record& 
     // import and recount count up to the next midnight, and the daily recount heals the gap.
     if (!(record.operationDate < endOfDay(Clock::shared().now())))
         return {};
-    return performWrite([&](SqliteConnection& db) {
+    return write<void>([&](SqliteConnection& db) {
         return SavedBalanceUpkeep::add(db, SavedBalanceUpkeep::Key::forRecord(record, familyId),
                                        add ? record.difference : -record.difference);
     });

@@ -54,7 +54,7 @@ public:
     StoreResult<std::optional<ChangeListCD>> getChangeListForObjectWithType(qint32 objectId, qint32 objectTypeId);
 
     // Adds the record's amount to (or takes it out of) the saved balance of its family, place and
-    // currency, when the record counts (see above). On the storage queue.
+    // currency, when the record counts (see above).
     StoreStatus changeBalanceForRecordForFamilyIdAdd(const Record& record, qint32 familyId, bool add);
 
 protected:

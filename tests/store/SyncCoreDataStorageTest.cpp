@@ -2,7 +2,10 @@
 // operation screens, deletion by store identifier and the place upsert from a server dictionary.
 #include "WriterFixture.h"
 
+#include "fakes/RecordingAlertPresenter.h"
 #include "platform/DispatchQueue.h"
+#include "platform/Localization.h"
+#include "support/EventLoop.h"
 
 namespace {
 
@@ -61,4 +64,23 @@ TEST_F(SyncCoreDataStorageTest, newPlaceFromTheServerConnectsWhatWaitedForIt)
     ASSERT_STORE_OK(writer->deleteManagedObjectByID({QStringLiteral("MyObject"), created.pk}));
     EXPECT_FALSE(EntityTable<MyObject>::byKey(connection(), created.pk).value());
     EXPECT_EQ(writer->deleteManagedObjectByID({QStringLiteral("Nope"), 1}).error().code, StoreError::unknownEntity);
+}
+
+TEST_F(SyncCoreDataStorageTest, listReadsAnswerRowsInOrderAndAlertWhenTheReadFails)
+{
+    RecordingAlertPresenter alerts;
+    writer->dispatchBlock([&] {
+        auto places = writer->getFetchedEntitiesWithPredicateWithSorting<MyObject>(
+            "WHERE \"objectType\" = ?1 ORDER BY \"moId\" DESC", {placeTypePk});
+        ASSERT_STORE_OK(places);
+        ASSERT_EQ(places.value().size(), 2u);
+        EXPECT_EQ(places.value()[0].moId, 102);
+        EXPECT_TRUE(writer->getFetchedEntitiesWithPredicateWithSorting<MyObject>("WHERE \"moId\" = 5").value().empty());
+        // A filter SQLite cannot run fails like a broken read.
+        EXPECT_FALSE(writer->getFetchedEntitiesWithPredicateWithSorting<MyObject>("WHERE no_such_function(1)"));
+    });
+    ASSERT_TRUE(waitUntil([&] { return !alerts.all().empty(); }));
+    const AlertRequest& shown = alerts.alert(alerts.all().front());
+    EXPECT_EQ(shown.title, Localized(QStringLiteral("Замечание")));
+    EXPECT_TRUE(shown.message.startsWith(QLatin1String("Error in retrieving sms records: ")));
 }

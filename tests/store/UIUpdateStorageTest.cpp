@@ -4,7 +4,12 @@
 #include "WriterFixture.h"
 
 #include "platform/DispatchQueue.h"
+#include "platform/NamedLock.h"
+#include "store/SavedBalanceUpkeep.h"
+#include "store/SqliteTransaction.h"
+#include "support/EventLoop.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -230,4 +235,34 @@ TEST_F(UIUpdateStorageTest, storeIdentifierFormLogsTheIdTheStoreHoldsNow)
     ASSERT_STORE_OK(writer->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDate(
         std::nullopt, ChangeListCD::remove, ChangeListCD::record, QStringLiteral("waste"), noon));
     EXPECT_EQ(changeLog().size(), 1u);
+}
+
+TEST_F(UIUpdateStorageTest, concurrentScreensAndTheEngineLoseNoBalanceChange)
+{
+    // Two screens save at once while the engine's own connection changes the same balance row
+    // under the balance section, as its import does.
+    constexpr int each = 40;
+    const auto screen = [this] {
+        for (int i = 0; i < each; ++i)
+            ASSERT_STORE_OK(writer->addNewRecordByRecordObject(expense(-1)));
+    };
+    const auto engine = [this] {
+        auto db = StoreFile::connect(dir.path());
+        ASSERT_STORE_OK(db);
+        for (int i = 0; i < each; ++i) {
+            NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
+            auto transaction = SqliteTransaction::begin(*db.value());
+            ASSERT_STORE_OK(transaction);
+            ASSERT_STORE_OK(SavedBalanceUpkeep::add(*db.value(), {familyId, 101, 301, {}, {}}, -1.0));
+            ASSERT_STORE_OK(transaction.value().commit());
+        }
+    };
+    DispatchQueue first(QStringLiteral("screen 1")), second(QStringLiteral("screen 2")), third(QStringLiteral("engine"));
+    std::atomic<int> finished{0};
+    first.async([&] { screen(); ++finished; });
+    second.async([&] { screen(); ++finished; });
+    third.async([&] { engine(); ++finished; });
+    ASSERT_TRUE(waitUntil([&] { return finished == 3; }, 30000));
+    EXPECT_EQ(records().size(), size_t(2 * each));
+    EXPECT_EQ(balanceOf(101, 301), -3.0 * each);
 }
