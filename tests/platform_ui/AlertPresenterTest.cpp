@@ -121,6 +121,18 @@ TEST_F(Alerts, WaitingAlertHasItsOwnWindowUpdatesAndDismissesLater)
     presenter.update(id, "ignored", "ignored"); // no crash on a gone alert
 }
 
+TEST_F(Alerts, AlertShownDuringAWaitOutlivesTheWait)
+{
+    const auto wait = presenter.present({"Синхронизация", " ", {}, {}, {}, true});
+    const auto error = presenter.present({"", "Ошибка", {{"OK", nullptr}}, {}, {}, false});
+    ASSERT_NE(presenter.window(error), nullptr);
+    EXPECT_EQ(presenter.window(error)->parentWidget(), &mainWindow) << "hosted by the screen, not by the wait alert";
+    presenter.dismiss(wait, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(presenter.window(error), nullptr);
+    EXPECT_TRUE(presenter.window(error)->isVisible());
+}
+
 TEST_F(Alerts, PresentingScreensWindowHostsTheAlert)
 {
     QWidget other;

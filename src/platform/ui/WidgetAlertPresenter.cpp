@@ -13,15 +13,21 @@ WidgetAlertPresenter::~WidgetAlertPresenter()
 
 QWidget* WidgetAlertPresenter::hostFor(const AlertRequest& request)
 {
+    QWidget* host = nullptr;
     if (auto* screen = qobject_cast<QWidget*>(request.presentingScreen.data()))
-        return screen->window();
-    // The topmost window: a modal one (a form sheet, another alert) sits above the main window.
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
+        host = screen->window();
+    // Otherwise the topmost window: a modal one (a form sheet) sits above the main window.
+    if (!host)
+        host = QApplication::activeModalWidget();
+    if (!host)
+        host = QApplication::activeWindow();
+    // Never another alert: its dismissal would take this one down with it unread.
+    while (qobject_cast<AlertWindow*>(host))
+        host = host->parentWidget();
+    if (host)
+        return host;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && top->windowType() == Qt::Window)
+        if (top->isVisible() && top->windowType() == Qt::Window && !qobject_cast<AlertWindow*>(top))
             return top;
     }
     return nullptr;
