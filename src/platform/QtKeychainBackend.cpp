@@ -8,38 +8,50 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 // One queue for the life of the application: QtKeychain's scheduler keeps the thread it first
-// ran on. It ends with the application object, while threads can still be joined cleanly.
+// ran on. It ends with the application object, while threads can still be joined cleanly; a
+// call after that fails like a missing keyring.
+std::mutex queueMutex;
 DispatchQueue* queueInstance = nullptr;
+bool queueEnded = false;
 
 void endKeychainQueue()
 {
-    delete queueInstance;
-    queueInstance = nullptr;
+    DispatchQueue* ending = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(queueMutex);
+        ending = std::exchange(queueInstance, nullptr);
+        queueEnded = true;
+    }
+    delete ending; // runs what was queued; unfinished jobs go with the queue's context
 }
 
-DispatchQueue& keychainQueue()
+// Queues `block` with the queue's context; false when there is no queue (any more) or the
+// caller is on it (a job waiting for its own queue would never answer).
+bool submit(const std::function<void(QObject* context)>& block)
 {
-    static std::once_flag created;
-    std::call_once(created, [] {
+    std::lock_guard<std::mutex> hold(queueMutex);
+    if (!queueInstance && !queueEnded) {
         queueInstance = new DispatchQueue(QStringLiteral("Keychain"));
         qAddPostRoutine(endKeychainQueue);
-    });
-    return *queueInstance;
+    }
+    if (!queueInstance || queueInstance->isCurrent())
+        return false;
+    QObject* context = queueInstance->context();
+    queueInstance->async([block, context] { block(context); });
+    return true;
 }
 } // namespace
 
 QtKeychainBackend::Answer QtKeychainBackend::run(const JobFactory& makeJob)
 {
-    DispatchQueue& queue = keychainQueue();
-    if (queue.isCurrent())
-        return {}; // a job waiting for its own queue would never answer
     auto promise = std::make_shared<std::promise<Answer>>();
     std::future<Answer> answer = promise->get_future();
-    queue.async([makeJob, promise] {
-        QKeychain::Job* job = makeJob(keychainQueue().context());
+    const bool queued = submit([makeJob, promise](QObject* context) {
+        QKeychain::Job* job = makeJob(context);
         job->setInsecureFallback(false);
         job->setAutoDelete(true);
         QObject::connect(job, &QKeychain::Job::finished, [promise](QKeychain::Job* done) {
@@ -51,10 +63,15 @@ QtKeychainBackend::Answer QtKeychainBackend::run(const JobFactory& makeJob)
         });
         job->start();
     });
-    // The caller only waits: the answer arrives on the keychain queue's own event loop.
-    if (answer.wait_for(answerTimeout) != std::future_status::ready)
+    // The caller only waits: the answer arrives on the keychain queue's own event loop. A job
+    // that ends with its queue leaves a broken promise, which counts as no answer.
+    if (!queued || answer.wait_for(answerTimeout) != std::future_status::ready)
         return {};
-    return answer.get();
+    try {
+        return answer.get();
+    } catch (const std::future_error&) {
+        return {};
+    }
 }
 
 bool QtKeychainBackend::store(const QString& service, const QString& account, const QString& secret)
