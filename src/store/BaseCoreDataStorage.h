@@ -8,8 +8,11 @@
 // never waits for a lock while it holds SQLite's write lock. A write started from inside another
 // write's block becomes a savepoint of it (an undo group): its failure undoes only itself, and
 // the outer write decides what the store finally holds. Nothing here waits on another queue
-// while a transaction is open; callers must not call a storage while they hold a write
-// transaction of their own.
+// while a transaction is open. A caller on another thread must not call a storage while it holds
+// a write transaction of its own or one of the two sections: the storage's queue would wait for
+// what the caller holds while the caller waits for the queue. Lock order everywhere: the edit
+// lock, "PRJ_mutexLockBalance", "PRJ_mutexLockChangeList", then BEGIN; "PRJ_mutexLockIDNumber"
+// is a leaf, held only around one client-id allocation.
 #include "store/EntityTable.h"
 #include "store/ManagedObjectID.h"
 #include "store/StoreError.h"
