@@ -63,16 +63,26 @@ bool SingleInstance::handOver(const QString& url) const
 void SingleInstance::acceptConnection()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        // One complete line per connection (a cut-off one could carry a wrong amount). The sender
+        // may hang up before the line has been read here, so the buffer is looked at on hang-up
+        // too; a line is delivered at most once.
+        auto deliver = [this, socket] {
+            if (socket->property("delivered").toBool())
+                return;
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > maxMessageBytes)
                     socket->abort();
                 return;
             }
+            socket->setProperty("delivered", true);
             const QByteArray line = socket->readLine(maxMessageBytes).trimmed();
             socket->disconnectFromServer();
             emit activationRequested(QString::fromUtf8(line));
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, deliver);
+        connect(socket, &QLocalSocket::disconnected, socket, [deliver, socket] {
+            deliver();
+            socket->deleteLater();
         });
     }
 }

@@ -6,6 +6,7 @@
 #include "support/ScratchDir.h"
 
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QUuid>
 
@@ -39,6 +40,28 @@ TEST(SingleInstance, LaterStartHandsItsUrlToTheFirstAsTyped)
 
     SingleInstance otherUserConfig(uniqueKey());
     EXPECT_EQ(otherUserConfig.start({}), SingleInstance::Role::First);
+}
+
+TEST(SingleInstance, CutOffMessageIsNotDelivered)
+{
+    const QString key = uniqueKey();
+    SingleInstance first(key);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::First);
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&](const QString& url) { received << url; });
+
+    QLocalSocket broken; // a sender that died in the middle of its line
+    broken.connectToServer(first.socketName());
+    ASSERT_TRUE(broken.waitForConnected(1000));
+    broken.write("penniweave://localhost/open?amount=12");
+    broken.waitForBytesWritten(1000);
+    broken.disconnectFromServer();
+    SingleInstance later(key);
+    EXPECT_EQ(later.start("penniweave://localhost/open?amount=125"), SingleInstance::Role::Later);
+
+    EXPECT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    spinEventLoop(50);
+    EXPECT_EQ(received, QStringList{"penniweave://localhost/open?amount=125"});
 }
 
 TEST(SingleInstance, SocketLeftByACrashedInstanceIsTakenOver)
