@@ -9,22 +9,6 @@
 
 namespace {
 
-StoreResult<double> currentBalance(SqliteConnection& connection, const SavedBalanceUpkeep::Key& key)
-{
-    auto statement = connection.cached(QStringLiteral(
-        "SELECT \"balance\" FROM \"SavedBalance\" "
-        "WHERE \"familyID\" = ?1 AND \"repositiryID\" = ?2 AND \"currencyID\" = ?3"));
-    if (!statement)
-        return statement.error();
-    SqliteStatement& s = *statement.value();
-    auto row = s.bind(1, key.familyID).bind(2, key.repositiryID).bind(3, key.currencyID).step();
-    if (!row)
-        return row.error();
-    const double balance = row.value() ? s.doubleAt(0) : 0.0;
-    s.reset();
-    return balance;
-}
-
 StoreStatus upsert(SqliteConnection& connection, const SavedBalanceUpkeep::Key& key, double balance)
 {
     auto statement = connection.cached(QStringLiteral(
@@ -51,6 +35,22 @@ SavedBalanceUpkeep::Key SavedBalanceUpkeep::Key::forRecord(const Record& record,
     return Key{familyId, record.accountId, record.currencyID, record.account, record.currency};
 }
 
+StoreResult<double> SavedBalanceUpkeep::balance(SqliteConnection& connection, const Key& key)
+{
+    auto statement = connection.cached(QStringLiteral(
+        "SELECT \"balance\" FROM \"SavedBalance\" "
+        "WHERE \"familyID\" = ?1 AND \"repositiryID\" = ?2 AND \"currencyID\" = ?3"));
+    if (!statement)
+        return statement.error();
+    SqliteStatement& s = *statement.value();
+    auto row = s.bind(1, key.familyID).bind(2, key.repositiryID).bind(3, key.currencyID).step();
+    if (!row)
+        return row.error();
+    const double stored = row.value() ? s.doubleAt(0) : 0.0;
+    s.reset();
+    return stored;
+}
+
 StoreStatus SavedBalanceUpkeep::add(SqliteConnection& connection, const Key& key, double delta)
 {
     // Outside a write transaction the read and the upsert still must be one step.
@@ -61,10 +61,10 @@ StoreStatus SavedBalanceUpkeep::add(SqliteConnection& connection, const Key& key
             return begun.error();
         own.emplace(std::move(begun).value());
     }
-    auto balance = currentBalance(connection, key);
-    if (!balance)
-        return balance.error();
-    if (auto written = upsert(connection, key, roundToCents(balance.value() + delta)); !written)
+    auto stored = balance(connection, key);
+    if (!stored)
+        return stored.error();
+    if (auto written = upsert(connection, key, roundToCents(stored.value() + delta)); !written)
         return written;
     return own ? own->commit() : StoreStatus{};
 }

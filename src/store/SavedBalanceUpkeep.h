@@ -31,4 +31,6 @@ public:
 
     // balance = roundToCents(balance + delta); a new row starts at roundToCents(delta).
     static StoreStatus add(SqliteConnection& connection, const Key& key, double delta);
+    // The stored balance of the key; 0 when there is no row.
+    static StoreResult<double> balance(SqliteConnection& connection, const Key& key);
 };
