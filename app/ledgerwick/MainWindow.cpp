@@ -1,11 +1,11 @@
 #include "ledgerwick/MainWindow.h"
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(bool phoneLayout, QWidget* parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ledgerwick"));
     setCentralWidget(new QWidget(this));
-    resize(1024, 768);
+    resize(phoneLayout ? QSize(375, 667) : QSize(1024, 768));
 }
 
 void MainWindow::bringToFront()

@@ -5,7 +5,8 @@
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // A phone layout gets a phone-sized window, a tablet layout a tablet-sized one.
+    explicit MainWindow(bool phoneLayout, QWidget* parent = nullptr);
 
     // A later start asked for the application: bring the window to the front.
     void bringToFront();

@@ -1,5 +1,7 @@
-// The application's entry point: options, the one-instance check, the platform services the
-// rest of the system expects to be registered (alerts, keychain, reachability), the main window.
+// The application's entry point: options, the process-wide device state (the idiom), the
+// one-instance check, the platform services the rest of the system expects to be registered
+// (alerts, keychain, reachability), the main window.
+#include "foundation/GlobalState.h"
 #include "launch/LaunchOptions.h"
 #include "ledgerwick/MainWindow.h"
 #include "ledgerwick/SingleInstance.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
         return 0;
     }
     options.apply();
+    const bool phone = options.idiom == LaunchOptions::Idiom::Phone;
+    initGlobalState(DeviceTraits{!phone, 0.0});
 
     SingleInstance instance(SingleInstance::defaultKey());
     switch (instance.start(options.url)) {
@@ -50,7 +54,7 @@ int main(int argc, char** argv)
     Keychain::setBackend(&keychain);
     Reachability::shared();
 
-    MainWindow window;
+    MainWindow window(phone);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window](const QString& url) {
         qInfo("ledgerwick: activated with URL \"%s\"", qUtf8Printable(url));
         window.bringToFront();
