@@ -14,7 +14,8 @@ namespace {
 
 StoreError missing(const char* what, qint64 key)
 {
-    return StoreError{StoreError::missingObject, QStringLiteral("The %1 %2 is not in the store").arg(QLatin1String(what)).arg(key)};
+    return StoreError{StoreError::missingObject,
+                      QStringLiteral("The %1 %2 is not in the store").arg(QLatin1String(what)).arg(key)};
 }
 
 StoreStatus checkRecordObject(const RecordObject& object)

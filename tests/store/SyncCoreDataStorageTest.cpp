@@ -52,7 +52,8 @@ TEST_F(SyncCoreDataStorageTest, newPlaceFromTheServerConnectsWhatWaitedForIt)
     EXPECT_EQ(created.name, QLatin1String("Card"));
     EXPECT_EQ(created.objectType, placeTypePk);
     EXPECT_EQ(EntityTable<Record>::byKey(connection(), recordPk).value()->account, created.pk);
-    const auto waiting = EntityTable<SavedBalance>::select(connection(), "WHERE \"repositiryID\" = 103 ORDER BY \"pk\"").value();
+    const auto waiting =
+        EntityTable<SavedBalance>::select(connection(), "WHERE \"repositiryID\" = 103 ORDER BY \"pk\"").value();
     EXPECT_EQ(waiting[0].repository, created.pk);
     EXPECT_FALSE(waiting[1].repository); // only the first
 

@@ -122,7 +122,8 @@ TEST_F(UIUpdateStorageTest, pairAddMakesTheLinkAndTwoChangeLogAddsFromThenTo)
         qint32 type;
         const char* word;
     };
-    for (const Case& c : {Case{"transfer", 0, RecordLinks::move, "move"}, Case{"exchange", 1, RecordLinks::change, "change"}}) {
+    const Case cases[] = {{"transfer", 0, RecordLinks::move, "move"}, {"exchange", 1, RecordLinks::change, "change"}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(connection().exec("DELETE FROM \"RecordLinks\"; DELETE FROM \"ChangeListCD\""));
         RecordObject from = side(101, 102, 301, -100);
@@ -257,7 +258,9 @@ TEST_F(UIUpdateStorageTest, concurrentScreensAndTheEngineLoseNoBalanceChange)
             ASSERT_STORE_OK(transaction.value().commit());
         }
     };
-    DispatchQueue first(QStringLiteral("screen 1")), second(QStringLiteral("screen 2")), third(QStringLiteral("engine"));
+    DispatchQueue first(QStringLiteral("screen 1"));
+    DispatchQueue second(QStringLiteral("screen 2"));
+    DispatchQueue third(QStringLiteral("engine"));
     std::atomic<int> finished{0};
     first.async([&] { screen(); ++finished; });
     second.async([&] { screen(); ++finished; });
