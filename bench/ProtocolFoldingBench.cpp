@@ -24,10 +24,13 @@ double foldSeconds(const QByteArray& reply, qsizetype& records)
     XMLParsing parser;
     parser.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
     parser.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
+    std::optional<XmlDocument> document = XmlDocument::read(reply);
+    if (!document)
+        return -1;
     parser.setFreeMemoryUpLimit(0);
-    parser.parseXmlNodeName(reply, QStringLiteral("SOAP-ENV:Fault"));
+    parser.parseXmlNodeName(*document, QStringLiteral("SOAP-ENV:Fault"));
     parser.setFreeMemoryUpLimit(7000000);
-    const auto result = parser.parseXmlNodeName(reply, QStringLiteral("getRecordListReturn"));
+    const auto result = parser.parseXmlNodeName(*document, QStringLiteral("getRecordListReturn"));
     records = result ? result->toMap().size() : 0;
     return timer.nsecsElapsed() / 1e9;
 }

@@ -96,10 +96,10 @@ std::optional<QString> SOAPRequestDataProvider::errorDescriptionByCode(qint64 co
     return std::nullopt;
 }
 
-bool SOAPRequestDataProvider::readFault(int httpStatus)
+bool SOAPRequestDataProvider::readFault(XmlDocument& reply, int httpStatus)
 {
     xmlParser_.setFreeMemoryUpLimit(0);
-    const std::optional<QVariant> fault = xmlParser_.parseXmlNodeName(receivedData(), QStringLiteral("SOAP-ENV:Fault"));
+    const std::optional<QVariant> fault = xmlParser_.parseXmlNodeName(reply, QStringLiteral("SOAP-ENV:Fault"));
     if (!fault)
         return false;
     setSuccess(false);
@@ -119,10 +119,12 @@ void SOAPRequestDataProvider::processData()
 {
     if (!success())
         return;
-    if (readFault(0) || resultNodeName_.isEmpty())
+    // Read once: the fault and the answer are looked for in the same document.
+    std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
+    if ((reply && readFault(*reply, 0)) || resultNodeName_.isEmpty())
         return;
     xmlParser_.setFreeMemoryUpLimit(kResultMemoryLimit);
-    const std::optional<QVariant> result = xmlParser_.parseXmlNodeName(receivedData(), resultNodeName_);
+    const std::optional<QVariant> result = reply ? xmlParser_.parseXmlNodeName(*reply, resultNodeName_) : std::nullopt;
     if (!result) {
         setSuccess(false);
         setError(errorWithCode(NetworkErrorCode::kInvalidResponse, Localized(QStringLiteral("Invalid response data format"))));
@@ -133,6 +135,7 @@ void SOAPRequestDataProvider::processData()
 
 void SOAPRequestDataProvider::responseErrorParsing()
 {
-    if (!readFault(responseStatusCode()))
+    std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
+    if (!reply || !readFault(*reply, responseStatusCode()))
         DataProvider::responseErrorParsing();
 }

@@ -74,8 +74,8 @@ protected:
     QVariant deliveredData() const override { return parsedData(); }
 
 private:
-    // True when the body holds a fault; the fault then becomes the provider's error.
-    bool readFault(int httpStatus);
+    // True when the reply holds a fault; the fault then becomes the provider's error.
+    bool readFault(XmlDocument& reply, int httpStatus);
 
     qint32 currentRequestKind_ = 0;
     XMLParsing xmlParser_;

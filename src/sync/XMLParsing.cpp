@@ -4,61 +4,16 @@
 #include "sync/XmlFolding.h"
 #include "sync/XmlNodeDescriber.h"
 
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
 #include <QSet>
 
-#include <climits>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-void initialiseLibraryOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
-
-// A DOCTYPE is where entity expansion and external loads come from: the first sign of one
-// stops the parse, and the reply counts as unreadable.
-void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
-{
-    auto* parser = static_cast<xmlParserCtxtPtr>(context);
-    *static_cast<bool*>(parser->_private) = true;
-    xmlStopParser(parser);
-}
-
 void ignoreStructuredError(void*, xmlErrorPtr) {}
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
-
-Document readDocument(const QByteArray& xml)
-{
-    if (xml.isEmpty() || xml.size() > INT_MAX)
-        return nullptr;
-    initialiseLibraryOnce();
-    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
-        xmlCreateMemoryParserCtxt(xml.constData(), static_cast<int>(xml.size())), xmlFreeParserCtxt);
-    if (!parser || !parser->sax)
-        return nullptr;
-    bool sawDoctype = false;
-    parser->_private = &sawDoctype;
-    parser->sax->internalSubset = refuseDoctype;
-    xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xmlParseDocument(parser.get());
-    Document doc(parser->myDoc);
-    parser->myDoc = nullptr;
-    if (!parser->wellFormed || !parser->nsWellFormed || sawDoctype || (doc && (doc->intSubset || doc->extSubset)))
-        return nullptr;
-    return doc;
-}
 
 // In the freeing mode a match nested inside another match would be freed while its ancestor
 // is described, before its own turn comes; such a set is converted without freeing.
@@ -98,15 +53,15 @@ void XMLParsing::setMappingKeyNameValueName(const QString& keyName, const QStrin
     }
 }
 
-std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(const QByteArray& xml, const QString& xpath)
+std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocument& document, const QString& xpath)
 {
-    Document doc = readDocument(xml);
-    if (!doc)
+    if (document.isConsumed())
         return std::nullopt;
+    xmlDoc* doc = document.get();
     const auto decode = ProtocolEnvironment::current().replaceHTMLCodes;
 
     if (xpath.isNull()) {
-        xmlNode* root = xmlDocGetRootElement(doc.get());
+        xmlNode* root = xmlDocGetRootElement(doc);
         if (!root)
             return std::nullopt;
         XmlNodeDescriber describer(decode, false);
@@ -118,7 +73,7 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(const Q
         return nodes;
     }
 
-    std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(doc.get()), xmlXPathFreeContext);
+    std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(doc), xmlXPathFreeContext);
     if (!context)
         return std::nullopt;
     context->error = ignoreStructuredError;
@@ -132,7 +87,9 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(const Q
         return std::nullopt;
 
     const xmlNodeSet* matches = found->nodesetval;
-    isCleanNodes_ = freeMemoryUpLimit_ != 0 && quint64(xml.size()) > freeMemoryUpLimit_ && !hasNestedMatches(matches);
+    isCleanNodes_ = freeMemoryUpLimit_ != 0 && quint64(document.sourceLength()) > freeMemoryUpLimit_ && !hasNestedMatches(matches);
+    if (isCleanNodes_)
+        document.markConsumed();
     XmlNodeDescriber describer(decode, isCleanNodes_);
     std::vector<NodeDescription> nodes;
     for (int i = 0; i < matches->nodeNr; ++i) {
@@ -146,7 +103,13 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(const Q
 
 std::optional<QVariant> XMLParsing::parseXmlXPathExpression(const QByteArray& xml, const QString& xpath)
 {
-    auto nodes = nodesFromXMLData(xml, xpath);
+    std::optional<XmlDocument> document = XmlDocument::read(xml);
+    return document ? parseXmlXPathExpression(*document, xpath) : std::nullopt;
+}
+
+std::optional<QVariant> XMLParsing::parseXmlXPathExpression(XmlDocument& document, const QString& xpath)
+{
+    auto nodes = nodesFromXMLData(document, xpath);
     if (!nodes)
         return std::nullopt;
     const XmlFolding folding(keyName_, valueName_, arrayItemSign_);
@@ -158,8 +121,14 @@ std::optional<QVariant> XMLParsing::parseXmlXPathExpression(const QByteArray& xm
 
 std::optional<QVariant> XMLParsing::parseXmlNodeName(const QByteArray& xml, const QString& nodeName)
 {
+    std::optional<XmlDocument> document = XmlDocument::read(xml);
+    return document ? parseXmlNodeName(*document, nodeName) : std::nullopt;
+}
+
+std::optional<QVariant> XMLParsing::parseXmlNodeName(XmlDocument& document, const QString& nodeName)
+{
     const QString xpath = nodeName.isEmpty() ? QString() : QStringLiteral("//") + nodeName;
-    std::optional<QVariant> result = parseXmlXPathExpression(xml, xpath);
+    std::optional<QVariant> result = parseXmlXPathExpression(document, xpath);
     if (result && result->typeId() == QMetaType::QVariantMap) {
         const QVariantMap map = result->toMap();
         if (map.size() == 1)

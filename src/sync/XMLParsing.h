@@ -1,15 +1,13 @@
 #pragma once
-// Turns a SOAP reply into plain values (see XmlFolding): reads the bytes with libxml2, selects
-// elements with an XPath expression, describes the selected subtrees and folds them.
-//
-// The reply is outside input, so the parser is strict and closed: no entity substitution, no
-// network, no DTD, no huge-document mode, and a reply with a DOCTYPE is refused as unreadable.
-// libxml2 is initialised once per process. An instance is used from one thread at a time.
+// Turns a SOAP reply into plain values (see XmlFolding): reads the bytes with libxml2 (see
+// XmlDocument for the strict, closed reading), selects elements with an XPath expression,
+// describes the selected subtrees and folds them. An instance is used from one thread at a time.
 //
 // Results: an empty optional is "nothing" (no such element, or not readable); an invalid
 // QVariant is a null value (the element exists but carries nothing); otherwise a QString,
 // QVariantMap or QVariantList.
 #include "sync/NodeDescription.h"
+#include "sync/XmlDocument.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -32,6 +30,10 @@ public:
     // The elements named (prefix allowed) anywhere in the reply; a dictionary with exactly one
     // key gives the value under that key.
     std::optional<QVariant> parseXmlNodeName(const QByteArray& xml, const QString& nodeName);
+    // The same on a reply read once for several lookups. A lookup in the node-freeing mode
+    // uses the document up, so it comes last.
+    std::optional<QVariant> parseXmlXPathExpression(XmlDocument& document, const QString& xpath);
+    std::optional<QVariant> parseXmlNodeName(XmlDocument& document, const QString& nodeName);
 
     void setIsAdmitEmptyNodes(bool admit) { isAdmitEmptyNodes_ = admit; }
     bool isAdmitEmptyNodes() const { return isAdmitEmptyNodes_; }
@@ -41,7 +43,7 @@ public:
     quint64 freeMemoryUpLimit() const { return freeMemoryUpLimit_; }
 
 private:
-    std::optional<std::vector<NodeDescription>> nodesFromXMLData(const QByteArray& xml, const QString& xpath);
+    std::optional<std::vector<NodeDescription>> nodesFromXMLData(XmlDocument& document, const QString& xpath);
 
     QMap<QString, QString> namespaces_;
     QString keyName_ = QStringLiteral("key");
