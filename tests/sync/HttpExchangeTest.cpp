@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
+
 namespace {
 
 const QString kGeneric = QStringLiteral("Synchronization failed. Error report being sent to developers.");
@@ -140,6 +144,29 @@ TEST(HttpExchangeTest, RefusedConnectionAndTimeOutAreNetworkCodes)
         EXPECT_EQ(delegate.calls(), std::vector<std::string>{"finish"});
         queue.release(provider);
     }
+}
+
+TEST(HttpExchangeTest, UntrustedCertificateIsRefused)
+{
+    QFile certificate(QStringLiteral(SYNC_TLS_DIR "/selfsigned-cert.pem"));
+    QFile key(QStringLiteral(SYNC_TLS_DIR "/selfsigned-key.pem"));
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(certificate.readAll()));
+    tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+
+    ServiceAddress address(QStringLiteral("https://127.0.0.1:%1/soap/").arg(server.serverPort()));
+    EngineQueue queue;
+    RecordingDelegate delegate;
+    auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetCurrentRevision(); });
+    ASSERT_TRUE(delegate.finished());
+    EXPECT_FALSE(provider->success());
+    ASSERT_TRUE(provider->error().has_value());
+    EXPECT_EQ(provider->error()->code, -1200);
+    queue.release(provider);
 }
 
 } // namespace
