@@ -1,0 +1,29 @@
+#pragma once
+// One row of the CSV export: a record with the names its relationships point at, written as
+// amount;currency;counterpart;place;date;[comment;] and a line feed. The quoting rules are the
+// export's own (a field is wrapped only for a space, comma, semicolon or line feed), kept as the
+// files people already open expect them.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// Every double quote doubled.
+QString csvEscapeQuotes(const QString& text);
+// Wrapped in double quotes when the text holds a space, a comma, a semicolon or a line feed.
+QString csvQuoteIfNeeded(const QString& text);
+// The empty text for a null or empty one, else csvQuoteIfNeeded(csvEscapeQuotes(text)).
+QString csvField(const QString& text);
+
+struct RecordCsvRow {
+    qint64 pk = 0; // the record's internal key, where the next page of the export resumes
+    double difference = 0.0;
+    QString currency;
+    // The category or source; for a side of an exchange, its own place.
+    QString counterpart;
+    QString place;
+    QDateTime operationDate;
+    QString comment;
+
+    // The row as UTF-8, line feed included.
+    QByteArray toCSVString() const;
+};
