@@ -93,6 +93,24 @@ TEST(HttpExchangeTest, RequestCarriesTheEnvelopeAndUserAgent)
     queue.release(provider);
 }
 
+TEST(HttpExchangeTest, CookiesOfTheServiceReachLaterProviders)
+{
+    LoopbackServer server([](const ReceivedRequest&) {
+        return ScriptedReply{200, revisionReply("1"), false, "Set-Cookie: session=abc; Path=/\r\n"};
+    });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    for (int i = 0; i < 2; ++i) {
+        RecordingDelegate delegate;
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetCurrentRevision(); });
+        EXPECT_TRUE(provider->success());
+        queue.release(provider);
+    }
+    ASSERT_EQ(server.received().size(), 2);
+    EXPECT_FALSE(server.received()[0].head.contains("Cookie: session=abc"));
+    EXPECT_TRUE(server.received()[1].head.contains("Cookie: session=abc"));
+}
+
 TEST(HttpExchangeTest, LoginReadsTheUserIdFromTheIdentString)
 {
     LoopbackServer server([](const ReceivedRequest&) {

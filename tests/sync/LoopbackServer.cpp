@@ -50,7 +50,7 @@ void LoopbackServer::serve(QTcpSocket* socket)
         if (reply.hang)
             return;
         socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\nContent-Type: text/xml\r\n"
-                      "Connection: close\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n");
+                      "Connection: close\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n" + reply.headers + "\r\n");
         socket->write(reply.body);
         socket->disconnectFromHost();
     });

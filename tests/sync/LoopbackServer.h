@@ -11,7 +11,8 @@
 struct ScriptedReply {
     int status = 200;
     QByteArray body;
-    bool hang = false; // accept the request and never answer
+    bool hang = false;   // accept the request and never answer
+    QByteArray headers = {}; // extra header lines, each ending in "\r\n"
 };
 
 struct ReceivedRequest {

@@ -63,6 +63,9 @@ TEST(ProviderLifecycleTest, StoppedOrReleasedExchangeNeverReachesTheDelegate)
         released->startConnection();
     });
     ASSERT_TRUE(waitUntil([&] { return answered == 2; }));
+    bool restarted = true;
+    queue.sync([&] { restarted = released->startConnection(); });
+    EXPECT_FALSE(restarted); // its exchange is still running
     queue.sync([&] {
         pool.dataProvidersStopConnection();
         released.reset();
