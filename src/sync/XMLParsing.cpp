@@ -53,7 +53,8 @@ void XMLParsing::setMappingKeyNameValueName(const QString& keyName, const QStrin
     }
 }
 
-std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocument& document, const QString& xpath)
+std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocument& document, const QString& xpath,
+                                                                         const XmlFolding& folding)
 {
     if (document.isConsumed())
         return std::nullopt;
@@ -91,6 +92,15 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocu
     if (isCleanNodes_)
         document.markConsumed();
     XmlNodeDescriber describer(decode, isCleanNodes_);
+    if (isCleanNodes_) {
+        // Each record of a large list is folded while the rest of the document is still
+        // being freed, so the whole list never exists twice.
+        describer.setTopLevelChildHook([&folding](NodeDescription& child) {
+            child.foldedValue = folding.parseNodeDict(child);
+            child.isFolded = true;
+            child.content.clear();
+        });
+    }
     std::vector<NodeDescription> nodes;
     for (int i = 0; i < matches->nodeNr; ++i) {
         if (auto description = describer.describe(matches->nodeTab[i], nullptr))
@@ -109,10 +119,10 @@ std::optional<QVariant> XMLParsing::parseXmlXPathExpression(const QByteArray& xm
 
 std::optional<QVariant> XMLParsing::parseXmlXPathExpression(XmlDocument& document, const QString& xpath)
 {
-    auto nodes = nodesFromXMLData(document, xpath);
+    const XmlFolding folding(keyName_, valueName_, arrayItemSign_);
+    auto nodes = nodesFromXMLData(document, xpath, folding);
     if (!nodes)
         return std::nullopt;
-    const XmlFolding folding(keyName_, valueName_, arrayItemSign_);
     QVariant result = folding.parseNodeArray(*nodes);
     if (!isAdmitEmptyNodes_)
         XmlFolding::pruneNulls(result);

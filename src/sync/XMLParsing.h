@@ -8,6 +8,7 @@
 // QVariantMap or QVariantList.
 #include "sync/NodeDescription.h"
 #include "sync/XmlDocument.h"
+#include "sync/XmlFolding.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -43,7 +44,8 @@ public:
     quint64 freeMemoryUpLimit() const { return freeMemoryUpLimit_; }
 
 private:
-    std::optional<std::vector<NodeDescription>> nodesFromXMLData(XmlDocument& document, const QString& xpath);
+    std::optional<std::vector<NodeDescription>> nodesFromXMLData(XmlDocument& document, const QString& xpath,
+                                                                 const XmlFolding& folding);
 
     QMap<QString, QString> namespaces_;
     QString keyName_ = QStringLiteral("key");

@@ -85,6 +85,8 @@ std::optional<QVariantMap> XmlFolding::mapped(const QVariantList& items) const
 
 std::optional<QVariant> XmlFolding::parseNodeDict(NodeDescription& node) const
 {
+    if (node.isFolded)
+        return node.foldedValue;
     std::optional<QVariant> children;
     if (!node.children.empty()) {
         QVariant folded = parseNodeArray(node.children);

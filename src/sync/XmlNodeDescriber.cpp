@@ -53,8 +53,11 @@ std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDes
     xmlNode* child = node->children;
     while (child) {
         xmlNode* next = child->next;
-        if (auto childDescription = describe(child, &description))
+        if (auto childDescription = describe(child, &description)) {
+            if (!parent && topLevelChildHook_)
+                topLevelChildHook_(*childDescription);
             description.children.push_back(std::move(*childDescription));
+        }
         if (freeAsYouGo_) {
             xmlUnlinkNode(child);
             xmlFreeNode(child);
