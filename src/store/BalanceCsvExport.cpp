@@ -34,35 +34,6 @@ const QString userRowsSql =
                      " AND NOT EXISTS (SELECT 1 FROM \"RecordLinks\" WHERE \"record2\" = r.\"pk\")"
                      " ORDER BY r.\"pk\" LIMIT ?3");
 
-RecordCsvRow rowAt(const SqliteStatement& s)
-{
-    RecordCsvRow row;
-    row.pk = s.int64At(0);
-    row.difference = s.doubleAt(1);
-    row.currency = s.textAt(2);
-    row.counterpart = s.textAt(3);
-    row.place = s.textAt(4);
-    row.operationDate = s.dateAt(5);
-    row.comment = s.textAt(6);
-    return row;
-}
-
-// Every row of a bound statement, handed to `take`.
-template <class Take>
-StoreStatus readRows(SqliteStatement& s, Take take)
-{
-    for (;;) {
-        auto stepped = s.step();
-        if (!stepped)
-            return stepped.error();
-        if (!stepped.value())
-            break;
-        take(rowAt(s));
-    }
-    s.reset();
-    return {};
-}
-
 StoreError fileError(const QSaveFile& file)
 {
     return StoreError{StoreError::fileAccess, file.fileName() + QStringLiteral(": ") + file.errorString()};
@@ -75,6 +46,31 @@ bool isSafeMailCharacter(QChar c)
 }
 
 } // namespace
+
+// Every row of a bound statement, handed to `take`.
+template <class Take>
+StoreStatus BalanceCsvExport::readRows(SqliteStatement& s, Take take) const
+{
+    for (;;) {
+        auto stepped = s.step();
+        if (!stepped)
+            return stepped.error();
+        if (!stepped.value())
+            break;
+        RecordCsvRow row;
+        row.pk = s.int64At(0);
+        row.difference = s.doubleAt(1);
+        row.currency = s.textAt(2);
+        row.counterpart = s.textAt(3);
+        row.place = s.textAt(4);
+        if (!s.isNull(5))
+            row.operationDate = QDateTime::fromMSecsSinceEpoch(s.int64At(5), zone_);
+        row.comment = s.textAt(6);
+        take(std::move(row));
+    }
+    s.reset();
+    return {};
+}
 
 BalanceCsvExport::BalanceCsvExport(SqliteConnection& db)
     : db_(db)

@@ -14,11 +14,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimeZone>
 
 #include <vector>
 
 class QSaveFile;
 class SqliteConnection;
+class SqliteStatement;
 
 class BalanceCsvExport {
 public:
@@ -42,6 +44,11 @@ public:
 
 private:
     StoreStatus writeUserRecords(qint64 userPk, QSaveFile& file);
+    template <class Take>
+    StoreStatus readRows(SqliteStatement& s, Take take) const;
 
     SqliteConnection& db_;
+    // The device's zone, read once: a conversion to local time per row would ask the system
+    // for its zone every time.
+    QTimeZone zone_ = QTimeZone::systemTimeZone();
 };

@@ -1,8 +1,12 @@
 #include "store/RecordCsvRow.h"
 
-#include "foundation/ServerDateFormat.h"
+#include <QLocale>
 
 #include <cstdio>
+
+namespace {
+const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+} // namespace
 
 QString csvEscapeQuotes(const QString& text)
 {
@@ -33,7 +37,7 @@ QByteArray RecordCsvRow::toCSVString() const
     std::snprintf(amount, sizeof amount, "%.2f", difference);
     QString row = QString::fromLatin1(amount) + QLatin1Char(';') + csvField(currency) + QLatin1Char(';')
                   + csvField(counterpart) + QLatin1Char(';') + csvField(place) + QLatin1Char(';')
-                  + ServerDateFormat::stringFromDate(operationDate) + QLatin1Char(';');
+                  + QLocale::c().toString(operationDate, dateFormat) + QLatin1Char(';');
     if (!comment.isEmpty())
         row += csvField(comment) + QLatin1Char(';');
     row += QLatin1Char('\n');

@@ -21,6 +21,7 @@ struct RecordCsvRow {
     // The category or source; for a side of an exchange, its own place.
     QString counterpart;
     QString place;
+    // Written as it reads in its own time zone (the export gives the device's).
     QDateTime operationDate;
     QString comment;
 
