@@ -46,17 +46,24 @@ BaseCoreDataStorage::BaseCoreDataStorage(QString storeDirectory, std::unique_ptr
 {
 }
 
+BaseCoreDataStorage::BaseCoreDataStorage(QString storeDirectory, DispatchQueue& queue)
+    : storeDirectory_(std::move(storeDirectory))
+    , borrowedQueue_(&queue)
+{
+}
+
 BaseCoreDataStorage::~BaseCoreDataStorage() = default;
 
 bool BaseCoreDataStorage::isOnStorageQueue() const
 {
-    return !queue_ || queue_->isCurrent();
+    const DispatchQueue* queue = storageQueue();
+    return !queue || queue->isCurrent();
 }
 
 void BaseCoreDataStorage::dispatchBlock(const std::function<void()>& block) const
 {
-    if (queue_)
-        queue_->sync(block); // inline when already on the queue
+    if (DispatchQueue* queue = storageQueue())
+        queue->sync(block); // inline when already on the queue
     else
         block();
 }

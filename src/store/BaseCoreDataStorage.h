@@ -38,7 +38,7 @@ public:
     // submitted and waited for. A storage without a queue of its own runs it in place.
     void dispatchBlock(const std::function<void()>& block) const;
     bool isOnStorageQueue() const;
-    DispatchQueue* storageQueue() const { return queue_.get(); }
+    DispatchQueue* storageQueue() const { return queue_ ? queue_.get() : borrowedQueue_; }
 
     // The client-id counter's home; the standard defaults unless a test gives its own.
     void setUserDefaults(UserDefaults* defaults) { defaults_ = defaults; }
@@ -68,6 +68,8 @@ public:
 protected:
     // `queue`: the storage queue the storage owns; none for a storage of the main thread.
     BaseCoreDataStorage(QString storeDirectory, std::unique_ptr<DispatchQueue> queue);
+    // `queue`: a storage queue its creator owns and keeps alive for as long as the storage.
+    BaseCoreDataStorage(QString storeDirectory, DispatchQueue& queue);
 
 private:
     static void showFetchError(const StoreError& error);
@@ -79,6 +81,7 @@ private:
     UserDefaults* defaults_ = nullptr;
     std::optional<StoreError> openFailure_;
     std::unique_ptr<SqliteConnection> connection_;
+    DispatchQueue* borrowedQueue_ = nullptr;
     std::unique_ptr<DispatchQueue> queue_; // declared last: it goes first, after its last block
 };
 

@@ -128,11 +128,18 @@ CREATE INDEX "Purchase_currency" ON "Purchase"("currency");
 CREATE INDEX "Purchase_group" ON "Purchase"("group");
 )SQL";
 
+// Version 2: the history's and the day list's link reads find a date range's records without
+// reading the whole table (records by family and date use "Record_user_date"; saved balances by
+// family the leading column of their unique index).
+const char* const version2 = R"SQL(
+CREATE INDEX "Record_operationDate" ON "Record"("operationDate");
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
 {
-    static const QStringList all{QString::fromLatin1(version1)};
+    static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2)};
     return all;
 }
 

@@ -42,7 +42,7 @@ SyncCoreDataStorage& SyncCoreDataStorage::sharedSyncCoreData()
 }
 
 SyncCoreDataStorage::SyncCoreDataStorage(QString storeDirectory)
-    : UIUpdateStorage(std::move(storeDirectory))
+    : ObjectUpdateStorage(std::move(storeDirectory))
 {
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // The one writer of the screens: `sharedSyncCoreData` is created on first use and lives for the
 // whole process, on the serial queue "SyncCoreDataStorage". It carries every write operation of
-// UIUpdateStorage, plus a few of its own for the operation screens and the engine's facade: the
-// current user's restricted-access flag, a place lookup, deletion by store identifier and the
-// insert-or-update of one place from a server dictionary.
+// UIUpdateStorage and ObjectUpdateStorage, plus a few of its own for the operation screens and
+// the engine's facade: the current user's restricted-access flag, a place lookup, deletion by
+// store identifier and the insert-or-update of one place from a server dictionary.
 #include "store/MyObject.h"
 #include "store/RepositoryObject.h"
-#include "store/UIUpdateStorage.h"
+#include "store/ObjectUpdateStorage.h"
 
 #include <QVariantMap>
 
 #include <optional>
 
-class SyncCoreDataStorage : public UIUpdateStorage {
+class SyncCoreDataStorage : public ObjectUpdateStorage {
 public:
     static SyncCoreDataStorage& sharedSyncCoreData();
     // A writer on the store in `storeDirectory` (the shared one uses the application data folder).
