@@ -65,6 +65,12 @@ public:
     {
         return write([&] { return EntityTable<E>::remove(*connection_, row.pk); });
     }
+    // Runs a write of several statements on this manager's connection inside its open changes
+    // (the id upkeep, bulk fix-ups): saved or dropped with them.
+    StoreStatus perform(const std::function<StoreStatus(SqliteConnection&)>& change)
+    {
+        return write([&] { return change(*connection_); });
+    }
     template <class E>
     StoreStatus deleteCollection(const std::vector<E>& rows)
     {

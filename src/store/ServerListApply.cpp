@@ -1,0 +1,211 @@
+#include "store/ServerListApply.h"
+
+#include "store/CoreDataManage.h"
+#include "store/ServerListReport.h"
+#include "store/StoreTry.h"
+#include "store/WireFormat.h"
+
+#include <vector>
+
+namespace {
+
+const QString idKey = QStringLiteral("id");
+
+// The family the list names, reported when the list cannot be applied for want of one.
+std::optional<qint32> listFamily(const QVariantList& list, const QString& key, ServerListReport& report)
+{
+    const auto family = ServerListApply::checkIdentityDataListCheckKey(list, key);
+    if (!family && !list.isEmpty())
+        report.skip(QStringLiteral("the items do not name one family under \"%1\"; the list is dropped").arg(key));
+    return family;
+}
+
+// Applies, saves, and reports what was skipped, whatever the outcome.
+StoreStatus finish(CoreDataManage& manager, ServerListReport& report, const StoreStatus& applied)
+{
+    report.send();
+    if (!applied) {
+        manager.rollback();
+        return applied;
+    }
+    return manager.saveData();
+}
+
+} // namespace
+
+std::optional<qint32> ServerListApply::checkIdentityDataListCheckKey(const QVariantList& list, const QString& key)
+{
+    // Items that are no dictionaries name nothing; they are skipped (and reported) as items.
+    QVariantList items = list;
+    items.removeIf([](const QVariant& item) { return item.typeId() != QMetaType::QVariantMap; });
+    if (items.isEmpty())
+        return std::nullopt;
+    const QVariant first = items.front().toMap().value(key);
+    const QString text = first.toString();
+    for (const QVariant& item : items) {
+        if (item.toMap().value(key).toString() != text)
+            return std::nullopt;
+    }
+    // A list without a family id names no family (the service always sends one).
+    if (!ServerListReport::isIntegerText(first))
+        return std::nullopt;
+    return WireFormat::int32(first);
+}
+
+StoreStatus ServerListApply::setObjectList(const QVariantList& list, qint32 type, bool withParents,
+                                           ServerListReport& report)
+{
+    const auto familyId = listFamily(list, QStringLiteral("budget_family_id"), report);
+    if (!familyId)
+        return {};
+    LW_TRY_ASSIGN(objectType, manager_.objectTypeByTypeFamilyID(type, *familyId));
+    if (!objectType)
+        return {};
+    std::vector<std::pair<MyObject, qint32>> rows; // each row with the parent id of its item
+    for (const QVariant& item : list) {
+        const auto map = report.usableItem(item);
+        if (!map)
+            continue;
+        LW_TRY_ASSIGN(row, manager_.myObjectByID(WireFormat::int32(map->value(idKey))));
+        row.setDataFromDictionary(*map);
+        row.objectType = objectType->pk;
+        LW_TRY(manager_.update(row));
+        rows.emplace_back(row, WireFormat::int32(map->value(QStringLiteral("parent_id"))));
+    }
+    if (!withParents)
+        return {};
+    // After all items, so a parent may come later in the same list.
+    for (auto& [row, parentId] : rows) {
+        LW_TRY_ASSIGN(current, manager_.getEntity<MyObject>("WHERE \"pk\" = ?1", {row.pk}));
+        if (!current)
+            continue;
+        RowRef parent;
+        if (parentId != -1) {
+            LW_TRY_ASSIGN(present, manager_.getEntity<MyObject>("WHERE \"pk\" = ?1", {current->parent.value_or(0)}));
+            if (present && present->moId == parentId)
+                continue; // already right: no lookup
+            LW_TRY_ASSIGN(found, manager_.existentMyObjectByID(parentId));
+            if (found)
+                parent = found->pk;
+        }
+        current->parent = parent;
+        LW_TRY(manager_.update(*current));
+    }
+    return {};
+}
+
+StoreStatus ServerListApply::setSourceList(const QVariantList& list)
+{
+    ServerListReport report(QStringLiteral("sources"));
+    return finish(manager_, report, setObjectList(list, ObjectType::source, true, report));
+}
+
+StoreStatus ServerListApply::setPlaceList(const QVariantList& list)
+{
+    ServerListReport report(QStringLiteral("places"));
+    return finish(manager_, report, setObjectList(list, ObjectType::repository, false, report));
+}
+
+StoreStatus ServerListApply::setCategoryList(const QVariantList& list)
+{
+    ServerListReport report(QStringLiteral("categories"));
+    return finish(manager_, report, setObjectList(list, ObjectType::category, true, report));
+}
+
+StoreStatus ServerListApply::setCurrencyList(const QVariantList& list)
+{
+    ServerListReport report(QStringLiteral("currencies"));
+    const auto apply = [&]() -> StoreStatus {
+        const auto familyId = listFamily(list, QStringLiteral("family_id"), report);
+        if (!familyId)
+            return {};
+        LW_TRY_ASSIGN(family, manager_.familyByID(*familyId));
+        if (!family)
+            return {};
+        for (const QVariant& item : list) {
+            const auto map = report.usableItem(item);
+            if (!map)
+                continue;
+            LW_TRY_ASSIGN(row, manager_.currencyByID(WireFormat::int32(map->value(idKey))));
+            row.setDataFromDictionary(*map);
+            row.family = family->pk;
+            LW_TRY(manager_.update(row));
+        }
+        return {};
+    };
+    return finish(manager_, report, apply());
+}
+
+StoreStatus ServerListApply::setTagList(const QVariantList& list)
+{
+    ServerListReport report(QStringLiteral("tags"));
+    const auto apply = [&]() -> StoreStatus {
+        const auto familyId = listFamily(list, QStringLiteral("family_id"), report);
+        if (!familyId)
+            return {};
+        LW_TRY_ASSIGN(family, manager_.familyByID(*familyId));
+        if (!family)
+            return {};
+        for (const QVariant& item : list) {
+            const auto map = report.usableItem(item);
+            if (!map)
+                continue;
+            LW_TRY_ASSIGN(row, manager_.tagByID(WireFormat::int32(map->value(idKey))));
+            row.setDataFromDictionary(*map);
+            row.users = manager_.userObjectID();
+            row.family = family->pk;
+            LW_TRY(manager_.update(row));
+        }
+        return {};
+    };
+    return finish(manager_, report, apply());
+}
+
+StoreStatus ServerListApply::setOrderList(const QVariantList& list)
+{
+    ServerListReport report(QStringLiteral("orders"));
+    const auto apply = [&]() -> StoreStatus {
+        LW_TRY_ASSIGN(family, manager_.currentFamily());
+        if (!family)
+            return {};
+        for (const QVariant& item : list) {
+            const auto map = report.usableItem(item);
+            if (!map)
+                continue;
+            LW_TRY_ASSIGN(row, manager_.purchaseGroupByID(WireFormat::int32(map->value(idKey))));
+            row.setDataFromDictionary(*map);
+            row.family = family->pk;
+            LW_TRY(manager_.update(row));
+        }
+        return {};
+    };
+    return finish(manager_, report, apply());
+}
+
+StoreStatus ServerListApply::setAccumList(const QVariantList& list)
+{
+    ServerListReport report(QStringLiteral("accums"));
+    const auto apply = [&]() -> StoreStatus {
+        if (!listFamily(list, QStringLiteral("family_id"), report))
+            return {};
+        for (const QVariant& item : list) {
+            const auto map = report.usableItem(item);
+            if (!map)
+                continue;
+            LW_TRY_ASSIGN(row, manager_.purchaseByID(WireFormat::int32(map->value(idKey))));
+            LW_TRY_ASSIGN(group, manager_.purchaseGroupByID(WireFormat::int32(map->value(QStringLiteral("order_id")))));
+            row.setDataFromDictionary(*map);
+            const qint32 currencyId = WireFormat::int32(map->value(QStringLiteral("sum_currency_id")));
+            if (currencyId != 0) {
+                LW_TRY_ASSIGN(currency, manager_.existentCurrencyByID(currencyId));
+                if (currency)
+                    row.currency = currency->pk;
+            }
+            row.group = group.pk;
+            row.orderId = group.moId;
+            LW_TRY(manager_.update(row));
+        }
+        return {};
+    };
+    return finish(manager_, report, apply());
+}

@@ -1,0 +1,105 @@
+// The change log's upload side: what is sent and in which order, client-id objects sent as
+// additions, answered rows removed by object id and type, and rows of a run that ended early
+// handed back.
+#include "EngineStoreFixture.h"
+
+#include "store/ChangeLogUpload.h"
+#include "store/ChangeLogWriter.h"
+
+namespace {
+
+class ChangeLogUploadTest : public EngineStoreFixture {
+protected:
+    void log(qint32 objectId, qint32 action, qint32 type = ChangeListCD::record, int minute = 0)
+    {
+        ChangeListCD row;
+        row.objectId = objectId;
+        row.actionId = action;
+        row.objectTypeId = type;
+        row.typeChanged = "waste";
+        row.date = at(1).addSecs(minute * 60);
+        row.userId = userId;
+        ASSERT_OK(manager.insert(row));
+        ASSERT_OK(manager.saveData());
+    }
+
+    // (object id, action) of each dictionary sent.
+    std::vector<std::pair<QString, QString>> sent(const std::optional<QVariantList>& list)
+    {
+        std::vector<std::pair<QString, QString>> result;
+        for (const QVariant& item : list.value_or(QVariantList{}))
+            result.emplace_back(item.toMap().value("object_id").toString(), item.toMap().value("action_id").toString());
+        return result;
+    }
+
+    ChangeLogUpload upload{manager};
+};
+
+using Sent = std::vector<std::pair<QString, QString>>;
+
+} // namespace
+
+TEST_F(ChangeLogUploadTest, nothingPendingIsNothingAndRowsAreHandedOutOnce)
+{
+    EXPECT_FALSE(upload.getChangeList().value());
+    log(60001, ChangeListCD::change);
+    EXPECT_EQ(sent(upload.getChangeList().value()), (Sent{{"60001", "2"}}));
+    EXPECT_FALSE(upload.getChangeList().value());
+    EXPECT_EQ(sent(upload.notFixedChangeList().value()), (Sent{{"60001", "2"}}));
+}
+
+TEST_F(ChangeLogUploadTest, aClientIdObjectIsSentAsAnAdditionAndItsDeletionIsDropped)
+{
+    log(49999, ChangeListCD::change, ChangeListCD::record, 1);
+    log(50000, ChangeListCD::change, ChangeListCD::record, 2);
+    log(41, ChangeListCD::remove, ChangeListCD::place, 3);
+    EXPECT_EQ(sent(upload.getChangeList().value()), (Sent{{"49999", "1"}, {"50000", "2"}}));
+    EXPECT_FALSE(ChangeLogWriter::getChangeListForObjectWithType(*manager.connection(), 41, ChangeListCD::place).value());
+}
+
+TEST_F(ChangeLogUploadTest, equalDatesGoInIdOrder)
+{
+    log(60009, ChangeListCD::change, ChangeListCD::record, 5);
+    log(60003, ChangeListCD::change, ChangeListCD::record, 5);
+    log(60005, ChangeListCD::change, ChangeListCD::record, 1);
+    EXPECT_EQ(sent(upload.getChangeList().value()), (Sent{{"60005", "2"}, {"60003", "2"}, {"60009", "2"}}));
+}
+
+TEST_F(ChangeLogUploadTest, answersRemoveOnlyTheRowOfTheirObjectType)
+{
+    log(812, ChangeListCD::change, ChangeListCD::record);
+    log(812, ChangeListCD::change, ChangeListCD::place);
+    log(30, ChangeListCD::add, ChangeListCD::record);
+    ASSERT_TRUE(upload.getChangeList().value());
+    ASSERT_OK(upload.changeListFixReplaceList({QVariantMap{{"status", "updated"}, {"server_id", "812"}},
+                                               QVariantMap{{"client_id", "30"}}},
+                                              ChangeListCD::record));
+    // 812 is a client id: its change went out as an addition.
+    EXPECT_EQ(sent(upload.notFixedChangeList().value()), (Sent{{"30", "1"}, {"812", "1"}}));
+    EXPECT_EQ(upload.changeListObjectTypeByIdentStr("812", ChangeListCD::place).value(), "waste");
+    EXPECT_TRUE(upload.changeListObjectTypeByIdentStr("812", ChangeListCD::record).value().isNull());
+}
+
+TEST_F(ChangeLogUploadTest, rowsOfARunThatEndedEarlyArePendingAgain)
+{
+    log(60001, ChangeListCD::change);
+    ASSERT_TRUE(upload.getChangeList().value());
+    ASSERT_OK(upload.returnChangeListToPending());
+    EXPECT_FALSE(upload.notFixedChangeList().value());
+    EXPECT_EQ(sent(upload.getChangeList().value()), (Sent{{"60001", "2"}}));
+}
+
+TEST_F(ChangeLogUploadTest, aRowWithoutObjectIdIsReportedAndDropped)
+{
+    const qsizetype before = reportCount();
+    ChangeListCD row;
+    row.actionId = ChangeListCD::add;
+    row.userId = userId;
+    row.date = at(1);
+    ASSERT_OK(manager.insert(row));
+    ASSERT_OK(manager.saveData());
+    EXPECT_FALSE(upload.getChangeList().value());
+    ASSERT_EQ(reportCount(), before + 1);
+    EXPECT_EQ(lastReport().value("Subject").toString(), "Ledgerwick ChangeList with NULL objectId");
+    EXPECT_FALSE(upload.changeListCurrentUser().value());
+}
