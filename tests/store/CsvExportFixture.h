@@ -32,14 +32,20 @@ protected:
 
     void TearDown() override { resetCurrentUserState(); }
 
+    template <class E>
+    qint64 add(E row)
+    {
+        EXPECT_TRUE(EntityTable<E>::insert(connection(), row).ok());
+        return row.pk;
+    }
+
     qint64 addUser(qint64 moId, const QString& mail)
     {
         User user;
         user.moId = moId;
         user.mail = mail;
         user.family = family.pk;
-        EXPECT_TRUE(EntityTable<User>::insert(connection(), user).ok());
-        return user.pk;
+        return add(user);
     }
 
     qint64 addObject(qint32 moId, const QString& name, qint64 typePk)
@@ -48,8 +54,7 @@ protected:
         object.moId = moId;
         object.name = name;
         object.objectType = typePk;
-        EXPECT_TRUE(EntityTable<MyObject>::insert(connection(), object).ok());
-        return object.pk;
+        return add(object);
     }
 
     qint64 addCurrency(qint32 moId, const QString& name)
@@ -58,8 +63,7 @@ protected:
         currency.moId = moId;
         currency.name = name;
         currency.family = family.pk;
-        EXPECT_TRUE(EntityTable<Currency>::insert(connection(), currency).ok());
-        return currency.pk;
+        return add(currency);
     }
 
     qint64 addRecord(qint64 user, double difference, qint64 place, RowRef object, qint64 currency,
@@ -75,8 +79,7 @@ protected:
         record.object = object;
         record.currency = currency;
         record.user = user;
-        EXPECT_TRUE(EntityTable<Record>::insert(connection(), record).ok());
-        return record.pk;
+        return add(record);
     }
 
     void addLink(qint32 type, qint64 outgoing, qint64 incoming)
@@ -87,7 +90,7 @@ protected:
         link.record1 = outgoing;
         link.record2 = incoming;
         link.family = family.pk;
-        EXPECT_TRUE(EntityTable<RecordLinks>::insert(connection(), link).ok());
+        add(link);
     }
 
     static QDateTime at(int day, int hour, int minute, int second)
