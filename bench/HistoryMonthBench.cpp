@@ -61,8 +61,8 @@ void generate(SqliteConnection& db)
         user.family = familyPk;
         users.push_back(inserted(db, user));
     }
-    const qint64 placeType = inserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
-    const qint64 categoryType = inserted(db, ObjectType{0, ObjectType::category, QStringLiteral("category"), familyPk});
+    const qint64 placeType = inserted(db, ObjectType{0, ObjectType::repository, QString(), familyPk});
+    const qint64 categoryType = inserted(db, ObjectType{0, ObjectType::category, QString(), familyPk});
     std::vector<std::pair<qint64, qint32>> places, categories, currencies;
     for (int i = 0; i < 12; ++i) {
         MyObject object;
@@ -169,11 +169,12 @@ Loaded loadMonth(const QString& directory, const DateRange& range, bool convert 
                 auto two = EntityTable<Record>::byKey(*db.value(), link.record2.value_or(0));
                 if (!one || !two || !one.value() || !two.value())
                     fail("ours", QStringLiteral("a link lost a record"));
+                const RecordDetails from = details(*one.value());
+                const RecordDetails to = details(*two.value());
                 if (type == RecordLinks::move)
-                    loaded.moves.push_back(RecordLinks::getMoveMoneyObject(details(*one.value()), details(*two.value())));
+                    loaded.moves.push_back(RecordLinks::getMoveMoneyObject(from, to));
                 else
-                    loaded.changes.push_back(
-                        RecordLinks::getChangeMoneyObject(details(*one.value()), details(*two.value())));
+                    loaded.changes.push_back(RecordLinks::getChangeMoneyObject(from, to));
             }
         }
     });
@@ -262,10 +263,12 @@ int main(int argc, char** argv)
     for (int load = 0; load < loads; ++load)
         sql += referenceSql(monthRange(load));
     const double reference = seconds([&] { runSqlite(file, sql, QProcess::SeparateChannels); });
-    runSqlite(file, QStringLiteral("EXPLAIN QUERY PLAN ") + referenceSql(monthRange(0)).section(QLatin1Char(';'), 0, 0) +
-                        QStringLiteral(";\nEXPLAIN QUERY PLAN ") + referenceSql(monthRange(0)).section(QLatin1Char(';'), 2, 2) +
-                        QLatin1Char(';'),
-              QProcess::MergedChannels);
+    const QString oneMonth = referenceSql(monthRange(0));
+    const auto plan = [&](int statement) {
+        return QStringLiteral("EXPLAIN QUERY PLAN ") + oneMonth.section(QLatin1Char(';'), statement, statement) +
+               QStringLiteral(";\n");
+    };
+    runSqlite(file, plan(0) + plan(2), QProcess::MergedChannels); // records; transfers
     std::fprintf(stderr, "%d loads of one month, %zu value objects in all; the range reads alone %.3f s\n", loads,
                  rows, readsOnly);
 

@@ -36,7 +36,8 @@ StoreResult<std::optional<ObjectType>> currentPlaceType(SqliteConnection& db)
 // The internal key of the currency the map's "sum_currency_id" names; nothing when it names none.
 StoreResult<RowRef> currencyOf(SqliteConnection& db, const QVariantMap& purchase)
 {
-    auto currency = EntityTable<Currency>::byMoId(db, WireFormat::int32(purchase.value(QStringLiteral("sum_currency_id"))));
+    const qint32 id = WireFormat::int32(purchase.value(QStringLiteral("sum_currency_id")));
+    auto currency = EntityTable<Currency>::byMoId(db, id);
     if (!currency)
         return currency.error();
     return currency.value() ? RowRef(currency.value()->pk) : std::nullopt;
@@ -283,7 +284,8 @@ StoreStatus ObjectUpdateStorage::setForPurchaseGroupIsOpen(qint32 groupId, bool 
 StoreStatus ObjectUpdateStorage::removeSmsHistory(const ManagedObjectID& item)
 {
     if (item.entityName != QLatin1String("SmsHistory"))
-        return StoreError{StoreError::unknownEntity, QStringLiteral("%1 is not an SMS history item").arg(item.entityName)};
+        return StoreError{StoreError::unknownEntity,
+                          QStringLiteral("%1 is not an SMS history item").arg(item.entityName)};
     return write<void>([&](SqliteConnection&) { return deleteManagedObject(item); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalState.h"
 #include "platform/DispatchQueue.h"
+#include "platform/MainQueue.h"
 #include "store/BaseCoreDataManage.h"
 #include "store/CurrentAccount.h"
 #include "store/EntityTable.h"
@@ -84,10 +85,23 @@ UICoreDataStorage::UICoreDataStorage(QString storeDirectory, SyncCoreDataStorage
 template <class T>
 std::optional<T> UICoreDataStorage::read(const std::function<std::optional<T>(SqliteConnection&)>& body)
 {
+    Q_ASSERT_X(MainQueue::isCurrent(), "UICoreDataStorage", "read off the main thread");
     auto opened = connection();
     if (!opened)
         return std::nullopt;
     return body(*opened.value());
+}
+
+template <class T>
+std::optional<std::vector<T>> UICoreDataStorage::listForFamily(
+    const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows)
+{
+    return read<std::vector<T>>([&](SqliteConnection& db) -> std::optional<std::vector<T>> {
+        const auto family = currentFamily(db);
+        if (!family)
+            return std::nullopt;
+        return orEmpty(rows(db, family->pk));
+    });
 }
 
 // --- User and currencies ----------------------------------------------------------------------
@@ -102,24 +116,17 @@ std::optional<QVariantMap> UICoreDataStorage::getUserDictionary()
 
 std::optional<std::vector<Currency>> UICoreDataStorage::getCurrancies()
 {
-    return read<std::vector<Currency>>([](SqliteConnection& db) -> std::optional<std::vector<Currency>> {
-        const auto family = currentFamily(db);
-        if (!family)
-            return std::nullopt;
-        return orEmpty(EntityTable<Currency>::select(
-            db, "WHERE \"family\" = ?1 ORDER BY \"isDefault\" DESC, \"moId\", \"pk\"", {family->pk}));
+    return listForFamily<Currency>([](SqliteConnection& db, qint64 family) {
+        return EntityTable<Currency>::select(db, "WHERE \"family\" = ?1 ORDER BY \"isDefault\" DESC, \"moId\", \"pk\"",
+                                             {family});
     });
 }
 
 std::optional<std::vector<Currency>> UICoreDataStorage::getNonHiddenCurrancies()
 {
-    return read<std::vector<Currency>>([](SqliteConnection& db) -> std::optional<std::vector<Currency>> {
-        const auto family = currentFamily(db);
-        if (!family)
-            return std::nullopt;
-        return orEmpty(EntityTable<Currency>::select(
-            db, "WHERE \"family\" = ?1 AND \"isHidden\" = 0 ORDER BY \"isDefault\" DESC, \"moId\", \"pk\"",
-            {family->pk}));
+    return listForFamily<Currency>([](SqliteConnection& db, qint64 family) {
+        return EntityTable<Currency>::select(
+            db, "WHERE \"family\" = ?1 AND \"isHidden\" = 0 ORDER BY \"isDefault\" DESC, \"moId\", \"pk\"", {family});
     });
 }
 
@@ -215,14 +222,12 @@ std::optional<MyObject> UICoreDataStorage::getDefaultCategory()
 
 std::optional<std::vector<Tags>> UICoreDataStorage::getAllTagsWithHidden(bool includeHidden)
 {
-    return read<std::vector<Tags>>([&](SqliteConnection& db) -> std::optional<std::vector<Tags>> {
-        const auto family = currentFamily(db);
-        if (!family)
-            return std::nullopt;
-        if (includeHidden)
-            return orEmpty(EntityTable<Tags>::select(db, "WHERE \"family\" = ?1 ORDER BY \"sort\", \"pk\"", {family->pk}));
-        return orEmpty(EntityTable<Tags>::select(
-            db, "WHERE \"family\" = ?1 AND \"isHidden\" = 0 ORDER BY \"sort\", \"pk\"", {family->pk}));
+    return listForFamily<Tags>([&](SqliteConnection& db, qint64 family) {
+        return EntityTable<Tags>::select(db,
+                                         includeHidden ? SqlFilter("WHERE \"family\" = ?1 ORDER BY \"sort\", \"pk\"")
+                                                       : SqlFilter("WHERE \"family\" = ?1 AND \"isHidden\" = 0"
+                                                                   " ORDER BY \"sort\", \"pk\""),
+                                         {family});
     });
 }
 
@@ -237,11 +242,8 @@ DateRange UICoreDataStorage::getDateRangeForDate(const QDateTime& date)
 std::optional<std::vector<Record>> UICoreDataStorage::getRecordsForDateAndOperationType(const QDateTime& date,
                                                                                         qint32 operationType)
 {
-    return read<std::vector<Record>>([&](SqliteConnection& db) -> std::optional<std::vector<Record>> {
-        const auto family = currentFamily(db);
-        if (!family)
-            return std::nullopt;
-        return orEmpty(RangeReads::records(db, family->pk, operationType, getDateRangeForDate(date)));
+    return listForFamily<Record>([&](SqliteConnection& db, qint64 family) {
+        return RangeReads::records(db, family, operationType, getDateRangeForDate(date));
     });
 }
 
@@ -306,7 +308,8 @@ bool UICoreDataStorage::isThereGroupWithId(qint32 groupId)
 
 UICoreDataStorage::PurchaseLists UICoreDataStorage::getPurchasesForGroup(qint32 groupId)
 {
-    const auto purchases = read<std::vector<Purchase>>([&](SqliteConnection& db) -> std::optional<std::vector<Purchase>> {
+    using Purchases = std::vector<Purchase>;
+    const auto purchases = read<Purchases>([&](SqliteConnection& db) -> std::optional<Purchases> {
         auto group = EntityTable<PurchaseGroup>::byMoId(db, groupId);
         if (!group || !group.value())
             return std::nullopt;

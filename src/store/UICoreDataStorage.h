@@ -107,6 +107,10 @@ private:
     // The body's answer on this storage's connection; nothing when the store cannot be opened.
     template <class T>
     std::optional<T> read(const std::function<std::optional<T>(SqliteConnection&)>& body);
+    // The rows `rows` reads for the current family's internal key; nothing without the family.
+    template <class T>
+    std::optional<std::vector<T>> listForFamily(
+        const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows);
     std::optional<std::vector<MyObject>> objectsOfType(qint32 typeId, bool includeHidden, bool includeDuty);
 
     SyncCoreDataStorage& writer_;

@@ -164,7 +164,8 @@ TEST_F(ScreenReadsTest, placesPutTheUsersOnlyOwnPlaceFirstAndTheDefaultsSkipHidd
     EXPECT_EQ(ui->getDefaultWallet()->moId, 101);
 
     // Two own places: none is moved.
-    ASSERT_TRUE(connection().exec("UPDATE \"MyObject\" SET \"isHidden\" = 0, \"nuid\" = 7 WHERE \"moId\" IN (102, 103)"));
+    ASSERT_TRUE(connection().exec(
+        "UPDATE \"MyObject\" SET \"isHidden\" = 0, \"nuid\" = 7 WHERE \"moId\" IN (102, 103)"));
     EXPECT_EQ(ids(ui->getAllRepositoriesWithHidenWithDuty(true, false)), (std::vector<qint32>{101, 102, 103}));
 }
 

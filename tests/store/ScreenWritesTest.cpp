@@ -183,7 +183,9 @@ TEST_F(ScreenWritesTest, changingReorderingAndRemovingAKnownPurchaseWriteTheirRo
 
 TEST_F(ScreenWritesTest, openingAGroupClosesTheOthersAndClosingLeavesThemAsTheyAre)
 {
-    const auto open = [this](qint32 moId) { return EntityTable<PurchaseGroup>::byMoId(connection(), moId).value()->isOpen; };
+    const auto open = [this](qint32 moId) {
+        return EntityTable<PurchaseGroup>::byMoId(connection(), moId).value()->isOpen;
+    };
     ASSERT_STORE_OK(ui->setForPurchaseGroupIsOpen(1, true));
     EXPECT_TRUE(open(1));
     ASSERT_STORE_OK(ui->setForPurchaseGroupIsOpen(2, true));
