@@ -219,3 +219,15 @@ TEST_F(ScreenWritesTest, anSmsHistoryItemIsDeletedWithoutARow)
     EXPECT_FALSE(writer->removeSmsHistory({"Record", older.pk})); // only SMS history items
     EXPECT_TRUE(rows().empty());
 }
+
+TEST_F(ScreenWritesTest, writesThatNeedTheCurrentUserOrFamilyAreRefusedWithNothingWritten)
+{
+    setCurrentUserIdentString(User::getStringIdFromInt(4040));
+    EXPECT_FALSE(ui->createNewCurrency());
+    setCurrentFamilyId(404);
+    EXPECT_FALSE(ui->addDebitorWithName(QStringLiteral("Uncle Bob")));
+    EXPECT_FALSE(ui->getDebitorForName(QStringLiteral("Uncle Bob")).value());
+    EXPECT_EQ(EntityTable<Currency>::select(connection(), "").value().size(), 2u);
+    EXPECT_EQ(EntityTable<MyObject>::select(connection(), "").value().size(), 3u);
+    EXPECT_TRUE(changeLog().empty());
+}
