@@ -1,11 +1,23 @@
 #include "store/RecordCsvRow.h"
 
-#include <QLocale>
-
 #include <cstdio>
 
 namespace {
-const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// "yyyy-MM-dd HH:mm:ss" of the date as it reads in its own zone. Written digit by digit: a
+// pattern formatter per row costs more than the rest of the row.
+QString dateText(const QDateTime& date)
+{
+    if (!date.isValid())
+        return {};
+    const QDate day = date.date();
+    const QTime time = date.time();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", day.year(), day.month(), day.day(), time.hour(),
+                  time.minute(), time.second());
+    return QString::fromLatin1(text);
+}
+
 } // namespace
 
 QString csvEscapeQuotes(const QString& text)
@@ -37,7 +49,7 @@ QByteArray RecordCsvRow::toCSVString() const
     std::snprintf(amount, sizeof amount, "%.2f", difference);
     QString row = QString::fromLatin1(amount) + QLatin1Char(';') + csvField(currency) + QLatin1Char(';')
                   + csvField(counterpart) + QLatin1Char(';') + csvField(place) + QLatin1Char(';')
-                  + QLocale::c().toString(operationDate, dateFormat) + QLatin1Char(';');
+                  + dateText(operationDate) + QLatin1Char(';');
     if (!comment.isEmpty())
         row += csvField(comment) + QLatin1Char(';');
     row += QLatin1Char('\n');
