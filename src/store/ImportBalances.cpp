@@ -1,25 +1,20 @@
 #include "store/ImportBalances.h"
 
 #include "foundation/Cents.h"
-#include "store/SqliteConnection.h"
+#include "store/EntityTable.h"
 
 StoreStatus ImportBalances::add(SqliteConnection& connection, const SavedBalanceUpkeep::Key& key, double delta)
 {
     const KeyIds ids{key.familyID, key.repositiryID, key.currencyID};
     auto row = rows_.find(ids);
     if (row == rows_.end()) {
-        auto statement = connection.cached(QStringLiteral(
-            "SELECT \"balance\" FROM \"SavedBalance\" "
-            "WHERE \"familyID\" = ?1 AND \"repositiryID\" = ?2 AND \"currencyID\" = ?3"));
-        if (!statement)
-            return statement.error();
-        SqliteStatement& s = *statement.value();
-        auto found = s.bind(1, key.familyID).bind(2, key.repositiryID).bind(3, key.currencyID).step();
-        if (!found)
-            return found.error();
-        const double stored = found.value() ? s.doubleAt(0) : 0.0;
-        s.reset();
-        row = rows_.emplace(ids, Row{key, stored, stored}).first;
+        auto stored = EntityTable<SavedBalance>::first(
+            connection, "WHERE \"familyID\" = ?1 AND \"repositiryID\" = ?2 AND \"currencyID\" = ?3",
+            {key.familyID, key.repositiryID, key.currencyID});
+        if (!stored)
+            return stored.error();
+        const double balance = stored.value() ? stored.value()->balance : 0.0;
+        row = rows_.emplace(ids, Row{key, balance, balance}).first;
     }
     row->second.balance = roundToCents(row->second.balance + delta);
     row->second.touched = true;

@@ -31,6 +31,35 @@ StoreStatus finish(CoreDataManage& manager, ServerListReport& report, const Stor
     return manager.saveData();
 }
 
+// For each usable item: the row with its id (found or made by `rowById`), filled from the item,
+// given its owners by `attach` and written.
+template <class RowById, class Attach>
+StoreStatus writeItems(CoreDataManage& manager, const QVariantList& list, ServerListReport& report, RowById rowById,
+                       Attach attach)
+{
+    for (const QVariant& item : list) {
+        const auto map = report.usableItem(item);
+        if (!map)
+            continue;
+        LW_TRY_ASSIGN(row, rowById(WireFormat::int32(map->value(idKey))));
+        row.setDataFromDictionary(*map);
+        LW_TRY(attach(row, *map));
+        LW_TRY(manager.update(row));
+    }
+    return {};
+}
+
+// The family the list names (under `key`), joined by the current user; nothing when the list
+// names none or there is no user.
+StoreResult<std::optional<Family>> namedFamily(CoreDataManage& manager, const QVariantList& list, const QString& key,
+                                               ServerListReport& report)
+{
+    const auto familyId = listFamily(list, key, report);
+    if (!familyId)
+        return std::optional<Family>();
+    return manager.familyByID(*familyId);
+}
+
 } // namespace
 
 std::optional<qint32> ServerListApply::checkIdentityDataListCheckKey(const QVariantList& list, const QString& key)
@@ -61,22 +90,19 @@ StoreStatus ServerListApply::setObjectList(const QVariantList& list, qint32 type
     LW_TRY_ASSIGN(objectType, manager_.objectTypeByTypeFamilyID(type, *familyId));
     if (!objectType)
         return {};
-    std::vector<std::pair<MyObject, qint32>> rows; // each row with the parent id of its item
-    for (const QVariant& item : list) {
-        const auto map = report.usableItem(item);
-        if (!map)
-            continue;
-        LW_TRY_ASSIGN(row, manager_.myObjectByID(WireFormat::int32(map->value(idKey))));
-        row.setDataFromDictionary(*map);
-        row.objectType = objectType->pk;
-        LW_TRY(manager_.update(row));
-        rows.emplace_back(row, WireFormat::int32(map->value(QStringLiteral("parent_id"))));
-    }
+    std::vector<std::pair<qint64, qint32>> rows; // each row's key with the parent id of its item
+    LW_TRY(writeItems(
+        manager_, list, report, [&](qint32 id) { return manager_.myObjectByID(id); },
+        [&](MyObject& row, const QVariantMap& item) {
+            row.objectType = objectType->pk;
+            rows.emplace_back(row.pk, WireFormat::int32(item.value(QStringLiteral("parent_id"))));
+            return StoreStatus{};
+        }));
     if (!withParents)
         return {};
     // After all items, so a parent may come later in the same list.
-    for (auto& [row, parentId] : rows) {
-        LW_TRY_ASSIGN(current, manager_.getEntity<MyObject>("WHERE \"pk\" = ?1", {row.pk}));
+    for (auto& [key, parentId] : rows) {
+        LW_TRY_ASSIGN(current, manager_.getEntity<MyObject>("WHERE \"pk\" = ?1", {key}));
         if (!current)
             continue;
         RowRef parent;
@@ -116,22 +142,15 @@ StoreStatus ServerListApply::setCurrencyList(const QVariantList& list)
 {
     ServerListReport report(QStringLiteral("currencies"));
     const auto apply = [&]() -> StoreStatus {
-        const auto familyId = listFamily(list, QStringLiteral("family_id"), report);
-        if (!familyId)
-            return {};
-        LW_TRY_ASSIGN(family, manager_.familyByID(*familyId));
+        LW_TRY_ASSIGN(family, namedFamily(manager_, list, QStringLiteral("family_id"), report));
         if (!family)
             return {};
-        for (const QVariant& item : list) {
-            const auto map = report.usableItem(item);
-            if (!map)
-                continue;
-            LW_TRY_ASSIGN(row, manager_.currencyByID(WireFormat::int32(map->value(idKey))));
-            row.setDataFromDictionary(*map);
-            row.family = family->pk;
-            LW_TRY(manager_.update(row));
-        }
-        return {};
+        return writeItems(
+            manager_, list, report, [&](qint32 id) { return manager_.currencyByID(id); },
+            [&](Currency& row, const QVariantMap&) {
+                row.family = family->pk;
+                return StoreStatus{};
+            });
     };
     return finish(manager_, report, apply());
 }
@@ -140,23 +159,16 @@ StoreStatus ServerListApply::setTagList(const QVariantList& list)
 {
     ServerListReport report(QStringLiteral("tags"));
     const auto apply = [&]() -> StoreStatus {
-        const auto familyId = listFamily(list, QStringLiteral("family_id"), report);
-        if (!familyId)
-            return {};
-        LW_TRY_ASSIGN(family, manager_.familyByID(*familyId));
+        LW_TRY_ASSIGN(family, namedFamily(manager_, list, QStringLiteral("family_id"), report));
         if (!family)
             return {};
-        for (const QVariant& item : list) {
-            const auto map = report.usableItem(item);
-            if (!map)
-                continue;
-            LW_TRY_ASSIGN(row, manager_.tagByID(WireFormat::int32(map->value(idKey))));
-            row.setDataFromDictionary(*map);
-            row.users = manager_.userObjectID();
-            row.family = family->pk;
-            LW_TRY(manager_.update(row));
-        }
-        return {};
+        return writeItems(
+            manager_, list, report, [&](qint32 id) { return manager_.tagByID(id); },
+            [&](Tags& row, const QVariantMap&) {
+                row.users = manager_.userObjectID();
+                row.family = family->pk;
+                return StoreStatus{};
+            });
     };
     return finish(manager_, report, apply());
 }
@@ -168,16 +180,12 @@ StoreStatus ServerListApply::setOrderList(const QVariantList& list)
         LW_TRY_ASSIGN(family, manager_.currentFamily());
         if (!family)
             return {};
-        for (const QVariant& item : list) {
-            const auto map = report.usableItem(item);
-            if (!map)
-                continue;
-            LW_TRY_ASSIGN(row, manager_.purchaseGroupByID(WireFormat::int32(map->value(idKey))));
-            row.setDataFromDictionary(*map);
-            row.family = family->pk;
-            LW_TRY(manager_.update(row));
-        }
-        return {};
+        return writeItems(
+            manager_, list, report, [&](qint32 id) { return manager_.purchaseGroupByID(id); },
+            [&](PurchaseGroup& row, const QVariantMap&) {
+                row.family = family->pk;
+                return StoreStatus{};
+            });
     };
     return finish(manager_, report, apply());
 }
@@ -188,24 +196,21 @@ StoreStatus ServerListApply::setAccumList(const QVariantList& list)
     const auto apply = [&]() -> StoreStatus {
         if (!listFamily(list, QStringLiteral("family_id"), report))
             return {};
-        for (const QVariant& item : list) {
-            const auto map = report.usableItem(item);
-            if (!map)
-                continue;
-            LW_TRY_ASSIGN(row, manager_.purchaseByID(WireFormat::int32(map->value(idKey))));
-            LW_TRY_ASSIGN(group, manager_.purchaseGroupByID(WireFormat::int32(map->value(QStringLiteral("order_id")))));
-            row.setDataFromDictionary(*map);
-            const qint32 currencyId = WireFormat::int32(map->value(QStringLiteral("sum_currency_id")));
-            if (currencyId != 0) {
-                LW_TRY_ASSIGN(currency, manager_.existentCurrencyByID(currencyId));
-                if (currency)
-                    row.currency = currency->pk;
-            }
-            row.group = group.pk;
-            row.orderId = group.moId;
-            LW_TRY(manager_.update(row));
-        }
-        return {};
+        return writeItems(
+            manager_, list, report, [&](qint32 id) { return manager_.purchaseByID(id); },
+            [&](Purchase& row, const QVariantMap& item) -> StoreStatus {
+                // The group is made when the store does not hold it yet.
+                LW_TRY_ASSIGN(group, manager_.purchaseGroupByID(WireFormat::int32(item.value(QStringLiteral("order_id")))));
+                const qint32 currencyId = WireFormat::int32(item.value(QStringLiteral("sum_currency_id")));
+                if (currencyId != 0) {
+                    LW_TRY_ASSIGN(currency, manager_.existentCurrencyByID(currencyId));
+                    if (currency)
+                        row.currency = currency->pk;
+                }
+                row.group = group.pk;
+                row.orderId = group.moId;
+                return {};
+            });
     };
     return finish(manager_, report, apply());
 }
