@@ -3,6 +3,7 @@
 // line tool writing the same columns of the same store file as CSV in the same run.
 // Prints one line: "csv_export: ours X s, reference Y s, ratio Z, peak RSS N MB"; the row counts
 // and file sizes of both go to standard error.
+#include "EngineBenchData.h"
 #include "foundation/GlobalState.h"
 #include "store/BalanceCsvExport.h"
 #include "store/EntityTable.h"
@@ -10,16 +11,11 @@
 #include "store/StoreFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -27,17 +23,11 @@ constexpr int records = 100000;
 constexpr int transfers = 1000;
 using SteadyClock = std::chrono::steady_clock;
 
-void fail(const char* what, const QString& message)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(message));
-    std::exit(1);
-}
-
 template <class E>
 qint64 inserted(SqliteConnection& db, E row)
 {
     if (!EntityTable<E>::insert(db, row))
-        fail("seed", QStringLiteral("could not write the fixture"));
+        EngineBenchStore::fail("seed", QStringLiteral("could not write the fixture"));
     return row.pk;
 }
 
@@ -62,7 +52,7 @@ void seed(SqliteConnection& db)
 {
     auto transaction = SqliteTransaction::begin(db);
     if (!transaction)
-        fail("seed", transaction.error().message);
+        EngineBenchStore::fail("seed", transaction.error().message);
     Family family;
     family.moId = 1;
     const qint64 familyPk = inserted(db, family);
@@ -100,7 +90,7 @@ void seed(SqliteConnection& db)
         inserted(db, link);
     }
     if (auto committed = transaction.value().commit(); !committed)
-        fail("seed", committed.error().message);
+        EngineBenchStore::fail("seed", committed.error().message);
 }
 
 double ours(SqliteConnection& db, const QString& directory, QString* file)
@@ -109,7 +99,7 @@ double ours(SqliteConnection& db, const QString& directory, QString* file)
     auto written = BalanceCsvExport(db).writeDataToCSVFormat(directory);
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
     if (!written)
-        fail("export", written.error().message);
+        EngineBenchStore::fail("export", written.error().message);
     *file = written.value();
     return seconds;
 }
@@ -117,19 +107,13 @@ double ours(SqliteConnection& db, const QString& directory, QString* file)
 // The same columns of every record, by the sqlite3 tool, into a file.
 double reference(const QString& store, const QString& file)
 {
-    const QString query = QStringLiteral(
+    const QByteArray script = QStringLiteral(
+        ".mode csv\n.separator \";\" \"\\n\"\n.output \"%1\"\n"
         "SELECT printf('%.2f', r.difference), c.name, o.name, a.name, "
         "datetime(r.operationDate / 1000, 'unixepoch', 'localtime'), r.comment FROM Record r "
         "LEFT JOIN Currency c ON c.pk = r.currency LEFT JOIN MyObject a ON a.pk = r.account "
-        "LEFT JOIN MyObject o ON o.pk = r.object WHERE r.user IS NOT NULL");
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(file);
-    const auto start = SteadyClock::now();
-    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), QStringLiteral("-separator"), QStringLiteral(";"),
-                                             QStringLiteral("-readonly"), store, query});
-    if (!sqlite.waitForFinished(-1) || sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
-        fail("reference", QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(sqlite.readAllStandardError()));
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+        "LEFT JOIN MyObject o ON o.pk = r.object WHERE r.user IS NOT NULL;\n").arg(file).toUtf8();
+    return EngineBenchStore::runSqliteCli(store, script);
 }
 
 qint64 lineCount(const QString& path)
@@ -151,7 +135,7 @@ int main(int argc, char** argv)
 
     auto opened = StoreFile::open(dir.path());
     if (!opened)
-        fail("store", opened.error().message);
+        EngineBenchStore::fail("store", opened.error().message);
     SqliteConnection& db = *opened.value();
     seed(db);
 
@@ -160,10 +144,8 @@ int main(int argc, char** argv)
     const QString referenceFile = dir.filePath(QStringLiteral("reference.csv"));
     const double theirs = reference(StoreFile::path(dir.path()), referenceFile);
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("csv_export: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %ld MB\n", mine, theirs,
-                mine / theirs, usage.ru_maxrss / 1024);
+    std::printf("csv_export: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", mine, theirs,
+                mine / theirs, EngineBenchStore::peakRssMegabytes());
     std::fprintf(stderr, "csv_export rows: ours %lld (%lld bytes), reference %lld (%lld bytes)\n",
                  lineCount(exported), qint64(QFile(exported).size()), lineCount(referenceFile),
                  qint64(QFile(referenceFile).size()));
