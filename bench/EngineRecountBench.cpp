@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -25,6 +27,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     EngineBenchStore store;
     EngineBenchStore::check(RecordImport(store.manager()).setRecordList(EngineBenchStore::recordList(records)), "import");
+    // The generated list was just freed: let the allocator tidy its free lists now, so that
+    // work is not charged to the recount's first allocation.
+    malloc_trim(0);
 
     const auto start = std::chrono::steady_clock::now();
     EngineBenchStore::check(BalanceRecount(store.manager()).calculateBalance(), "recount");

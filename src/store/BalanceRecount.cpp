@@ -49,19 +49,22 @@ StoreStatus BalanceRecount::calculateBalance()
     if (!family)
         return {};
     NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
-    LW_TRY(removeBalances());
     manager_.setRecountDate(nextDay(Clock::shared().now()));
     manager_.setRecountRecordCounter(0);
+    // The old rows go in the same transaction as the new ones come: no reader ever sees a
+    // family without balances.
     const auto recount = [&]() -> StoreStatus {
+        LW_TRY(deleteFamilyRows());
         return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
             // One sum per place and currency of the family, from the records dated before the
-            // recount date; sums that round to less than a cent get no row.
+            // recount date; sums that round to less than a cent get no row. The records are
+            // read in one pass (CROSS JOIN keeps them the outer loop) rather than by place.
             auto sums = c.prepare(QStringLiteral(
                 "SELECT p.\"pk\", p.\"moId\", cu.\"pk\", cu.\"moId\", SUM(r.\"difference\") "
                 "FROM \"Record\" r "
-                "JOIN \"MyObject\" p ON p.\"pk\" = r.\"account\" "
-                "JOIN \"ObjectType\" t ON t.\"pk\" = p.\"objectType\" AND t.\"family\" = ?1 AND t.\"moId\" = ?2 "
-                "JOIN \"Currency\" cu ON cu.\"pk\" = r.\"currency\" AND cu.\"family\" = ?1 "
+                "CROSS JOIN \"MyObject\" p ON p.\"pk\" = r.\"account\" "
+                "CROSS JOIN \"ObjectType\" t ON t.\"pk\" = p.\"objectType\" AND t.\"family\" = ?1 AND t.\"moId\" = ?2 "
+                "CROSS JOIN \"Currency\" cu ON cu.\"pk\" = r.\"currency\" AND cu.\"family\" = ?1 "
                 "WHERE r.\"operationDate\" < ?3 "
                 "GROUP BY p.\"pk\", cu.\"pk\" ORDER BY p.\"pk\", cu.\"pk\""));
             if (!sums)
@@ -105,11 +108,17 @@ StoreResult<std::optional<std::vector<SavedBalance>>> BalanceRecount::savedBalan
     return manager_.getEntities<SavedBalance>("WHERE \"familyID\" = ?1 ORDER BY \"pk\"", {family->moId});
 }
 
-StoreStatus BalanceRecount::removeBalances()
+StoreStatus BalanceRecount::deleteFamilyRows()
 {
     LW_TRY_ASSIGN(rows, savedBalances());
     if (rows)
         LW_TRY(manager_.deleteCollection(*rows));
+    return {};
+}
+
+StoreStatus BalanceRecount::removeBalances()
+{
+    LW_TRY(deleteFamilyRows());
     return manager_.saveData();
 }
 
@@ -127,13 +136,28 @@ StoreResult<std::optional<std::vector<SavedBalance>>> BalanceRecount::savedBalan
 StoreStatus BalanceRecount::setExternalBalance(const QVariantList& serverBalances)
 {
     NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
-    LW_TRY(removeBalances());
-    for (const QVariant& item : serverBalances)
-        LW_TRY(createBalance(item.toMap()));
+    // One transaction: readers see the old rows or the service's, never none.
+    const auto replace = [&]() -> StoreStatus {
+        LW_TRY(deleteFamilyRows());
+        for (const QVariant& item : serverBalances)
+            LW_TRY(writeServerRow(item.toMap()));
+        return manager_.saveData();
+    };
+    if (auto done = replace(); !done) {
+        manager_.rollback();
+        return done;
+    }
     return {};
 }
 
 StoreStatus BalanceRecount::createBalance(const QVariantMap& serverBalance)
+{
+    NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
+    LW_TRY(writeServerRow(serverBalance));
+    return manager_.saveData();
+}
+
+StoreStatus BalanceRecount::writeServerRow(const QVariantMap& serverBalance)
 {
     LW_TRY_ASSIGN(family, manager_.currentFamily());
     if (!family)
@@ -145,16 +169,12 @@ StoreStatus BalanceRecount::createBalance(const QVariantMap& serverBalance)
         return {};
     SavedBalance row;
     row.setDataFromDictionary(serverBalance);
-    row.currency = currency->pk;
-    row.repository = place->pk;
-    row.familyID = family->moId;
-    // One row per place and currency, also when the service repeats an item.
-    LW_TRY(manager_.perform([&](SqliteConnection& c) {
-        return SavedBalanceUpkeep::add(c, SavedBalanceUpkeep::Key{row.familyID, row.repositiryID, row.currencyID,
-                                                                  row.repository, row.currency},
-                                       row.balance);
-    }));
-    return manager_.saveData();
+    // One row per place and currency: an item the service repeats adds to the same row.
+    return manager_.perform([&](SqliteConnection& c) {
+        return SavedBalanceUpkeep::add(
+            c, SavedBalanceUpkeep::Key{family->moId, row.repositiryID, row.currencyID, place->pk, currency->pk},
+            row.balance);
+    });
 }
 
 StoreResult<std::optional<BalanceRecount::Mismatch>>

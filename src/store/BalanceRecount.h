@@ -50,6 +50,8 @@ public:
     void sendMissmatchBalanceEmailWithCode(int code, const QVariant& serverBalance, const QVariant& localBalance);
 
 private:
+    StoreStatus deleteFamilyRows();
+    StoreStatus writeServerRow(const QVariantMap& serverBalance);
     StoreResult<qint64> countRecords(const char* sql, const QVariantList& parameters);
 
     CoreDataManage& manager_;
