@@ -18,15 +18,20 @@ void setOrRemove(QVariantMap& map, const QString& key, const QVariant& value)
 
 // Changes one key of the logged-in user's dictionary inside an update of the whole store, so
 // the user cannot change between reading the ident string and writing the dictionary.
-bool setUserKey(QVariantMap& all, const QString& key, const QVariant& value)
+bool changeUser(QVariantMap& all, const std::function<void(QVariantMap&)>& change)
 {
     const QString ident = all.value(loggedUserIdKey).toString();
     if (ident.isEmpty())
         return false;
     QVariantMap user = all.value(ident).toMap();
-    setOrRemove(user, key, value);
+    change(user);
     all.insert(ident, user);
     return true;
+}
+
+bool setUserKey(QVariantMap& all, const QString& key, const QVariant& value)
+{
+    return changeUser(all, [&](QVariantMap& user) { setOrRemove(user, key, value); });
 }
 
 } // namespace
@@ -57,6 +62,13 @@ QVariantMap WidgetUserDefaults::userDictionary()
 void WidgetUserDefaults::updateUserDictionaryForKey(const QVariant& value, const QString& key)
 {
     AppGroupStore::shared().update([&](QVariantMap& all) { setUserKey(all, key, value); });
+}
+
+bool WidgetUserDefaults::updateUserDictionary(const std::function<void(QVariantMap& user)>& change)
+{
+    bool changed = false;
+    const bool stored = AppGroupStore::shared().update([&](QVariantMap& all) { changed = changeUser(all, change); });
+    return stored && changed;
 }
 
 QString WidgetUserDefaults::language()

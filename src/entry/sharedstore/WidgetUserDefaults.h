@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+
 class WidgetUserDefaults {
 public:
     static QString loggedUserId();
@@ -20,6 +22,10 @@ public:
     // Sets (an invalid value removes) one key of the logged-in user's dictionary; nothing when
     // nobody is logged in.
     static void updateUserDictionaryForKey(const QVariant& value, const QString& key);
+    // Changes the logged-in user's dictionary in one step under the store's cross-process lock
+    // (a list the other program appends to is changed without losing its entries). False when
+    // nobody is logged in or the store could not be written; then nothing was changed.
+    static bool updateUserDictionary(const std::function<void(QVariantMap& user)>& change);
 
     // The user's language, else the top-level one, else "ru".
     static QString language();

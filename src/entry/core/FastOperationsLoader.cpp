@@ -1,0 +1,67 @@
+#include "entry/core/FastOperationsLoader.h"
+
+#include "entry/sharedstore/FastOperationDTOs.h"
+#include "foundation/AlertHelper.h"
+#include "foundation/GlobalState.h"
+#include "platform/Localization.h"
+#include "smsimport/core/SmsSynchronization.h"
+#include "store/RecordImport.h"
+#include "store/StoreErrorReport.h"
+
+#include <QDebug>
+
+namespace {
+
+constexpr qint32 expenseOperationType = 3;
+
+} // namespace
+
+bool FastOperationsLoader::loadFastOperations()
+{
+    if (currentUserIdentString().isNull())
+        return false;
+    const std::optional<QVariantList> payments = FastOperationDTOs::storedPayments();
+    if (!payments || payments->isEmpty())
+        return false;
+    bool allImported = true;
+    for (const QVariant& stored : *payments) {
+        const std::optional<FastOperationDTO> payment = FastOperationDTO::fromStored(stored);
+        if (!payment)
+            reportMalformedPayment(stored);
+        allImported = payment && makeRecord(*payment) && allImported;
+    }
+    if (!FastOperationDTOs::removePayments(*payments)) {
+        // Still stored: the next import would make every record a second time.
+        qWarning() << "widget payments imported but could not be removed from the shared store";
+    }
+    if (allImported)
+        return true;
+    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
+        Localized(QStringLiteral("Внимание!")), Localized(QStringLiteral("Не удалось загрузить записи из виджета")),
+        Localized(QStringLiteral("OK")), {});
+    return false;
+}
+
+bool FastOperationsLoader::makeRecord(const FastOperationDTO& payment)
+{
+    const FastOperationKey& key = payment.key;
+    StoreResult<Record> record =
+        SmsSynchronization(dbManager_)
+            .makeRecord(-payment.amount, qint32(key.currency_id), payment.date, qint32(key.repository_id),
+                        qint32(key.category_id), expenseOperationType, key.comment);
+    if (!record) {
+        qWarning() << "widget payment not made into a record:" << record.error().message;
+        return false;
+    }
+    const StoreStatus written = RecordImport(dbManager_).setListOfRecords({record.value()});
+    if (!written)
+        qWarning() << "widget payment not stored:" << written.error().message;
+    return written.ok();
+}
+
+void FastOperationsLoader::reportMalformedPayment(const QVariant& payment)
+{
+    StoreErrorReport::save(QStringLiteral("Ledgerwick. Malformed widget payment."),
+                           StoreErrorReport::environmentLines() + QStringLiteral("payment:%1\n")
+                               .arg(StoreErrorReport::describe(payment)));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The import of the payments entered in the widget: each waiting payment of the logged-in user
+// becomes one expense record in the engine's store (amount negated, dated when it was entered,
+// a debt record for the debt category -1), written with its change-log row and saved balance.
+// Runs on the engine's queue with the engine's store manager.
+//
+// Exactly the payments read at the start are taken out of the shared store at the end (under
+// its cross-process lock), so a payment the widget appends meanwhile waits for the next import
+// instead of being dropped. A payment that cannot be imported (malformed, or refused by the
+// store) is taken out too, with an error report for a malformed one and one alert for the run.
+#include <QVariant>
+
+class CoreDataManage;
+struct FastOperationDTO;
+
+class FastOperationsLoader {
+public:
+    explicit FastOperationsLoader(CoreDataManage& dbManager)
+        : dbManager_(dbManager)
+    {
+    }
+
+    // True only when payments were waiting and every one became a record. False at once with
+    // nobody logged in or nothing waiting (the store is left as it is).
+    bool loadFastOperations();
+
+    // Creates and stores the record of one payment; false when the store refused it.
+    bool makeRecord(const FastOperationDTO& payment);
+
+private:
+    static void reportMalformedPayment(const QVariant& payment);
+
+    CoreDataManage& dbManager_;
+};

@@ -1,0 +1,40 @@
+#include "sync/entries/EngineEntries.h"
+
+#include "entry/core/FastOperationsLoader.h"
+#include "foundation/GlobalState.h"
+#include "platform/DispatchQueue.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "store/CoreDataManage.h"
+#include "store/SmsHistoryItems.h"
+
+#include <QDebug>
+
+bool EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
+                              std::function<void()> startRun)
+{
+    if (code.isEmpty())
+        return false;
+    dbqueue.async([&dbManager, code, startRun = std::move(startRun)] {
+        const StoreStatus stored = SmsHistoryItems(dbManager).addQRCodeWithStatus(code, SmsHistoryItems::waiting);
+        if (!stored)
+            qWarning() << "receipt code not stored:" << stored.error().message;
+        if (currentUserId() != demoUserId && startRun)
+            startRun();
+    });
+    return true;
+}
+
+void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
+                                         std::function<void()> recordsAdded)
+{
+    dbqueue.async([&dbManager, recordsAdded = std::move(recordsAdded)] {
+        if (!FastOperationsLoader(dbManager).loadFastOperations())
+            return;
+        MainQueue::async([recordsAdded] {
+            if (recordsAdded)
+                recordsAdded();
+            NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+        });
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The engine's entries for data that arrive outside a run, each queued on the engine's queue
+// with its store manager and never waited for: a receipt QR code (stored as a waiting receipt
+// item, then an automatic run unless the user is the demo account) and the import of the
+// payments entered in the widget (the screens are told when records were added).
+#include <QString>
+
+#include <functional>
+
+class CoreDataManage;
+class DispatchQueue;
+
+class EngineEntries {
+public:
+    static constexpr qint64 demoUserId = 539;
+
+    // An empty code is refused (there is nothing to parse); any other is stored unchanged.
+    // `startRun` runs on the engine's queue after the code is stored (not for the demo user).
+    // False when the code was refused.
+    static bool addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
+                          std::function<void()> startRun);
+
+    // Imports the waiting widget payments; when every one became a record, `recordsAdded`
+    // runs on the main queue and LWNotificationSyncFinished is posted there after it.
+    static void loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
+                                     std::function<void()> recordsAdded);
+};
