@@ -1,0 +1,36 @@
+#pragma once
+// The SMS import settings' view of the store, answered by the engine's store manager: the
+// current family's places, categories and sources that are not hidden. Every question runs on
+// the manager's queue (inline when asked there, as the engine's reload does).
+#include "smsimport/core/SmsSettingsCatalog.h"
+
+#include "store/MyObject.h"
+
+#include <functional>
+#include <vector>
+
+class CoreDataManage;
+
+class StoreSmsSettingsCatalog final : public SmsSettingsCatalog {
+public:
+    explicit StoreSmsSettingsCatalog(CoreDataManage& manager)
+        : manager_(manager)
+    {
+    }
+
+    bool isVisiblePlace(qint64 id) const override;
+    QList<qint64> visiblePlaces() const override;
+    bool isVisibleCategory(qint64 id) const override;
+    std::optional<qint64> anyVisibleCategory() const override;
+    bool isVisibleSource(qint64 id) const override;
+    std::optional<qint64> anyVisibleSource() const override;
+
+private:
+    // The current family's objects of the type that pass `keep`, in the store's order; none
+    // when the store cannot answer.
+    std::vector<MyObject> objects(qint32 type, const std::function<bool(const MyObject&)>& keep) const;
+    bool isVisible(qint32 type, qint64 id) const;
+    std::optional<qint64> anyVisible(qint32 type) const;
+
+    CoreDataManage& manager_;
+};
