@@ -7,6 +7,7 @@
 #include "fakes/RecordingAlertPresenter.h"
 #include "foundation/GlobalState.h"
 #include "platform/AppGroupStore.h"
+#include "platform/Localization.h"
 #include "store/EngineStoreFixture.h"
 #include "support/EventLoop.h"
 
@@ -104,7 +105,7 @@ TEST_F(FastOperationsLoaderTest, AMalformedPaymentIsSkippedWithAReportAndOneAler
     ASSERT_TRUE(waitUntil([&] { return !alerts.all().empty(); }));
     spinEventLoop(20);
     ASSERT_EQ(alerts.all().size(), 1u);
-    EXPECT_EQ(alerts.alert(alerts.all().front()).message, "Не удалось загрузить записи из виджета");
+    EXPECT_EQ(alerts.alert(alerts.all().front()).message, Localized("Не удалось загрузить записи из виджета"));
 }
 
 // The widget's side, run only as the process started below: appends payments 1..n, one at a
