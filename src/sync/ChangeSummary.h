@@ -1,0 +1,28 @@
+#pragma once
+// The change summary of a run ("CommonChanges"): how many objects were added, updated and
+// deleted on both sides, counted once per run over the server's and the client's change sets.
+// The two records of a transfer or exchange count half each, so a pair counts once; records of
+// pairs deleted here (before the run) are not counted. Runs on the engine's queue.
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class ChangeList;
+class CoreDataManage;
+
+class ChangeSummary {
+public:
+    // Called by every receive pass; only the first call of a run counts.
+    void getCommonChanges(const ChangeList& changeList, CoreDataManage& manager, const QString& strChangeIdDel);
+    // The summary of this run ("add", "upd", "del"); none when nothing was counted.
+    const std::optional<QVariantMap>& summary() const { return dictLastChange_; }
+    // Drops the summary at the end of a run.
+    void reset();
+
+private:
+    double recordWeight(CoreDataManage& manager, const QString& id, const QString& strChangeIdDel) const;
+
+    std::optional<QVariantMap> dictLastChange_;
+    int dictLastChangeCount_ = 0;
+};

@@ -1,0 +1,218 @@
+#pragma once
+// The synchronisation engine: one per process (`shared`), living until the process ends. It owns
+// the serial queue "Sync_Queue_for_database", on which every stage of a run executes and every
+// request of the engine completes, and its own store manager confined to that queue. This
+// header is the engine's face to the rest of the application: the current user, the per-user
+// state dictionary, the run flag, the entries that start a run or a login, and the interfaces
+// the shell registers (status display, shell actions). The run itself (stages and reply
+// dispatcher) is in SyncBaseRun.cpp, login and the first full load in SyncBaseLogin.cpp.
+//
+// Threads: entries are called from the main thread (or, for the receipt entry, the engine's
+// queue); the calls that read the store wait for the engine's queue and must not be made from
+// it. The engine never waits for the main thread: displays, alerts and the delegate are posted.
+#include "platform/DispatchQueue.h"
+#include "store/User.h"
+#include "sync/ChangeList.h"
+#include "sync/ChangeSummary.h"
+#include "sync/DataProviderDelegate.h"
+#include "sync/RequestError.h"
+#include "sync/RequestsPool.h"
+#include "sync/SyncCredentials.h"
+#include "sync/SyncRunFlag.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class CoreDataManage;
+class LocalChangesSender;
+class PlaceIconRequests;
+class ServerChangesReceiver;
+class SmsSynchronization;
+class SOAPRequestDataProvider;
+class SyncBaseDelegate;
+class SyncShellActions;
+class SyncStatusDisplay;
+class WaitIndicatorAlert;
+
+class SyncBase final : public DataProviderDelegate {
+public:
+    static constexpr qint64 demoUserId = User::demoUserId;
+    static constexpr qint64 placeholderUserId = User::unregisteredUserId;
+
+    // The run state (`syncBaseState`).
+    enum State : qint32 {
+        revisionCheck = 0,
+        firstFullLoad = 1,
+        receiving = 4,
+        sendingDictionaries = 5,
+        sendingRecords = 6,
+        fetchingBalances = 7,
+        finalRevision = 8,
+        parsingTexts = 9,
+    };
+
+    // Created on first call (thread-safe), over the store in the application data folder.
+    static SyncBase& shared();
+    // An engine over the store in `storeDirectory` (the shared one uses the default folder).
+    explicit SyncBase(const QString& storeDirectory);
+    ~SyncBase() override;
+    SyncBase(const SyncBase&) = delete;
+    SyncBase& operator=(const SyncBase&) = delete;
+
+    // --- registered by the shell (main thread) ---
+    void setStatusDisplay(std::shared_ptr<SyncStatusDisplay> display);
+    void setShellActions(std::shared_ptr<SyncShellActions> actions);
+
+    // --- current user ---
+    qint64 userID() const { return userId_.load(); }
+    QString userIdentString() const; // null without a current user
+    bool userIsDemo() const { return userID() == demoUserId; }
+    std::optional<User> currentUser();
+    std::optional<User> getUserByID(qint64 userId);
+    std::optional<User> getUserByEmailPassword(const QString& mail, const QString& password);
+    qint64 lastUserID();
+    void takeOffCurrentUser();
+    bool userIsLoginError() const;
+    bool userIsBalanceCorrected();
+    QString userLogin() const { return credentials_.login(); }
+    QString userPassword() const { return credentials_.password(); }
+    void setUserLoginPassword(const QString& login, const QString& password) { credentials_.set(login, password); }
+
+    // --- per-user state of the current user ---
+    QVariantMap currectUserStateDict() const;
+    void userStateSetValueForKey(const QString& key, const QVariant& value);
+    void userStateRemoveValueForKey(const QString& key) { userStateSetValueForKey(key, QVariant()); }
+    QDateTime userLastSyncDate() const;
+    QString userErrorText() const;
+    bool userDataNotInitialized() const;
+
+    // --- run flag and outcome ---
+    bool signSyncOn() { return runFlag_.signSyncOn(); }
+    void signSyncOff() { runFlag_.signSyncOff(); }
+    bool isSyncProcess() const { return runFlag_.isSyncProcess(); }
+    bool isLogining() const { return runFlag_.isLogining(); }
+    bool isManualSynchronization() const { return runFlag_.isManualSynchronization(); }
+    qint64 userSOAPErrorCode() const { return userSOAPErrorCode_.load(); }
+    float currentStage() const { return currentStage_.load(); }
+
+    // --- entries ---
+    // An automatic run (timer, background, receipt code).
+    void executeSynchronization() { executeSynchronizationStartStateForDelegate(false, revisionCheck, nullptr); }
+    // A manual run for the synchronisation screen.
+    void executeDisplaySynchronizationForDelegate(std::shared_ptr<SyncBaseDelegate> delegate)
+    {
+        executeSynchronizationStartStateForDelegate(true, revisionCheck, std::move(delegate));
+    }
+    void executeSynchronizationStartStateForDelegate(bool manual, qint32 startState,
+                                                     std::shared_ptr<SyncBaseDelegate> delegate);
+    // Replaces the current user's local data with the server's: refused while a run is active.
+    void executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> delegate);
+    void executeLoginPasswordForDelegate(const QString& email, const QString& password,
+                                         std::shared_ptr<SyncBaseDelegate> delegate);
+    // Rebuilds the saved balances (the balance screen asks); waits for the engine's queue.
+    void calculateBalance();
+
+    DispatchQueue& dbqueue() { return *dbqueue_; }
+    // The engine's store manager; on the engine's queue only.
+    CoreDataManage& dbManager() { return *dbManager_; }
+
+    void didFinishDataProviding(DataProvider* provider) override;
+
+private:
+    // --- SyncBase.cpp: services ---
+    bool checkNetworkPresence();
+    void setProgress(float step);
+    // The upper step when the last progress passed the threshold (a second pass).
+    void setProgressBetween(float thresholdStep, float lowerStep, float upperStep);
+    void indicateSyncTitleMessage(const QString& title, const QString& message);
+    void indicateSyncMessage(const QString& message);
+    void callDelegate(bool success);
+    std::shared_ptr<SyncBaseDelegate> delegate() const;
+    void setDelegate(std::shared_ptr<SyncBaseDelegate> delegate);
+    void refreshUserCache();
+    void startRequest(const std::function<void(SOAPRequestDataProvider&)>& request);
+
+    // --- SyncBaseRun.cpp: the stages of a run ---
+    void beginRun(qint32 startState);
+    void stageWayToContinue();
+    void stageGetServerRevision();
+    void revisionAnswer(const SOAPRequestDataProvider& provider);
+    void stageCompareRevisions();
+    void stageProcessChangeLists();
+    void conflictChoice(int choice);
+    void dropSettledClientRows();
+    void stageBeginServerChanges();
+    void stageEndServerChanges();
+    void stageLocalChangesDictionaries();
+    void stageLocalChangesRecordsAndRemovals();
+    void uploadAnswer(DataProvider& provider, void (SyncBase::*whenDone)());
+    void stageLatest();
+    bool stageParseTextData();
+    void stageSmsSynchronization();
+    void stagePostSmsSynchronization();
+    void stageGetFinalServerRevision();
+    void stageGetBalance();
+    void stageBalanceChecking();
+    void requestFailed(DataProvider& provider);
+    void finishSynchronization(bool success);
+    void storeRunOutcome();
+
+    // --- SyncBaseLogin.cpp: login and the first full load ---
+    // The login once the run flag is held.
+    void beginLogin(const QString& email, const QString& password, std::shared_ptr<SyncBaseDelegate> delegate);
+    void loginAnswer(const SOAPRequestDataProvider& provider);
+    void launchInitBase();
+    void firstLoadAnswered();
+    bool saveFirstLoad();
+    void changeUserId(qint64 newUserId);
+
+    // Engine-queue state of the current run.
+    qint32 syncBaseState_ = revisionCheck;
+    bool manualSynchronizationParameter_ = false;
+    bool incompleteLocalChangesSending_ = false;
+    bool flagDataIsLoaded_ = false;
+    bool flagDataIsSent_ = false;
+    // An upload of this run reached the service (or an earlier unanswered one is resent): its
+    // rows stay in progress when the run fails; otherwise they go back to pending.
+    bool uploadStarted_ = false;
+    QString receivedRevision_;
+    QString strChangeIdDel_;
+    QString loginPassword_;
+    std::optional<RequestError> error_;
+    // The change-log rows handed out for this run's conflict check.
+    QVariantList handedOutRows_;
+    ChangeList changeList_;
+    ChangeSummary summary_;
+    RequestsPool providersPool_;
+    // The fetches of the current receive pass only, so a second pass writes its own answers.
+    RequestsPool receivePool_;
+
+    // Shared between threads.
+    SyncRunFlag runFlag_;
+    SyncCredentials credentials_;
+    std::atomic<qint64> userId_{0};
+    std::atomic<qint64> userSOAPErrorCode_{0};
+    std::atomic<float> currentStage_{0.0f};
+    mutable std::mutex delegateMutex_;
+    std::shared_ptr<SyncBaseDelegate> delegate_;
+
+    // Main thread only.
+    std::shared_ptr<SyncStatusDisplay> statusDisplay_;
+    std::shared_ptr<SyncShellActions> shellActions_;
+    std::unique_ptr<WaitIndicatorAlert> waitAlert_;
+    // Grey: red, green and blue 49/255, opaque.
+    static constexpr quint32 colorLabelDisplayStatus_ = 0xff313131;
+
+    std::unique_ptr<DispatchQueue> dbqueue_;
+    // Created and destroyed on the engine's queue.
+    std::unique_ptr<CoreDataManage> dbManager_;
+    std::unique_ptr<SmsSynchronization> smsSynchronization_;
+    std::unique_ptr<ServerChangesReceiver> receiver_;
+    std::unique_ptr<LocalChangesSender> sender_;
+    std::unique_ptr<PlaceIconRequests> placeIcons_;
+};

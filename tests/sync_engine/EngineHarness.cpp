@@ -1,0 +1,229 @@
+#include "EngineHarness.h"
+
+#include "foundation/GlobalState.h"
+#include "foundation/UserIdent.h"
+#include "store/CoreDataManage.h"
+#include "store/SyncCoreDataStorage.h"
+#include "support/EventLoop.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int runTimeoutMs = 60000;
+
+std::optional<bool> waitForOutcome(const std::shared_ptr<OutcomeDelegate>& delegate, SyncBase& engine)
+{
+    waitUntil([&] { return delegate->outcome.has_value() && !engine.isSyncProcess(); }, runTimeoutMs);
+    spinEventLoop(10); // the posts of the run's end
+    return delegate->outcome;
+}
+
+} // namespace
+
+EngineDevice::EngineDevice(QString email, QString password)
+    : directory_(dir_.path())
+    , email_(std::move(email))
+    , password_(std::move(password))
+    , engine_(std::make_unique<SyncBase>(directory_))
+    , writer_(std::make_unique<SyncCoreDataStorage>(directory_))
+{
+}
+
+EngineDevice::~EngineDevice() = default;
+
+std::optional<bool> EngineDevice::login()
+{
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    engine_->executeLoginPasswordForDelegate(email_, password_, delegate);
+    return waitForOutcome(delegate, *engine_);
+}
+
+std::optional<bool> EngineDevice::sync()
+{
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    startSync(delegate);
+    return waitForOutcome(delegate, *engine_);
+}
+
+void EngineDevice::startSync(std::shared_ptr<OutcomeDelegate> delegate)
+{
+    engine_->executeSynchronizationStartStateForDelegate(false, SyncBase::revisionCheck, std::move(delegate));
+}
+
+void EngineDevice::becomeCurrent()
+{
+    setCurrentUserIdentString(engine_->userIdentString());
+    qint64 familyId = 0;
+    engine_->dbqueue().sync([&] {
+        auto family = engine_->dbManager().currentFamily();
+        familyId = family && family.value() ? family.value()->moId : 0;
+    });
+    setCurrentFamilyId(familyId);
+}
+
+RecordObject EngineDevice::expense(const FamilyIds& ids, double amount, const QString& comment) const
+{
+    RecordObject object;
+    object.repository_id = ids.cash;
+    object.category_id = ids.food;
+    object.currency_id = ids.currency;
+    object.user_id = engine_->userIdentString();
+    object.date = QDateTime::currentDateTime().addSecs(-3600);
+    object.sum = -amount;
+    object.comment = comment;
+    object.operation_type = Record::expense;
+    return object;
+}
+
+qint32 EngineDevice::addExpense(const FamilyIds& ids, double amount, const QString& comment)
+{
+    becomeCurrent();
+    auto pk = writer_->addNewRecordByRecordObject(expense(ids, amount, comment));
+    EXPECT_TRUE(pk.ok());
+    if (!pk)
+        return 0;
+    EXPECT_TRUE(writer_->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
+        std::nullopt, ChangeListCD::add, 1, QStringLiteral("waste"), QDateTime::currentDateTime(),
+        ManagedObjectID{QStringLiteral("Record"), pk.value()}));
+    auto added = recordWithComment(comment);
+    return added ? added->moId : 0;
+}
+
+qint64 EngineDevice::pkOf(qint32 moId)
+{
+    for (const Record& record : records()) {
+        if (record.moId == moId)
+            return record.pk;
+    }
+    ADD_FAILURE() << "no record " << moId;
+    return 0;
+}
+
+void EngineDevice::updateRecord(qint32 moId, const FamilyIds& ids, double amount, const QString& comment)
+{
+    becomeCurrent();
+    const qint64 pk = pkOf(moId);
+    EXPECT_TRUE(writer_->updateRecordByRecordObject(pk, expense(ids, amount, comment)));
+    EXPECT_TRUE(writer_->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
+        std::nullopt, ChangeListCD::change, 1, QStringLiteral("waste"), QDateTime::currentDateTime(),
+        ManagedObjectID{QStringLiteral("Record"), pk}));
+}
+
+void EngineDevice::deleteRecord(qint32 moId)
+{
+    becomeCurrent();
+    const qint64 pk = pkOf(moId);
+    EXPECT_TRUE(writer_->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDate(
+        moId, ChangeListCD::remove, 1, QStringLiteral("waste"), QDateTime::currentDateTime()));
+    EXPECT_TRUE(writer_->removeRecord(pk));
+}
+
+void EngineDevice::addTransfer(const FamilyIds& ids, double amount, const QString& comment)
+{
+    becomeCurrent();
+    RecordObject from = expense(ids, amount, comment);
+    from.operation_type = Record::transfer;
+    from.category_id = ids.card;
+    RecordObject to = from;
+    to.repository_id = ids.card;
+    to.category_id = ids.cash;
+    to.sum = amount;
+    EXPECT_TRUE(writer_->addRecordLinksByRecordToAndRecordFrom(to, from).ok());
+}
+
+std::vector<Record> EngineDevice::records()
+{
+    std::vector<Record> rows;
+    engine_->dbqueue().sync([&] {
+        auto found = engine_->dbManager().getEntities<Record>();
+        if (found && found.value())
+            rows = *found.value();
+    });
+    return rows;
+}
+
+std::vector<ChangeListCD> EngineDevice::changeLog()
+{
+    std::vector<ChangeListCD> rows;
+    engine_->dbqueue().sync([&] {
+        auto found = engine_->dbManager().getEntities<ChangeListCD>();
+        if (found && found.value())
+            rows = *found.value();
+    });
+    return rows;
+}
+
+std::optional<Record> EngineDevice::recordWithComment(const QString& comment)
+{
+    for (const Record& record : records()) {
+        if (record.comment == comment)
+            return record;
+    }
+    return std::nullopt;
+}
+
+QMap<QString, qint64> localBalances(const std::vector<Record>& records)
+{
+    QMap<QString, qint64> balances;
+    for (const Record& record : records)
+        balances[QStringLiteral("%1/%2").arg(record.accountId).arg(record.currencyID)] +=
+            std::llround(record.difference * 100.0);
+    return balances;
+}
+
+void EngineTest::SetUp()
+{
+    ASSERT_TRUE(service.start(0));
+    setServerAddress(service.serviceUrl());
+    const qint64 anna = service.createAccount(annaEmail, password, QStringLiteral("Anna"));
+    ids.familyId = service.user(anna)->familyId;
+    ASSERT_NE(service.addUser({0, borisEmail, password, QStringLiteral("Boris"), ids.familyId}), 0);
+    service.withData([&](StandinData& data) {
+        ids.currency = qint32(data.objects(ids.familyId, ObjectKind::Currency).front()->id);
+        ids.cash = qint32(data.addObject(ids.familyId, ObjectKind::Place, {{"name", "Cash"}, {"sort", "1"}}));
+        ids.card = qint32(data.addObject(ids.familyId, ObjectKind::Place, {{"name", "Card"}, {"sort", "2"}}));
+        ids.food = qint32(data.addObject(ids.familyId, ObjectKind::Category, {{"name", "Food"}}));
+        for (int i = 0; i < 3; ++i) {
+            data.addObject(ids.familyId, ObjectKind::Record,
+                           {{"operation_type", "3"}, {"place_id", QString::number(ids.cash)},
+                            {"budget_object_id", QString::number(ids.food)},
+                            {"currency_id", QString::number(ids.currency)}, {"sum", QString::number(-1000 - i)},
+                            {"operation_date", "2024-03-01 10:00:00"}, {"comment", QStringLiteral("server %1").arg(i)}});
+        }
+        return 0;
+    });
+}
+
+void EngineTest::TearDown()
+{
+    service.stop();
+}
+
+std::vector<StandinObject> EngineTest::serverRecords()
+{
+    return service.withData([&](StandinData& data) {
+        std::vector<StandinObject> rows;
+        for (const StandinObject* object : data.objects(ids.familyId, ObjectKind::Record))
+            rows.push_back(*object);
+        return rows;
+    });
+}
+
+std::optional<StandinObject> EngineTest::serverRecordWithComment(const QString& comment)
+{
+    for (const StandinObject& record : serverRecords()) {
+        if (record.fields.value("comment") == comment)
+            return record;
+    }
+    return std::nullopt;
+}
+
+QMap<QString, qint64> EngineTest::serverBalances()
+{
+    QMap<QString, qint64> balances;
+    for (const StandinObject& record : serverRecords())
+        balances[record.fields.value("place_id") + "/" + record.fields.value("currency_id")] +=
+            record.fields.value("sum").toLongLong();
+    return balances;
+}

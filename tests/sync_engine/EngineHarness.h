@@ -1,0 +1,100 @@
+#pragma once
+// What the engine's integration tests share: the stand-in service on a free port with one
+// family, devices (an engine and the screens' writer over a store folder of their own) that log
+// in, write operations as screens do and synchronise, and readers of both sides.
+#include "fakes/InMemoryKeychain.h"
+#include "fakes/RecordingAlertPresenter.h"
+#include "service/StandinService.h"
+#include "store/ChangeListCD.h"
+#include "store/Record.h"
+#include "support/ScratchDir.h"
+#include "sync/SyncBase.h"
+#include "sync/SyncBaseDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SyncCoreDataStorage;
+
+// Remembers the outcome the engine reports.
+class OutcomeDelegate final : public SyncBaseDelegate {
+public:
+    void syncBaseDidExecute(SyncBase&, bool success) override { outcome = success; }
+    std::optional<bool> outcome;
+};
+
+// The family ids a test writes with.
+struct FamilyIds {
+    qint64 familyId = 0;
+    qint32 currency = 0;
+    qint32 cash = 0;
+    qint32 card = 0;
+    qint32 food = 0;
+};
+
+class EngineDevice {
+public:
+    EngineDevice(QString email, QString password);
+    ~EngineDevice();
+
+    // Logs in (and loads the family the first time); the outcome the delegate heard.
+    std::optional<bool> login();
+    // One automatic run; the outcome.
+    std::optional<bool> sync();
+    // Starts an automatic run and returns at once.
+    void startSync(std::shared_ptr<OutcomeDelegate> delegate);
+
+    // Screen writes, with their change-log rows; the store's id of the new record.
+    qint32 addExpense(const FamilyIds& ids, double amount, const QString& comment);
+    void updateRecord(qint32 moId, const FamilyIds& ids, double amount, const QString& comment);
+    void deleteRecord(qint32 moId);
+    // A transfer from cash to card.
+    void addTransfer(const FamilyIds& ids, double amount, const QString& comment);
+
+    std::vector<Record> records();
+    std::vector<ChangeListCD> changeLog();
+    std::optional<Record> recordWithComment(const QString& comment);
+
+    SyncBase& engine() { return *engine_; }
+    const QString& directory() const { return directory_; }
+
+private:
+    // The globals the screens' writer stamps its rows with.
+    void becomeCurrent();
+    RecordObject expense(const FamilyIds& ids, double amount, const QString& comment) const;
+    qint64 pkOf(qint32 moId);
+
+    ScratchDir dir_;
+    QString directory_;
+    QString email_;
+    QString password_;
+    std::unique_ptr<SyncBase> engine_;
+    std::unique_ptr<SyncCoreDataStorage> writer_;
+};
+
+class EngineTest : public testing::Test {
+protected:
+    static constexpr const char* annaEmail = "anna@example.org";
+    static constexpr const char* borisEmail = "boris@example.org";
+    static constexpr const char* password = "s3cret&<pw";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The server's records of the family.
+    std::vector<StandinObject> serverRecords();
+    std::optional<StandinObject> serverRecordWithComment(const QString& comment);
+    // The server balance of each place/currency from its records (cents).
+    QMap<QString, qint64> serverBalances();
+
+    InMemoryKeychain keychain;
+    RecordingAlertPresenter alerts;
+    StandinService service;
+    FamilyIds ids;
+};
+
+// Local balances in cents from the records, as "place/currency".
+QMap<QString, qint64> localBalances(const std::vector<Record>& records);
