@@ -3,6 +3,8 @@
 // report, and a widget process appending while the application imports.
 #include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/FastOperationDTOs.h"
+#include "entry/sharedstore/FastOperations.h"
+#include "entry/sharedstore/FastOperationsDataSource.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "fakes/RecordingAlertPresenter.h"
 #include "foundation/GlobalState.h"
@@ -26,6 +28,22 @@ FastOperationDTO payment(double amount, qint64 categoryId = 100, const QString& 
 {
     return FastOperationDTO{FastOperationKey{10, categoryId, 1, comment}, amount, QDateTime(QDate(2024, 3, 3), QTime(9, 0))};
 }
+
+// The choices the user still has: place 10 ("Cash", the default), category 100 ("Food", the
+// default) and 200 ("Rent"), currency 1 ("RUB", the default).
+class OfferedChoices final : public FastOperationsDataSource {
+public:
+    qint32 fastOperationsDefaultRepositoryId() const override { return 10; }
+    qint32 fastOperationsDefaultCategoryId() const override { return 100; }
+    qint64 fastOperationsDefaultCurrencyId() const override { return 1; }
+    QString fastOperationsCategoryName(qint64 id) const override
+    {
+        return id == 100 ? "Food" : id == 200 ? "Rent" : QString();
+    }
+    QString fastOperationsCurrencyName(qint64 id) const override { return id == 1 ? "RUB" : QString(); }
+    QString fastOperationsRepositoryName(qint64 id) const override { return id == 10 ? "Cash" : QString(); }
+    QByteArray fastOperationsRepositoryIcon(qint64 id) const override { return id == 10 ? "png" : QByteArray(); }
+};
 
 class FastOperationsLoaderTest : public EngineStoreFixture {
 protected:
@@ -69,6 +87,30 @@ TEST_F(FastOperationsLoaderTest, EveryPaymentBecomesAnExpenseDatedWhenEntered)
     EXPECT_LT(made[0].moId, 50000); // a client id: the next run uploads it
     EXPECT_EQ(balanceOf(10, 1), -1550);
     EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+}
+
+TEST_F(FastOperationsLoaderTest, IdsNoLongerOfferedBecomeTheDefaultsAndTheTemplatesAreRepaired)
+{
+    const QVariantMap hiddenCategory{{"repository_id", 10}, {"category_id", 300}, {"currency_id", 1},
+                                     {"comment", ""},       {"repository_name", "Cash"}, {"category_name", "Hidden"}};
+    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{hiddenCategory, "not a template"}, "FastOperations");
+    ASSERT_TRUE(FastOperationDTOs::addPayment(payment(2, 300)));
+    ASSERT_TRUE(FastOperationDTOs::addPayment(payment(3, 200)));
+
+    EXPECT_TRUE(FastOperationsLoader(manager, std::make_shared<OfferedChoices>()).loadFastOperations());
+
+    const std::vector<Record> made = records();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].objectId, 100);
+    EXPECT_EQ(made[1].objectId, 200);
+    const QVariantList templates = WidgetUserDefaults::userDictionary().value("FastOperations").toList();
+    ASSERT_EQ(templates.size(), 6);
+    const QVariantMap first = templates.first().toMap();
+    EXPECT_EQ(first.value("category_id").toInt(), 100);
+    EXPECT_EQ(first.value("category_name").toString(), "Food");
+    EXPECT_EQ(first.value("currency_name").toString(), "RUB");
+    EXPECT_EQ(first.value("repository_icon").toByteArray(), "png");
+    EXPECT_EQ(FastOperations().fastOperations().size(), 6u); // all valid when loaded again
 }
 
 TEST_F(FastOperationsLoaderTest, NothingToDoLeavesTheStoreAsItIs)

@@ -119,13 +119,13 @@ TEST_F(EngineEntriesTest, TheWidgetImportTellsTheScreensOnlyWhenRecordsWereAdded
     NotificationCenter::defaultCenter().addObserver(this, "LWNotificationSyncFinished",
                                                     [&](const Notification&) { finished++; });
 
-    EngineEntries::loadWidgetOperations(dbqueue, manager, [&] { refreshed++; });
+    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr, [&] { refreshed++; });
     dbqueue.sync([] {});
     spinEventLoop(30);
     EXPECT_EQ(finished, 0);
 
     ASSERT_TRUE(FastOperationDTOs::addPayment(FastOperationDTO{FastOperationKey{10, 100, 1, {}}, 4, at(2)}));
-    EngineEntries::loadWidgetOperations(dbqueue, manager, [&] { refreshed++; });
+    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr, [&] { refreshed++; });
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
     EXPECT_EQ(refreshed, 1);
 }

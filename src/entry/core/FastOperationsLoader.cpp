@@ -1,6 +1,8 @@
 #include "entry/core/FastOperationsLoader.h"
 
 #include "entry/sharedstore/FastOperationDTOs.h"
+#include "entry/sharedstore/FastOperations.h"
+#include "entry/sharedstore/FastOperationsDataSource.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
@@ -14,7 +16,22 @@ namespace {
 
 constexpr qint32 expenseOperationType = 3;
 
+bool replaceWhenNotOffered(qint64& id, qint64 defaultId, const QString& name)
+{
+    if (!name.isNull())
+        return false;
+    id = defaultId;
+    return true;
+}
+
 } // namespace
+
+FastOperationsLoader::FastOperationsLoader(CoreDataManage& dbManager,
+                                           std::shared_ptr<const FastOperationsDataSource> dataSource)
+    : dbManager_(dbManager)
+    , dataSource_(std::move(dataSource))
+{
+}
 
 bool FastOperationsLoader::loadFastOperations()
 {
@@ -24,12 +41,18 @@ bool FastOperationsLoader::loadFastOperations()
     if (!payments || payments->isEmpty())
         return false;
     bool allImported = true;
+    std::vector<FastOperationDTO> wellFormed;
     for (const QVariant& stored : *payments) {
-        const std::optional<FastOperationDTO> payment = FastOperationDTO::fromStored(stored);
-        if (!payment)
+        if (std::optional<FastOperationDTO> payment = FastOperationDTO::fromStored(stored)) {
+            wellFormed.push_back(*payment);
+        } else {
             reportMalformedPayment(stored);
-        allImported = payment && makeRecord(*payment) && allImported;
+            allImported = false;
+        }
     }
+    checkLoadedRecords(wellFormed);
+    for (const FastOperationDTO& payment : wellFormed)
+        allImported = makeRecord(payment) && allImported;
     if (!FastOperationDTOs::removePayments(*payments)) {
         // Still stored: the next import would make every record a second time.
         qWarning() << "widget payments imported but could not be removed from the shared store";
@@ -57,6 +80,29 @@ bool FastOperationsLoader::makeRecord(const FastOperationDTO& payment)
     if (!written)
         qWarning() << "widget payment not stored:" << written.error().message;
     return written.ok();
+}
+
+void FastOperationsLoader::checkLoadedRecords(std::vector<FastOperationDTO>& payments) const
+{
+    if (!dataSource_)
+        return;
+    bool replaced = false;
+    for (FastOperationDTO& payment : payments)
+        replaced = checkLoadedRecord(payment, *dataSource_) || replaced;
+    if (replaced)
+        FastOperations(dataSource_).synchronize();
+}
+
+bool FastOperationsLoader::checkLoadedRecord(FastOperationDTO& payment, const FastOperationsDataSource& dataSource)
+{
+    FastOperationKey& key = payment.key;
+    const bool place = replaceWhenNotOffered(key.repository_id, dataSource.fastOperationsDefaultRepositoryId(),
+                                             dataSource.fastOperationsRepositoryName(key.repository_id));
+    const bool category = replaceWhenNotOffered(key.category_id, dataSource.fastOperationsDefaultCategoryId(),
+                                                dataSource.fastOperationsCategoryName(key.category_id));
+    const bool currency = replaceWhenNotOffered(key.currency_id, dataSource.fastOperationsDefaultCurrencyId(),
+                                                dataSource.fastOperationsCurrencyName(key.currency_id));
+    return place || category || currency;
 }
 
 void FastOperationsLoader::reportMalformedPayment(const QVariant& payment)

@@ -8,17 +8,23 @@
 // its cross-process lock), so a payment the widget appends meanwhile waits for the next import
 // instead of being dropped. A payment that cannot be imported (malformed, or refused by the
 // store) is taken out too, with an error report for a malformed one and one alert for the run.
+//
+// With a data source (the names the user can still choose), an id that is no longer offered
+// (a hidden category, a removed place) is replaced by the default before the record is made,
+// and the widget's templates are repaired the same way.
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 class CoreDataManage;
+class FastOperationsDataSource;
 struct FastOperationDTO;
 
 class FastOperationsLoader {
 public:
-    explicit FastOperationsLoader(CoreDataManage& dbManager)
-        : dbManager_(dbManager)
-    {
-    }
+    explicit FastOperationsLoader(CoreDataManage& dbManager,
+                                  std::shared_ptr<const FastOperationsDataSource> dataSource = {});
 
     // True only when payments were waiting and every one became a record. False at once with
     // nobody logged in or nothing waiting (the store is left as it is).
@@ -27,8 +33,13 @@ public:
     // Creates and stores the record of one payment; false when the store refused it.
     bool makeRecord(const FastOperationDTO& payment);
 
+    // Replaces the ids the data source no longer offers; true when one was replaced.
+    static bool checkLoadedRecord(FastOperationDTO& payment, const FastOperationsDataSource& dataSource);
+
 private:
+    void checkLoadedRecords(std::vector<FastOperationDTO>& payments) const;
     static void reportMalformedPayment(const QVariant& payment);
 
     CoreDataManage& dbManager_;
+    std::shared_ptr<const FastOperationsDataSource> dataSource_;
 };

@@ -26,10 +26,11 @@ bool EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager,
 }
 
 void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
+                                         std::shared_ptr<const FastOperationsDataSource> dataSource,
                                          std::function<void()> recordsAdded)
 {
-    dbqueue.async([&dbManager, recordsAdded = std::move(recordsAdded)] {
-        if (!FastOperationsLoader(dbManager).loadFastOperations())
+    dbqueue.async([&dbManager, dataSource = std::move(dataSource), recordsAdded = std::move(recordsAdded)] {
+        if (!FastOperationsLoader(dbManager, dataSource).loadFastOperations())
             return;
         MainQueue::async([recordsAdded] {
             if (recordsAdded)

@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CoreDataManage;
 class DispatchQueue;
+class FastOperationsDataSource;
 
 class EngineEntries {
 public:
@@ -20,8 +22,10 @@ public:
     static bool addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
                           std::function<void()> startRun);
 
-    // Imports the waiting widget payments; when every one became a record, `recordsAdded`
-    // runs on the main queue and LWNotificationSyncFinished is posted there after it.
+    // Imports the waiting widget payments (ids no longer offered by `dataSource`, when given,
+    // become its defaults); when every one became a record, `recordsAdded` runs on the main
+    // queue and LWNotificationSyncFinished is posted there after it.
     static void loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
+                                     std::shared_ptr<const FastOperationsDataSource> dataSource,
                                      std::function<void()> recordsAdded);
 };

@@ -1,0 +1,33 @@
+#include "entry/sharedstore/FastOperations.h"
+
+#include "entry/sharedstore/FastOperationsDataSource.h"
+#include "entry/sharedstore/WidgetUserDefaults.h"
+
+namespace {
+
+const QString fastOperationsKey = QStringLiteral("FastOperations");
+
+} // namespace
+
+FastOperations::FastOperations(std::shared_ptr<const FastOperationsDataSource> dataSource)
+    : dataSource_(std::move(dataSource))
+{
+    for (const QVariant& stored : WidgetUserDefaults::userDictionary().value(fastOperationsKey).toList()) {
+        if (std::optional<FastOperation> operation = FastOperation::fromStored(stored))
+            fastOperations_.push_back(*operation);
+    }
+    while (dataSource_ && fastOperations_.size() < capacity)
+        fastOperations_.push_back(FastOperation::fromDataSource(*dataSource_));
+}
+
+bool FastOperations::synchronize()
+{
+    if (!dataSource_ || fastOperations_.size() < capacity)
+        return false;
+    QVariantList stored;
+    for (std::size_t slot = 0; slot < capacity; ++slot) {
+        fastOperations_[slot].repair(*dataSource_);
+        stored.append(fastOperations_[slot].dictionaryValue());
+    }
+    return WidgetUserDefaults::updateUserDictionary([&](QVariantMap& user) { user.insert(fastOperationsKey, stored); });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The widget's six fast-operation templates of the logged-in user ("FastOperations"), in slot
+// order. Loading keeps the valid stored templates (an invalid one is skipped and the ones after
+// it move up) and fills the list up to six with the data source's default template.
+#include "entry/sharedstore/FastOperation.h"
+
+#include <memory>
+#include <vector>
+
+class FastOperations {
+public:
+    static constexpr std::size_t capacity = 6;
+
+    // Loads the list; without a data source no default templates are added.
+    explicit FastOperations(std::shared_ptr<const FastOperationsDataSource> dataSource = {});
+
+    const std::vector<FastOperation>& fastOperations() const { return fastOperations_; }
+
+    // Repairs slots 0 to 5 (ids no longer offered become the defaults, names and icons looked
+    // up again) and stores them as the list of six. Needs a data source; false without one or
+    // when the shared store could not be written.
+    bool synchronize();
+
+private:
+    std::shared_ptr<const FastOperationsDataSource> dataSource_;
+    std::vector<FastOperation> fastOperations_;
+};
