@@ -26,6 +26,7 @@
 #include "sync/ServerChangesReceiver.h"
 #include "sync/SyncBaseDelegate.h"
 #include "sync/SyncShellActions.h"
+#include "sync/entries/SyncErrorReporter.h"
 
 #include <QDebug>
 
@@ -38,11 +39,6 @@ const QString lastSyncNotification = QStringLiteral("LWNotificationLastSync");
 using Kind = SOAPRequestDataProvider::RequestKind;
 
 enum ConflictChoice { cancelRun, serverWins, localWins };
-
-bool isLoginOrAddressCode(qint64 code)
-{
-    return code == 1 || code == 4 || code == 96 || code == 97 || code == 188;
-}
 
 QVariantList valuesOrEmpty(const StoreResult<std::optional<QVariantList>>& rows)
 {
@@ -423,12 +419,14 @@ void SyncBase::requestFailed(DataProvider& provider)
     userSOAPErrorCode_ = code;
     if (syncBaseState_ >= receiving && syncBaseState_ <= fetchingBalances)
         (void)BalanceRecount(*dbManager_).setBalanceCorrected(false);
-    const QString description = error_ ? error_->localizedDescription : QString();
-    userStateSetValueForKey(QStringLiteral("errorText"),
-                            isLoginOrAddressCode(code)
-                                ? description
-                                : Localized(QStringLiteral("Synchronization failed. Error report being sent to developers.")));
-    if (code == 1 || code == 4) {
+    const SyncFailureHandling handling =
+        SyncErrorReporter::handlingFor(code, error_, isManualSynchronization() || isLogining());
+    if (handling.dismissWaitAlert)
+        MainQueue::async([this] { waitAlert_->dismiss(); });
+    userStateSetValueForKey(QStringLiteral("errorText"), handling.errorText);
+    if (handling.sendReport && error_)
+        SyncErrorReporter::sendErrorMailFromProvider(*error_, soap ? soap->resultNodeName() : QString(), userLogin());
+    if (handling.alert == SyncFailureHandling::Alert::wrongLogin) {
         auto target = delegate();
         const bool manual = isManualSynchronization();
         MainQueue::async([this, target, manual] {
@@ -437,10 +435,10 @@ void SyncBase::requestFailed(DataProvider& provider)
             else if (manual && shellActions_)
                 shellActions_->alertWrongLogin();
         });
-    } else if (code == 188) {
-        MainQueue::async([this, description] {
+    } else if (handling.alert == SyncFailureHandling::Alert::serverError) {
+        MainQueue::async([this, text = handling.alertText] {
             if (shellActions_)
-                shellActions_->alertServerError(description);
+                shellActions_->alertServerError(text);
         });
     }
     if (soap && soap->currentRequestKind() == Kind::ParseTextData)

@@ -172,13 +172,13 @@ QMap<QString, qint64> localBalances(const std::vector<Record>& records)
     return balances;
 }
 
-void EngineTest::SetUp()
+FamilyIds seedFamily(StandinService& service)
 {
-    ASSERT_TRUE(service.start(0));
+    FamilyIds ids;
     setServerAddress(service.serviceUrl());
     const qint64 anna = service.createAccount(annaEmail, password, QStringLiteral("Anna"));
     ids.familyId = service.user(anna)->familyId;
-    ASSERT_NE(service.addUser({0, borisEmail, password, QStringLiteral("Boris"), ids.familyId}), 0);
+    EXPECT_NE(service.addUser({0, borisEmail, password, QStringLiteral("Boris"), ids.familyId}), 0);
     service.withData([&](StandinData& data) {
         ids.currency = qint32(data.objects(ids.familyId, ObjectKind::Currency).front()->id);
         ids.cash = qint32(data.addObject(ids.familyId, ObjectKind::Place, {{"name", "Cash"}, {"sort", "1"}}));
@@ -193,14 +193,10 @@ void EngineTest::SetUp()
         }
         return 0;
     });
+    return ids;
 }
 
-void EngineTest::TearDown()
-{
-    service.stop();
-}
-
-std::vector<StandinObject> EngineTest::serverRecords()
+std::vector<StandinObject> serverRecords(StandinService& service, const FamilyIds& ids)
 {
     return service.withData([&](StandinData& data) {
         std::vector<StandinObject> rows;
@@ -210,6 +206,42 @@ std::vector<StandinObject> EngineTest::serverRecords()
     });
 }
 
+QMap<QString, qint64> serverBalances(StandinService& service, const FamilyIds& ids)
+{
+    QMap<QString, qint64> balances;
+    for (const StandinObject& record : serverRecords(service, ids))
+        balances[record.fields.value("place_id") + "/" + record.fields.value("currency_id")] +=
+            record.fields.value("sum").toLongLong();
+    return balances;
+}
+
+QMap<qint64, qint64> serverAmounts(StandinService& service, const FamilyIds& ids)
+{
+    QMap<qint64, qint64> amounts;
+    for (const StandinObject& record : serverRecords(service, ids))
+        amounts.insert(record.id, record.fields.value("sum").toLongLong());
+    return amounts;
+}
+
+QMap<qint64, qint64> localAmounts(const std::vector<Record>& records)
+{
+    QMap<qint64, qint64> amounts;
+    for (const Record& record : records)
+        amounts.insert(record.moId, std::llround(record.difference * 100.0));
+    return amounts;
+}
+
+void EngineTest::SetUp()
+{
+    ASSERT_TRUE(service.start(0));
+    ids = seedFamily(service);
+}
+
+void EngineTest::TearDown()
+{
+    service.stop();
+}
+
 std::optional<StandinObject> EngineTest::serverRecordWithComment(const QString& comment)
 {
     for (const StandinObject& record : serverRecords()) {
@@ -217,13 +249,4 @@ std::optional<StandinObject> EngineTest::serverRecordWithComment(const QString& 
             return record;
     }
     return std::nullopt;
-}
-
-QMap<QString, qint64> EngineTest::serverBalances()
-{
-    QMap<QString, qint64> balances;
-    for (const StandinObject& record : serverRecords())
-        balances[record.fields.value("place_id") + "/" + record.fields.value("currency_id")] +=
-            record.fields.value("sum").toLongLong();
-    return balances;
 }

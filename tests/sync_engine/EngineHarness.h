@@ -75,20 +75,28 @@ private:
     std::unique_ptr<SyncCoreDataStorage> writer_;
 };
 
+inline constexpr const char* annaEmail = "anna@example.org";
+inline constexpr const char* borisEmail = "boris@example.org";
+inline constexpr const char* password = "s3cret&<pw";
+
+// A family of two (Anna and Boris) with a currency, two places, a category and three records;
+// the service address points at the service.
+FamilyIds seedFamily(StandinService& service);
+std::vector<StandinObject> serverRecords(StandinService& service, const FamilyIds& ids);
+// The server balance of each place/currency from its records (cents).
+QMap<QString, qint64> serverBalances(StandinService& service, const FamilyIds& ids);
+// Server id -> signed cents, for comparing the operations of both sides.
+QMap<qint64, qint64> serverAmounts(StandinService& service, const FamilyIds& ids);
+QMap<qint64, qint64> localAmounts(const std::vector<Record>& records);
+
 class EngineTest : public testing::Test {
 protected:
-    static constexpr const char* annaEmail = "anna@example.org";
-    static constexpr const char* borisEmail = "boris@example.org";
-    static constexpr const char* password = "s3cret&<pw";
-
     void SetUp() override;
     void TearDown() override;
 
-    // The server's records of the family.
-    std::vector<StandinObject> serverRecords();
+    std::vector<StandinObject> serverRecords() { return ::serverRecords(service, ids); }
     std::optional<StandinObject> serverRecordWithComment(const QString& comment);
-    // The server balance of each place/currency from its records (cents).
-    QMap<QString, qint64> serverBalances();
+    QMap<QString, qint64> serverBalances() { return ::serverBalances(service, ids); }
 
     InMemoryKeychain keychain;
     RecordingAlertPresenter alerts;
