@@ -115,19 +115,17 @@ TEST_F(EngineEntriesTest, TheWidgetImportTellsTheScreensOnlyWhenRecordsWereAdded
     AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); });
     WidgetUserDefaults::setLoggedUserId(manager.userIdentString());
     int finished = 0;
-    int refreshed = 0;
     NotificationCenter::defaultCenter().addObserver(this, "LWNotificationSyncFinished",
                                                     [&](const Notification&) { finished++; });
 
-    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr, [&] { refreshed++; });
+    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr);
     dbqueue.sync([] {});
     spinEventLoop(30);
     EXPECT_EQ(finished, 0);
 
     ASSERT_TRUE(FastOperationDTOs::addPayment(FastOperationDTO{FastOperationKey{10, 100, 1, {}}, 4, at(2)}));
-    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr, [&] { refreshed++; });
+    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr);
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
-    EXPECT_EQ(refreshed, 1);
 }
 
 } // namespace

@@ -45,8 +45,3 @@ bool FastOperationDTOs::removePayments(const QVariantList& taken)
         storePayments(user, payments);
     });
 }
-
-bool FastOperationDTOs::clear()
-{
-    return WidgetUserDefaults::updateUserDictionary([](QVariantMap& user) { user.remove(paymentsKey); });
-}

@@ -21,6 +21,4 @@ public:
     // left; payments stored after `taken` was read stay. False when the store could not be
     // written.
     static bool removePayments(const QVariantList& taken);
-    // Removes "payments" itself.
-    static bool clear();
 };

@@ -3,7 +3,6 @@
 #include "entry/core/FastOperationsLoader.h"
 #include "foundation/GlobalState.h"
 #include "platform/DispatchQueue.h"
-#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "store/CoreDataManage.h"
 #include "store/SmsHistoryItems.h"
@@ -26,16 +25,10 @@ bool EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager,
 }
 
 void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
-                                         std::shared_ptr<const FastOperationsDataSource> dataSource,
-                                         std::function<void()> recordsAdded)
+                                         std::shared_ptr<const FastOperationsDataSource> dataSource)
 {
-    dbqueue.async([&dbManager, dataSource = std::move(dataSource), recordsAdded = std::move(recordsAdded)] {
-        if (!FastOperationsLoader(dbManager, dataSource).loadFastOperations())
-            return;
-        MainQueue::async([recordsAdded] {
-            if (recordsAdded)
-                recordsAdded();
-            NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
-        });
+    dbqueue.async([&dbManager, dataSource = std::move(dataSource)] {
+        if (FastOperationsLoader(dbManager, dataSource).loadFastOperations())
+            NotificationCenter::defaultCenter().postOnMainThread(QStringLiteral("LWNotificationSyncFinished"));
     });
 }

@@ -23,9 +23,9 @@ public:
                           std::function<void()> startRun);
 
     // Imports the waiting widget payments (ids no longer offered by `dataSource`, when given,
-    // become its defaults); when every one became a record, `recordsAdded` runs on the main
-    // queue and LWNotificationSyncFinished is posted there after it.
+    // become its defaults); when every one became a record, LWNotificationSyncFinished is posted
+    // on the main queue. (Committed records are visible to every connection at its next read,
+    // so no store context has to be refreshed.)
     static void loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
-                                     std::shared_ptr<const FastOperationsDataSource> dataSource,
-                                     std::function<void()> recordsAdded);
+                                     std::shared_ptr<const FastOperationsDataSource> dataSource);
 };
