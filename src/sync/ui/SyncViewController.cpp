@@ -183,9 +183,13 @@ void SyncViewController::showProgress(float progress)
 
 void SyncViewController::flashSyncResult()
 {
-    const std::optional<User> user = syncBase_.currentUser();
-    loginLabel_->setText(
-        QStringLiteral("%1: %2").arg(Localized(QStringLiteral("User")), user ? user->mail : QString()));
+    // The user's mail is read from the engine's store, which waits for the engine's queue: not
+    // during a run, when a stage may hold that queue for long (the user cannot change then).
+    if (!syncBase_.isSyncProcess()) {
+        const std::optional<User> user = syncBase_.currentUser();
+        loginLabel_->setText(
+            QStringLiteral("%1: %2").arg(Localized(QStringLiteral("User")), user ? user->mail : QString()));
+    }
     syncStateState_->setText(Localized(AppSettingsScanner::sharedAppSettings().isBackgroundSync()
                                            ? QStringLiteral("App will perform background sync")
                                            : QStringLiteral("App will not perform background sync")));
