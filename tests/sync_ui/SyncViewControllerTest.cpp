@@ -7,6 +7,7 @@
 #include "foundation/UserStateDictionary.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
+#include "shell/core/BWQuincyManager.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -104,6 +105,37 @@ TEST_F(SyncScreenTest, AManualRunShowsItsProgressAndThenTheLastResult)
                           UserStateDictionary::value(anna.engine().userIdentString(), "CommonChanges").toMap())
                           .lines;
     EXPECT_EQ(screen.states.back(), lines >= 1 ? lines - 1 : 3);
+}
+
+TEST_F(SyncScreenTest, AFailedFirstManualRunShowsItsTextInRedTheFirstRunAlertAndSavesOneReport)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    UserStateDictionary::update(anna.engine().userIdentString(), [](QVariantMap& state) { state.remove("date"); });
+    BWQuincyManager::sharedQuincyManager().removeArrayCrashReporter();
+    service.faults().add("getCurrentRevision", ScriptedFault::soapFault("12", "Internal fault"));
+    Screen screen(anna.engine());
+    bool finished = false;
+    NotificationCenter::defaultCenter().addObserver(&finished, "LWNotificationLastSync",
+                                                    [&](const Notification&) { finished = true; });
+
+    screen.view.syncButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return finished && screen.view.syncButton()->isEnabled(); }, 20000));
+    NotificationCenter::defaultCenter().removeObserver(&finished);
+
+    const QString failure = Localized("Synchronization failed. Error report being sent to developers.");
+    ASSERT_TRUE(waitUntil([&] { return screen.view.changeListTextView()->toPlainText() == failure; }));
+    EXPECT_EQ(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red));
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto id : alerts.all()) {
+            if (alerts.alert(id).title == Localized("Первая синхронизация"))
+                return true;
+        }
+        return false;
+    }));
+    const QVariantList reports = BWQuincyManager::sharedQuincyManager().getArrayCrashReports();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().toMap().value("Subject").toString().startsWith("ERROR: 12 | "));
 }
 
 TEST_F(SyncScreenTest, AStoredFailureIsShownInRedAndTheBalanceNoticeStaysHidden)
