@@ -417,6 +417,8 @@ void SyncBase::requestFailed(DataProvider& provider)
     const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
     const qint64 code = soap ? soap->SOAPErrorCode() : 0;
     userSOAPErrorCode_ = code;
+    qDebug().noquote() << "request failed, kind" << (soap ? soap->currentRequestKind() : 0) << "state" << syncBaseState_
+                       << "code" << (error_ ? error_->code : 0) << (error_ ? error_->localizedDescription : QString());
     if (syncBaseState_ >= receiving && syncBaseState_ <= fetchingBalances)
         (void)BalanceRecount(*dbManager_).setBalanceCorrected(false);
     const SyncFailureHandling handling =

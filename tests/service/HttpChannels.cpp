@@ -47,7 +47,16 @@ HttpChannels::HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript
     : data_(data), dataMutex_(dataMutex), faults_(faults), log_(log), dispatcher_(data) {}
 
 void HttpChannels::install(httplib::Server& server) {
-    server.Post(R"(/soap/?)", [this](const httplib::Request& request, httplib::Response& response) {
+    // The body is read here rather than by the library: a request without a Content-Type is
+    // sent by the client's HTTP stack as form data, and the library refuses form bodies over
+    // 8 KB (status 413) before any handler runs, which would refuse every larger upload.
+    server.Post(R"(/soap/?)", [this](const httplib::Request& received, httplib::Response& response,
+                                     const httplib::ContentReader& readContent) {
+        httplib::Request request = received;
+        readContent([&request](const char* data, size_t length) {
+            request.body.append(data, length);
+            return true;
+        });
         QString error;
         const std::optional<SoapRequest> call = SoapEnvelopeReader::read(toBytes(request.body), &error);
         if (!call) {

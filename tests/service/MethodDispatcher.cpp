@@ -114,7 +114,7 @@ SoapOutcome MethodDispatcher::upload(const SoapRequest& request, const StandinUs
     const SoapNode* list = request.param("list");
     if (!list)
         return SoapOutcome::fault("SOAP-ENV:Client", "The request has no list");
-    ObjectUploads uploads(data_, user.familyId);
+    ObjectUploads uploads(data_, user.familyId, user.id);
     return SoapOutcome::ok(uploads.apply(kinds_.value(request.method), list->toListOfMaps()));
 }
 

@@ -94,7 +94,13 @@ QVariantList ObjectUploads::apply(ObjectKind kind, const std::vector<FieldMap>& 
         qint64 serverId = 0;
         if (sent.contains("client_id")) {
             const qint64 clientId = toId(sent.value("client_id"));
-            serverId = data_.addObject(familyId_, kind, stored.fields);
+            if (const auto earlier = data_.uploadedClientId(userId_, kind, clientId)) {
+                serverId = *earlier;
+                data_.updateObject(serverId, stored.fields, stored.removedKeys);
+            } else {
+                serverId = data_.addObject(familyId_, kind, stored.fields);
+                data_.rememberUploadedClientId(userId_, kind, clientId, serverId);
+            }
             addedIds.insert(clientId, serverId);
             answers.append(QVariantMap{{"client_id", QString::number(clientId)},
                                        {"server_id", QString::number(serverId)},

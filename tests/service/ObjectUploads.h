@@ -11,7 +11,10 @@
 
 class ObjectUploads {
 public:
-    ObjectUploads(StandinData& data, qint64 familyId) : data_(data), familyId_(familyId) {}
+    // `userId`: the uploading user; an addition that user sent before (same client id, object
+    // still there) is answered with the same server id instead of adding it again.
+    ObjectUploads(StandinData& data, qint64 familyId, qint64 userId = 0)
+        : data_(data), familyId_(familyId), userId_(userId) {}
 
     QVariantList apply(ObjectKind kind, const std::vector<FieldMap>& maps);
 
@@ -27,4 +30,5 @@ private:
 
     StandinData& data_;
     qint64 familyId_;
+    qint64 userId_;
 };

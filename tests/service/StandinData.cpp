@@ -62,6 +62,17 @@ const StandinUser* StandinData::userByEmail(const QString& email) const {
     return nullptr;
 }
 
+std::optional<qint64> StandinData::uploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId) const {
+    const auto found = uploadedClientIds_.find({userId, kind, clientId});
+    if (found == uploadedClientIds_.end() || !object(found->second))
+        return std::nullopt;
+    return found->second;
+}
+
+void StandinData::rememberUploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId, qint64 serverId) {
+    uploadedClientIds_[{userId, kind, clientId}] = serverId;
+}
+
 qint64 StandinData::addObject(qint64 familyId, ObjectKind kind, const FieldMap& fields) {
     if (!hasFamily(familyId))
         return 0;

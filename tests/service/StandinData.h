@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 struct StandinUser {
@@ -75,6 +76,11 @@ public:
     std::vector<ChangeEntry> changesSince(qint64 familyId, qint64 revision) const;
 
     // What's-new message served at "?action=message" (empty object: none).
+    // The server id an earlier upload of this user gave the client id, while that object
+    // exists: an addition sent again (its answer was lost) must not make a second object.
+    std::optional<qint64> uploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId) const;
+    void rememberUploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId, qint64 serverId);
+
     QJsonObject whatsNew() const { return whatsNew_; }
     void setWhatsNew(const QJsonObject& message) { whatsNew_ = message; }
 
@@ -94,6 +100,7 @@ private:
     std::map<qint64, StandinUser> users_;
     std::map<qint64, StandinObject> objects_;
     QJsonObject whatsNew_;
+    std::map<std::tuple<qint64, ObjectKind, qint64>, qint64> uploadedClientIds_;
     qint64 nextFamilyId_ = 1;
     qint64 nextUserId_ = 1000;
     qint64 nextObjectId_ = kFirstServerId;
