@@ -1,0 +1,73 @@
+// The upload maps as the service reads them: value formats per kind, the pair item of a
+// transfer's or exchange's second record, and escaping of typed texts only.
+#include "sync/UploadMaps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString valueOf(const SoapMap& map, const QString& key)
+{
+    for (const MapItem& item : map) {
+        if (item.key == key)
+            return item.value;
+    }
+    return QStringLiteral("<absent>");
+}
+
+QVariantMap recordDictionary(const QString& type)
+{
+    return {{"id", "12"},   {"place_id", "7"},         {"object_id", "9"},   {"sum", "-1250"},
+            {"comment", "a<b"}, {"operation_date", "2024-03-01 10:00:00"}, {"currency_id", "3"},
+            {"is_duty", "false"}, {"operation_type", type}};
+}
+
+} // namespace
+
+TEST(UploadMapsTest, ValuesTravelInTheFormsTheServiceReads)
+{
+    CurrencyObject currency{5, QStringLiteral("Euro"), QStringLiteral("EUR"), 90.5, 1, true, false, false};
+    RepositoryObject place{4, 0, 1, 2, QStringLiteral("Cash & card"), QStringLiteral("0"), QStringLiteral("true"),
+                           QStringLiteral("false"), QStringLiteral("false"), 3, 0};
+    const QVariantMap purchase{{"id", 8}, {"sum_need", "0.29"}, {"is_family", true}, {"is_accum", false},
+                               {"user_id", "1000000000042"}, {"name", "Milk"}};
+    const SoapMap currencyMap = UploadMaps::currency(currency, QStringLiteral("client_id"));
+    const SoapMap placeMap = UploadMaps::place(place, QStringLiteral("server_id"));
+    const SoapMap purchaseMap = UploadMaps::purchase(purchase, QStringLiteral("client_id"));
+
+    const struct {
+        const SoapMap& map;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {currencyMap, "client_id", "5"},          {currencyMap, "is_default", "1"},
+        {currencyMap, "is_hidden", "0"},          {currencyMap, "course", "90.500000"},
+        {placeMap, "server_id", "4"},             {placeMap, "is_hidden", "true"},
+        {placeMap, "name", "Cash &amp; card"},    {purchaseMap, "sum_need", "29"},
+        {purchaseMap, "is_family", "1"},          {purchaseMap, "is_accum", "0"},
+        {purchaseMap, "user_id", "1000000000042"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valueOf(c.map, QLatin1String(c.key)), QLatin1String(c.value)) << c.key;
+    EXPECT_EQ(currencyMap.front().key, "client_id");
+    EXPECT_EQ(valueOf(UploadMaps::purchase({{"id", 8}}, QStringLiteral("client_id")), "sum_need"), "0");
+}
+
+TEST(UploadMapsTest, RecordsCarryTheirPairAndEscapedComment)
+{
+    const SoapMap expense = UploadMaps::record(recordDictionary("3"), QStringLiteral("add"));
+    EXPECT_EQ(expense.front().key, "client_id");
+    EXPECT_EQ(expense.at(1).key, "place_id"); // no pair item
+    EXPECT_EQ(valueOf(expense, "budget_object_id"), "9");
+    EXPECT_EQ(valueOf(expense, "comment"), "a&lt;b");
+    EXPECT_EQ(valueOf(expense, "sum"), "-1250");
+
+    const SoapMap transfer = UploadMaps::record(recordDictionary("4"), QStringLiteral("add"), QStringLiteral("11"));
+    EXPECT_EQ(transfer.at(1).key, "client_move_id");
+    EXPECT_EQ(transfer.at(1).value, "11");
+
+    const SoapMap exchange = UploadMaps::record(recordDictionary("5"), QStringLiteral("upd"), QStringLiteral("11"));
+    EXPECT_EQ(exchange.front().key, "server_id");
+    EXPECT_EQ(exchange.at(1).key, "server_change_id");
+    EXPECT_EQ(valueOf(exchange, "budget_object_id"), "7"); // an exchange names its own place
+}
