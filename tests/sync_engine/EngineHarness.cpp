@@ -132,26 +132,26 @@ void EngineDevice::addTransfer(const FamilyIds& ids, double amount, const QStrin
     EXPECT_TRUE(writer_->addRecordLinksByRecordToAndRecordFrom(to, from).ok());
 }
 
+template <class E>
+std::vector<E> EngineDevice::rows()
+{
+    std::vector<E> found;
+    engine_->dbqueue().sync([&] {
+        auto stored = engine_->dbManager().getEntities<E>();
+        if (stored && stored.value())
+            found = *stored.value();
+    });
+    return found;
+}
+
 std::vector<Record> EngineDevice::records()
 {
-    std::vector<Record> rows;
-    engine_->dbqueue().sync([&] {
-        auto found = engine_->dbManager().getEntities<Record>();
-        if (found && found.value())
-            rows = *found.value();
-    });
-    return rows;
+    return rows<Record>();
 }
 
 std::vector<ChangeListCD> EngineDevice::changeLog()
 {
-    std::vector<ChangeListCD> rows;
-    engine_->dbqueue().sync([&] {
-        auto found = engine_->dbManager().getEntities<ChangeListCD>();
-        if (found && found.value())
-            rows = *found.value();
-    });
-    return rows;
+    return rows<ChangeListCD>();
 }
 
 std::optional<Record> EngineDevice::recordWithComment(const QString& comment)

@@ -62,6 +62,8 @@ public:
     const QString& directory() const { return directory_; }
 
 private:
+    template <class E>
+    std::vector<E> rows();
     // The globals the screens' writer stamps its rows with.
     void becomeCurrent();
     RecordObject expense(const FamilyIds& ids, double amount, const QString& comment) const;

@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "support/EventLoop.h"
+#include "sync/SyncStatusDisplay.h"
 
 TEST_F(EngineTest, OnlyOneRunOrLoginAtATime)
 {
@@ -55,4 +56,46 @@ TEST_F(EngineTest, WrongPasswordFailsTheLoginAndKeepsNothing)
     EXPECT_TRUE(intruder.engine().userIsLoginError());
     EXPECT_EQ(intruder.engine().userID(), 0);
     EXPECT_TRUE(intruder.records().empty());
+}
+
+namespace {
+
+class RecordingDisplay final : public SyncStatusDisplay {
+public:
+    void showStatusMessage(const QString& message, quint32 argb) override
+    {
+        messages.append(message);
+        colour = argb;
+    }
+    void showProgress(float value) override { progress = value; }
+    void flashSyncResult() override {}
+    QStringList messages;
+    quint32 colour = 0;
+    float progress = 0;
+};
+
+} // namespace
+
+TEST_F(EngineTest, RunShowsItsProgressAndTellsScreensOnlyWhenDataChanged)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    auto display = std::make_shared<RecordingDisplay>();
+    anna.engine().setStatusDisplay(display);
+    int finished = 0;
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LWNotificationSyncFinished"),
+                                                    [&](const Notification&) { ++finished; });
+
+    ASSERT_EQ(anna.sync(), true); // nothing on either side
+    spinEventLoop(50);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FLOAT_EQ(display->progress, 1.0f);
+    EXPECT_FALSE(display->messages.isEmpty());
+    EXPECT_EQ(display->colour, 0xff313131u);
+
+    anna.addExpense(ids, 3.0, QStringLiteral("tea"));
+    ASSERT_EQ(anna.sync(), true);
+    spinEventLoop(50);
+    EXPECT_EQ(finished, 1);
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
