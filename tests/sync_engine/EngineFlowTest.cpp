@@ -123,3 +123,51 @@ TEST_P(ConflictTest, EachChoiceLeavesBothSidesConsistent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ConflictTest, testing::Values(serverSide, localSide, cancelRun));
+
+// A change that reaches the service while a run sends its own makes the run take a second
+// receive pass; that pass writes its own answers, not the first pass's again.
+TEST_F(EngineTest, SecondReceivePassWritesItsOwnAnswers)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    const auto addServerRecord = [&](const char* comment, const char* sum) {
+        service.withData([&](StandinData& data) {
+            return data.addObject(ids.familyId, ObjectKind::Record,
+                                  {{"operation_type", "3"}, {"place_id", QString::number(ids.card)},
+                                   {"budget_object_id", QString::number(ids.food)},
+                                   {"currency_id", QString::number(ids.currency)}, {"sum", sum},
+                                   {"operation_date", "2024-03-05 10:00:00"}, {"comment", comment}});
+        });
+    };
+    addServerRecord("first pass", "-100");
+    anna.addExpense(ids, 4.0, QStringLiteral("local"));
+    // The final revision check waits a moment; another member's change arrives meanwhile.
+    service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::delay(0));
+    service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::delay(500));
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    anna.startSync(delegate);
+    ASSERT_TRUE(waitUntil([&] { return service.log().entries(QStringLiteral("getCurrentRevision")).size() >= 2; }, 30000));
+    addServerRecord("second pass", "-200");
+    ASSERT_TRUE(waitUntil([&] { return delegate->outcome.has_value() && !anna.engine().isSyncProcess(); }, 30000));
+    EXPECT_EQ(delegate->outcome, true);
+
+    EXPECT_TRUE(anna.recordWithComment(QStringLiteral("first pass")));
+    EXPECT_TRUE(anna.recordWithComment(QStringLiteral("second pass")));
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+    ASSERT_EQ(anna.sync(), true); // the stored revision covers both passes: nothing new comes
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+}
+
+TEST_F(EngineTest, ReloadReplacesTheLocalDataWithTheServers)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    const qint64 changed = serverRecords().front().id;
+    service.withData([&](StandinData& data) { return data.updateObject(changed, {{"sum", "-4242"}}); });
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    anna.engine().executeReloadCurrentUserData(delegate);
+    ASSERT_TRUE(waitUntil([&] { return delegate->outcome.has_value() && !anna.engine().isSyncProcess(); }, 30000));
+    EXPECT_EQ(delegate->outcome, true);
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+    EXPECT_FALSE(anna.engine().userDataNotInitialized());
+}
