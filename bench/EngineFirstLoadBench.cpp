@@ -1,6 +1,7 @@
 // Benchmark: the engine's login and first full load of a family with 100,000 records from the
 // stand-in service (in a process of its own), beside the reference: the same getRecordList call
 // made with a plain HTTP client and its reply read by xmllint --stream, in the same run.
+// Usage: bench_engine_first_load [RECORDS]
 // Prints one line: "engine_first_load: ours X s, reference Y s, ratio Z, peak RSS N MB".
 #include "EngineBenchData.h"
 #include "EngineBenchService.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int records = 100000;
+constexpr int defaultRecords = 100000;
 
 double xmllintStream(const QString& file)
 {
@@ -36,6 +37,8 @@ double xmllintStream(const QString& file)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // An optional argument: another family size, for looking at how the load scales.
+    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : defaultRecords;
     EngineBenchService service(records);
     setServerAddress(service.serviceUrl());
     QTemporaryDir store;

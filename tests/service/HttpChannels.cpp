@@ -7,7 +7,9 @@
 #include <httplib.h>
 
 #include <QJsonDocument>
+
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -129,7 +131,17 @@ void HttpChannels::serve(const QString& method, const httplib::Request& request,
         waitFor(fault->delayMs);
     const Reply reply = fault ? faultReply(*fault, method, answer) : answer();
     response.status = reply.status;
-    response.set_content(reply.body.constData(), static_cast<size_t>(reply.body.size()), reply.contentType.c_str());
+    // Sent as it is: the library would otherwise compress with the best encoding the client
+    // accepts, and brotli at its default level takes far longer than any answer it shrinks.
+    if (reply.body.isEmpty()) {
+        response.set_content("", reply.contentType.c_str());
+        return;
+    }
+    const auto body = std::make_shared<QByteArray>(reply.body);
+    response.set_content_provider(static_cast<size_t>(body->size()), reply.contentType.c_str(),
+                                  [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      return sink.write(body->constData() + offset, length);
+                                  });
 }
 
 HttpChannels::Reply HttpChannels::faultReply(const ScriptedFault& fault, const QString& method,
