@@ -30,6 +30,20 @@ qint32 typeOfWord(const QString& word)
     return types.value(word, 0);
 }
 
+// The map of a place or currency the upload getter found, stamped with the current family;
+// none when the object is gone.
+template <class Object>
+std::optional<SoapMap> familyObjectMap(const StoreResult<std::optional<Object>>& found, qint32 Object::*family,
+                                       qint32 familyId, SoapMap (*build)(const Object&, const QString&),
+                                       const QString& idKey)
+{
+    if (!found || !found.value())
+        return std::nullopt;
+    Object object = *found.value();
+    object.*family = familyId;
+    return build(object, idKey);
+}
+
 } // namespace
 
 LocalChangesSender::LocalChangesSender(CoreDataManage& manager, DataProviderDelegate* delegate, DispatchQueue* queue)
@@ -86,24 +100,18 @@ void LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& change
 
     queueUpload(pool,
                 buildParameters(changeList, QStringLiteral("places"),
-                                [&](const QString& id, const QString& idKey) -> std::optional<SoapMap> {
-                                    auto place = upload.repositoryObjectByPlaceIDStr(id);
-                                    if (!place || !place.value())
-                                        return std::nullopt;
-                                    RepositoryObject object = *place.value();
-                                    object.budget_family_id = familyId;
-                                    return UploadMaps::place(object, idKey);
+                                [&](const QString& id, const QString& idKey) {
+                                    return familyObjectMap(upload.repositoryObjectByPlaceIDStr(id),
+                                                           &RepositoryObject::budget_family_id, familyId,
+                                                           &UploadMaps::place, idKey);
                                 }),
                 &SOAPRequestDataProvider::requestSetPlaceList);
     queueUpload(pool,
                 buildParameters(changeList, QStringLiteral("currencies"),
-                                [&](const QString& id, const QString& idKey) -> std::optional<SoapMap> {
-                                    auto currency = upload.currencyObjectByCurrencyIDStr(id);
-                                    if (!currency || !currency.value())
-                                        return std::nullopt;
-                                    CurrencyObject object = *currency.value();
-                                    object.family_id = familyId;
-                                    return UploadMaps::currency(object, idKey);
+                                [&](const QString& id, const QString& idKey) {
+                                    return familyObjectMap(upload.currencyObjectByCurrencyIDStr(id),
+                                                           &CurrencyObject::family_id, familyId,
+                                                           &UploadMaps::currency, idKey);
                                 }),
                 &SOAPRequestDataProvider::requestSetCurrencyList);
     queueUpload(pool,

@@ -119,6 +119,18 @@ void EngineDevice::deleteRecord(qint32 moId)
     EXPECT_TRUE(writer_->removeRecord(pk));
 }
 
+qint32 EngineDevice::addDebtor(const QString& name)
+{
+    becomeCurrent();
+    auto id = writer_->addDebitorWithName(name);
+    EXPECT_TRUE(id.ok());
+    if (!id)
+        return 0;
+    EXPECT_TRUE(writer_->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDate(
+        id.value(), ChangeListCD::add, 4, QStringLiteral("repository"), QDateTime::currentDateTime()));
+    return id.value();
+}
+
 void EngineDevice::addTransfer(const FamilyIds& ids, double amount, const QString& comment)
 {
     becomeCurrent();

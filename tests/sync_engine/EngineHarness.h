@@ -51,6 +51,8 @@ public:
     qint32 addExpense(const FamilyIds& ids, double amount, const QString& comment);
     void updateRecord(qint32 moId, const FamilyIds& ids, double amount, const QString& comment);
     void deleteRecord(qint32 moId);
+    // A debt place (a person), as the operation screen adds one; its id.
+    qint32 addDebtor(const QString& name);
     // A transfer from cash to card.
     void addTransfer(const FamilyIds& ids, double amount, const QString& comment);
 

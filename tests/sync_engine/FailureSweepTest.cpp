@@ -1,5 +1,5 @@
 // Fail the N-th request: for every N, the N-th request of a run that uploads an addition, an
-// update, a deletion and a transfer fails (SOAP fault, HTTP 500, dropped connection); the next
+// update, a deletion, a transfer and a new debt place fails (SOAP fault, HTTP 500, dropped connection); the next
 // clean run must leave the service and the store with exactly the same operations and
 // balances, and no change log: nothing lost, nothing sent twice.
 #include "EngineHarness.h"
@@ -38,6 +38,7 @@ struct Scenario {
         device->updateRecord(qint32(records.at(0).id), ids, 20.25, QStringLiteral("updated"));
         device->deleteRecord(qint32(records.at(1).id));
         device->addTransfer(ids, 100.0, QStringLiteral("moved"));
+        device->addDebtor(QStringLiteral("Ivan"));
         service.log().clear();
     }
 };
@@ -64,6 +65,7 @@ TEST(FailureSweepTest, EveryFailedRequestIsRecoveredByTheNextRun)
     }
     ASSERT_TRUE(methods.contains(QStringLiteral("setRecordList")));
     ASSERT_TRUE(methods.contains(QStringLiteral("deleteObject")));
+    ASSERT_TRUE(methods.contains(QStringLiteral("setPlaceList")));
 
     for (const Failure& failure : failures()) {
         for (int n = 0; n < methods.size(); ++n) {
@@ -81,6 +83,9 @@ TEST(FailureSweepTest, EveryFailedRequestIsRecoveredByTheNextRun)
             EXPECT_EQ(localAmounts(scenario.device->records()), serverAmounts(scenario.service, scenario.ids));
             EXPECT_EQ(localBalances(scenario.device->records()), serverBalances(scenario.service, scenario.ids));
             EXPECT_TRUE(scenario.device->changeLog().empty());
+            const auto places = scenario.service.withData(
+                [&](StandinData& data) { return data.objects(scenario.ids.familyId, ObjectKind::Place).size(); });
+            EXPECT_EQ(places, 3u); // cash, card and the debtor, once
         }
     }
 }
