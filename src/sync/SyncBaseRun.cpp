@@ -105,9 +105,12 @@ void SyncBase::stageWayToContinue()
     ChangeLogUpload log(*dbManager_);
     if (auto rows = log.changeListCurrentUser(); rows && rows.value()) {
         for (const ChangeListCD& row : *rows.value()) {
+            const QString id = QString::number(row.objectId.value_or(0));
+            // Kept for the engine's life: each id once, however many runs see its row.
             if (row.actionId == ChangeListCD::remove &&
-                (row.typeChanged == QLatin1String("move") || row.typeChanged == QLatin1String("change")))
-                strChangeIdDel_ += QLatin1Char(' ') + QString::number(row.objectId.value_or(0));
+                (row.typeChanged == QLatin1String("move") || row.typeChanged == QLatin1String("change")) &&
+                !strChangeIdDel_.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(id))
+                strChangeIdDel_ += QLatin1Char(' ') + id;
         }
     }
     const QVariantList notFixed = valuesOrEmpty(log.notFixedChangeList());
