@@ -19,6 +19,7 @@
 #include "sync/RequestsPool.h"
 #include "sync/SyncCredentials.h"
 #include "sync/SyncRunFlag.h"
+#include "sync/entries/PasteboardSmsQueue.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -29,6 +30,7 @@
 #include <optional>
 
 class CoreDataManage;
+class FastOperationsDataSource;
 class LocalChangesSender;
 class PlaceIconRequests;
 class ServerChangesReceiver;
@@ -116,6 +118,13 @@ public:
                                          std::shared_ptr<SyncBaseDelegate> delegate);
     // Rebuilds the saved balances (the balance screen asks); waits for the engine's queue.
     void calculateBalance();
+    // A receipt code from the camera or a photo: stored for parsing, then an automatic run.
+    bool addQRCode(const QString& code);
+    // A text found on the pasteboard: queued once for parsing when it reads like a bank SMS.
+    void synchronizePasteboardText(const QString& text);
+    // Imports the widget's payments on the engine's queue; the caller reads the data source
+    // (the places, categories and currencies still offered) on the main thread.
+    void loadWidgetOperations(std::shared_ptr<const FastOperationsDataSource> dataSource);
 
     DispatchQueue& dbqueue() { return *dbqueue_; }
     // The engine's store manager; on the engine's queue only.
@@ -205,6 +214,7 @@ private:
     std::shared_ptr<SyncStatusDisplay> statusDisplay_;
     std::shared_ptr<SyncShellActions> shellActions_;
     std::unique_ptr<WaitIndicatorAlert> waitAlert_;
+    PasteboardSmsQueue pasteboard_;
     // Grey: red, green and blue 49/255, opaque.
     static constexpr quint32 colorLabelDisplayStatus_ = 0xff313131;
 
