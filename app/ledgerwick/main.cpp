@@ -1,15 +1,22 @@
 // The application's entry point: options, the process-wide device state (the idiom), the
 // one-instance check, the platform services the rest of the system expects to be registered
-// (alerts, keychain, reachability), the main window.
+// (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
+// the main window, which shows the synchronisation screen.
+#include "entry/sharedstore/WidgetUserDefaults.h"
+#include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "launch/LaunchOptions.h"
 #include "ledgerwick/MainWindow.h"
 #include "ledgerwick/SingleInstance.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Keychain.h"
+#include "platform/Localization.h"
 #include "platform/QtKeychainBackend.h"
 #include "platform/Reachability.h"
 #include "platform/ui/WidgetAlertPresenter.h"
+#include "shell/core/AppSettingsScanner.h"
+#include "sync/SyncBase.h"
+#include "sync/ui/SyncViewController.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -54,12 +61,31 @@ int main(int argc, char** argv)
     Keychain::setBackend(&keychain);
     Reachability::shared();
 
+    AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+    settings.setDefaultDictionary();
+    settings.updateSettings();
+    settings.updateServerAdress();
+    WidgetUserDefaults::followCurrentUser();
+
+    // Opens (and migrates) the store. A store that cannot be opened is left as it is: the user is
+    // told, and the program ends with a failure status once the message is closed.
+    SyncBase& engine = SyncBase::shared();
+
     MainWindow window(phone);
+    auto* syncScreen = new SyncViewController(engine, &window);
+    engine.setStatusDisplay(syncScreen->statusDisplay());
+    window.setCentralWidget(syncScreen);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window](const QString& url) {
         qInfo("ledgerwick: activated with URL \"%s\"", qUtf8Printable(url));
         window.bringToFront();
     });
     window.show();
+    if (const QString failure = engine.storeOpenError(); !failure.isEmpty()) {
+        err << "ledgerwick: the store cannot be opened: " << failure << "\n";
+        err.flush();
+        AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
+            QStringLiteral("Core Data"), failure, Localized(QStringLiteral("OK")), [] { QCoreApplication::exit(1); });
+    }
     const int status = app.exec();
 
     Keychain::setBackend(nullptr);

@@ -38,7 +38,7 @@ SyncBase::SyncBase(const QString& storeDirectory)
         dbManager_ = std::make_unique<CoreDataManage>(storeDirectory);
         dbManager_->setContextQueue(dbqueue_.get());
         if (auto opened = dbManager_->open(); !opened)
-            qDebug() << "store not opened:" << opened.error().message;
+            storeOpenError_ = opened.error().alertMessage();
         smsSynchronization_ = std::make_unique<SmsSynchronization>(*dbManager_);
         receiver_ = std::make_unique<ServerChangesReceiver>(*dbManager_, this, dbqueue_.get());
         sender_ = std::make_unique<LocalChangesSender>(*dbManager_, this, dbqueue_.get());

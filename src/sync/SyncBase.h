@@ -66,6 +66,9 @@ public:
     SyncBase(const SyncBase&) = delete;
     SyncBase& operator=(const SyncBase&) = delete;
 
+    // Why the store could not be opened at start (it is then left as it was); empty when it opened.
+    QString storeOpenError() const { return storeOpenError_; }
+
     // --- registered by the shell (main thread) ---
     void setStatusDisplay(std::shared_ptr<SyncStatusDisplay> display);
     void setShellActions(std::shared_ptr<SyncShellActions> actions);
@@ -218,6 +221,7 @@ private:
     // Grey: red, green and blue 49/255, opaque.
     static constexpr quint32 colorLabelDisplayStatus_ = 0xff313131;
 
+    QString storeOpenError_; // written once, in the constructor
     std::unique_ptr<DispatchQueue> dbqueue_;
     // Created and destroyed on the engine's queue.
     std::unique_ptr<CoreDataManage> dbManager_;
