@@ -13,6 +13,11 @@ void MainQueue::async(Block block)
     QMetaObject::invokeMethod(app, std::move(block), Qt::QueuedConnection);
 }
 
+void MainQueue::async(QObject* context, Block block)
+{
+    QMetaObject::invokeMethod(context, std::move(block), Qt::QueuedConnection);
+}
+
 void MainQueue::after(double seconds, Block block)
 {
     const int ms = seconds <= 0 ? 0 : static_cast<int>(seconds * 1000.0);

@@ -20,6 +20,7 @@
 #include "sync/SyncEnvironment.h"
 #include "sync/SyncStatusDisplay.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 SyncBase& SyncBase::shared()
@@ -29,9 +30,12 @@ SyncBase& SyncBase::shared()
 }
 
 SyncBase::SyncBase(const QString& storeDirectory)
-    : waitAlert_(std::make_unique<WaitIndicatorAlert>(nullptr, WaitIndicatorAlert::CancelAction()))
+    : mainContext_(std::make_unique<QObject>())
+    , waitAlert_(std::make_unique<WaitIndicatorAlert>(nullptr, WaitIndicatorAlert::CancelAction()))
     , dbqueue_(std::make_unique<DispatchQueue>(QStringLiteral("Sync_Queue_for_database")))
 {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        mainContext_->moveToThread(app->thread()); // the engine may be made on any thread
     SyncEnvironment::install(credentials_);
     ReachabilityWatcher::shared();
     dbqueue_->sync([&] {
@@ -217,7 +221,7 @@ bool SyncBase::checkNetworkPresence()
     }
     signSyncOff();
     userStateSetValueForKey(QStringLiteral("errorText"), Localized(QStringLiteral("Network is not available")));
-    MainQueue::async([this] {
+    MainQueue::async(mainContext_.get(), [this] {
         if (statusDisplay_)
             statusDisplay_->flashSyncResult();
     });
@@ -228,7 +232,7 @@ void SyncBase::setProgress(float step)
 {
     const float stage = step / 15.0f;
     currentStage_ = stage;
-    MainQueue::async([this, stage] {
+    MainQueue::async(mainContext_.get(), [this, stage] {
         if (statusDisplay_)
             statusDisplay_->showProgress(stage);
     });
@@ -255,7 +259,7 @@ void SyncBase::indicateSyncMessage(const QString& message)
         waitAlert_->setTitleMessage(waitAlert_->title(), text);
         return;
     }
-    MainQueue::async([this, text] {
+    MainQueue::async(mainContext_.get(), [this, text] {
         if (statusDisplay_)
             statusDisplay_->showStatusMessage(text, colorLabelDisplayStatus_);
     });
@@ -278,7 +282,7 @@ void SyncBase::callDelegate(bool success)
     auto target = delegate();
     if (!target)
         return;
-    MainQueue::async([this, target, success] { target->syncBaseDidExecute(*this, success); });
+    MainQueue::async(mainContext_.get(), [this, target, success] { target->syncBaseDidExecute(*this, success); });
 }
 
 void SyncBase::startRequest(const std::function<void(SOAPRequestDataProvider&)>& request)

@@ -30,6 +30,7 @@
 #include <optional>
 
 class CoreDataManage;
+class QObject;
 class FastOperationsDataSource;
 class LocalChangesSender;
 class PlaceIconRequests;
@@ -213,7 +214,9 @@ private:
     mutable std::mutex delegateMutex_;
     std::shared_ptr<SyncBaseDelegate> delegate_;
 
-    // Main thread only.
+    // Main thread only. Blocks the engine queues for the main thread are bound to `mainContext_`,
+    // so none of them runs once the engine is gone.
+    std::unique_ptr<QObject> mainContext_;
     std::shared_ptr<SyncStatusDisplay> statusDisplay_;
     std::shared_ptr<SyncShellActions> shellActions_;
     std::unique_ptr<WaitIndicatorAlert> waitAlert_;

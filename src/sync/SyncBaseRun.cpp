@@ -427,21 +427,21 @@ void SyncBase::requestFailed(DataProvider& provider)
     const SyncFailureHandling handling =
         SyncErrorReporter::handlingFor(code, error_, isManualSynchronization() || isLogining());
     if (handling.dismissWaitAlert)
-        MainQueue::async([this] { waitAlert_->dismiss(); });
+        MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
     userStateSetValueForKey(QStringLiteral("errorText"), handling.errorText);
     if (handling.sendReport && error_)
         SyncErrorReporter::sendErrorMailFromProvider(*error_, soap ? soap->resultNodeName() : QString(), userLogin());
     if (handling.alert == SyncFailureHandling::Alert::wrongLogin) {
         auto target = delegate();
         const bool manual = isManualSynchronization();
-        MainQueue::async([this, target, manual] {
+        MainQueue::async(mainContext_.get(), [this, target, manual] {
             if (target && target->handlesWrongLogin())
                 target->alertWrongLogin();
             else if (manual && shellActions_)
                 shellActions_->alertWrongLogin();
         });
     } else if (handling.alert == SyncFailureHandling::Alert::serverError) {
-        MainQueue::async([this, text = handling.alertText] {
+        MainQueue::async(mainContext_.get(), [this, text = handling.alertText] {
             if (shellActions_)
                 shellActions_->alertServerError(text);
         });
@@ -481,7 +481,7 @@ void SyncBase::finishSynchronization(bool success)
     if (flagDataIsLoaded_ || flagDataIsSent_)
         NotificationCenter::defaultCenter().postOnMainThread(syncFinishedNotification);
     callDelegate(success);
-    MainQueue::async([this] { waitAlert_->dismiss(); });
+    MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
     setProgress(15);
     // The answers are not needed any more; large first loads should not stay in memory.
     providersPool_.clearSequence();

@@ -3,10 +3,13 @@
 #include "platform/MainQueue.h"
 #include "support/EventLoop.h"
 
+#include <QObject>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -92,4 +95,21 @@ TEST(MainQueue, AfterWaitsItsDelay)
     spinEventLoop(10);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(waitUntil([&] { return ran; }));
+}
+
+TEST(MainQueue, BlockBoundToAContextIsDroppedWhenTheContextGoesFirst)
+{
+    auto context = std::make_unique<QObject>();
+    DispatchQueue worker("worker");
+    bool ran = false;
+    bool ranWithLiveContext = false;
+    QObject* live = context.get();
+    worker.sync([&] {
+        MainQueue::async(live, [&] { ran = true; });
+    });
+    context.reset();
+    QObject survivor;
+    worker.sync([&] { MainQueue::async(&survivor, [&] { ranWithLiveContext = true; }); });
+    EXPECT_TRUE(waitUntil([&] { return ranWithLiveContext; }));
+    EXPECT_FALSE(ran);
 }
