@@ -3,6 +3,7 @@
 // line tool writing the same columns of the same store file as CSV in the same run.
 // Prints one line: "csv_export: ours X s, reference Y s, ratio Z, peak RSS N MB"; the row counts
 // and file sizes of both go to standard error.
+#include "BenchSupport.h"
 #include "EngineBenchData.h"
 #include "foundation/GlobalState.h"
 #include "store/BalanceCsvExport.h"
@@ -23,14 +24,6 @@ constexpr int records = 100000;
 constexpr int transfers = 1000;
 using SteadyClock = std::chrono::steady_clock;
 
-template <class E>
-qint64 inserted(SqliteConnection& db, E row)
-{
-    if (!EntityTable<E>::insert(db, row))
-        EngineBenchStore::fail("seed", QStringLiteral("could not write the fixture"));
-    return row.pk;
-}
-
 qint64 addRecord(SqliteConnection& db, int i, qint64 user, qint64 place, qint64 object, qint64 currency)
 {
     Record record;
@@ -45,7 +38,7 @@ qint64 addRecord(SqliteConnection& db, int i, qint64 user, qint64 place, qint64 
     record.object = object;
     record.currency = currency;
     record.user = user;
-    return inserted(db, record);
+    return benchInserted(db, record);
 }
 
 void seed(SqliteConnection& db)
@@ -55,21 +48,21 @@ void seed(SqliteConnection& db)
         EngineBenchStore::fail("seed", transaction.error().message);
     Family family;
     family.moId = 1;
-    const qint64 familyPk = inserted(db, family);
+    const qint64 familyPk = benchInserted(db, family);
     qint64 users[2];
     for (int u = 0; u < 2; ++u) {
         User user;
         user.moId = 7 + u;
         user.mail = QStringLiteral("user%1@example.ru").arg(u);
         user.family = familyPk;
-        users[u] = inserted(db, user);
+        users[u] = benchInserted(db, user);
     }
-    const qint64 type = inserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
+    const qint64 type = benchInserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
     const auto object = [&](const QString& name) {
         MyObject o;
         o.name = name;
         o.objectType = type;
-        return inserted(db, o);
+        return benchInserted(db, o);
     };
     const qint64 cash = object(QStringLiteral("Наличные"));
     const qint64 card = object(QStringLiteral("Card, Visa"));
@@ -77,7 +70,7 @@ void seed(SqliteConnection& db)
     Currency rub;
     rub.name = QStringLiteral("RUB");
     rub.family = familyPk;
-    const qint64 currency = inserted(db, rub);
+    const qint64 currency = benchInserted(db, rub);
 
     for (int i = 0; i < records - 2 * transfers; ++i)
         addRecord(db, i, users[i % 2], i % 5 ? cash : card, food, currency);
@@ -87,7 +80,7 @@ void seed(SqliteConnection& db)
         link.record1 = addRecord(db, records + 2 * i, users[0], cash, card, currency);
         link.record2 = addRecord(db, records + 2 * i + 1, users[0], card, cash, currency);
         link.family = familyPk;
-        inserted(db, link);
+        benchInserted(db, link);
     }
     if (auto committed = transaction.value().commit(); !committed)
         EngineBenchStore::fail("seed", committed.error().message);

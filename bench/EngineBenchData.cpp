@@ -1,5 +1,7 @@
 #include "EngineBenchData.h"
 
+#include "BenchSupport.h"
+
 #include "store/ServerListApply.h"
 #include "store/StoreFile.h"
 #include "store/User.h"
@@ -69,8 +71,7 @@ QVariantMap EngineBenchStore::recordList(int count)
 
 void EngineBenchStore::fail(const char* what, const QString& message)
 {
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(message));
-    std::exit(1);
+    benchFail(what, message);
 }
 
 double EngineBenchStore::peakRssMegabytes()

@@ -7,6 +7,7 @@
 // command-line tool on the same file. Both repeat the load for twelve different months.
 // Prints one line: "history_month: ours X s, reference Y s, ratio Z, peak RSS N MB"; the query
 // plans of the two range reads go to standard error.
+#include "BenchSupport.h"
 #include "foundation/GlobalState.h"
 #include "platform/DispatchQueue.h"
 #include "store/EntityTable.h"
@@ -31,52 +32,38 @@ constexpr int years = 10;
 constexpr int loads = 12;
 const QDate firstDay(2016, 1, 1);
 
-void fail(const char* what, const QString& message)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(message));
-    std::exit(1);
-}
-
-template <class E>
-qint64 inserted(SqliteConnection& db, E row)
-{
-    if (!EntityTable<E>::insert(db, row))
-        fail("seed", QStringLiteral("could not write the generated store"));
-    return row.pk;
-}
-
 // The family (id 1) with users 7 and 8, four places, eight categories, two currencies, and the
 // records spread evenly over ten years.
 void generate(SqliteConnection& db)
 {
     if (!db.exec(QStringLiteral("BEGIN")))
-        fail("seed", QStringLiteral("BEGIN failed"));
+        benchFail("seed", QStringLiteral("BEGIN failed"));
     Family family;
     family.moId = 1;
-    const qint64 familyPk = inserted(db, family);
+    const qint64 familyPk = benchInserted(db, family);
     std::vector<qint64> users;
     for (const qint64 id : {7, 8}) {
         User user;
         user.moId = id;
         user.family = familyPk;
-        users.push_back(inserted(db, user));
+        users.push_back(benchInserted(db, user));
     }
-    const qint64 placeType = inserted(db, ObjectType{0, ObjectType::repository, QString(), familyPk});
-    const qint64 categoryType = inserted(db, ObjectType{0, ObjectType::category, QString(), familyPk});
+    const qint64 placeType = benchInserted(db, ObjectType{0, ObjectType::repository, QString(), familyPk});
+    const qint64 categoryType = benchInserted(db, ObjectType{0, ObjectType::category, QString(), familyPk});
     std::vector<std::pair<qint64, qint32>> places, categories, currencies;
     for (int i = 0; i < 12; ++i) {
         MyObject object;
         object.moId = 100 + i;
         object.name = QStringLiteral("Object %1").arg(i);
         object.objectType = i < 4 ? placeType : categoryType;
-        (i < 4 ? places : categories).push_back({inserted(db, object), object.moId});
+        (i < 4 ? places : categories).push_back({benchInserted(db, object), object.moId});
     }
     for (int i = 0; i < 2; ++i) {
         Currency currency;
         currency.moId = 300 + i;
         currency.name = i ? QStringLiteral("USD") : QStringLiteral("RUB");
         currency.family = familyPk;
-        currencies.push_back({inserted(db, currency), currency.moId});
+        currencies.push_back({benchInserted(db, currency), currency.moId});
     }
     const qint64 span = QDateTime(firstDay, QTime(0, 0)).secsTo(QDateTime(firstDay.addYears(years), QTime(0, 0)));
     const QDateTime start(firstDay, QTime(0, 0));
@@ -98,14 +85,14 @@ void generate(SqliteConnection& db)
             record.difference = i % 2 ? 15.0 : -15.0;
             record.object = places[(i + 1) % places.size()].first;
             record.objectId = places[(i + 1) % places.size()].second;
-            const qint64 pk = inserted(db, record);
+            const qint64 pk = benchInserted(db, record);
             if (i % 2) {
                 RecordLinks links;
                 links.type = exchange || (i - 1) % 40 == 0 ? RecordLinks::change : RecordLinks::move;
                 links.record1 = pk - 1;
                 links.record2 = pk;
                 links.family = familyPk;
-                inserted(db, links);
+                benchInserted(db, links);
             }
             continue;
         }
@@ -115,10 +102,10 @@ void generate(SqliteConnection& db)
         const auto& category = categories[i % categories.size()];
         record.object = category.first;
         record.objectId = category.second;
-        inserted(db, record);
+        benchInserted(db, record);
     }
     if (!db.exec(QStringLiteral("COMMIT")))
-        fail("seed", QStringLiteral("COMMIT failed"));
+        benchFail("seed", QStringLiteral("COMMIT failed"));
 }
 
 DateRange monthRange(int load)
@@ -143,17 +130,17 @@ Loaded loadMonth(const QString& directory, const DateRange& range, bool convert 
         HistoryCoreDataStorage history(directory, loadQueue);
         auto db = history.connection(); // the rows' names, read on the load's own connection
         if (!db)
-            fail("ours", db.error().message);
+            benchFail("ours", db.error().message);
         const auto details = [&](const Record& record) {
             auto d = RecordDetails::load(*db.value(), record);
             if (!d)
-                fail("ours", d.error().message);
+                benchFail("ours", d.error().message);
             return std::move(d).value();
         };
         for (const qint32 type : {Record::expense, Record::income}) {
             const auto records = history.getRecordsForDateRangeAndOperationType(range, type);
             if (!records)
-                fail("ours", QStringLiteral("the records could not be read"));
+                benchFail("ours", QStringLiteral("the records could not be read"));
             for (const Record& record : *records)
                 if (convert)
                     loaded.rows.push_back(details(record).getExpenseObject());
@@ -161,14 +148,14 @@ Loaded loadMonth(const QString& directory, const DateRange& range, bool convert 
         for (const qint32 type : {RecordLinks::move, RecordLinks::change}) {
             const auto links = history.getRecordLinksForDateRangeWithType(range, type);
             if (!links)
-                fail("ours", QStringLiteral("the links could not be read"));
+                benchFail("ours", QStringLiteral("the links could not be read"));
             for (const RecordLinks& link : *links) {
                 if (!convert)
                     continue;
                 auto one = EntityTable<Record>::byKey(*db.value(), link.record1.value_or(0));
                 auto two = EntityTable<Record>::byKey(*db.value(), link.record2.value_or(0));
                 if (!one || !two || !one.value() || !two.value())
-                    fail("ours", QStringLiteral("a link lost a record"));
+                    benchFail("ours", QStringLiteral("a link lost a record"));
                 const RecordDetails from = details(*one.value());
                 const RecordDetails to = details(*two.value());
                 if (type == RecordLinks::move)
@@ -218,7 +205,7 @@ void runSqlite(const QString& file, const QString& sql, QProcess::ProcessChannel
     sqlite.write(sql.toUtf8());
     sqlite.closeWriteChannel();
     if (!sqlite.waitForFinished(-1) || sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
-        fail("reference", QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(sqlite.readAllStandardError()));
+        benchFail("reference", QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(sqlite.readAllStandardError()));
     if (mode == QProcess::MergedChannels)
         std::fprintf(stderr, "%s", sqlite.readAll().constData());
 }
@@ -237,11 +224,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())
-        fail("store", QStringLiteral("no temporary folder"));
+        benchFail("store", QStringLiteral("no temporary folder"));
     {
         auto opened = StoreFile::open(dir.path());
         if (!opened)
-            fail("store", opened.error().message);
+            benchFail("store", opened.error().message);
         generate(*opened.value());
     }
     setCurrentUserIdentString(User::getStringIdFromInt(7));

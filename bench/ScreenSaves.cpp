@@ -4,6 +4,7 @@
 // commits directly with the sqlite3 C API on a connection with the same settings.
 // Prints one line: "screen_saves: ours X s, reference Y s, ratio Z, peak RSS N MB"; the median and
 // 99th-percentile latencies of one save go to standard error.
+#include "BenchSupport.h"
 #include "foundation/GlobalState.h"
 #include "platform/UserDefaults.h"
 #include "store/EntityTable.h"
@@ -57,12 +58,6 @@ Timing timed(const std::function<bool(int)>& save)
     return timing;
 }
 
-void fail(const char* what, const QString& message)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(message));
-    std::exit(1);
-}
-
 // The internal keys of the rows every expense names.
 struct Seeded {
     qint64 user = 0;
@@ -71,31 +66,23 @@ struct Seeded {
     qint64 currency = 0;
 };
 
-template <class E>
-qint64 inserted(SqliteConnection& db, E row)
-{
-    if (!EntityTable<E>::insert(db, row))
-        fail("seed", QStringLiteral("could not write the fixture"));
-    return row.pk;
-}
-
 // The family with its user, place, category and currency.
 Seeded seed(SqliteConnection& db)
 {
     Family family;
     family.moId = 1;
-    const qint64 familyPk = inserted(db, family);
+    const qint64 familyPk = benchInserted(db, family);
     User user;
     user.moId = 7;
     user.family = familyPk;
-    const qint64 placeType = inserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
+    const qint64 placeType = benchInserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
     MyObject place, category;
     place.moId = 101;
     place.objectType = placeType;
     category.moId = 201;
     Currency currency;
     currency.moId = 301;
-    return {inserted(db, user), inserted(db, place), inserted(db, category), inserted(db, currency)};
+    return {benchInserted(db, user), benchInserted(db, place), benchInserted(db, category), benchInserted(db, currency)};
 }
 
 RecordObject expense(int i)
@@ -132,13 +119,13 @@ Timing reference(const QString& directory, const Seeded& rows)
     sqlite3* db = nullptr;
     const QByteArray path = StoreFile::path(directory).toUtf8();
     if (sqlite3_open(path.constData(), &db) != SQLITE_OK)
-        fail("reference", QString::fromUtf8(sqlite3_errmsg(db)));
+        benchFail("reference", QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr, nullptr,
                  nullptr);
     const auto prepare = [db](const char* sql) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            fail("reference", QString::fromUtf8(sqlite3_errmsg(db)));
+            benchFail("reference", QString::fromUtf8(sqlite3_errmsg(db)));
         return s;
     };
     sqlite3_stmt* record = prepare(
@@ -188,7 +175,7 @@ Seeded freshStore(const QString& directory)
     QDir().mkpath(directory);
     auto opened = StoreFile::open(directory);
     if (!opened)
-        fail("store", opened.error().message);
+        benchFail("store", opened.error().message);
     return seed(*opened.value());
 }
 
