@@ -81,7 +81,10 @@ void SyncBase::setShellActions(std::shared_ptr<SyncShellActions> actions)
 
 void SyncBase::refreshUserCache()
 {
+    const std::optional<User>& user = dbManager_->currentUser();
     userId_ = dbManager_->userID();
+    std::lock_guard hold(userMailMutex_);
+    userMail_ = user ? user->mail : QString();
 }
 
 QString SyncBase::userIdentString() const
@@ -95,6 +98,12 @@ std::optional<User> SyncBase::currentUser()
     std::optional<User> user;
     dbqueue_->sync([&] { user = dbManager_->currentUser(); });
     return user;
+}
+
+QString SyncBase::currentUserMail() const
+{
+    std::lock_guard hold(userMailMutex_);
+    return userMail_;
 }
 
 std::optional<User> SyncBase::getUserByID(qint64 userId)
@@ -282,7 +291,10 @@ void SyncBase::callDelegate(bool success)
     auto target = delegate();
     if (!target)
         return;
-    MainQueue::async(mainContext_.get(), [this, target, success] { target->syncBaseDidExecute(*this, success); });
+    MainQueue::async(mainContext_.get(), [this, target, success, failure = error_] {
+        reportedError_ = failure;
+        target->syncBaseDidExecute(*this, success);
+    });
 }
 
 void SyncBase::startRequest(const std::function<void(SOAPRequestDataProvider&)>& request)

@@ -79,6 +79,9 @@ public:
     QString userIdentString() const; // null without a current user
     bool userIsDemo() const { return userID() == demoUserId; }
     std::optional<User> currentUser();
+    // The current user's mail without waiting for the engine's queue, so screens can show it
+    // while a run holds that queue; empty without a user.
+    QString currentUserMail() const;
     std::optional<User> getUserByID(qint64 userId);
     std::optional<User> getUserByEmailPassword(const QString& mail, const QString& password);
     qint64 lastUserID();
@@ -105,6 +108,11 @@ public:
     bool isManualSynchronization() const { return runFlag_.isManualSynchronization(); }
     qint64 userSOAPErrorCode() const { return userSOAPErrorCode_.load(); }
     float currentStage() const { return currentStage_.load(); }
+    // The failed request of the run or login last reported to a delegate; none when that one
+    // ended without a failed request (it succeeded, or stopped for another reason: a cancelled
+    // conflict, balances that differ from the server's). Main thread, valid in and after
+    // syncBaseDidExecute.
+    const std::optional<RequestError>& error() const { return reportedError_; }
 
     // --- entries ---
     // An automatic run (timer, background, receipt code).
@@ -209,6 +217,8 @@ private:
     SyncRunFlag runFlag_;
     SyncCredentials credentials_;
     std::atomic<qint64> userId_{0};
+    mutable std::mutex userMailMutex_;
+    QString userMail_;
     std::atomic<qint64> userSOAPErrorCode_{0};
     std::atomic<float> currentStage_{0.0f};
     mutable std::mutex delegateMutex_;
@@ -217,6 +227,7 @@ private:
     // Main thread only. Blocks the engine queues for the main thread are bound to `mainContext_`,
     // so none of them runs once the engine is gone.
     std::unique_ptr<QObject> mainContext_;
+    std::optional<RequestError> reportedError_;
     std::shared_ptr<SyncStatusDisplay> statusDisplay_;
     std::shared_ptr<SyncShellActions> shellActions_;
     std::unique_ptr<WaitIndicatorAlert> waitAlert_;

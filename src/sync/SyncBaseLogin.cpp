@@ -110,8 +110,9 @@ bool SyncBase::saveFirstLoad()
     if (!login)
         return false;
     auto made = dbManager_->setCurrentUserByIdentString(login->userIdentString());
+    const bool mailStored = made && dbManager_->setUserEmailPassword(login->login(), loginPassword_);
     refreshUserCache();
-    if (!made || !dbManager_->setUserEmailPassword(login->login(), loginPassword_))
+    if (!mailStored)
         return false;
     if (const SOAPRequestDataProvider* access = providersPool_.providerByKind(Kind::GetRightAccess))
         (void)dbManager_->setUserRightAccess(answerAsBoolean(access->parsedData()));
