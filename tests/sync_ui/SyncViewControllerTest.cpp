@@ -1,13 +1,17 @@
 // The synchronisation screen, headless: a manual run against the stand-in service shows its
 // progress and then the last result; a stored failure text is shown in red after a run; the
-// change summary per count; and the tablet panel's height state per number of result lines.
+// change summary per count; the tablet panel's height state per number of result lines; the
+// first-run alert only after a failed request; the demo account; the balance notice with its
+// confirmed reload; and what is refreshed while a run is active.
 #include "sync/ui/SyncViewController.h"
 
 #include "foundation/GlobalState.h"
+#include "foundation/UserIdent.h"
 #include "foundation/UserStateDictionary.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "shell/core/BWQuincyManager.h"
+#include "store/CoreDataManage.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -15,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <atomic>
 
 namespace {
 
@@ -62,6 +68,36 @@ protected:
         SyncViewController view;
         std::vector<int> states;
     };
+
+    // Runs `start` (a click, and whatever the run then asks) and waits until the run has ended
+    // and the screen shows its result again.
+    static bool untilTheResultShows(Screen& screen, const std::function<void()>& start)
+    {
+        std::atomic<bool> finished = false;
+        NotificationCenter::defaultCenter().addObserver(&finished, "LWNotificationLastSync",
+                                                        [&](const Notification&) { finished = true; });
+        start();
+        const bool ended = waitUntil([&] { return finished && screen.view.syncButton()->isEnabled(); }, 20000);
+        NotificationCenter::defaultCenter().removeObserver(&finished);
+        spinEventLoop(50); // the posts of the run's end
+        return ended;
+    }
+
+    std::vector<RecordingAlertPresenter::AlertId> alertsTitled(const QString& title) const
+    {
+        std::vector<RecordingAlertPresenter::AlertId> found;
+        for (auto id : alerts.all()) {
+            if (alerts.alert(id).title == title)
+                found.push_back(id);
+        }
+        return found;
+    }
+
+    // Without a last-run date the next manual run counts as the first.
+    static void forgetTheLastRun(SyncBase& engine)
+    {
+        UserStateDictionary::update(engine.userIdentString(), [](QVariantMap& state) { state.remove("date"); });
+    }
 };
 
 TEST_F(SyncScreenTest, AManualRunShowsItsProgressAndThenTheLastResult)
@@ -81,14 +117,7 @@ TEST_F(SyncScreenTest, AManualRunShowsItsProgressAndThenTheLastResult)
             buttonDisabledWhileRunning = buttonDisabledWhileRunning && !screen.view.syncButton()->isEnabled();
         }
     });
-    bool finished = false;
-    NotificationCenter::defaultCenter().addObserver(&finished, "LWNotificationLastSync",
-                                                    [&](const Notification&) { finished = true; });
-
-    screen.view.syncButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return finished && screen.view.syncButton()->isEnabled(); }, 20000));
-    spinEventLoop(50);
-    NotificationCenter::defaultCenter().removeObserver(&finished);
+    ASSERT_TRUE(untilTheResultShows(screen, [&] { screen.view.syncButton()->click(); }));
 
     ASSERT_FALSE(progressWhileRunning.empty());
     EXPECT_GT(*std::max_element(progressWhileRunning.begin(), progressWhileRunning.end()), 0);
@@ -111,28 +140,17 @@ TEST_F(SyncScreenTest, AFailedFirstManualRunShowsItsTextInRedTheFirstRunAlertAnd
 {
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
-    UserStateDictionary::update(anna.engine().userIdentString(), [](QVariantMap& state) { state.remove("date"); });
+    forgetTheLastRun(anna.engine());
     BWQuincyManager::sharedQuincyManager().removeArrayCrashReporter();
     service.faults().add("getCurrentRevision", ScriptedFault::soapFault("12", "Internal fault"));
     Screen screen(anna.engine());
-    bool finished = false;
-    NotificationCenter::defaultCenter().addObserver(&finished, "LWNotificationLastSync",
-                                                    [&](const Notification&) { finished = true; });
 
-    screen.view.syncButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return finished && screen.view.syncButton()->isEnabled(); }, 20000));
-    NotificationCenter::defaultCenter().removeObserver(&finished);
+    ASSERT_TRUE(untilTheResultShows(screen, [&] { screen.view.syncButton()->click(); }));
 
     const QString failure = Localized("Synchronization failed. Error report being sent to developers.");
-    ASSERT_TRUE(waitUntil([&] { return screen.view.changeListTextView()->toPlainText() == failure; }));
+    EXPECT_EQ(screen.view.changeListTextView()->toPlainText(), failure);
     EXPECT_EQ(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red));
-    ASSERT_TRUE(waitUntil([&] {
-        for (auto id : alerts.all()) {
-            if (alerts.alert(id).title == Localized("Первая синхронизация"))
-                return true;
-        }
-        return false;
-    }));
+    EXPECT_EQ(alertsTitled(Localized("Первая синхронизация")).size(), 1u);
     const QVariantList reports = BWQuincyManager::sharedQuincyManager().getArrayCrashReports();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.first().toMap().value("Subject").toString().startsWith("ERROR: 12 | "));
@@ -180,6 +198,177 @@ TEST_F(SyncScreenTest, BeforeTheFirstRunTheInitialTextShowsOnPhoneAndTablet)
                   pad ? QColor(49, 49, 49) : QColor(Qt::black));
         // Only the tablet's balance panel follows the number of result lines.
         EXPECT_EQ(screen.states, pad ? std::vector<int>{0} : std::vector<int>{});
+    }
+}
+
+TEST_F(SyncScreenTest, TheFirstRunAlertFollowsOnlyAFailedRequest)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    const StandinObject shared = serverRecords().front();
+    Screen screen(anna.engine());
+    // The cancelled conflict stays unsettled, so it comes last.
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        // What the user answers while the run waits; nothing by default.
+        std::function<void()> answer;
+        std::function<bool()> happened;
+    } cases[] = {
+        {"balances that differ from the server's",
+         [&] { service.faults().add("getBalance", ScriptedFault::of(ScriptedFault::Kind::EmptyResult)); },
+         {},
+         [&] { return !alertsTitled(Localized("Error while comparing balances with server")).empty(); }},
+        {"a wrong login, which has alerts of its own",
+         [&] { service.faults().add("getCurrentRevision", ScriptedFault::soapFault("1", "Wrong login")); },
+         {},
+         [&] { return anna.engine().userIsLoginError(); }},
+        {"the conflict question cancelled",
+         [&] {
+             service.withData([&](StandinData& data) { return data.updateObject(shared.id, {{"comment", "server"}}); });
+             anna.updateRecord(qint32(shared.id), ids, 99.0, QStringLiteral("local"));
+         },
+         [&] {
+             const QString question = Localized("Конфликт синхронизации");
+             ASSERT_TRUE(waitUntil([&] { return !alertsTitled(question).empty(); }, 20000));
+             alerts.press(alertsTitled(question).back(), Localized("Cancel"));
+         },
+         [&] { return !anna.changeLog().empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t firstRunAlerts = alertsTitled(Localized("Первая синхронизация")).size();
+        forgetTheLastRun(anna.engine());
+        c.arrange();
+        ASSERT_TRUE(untilTheResultShows(screen, [&] {
+            screen.view.syncButton()->click();
+            if (c.answer)
+                c.answer();
+        }));
+        EXPECT_TRUE(c.happened());
+        EXPECT_EQ(alertsTitled(Localized("Первая синхронизация")).size(), firstRunAlerts);
+    }
+}
+
+TEST_F(SyncScreenTest, TheDemoAccountIsToldInRedAndNothingRuns)
+{
+    EngineDevice demo(annaEmail, password);
+    const qint64 demoId = SyncBase::demoUserId;
+    bool made = false;
+    demo.engine().dbqueue().sync(
+        [&] { made = bool(demo.engine().dbManager().setCurrentUserByIdentString(UserIdent::stringFromId(demoId))); });
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(demo.engine().getUserByID(demoId));
+    ASSERT_TRUE(demo.engine().userIsDemo());
+    Screen screen(demo.engine());
+    std::atomic<bool> started = false;
+    NotificationCenter::defaultCenter().addObserver(&started, "LWNotificationStartSync",
+                                                    [&](const Notification&) { started = true; });
+    const auto requests = service.log().entries().size();
+
+    screen.view.syncButton()->click();
+    spinEventLoop(50);
+    NotificationCenter::defaultCenter().removeObserver(&started);
+
+    const QString notice = Localized("Synchronization is not available for demo account");
+    EXPECT_EQ(screen.view.changeListTextView()->toPlainText(), notice);
+    EXPECT_EQ(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(demo.engine().userErrorText(), notice);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(demo.engine().isSyncProcess());
+    EXPECT_EQ(service.log().entries().size(), requests);
+}
+
+TEST_F(SyncScreenTest, TheBalanceNoticeOffersAReloadThatAsksFirst)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    ASSERT_EQ(anna.sync(), true);
+    service.faults().add("getBalance", ScriptedFault::of(ScriptedFault::Kind::EmptyResult));
+    Screen screen(anna.engine());
+
+    ASSERT_TRUE(untilTheResultShows(screen, [&] { screen.view.syncButton()->click(); }));
+    EXPECT_FALSE(anna.engine().userIsBalanceCorrected());
+    EXPECT_TRUE(screen.view.syncBalance()->isVisible());
+    EXPECT_EQ(screen.view.syncBalance()->text(), Localized("LocalDataIsDifference"));
+    EXPECT_TRUE(screen.view.syncErrorButton()->isVisible());
+    EXPECT_FALSE(screen.view.changeListTextView()->isVisible());
+    EXPECT_EQ(screen.states.back(), 3);
+
+    // The reload replaces all local data: the user confirms first, and "Cancel" keeps them.
+    const auto askToReload = [&] {
+        screen.view.syncErrorButton()->click();
+        std::optional<RecordingAlertPresenter::AlertId> asked;
+        EXPECT_TRUE(waitUntil([&] {
+            for (auto id : alerts.visible()) {
+                if (alerts.alert(id).message == Localized("DataWillBeReplaced"))
+                    asked = id;
+            }
+            return asked.has_value();
+        }));
+        return asked;
+    };
+    const auto logins = service.log().entries("getUserIdByLogin").size();
+    const auto declined = askToReload();
+    ASSERT_TRUE(declined);
+    EXPECT_TRUE(alerts.alert(*declined).title.isEmpty());
+    ASSERT_EQ(alerts.alert(*declined).buttons.size(), 2u);
+    EXPECT_EQ(alerts.alert(*declined).buttons.at(0).title, Localized("Cancel"));
+    EXPECT_EQ(alerts.alert(*declined).buttons.at(1).title, Localized("Да"));
+    alerts.press(*declined, Localized("Cancel"));
+    spinEventLoop(50);
+    EXPECT_FALSE(anna.engine().isSyncProcess());
+    EXPECT_EQ(service.log().entries("getUserIdByLogin").size(), logins);
+    EXPECT_EQ(anna.records().size(), 3u);
+
+    ASSERT_TRUE(untilTheResultShows(screen, [&] {
+        const auto confirmed = askToReload();
+        ASSERT_TRUE(confirmed);
+        alerts.press(*confirmed, Localized("Да"));
+    }));
+    EXPECT_EQ(service.log().entries("getUserIdByLogin").size(), logins + 1);
+    EXPECT_TRUE(anna.engine().userIsBalanceCorrected());
+    EXPECT_EQ(localBalances(anna.records()), serverBalances());
+    EXPECT_FALSE(screen.view.syncErrorButton()->isVisible());
+    EXPECT_FALSE(screen.view.syncBalance()->isVisible());
+    EXPECT_TRUE(screen.view.changeListTextView()->isVisible());
+}
+
+TEST_F(SyncScreenTest, AScreenShownDuringARunRefreshesOnlyTheLoginAndBackgroundLines)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    ASSERT_EQ(anna.sync(), true);
+    // The run waits for its first answer while the screen comes into view.
+    service.faults().add("getCurrentRevision", ScriptedFault::delay(2000));
+    auto outcome = std::make_shared<OutcomeDelegate>();
+    anna.startSync(outcome);
+    ASSERT_TRUE(anna.engine().isSyncProcess());
+
+    Screen screen(anna.engine());
+    EXPECT_EQ(screen.view.loginLabel()->text(), Localized("User") + ": " + annaEmail);
+    EXPECT_FALSE(screen.view.syncStateState()->text().isEmpty());
+    EXPECT_FALSE(screen.view.lastSinc()->text().startsWith(Localized("Updated")));
+    EXPECT_TRUE(screen.view.changeListTextView()->toPlainText().isEmpty());
+    EXPECT_TRUE(screen.states.empty());
+    ASSERT_TRUE(waitUntil([&] { return outcome->outcome.has_value() && !anna.engine().isSyncProcess(); }, 20000));
+}
+
+TEST_F(SyncScreenTest, AManualStartEndsTheOperationTableEditingOnTheTabletOnly)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    for (const bool pad : {true, false}) {
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        initGlobalState(DeviceTraits{pad, pad ? 0.0 : 568.0});
+        Screen screen(anna.engine());
+        int endings = 0;
+        screen.view.setEndOperationTableEditing([&] { endings++; });
+        ASSERT_TRUE(untilTheResultShows(screen, [&] {
+            screen.view.syncButton()->click();
+            EXPECT_EQ(endings, pad ? 1 : 0); // while the run is active
+        }));
+        EXPECT_EQ(endings, pad ? 1 : 0);
     }
 }
 

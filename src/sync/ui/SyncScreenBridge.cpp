@@ -7,10 +7,10 @@ SyncScreenBridge::SyncScreenBridge(SyncViewController* screen)
 {
 }
 
-void SyncScreenBridge::syncBaseDidExecute(SyncBase&, bool success)
+void SyncScreenBridge::syncBaseDidExecute(SyncBase&, bool)
 {
     if (screen_)
-        screen_->syncBaseDidExecute(success);
+        screen_->syncBaseDidExecute();
 }
 
 void SyncScreenBridge::showStatusMessage(const QString& message, quint32 argb)

@@ -146,6 +146,8 @@ void SyncViewController::synchronizeData()
     }
     isFirstSync_ = !syncBase_.userLastSyncDate().isValid();
     syncBase_.executeDisplaySynchronizationForDelegate(bridge_);
+    if (isPad() && syncBase_.isSyncProcess() && endOperationTableEditing_)
+        endOperationTableEditing_();
 }
 
 void SyncViewController::synchronizeErrorData()
@@ -161,10 +163,12 @@ void SyncViewController::synchronizeErrorData()
         });
 }
 
-void SyncViewController::syncBaseDidExecute(bool success)
+void SyncViewController::syncBaseDidExecute()
 {
-    // The engine keeps the failure's text; a wrong login has alerts of its own.
-    if (!success && !syncBase_.userIsLoginError() && isFirstSync_) {
+    // Only a failed request is an error here: a cancelled conflict or differing balances are the
+    // user's choice or have their own notice. The engine keeps the failure's text, and a wrong
+    // login has alerts of its own.
+    if (syncBase_.error() && !syncBase_.userIsLoginError() && isFirstSync_) {
         AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Первая синхронизация")),
                                                    Localized(QStringLiteral("Во время первой синхронизации возникли ошибки")));
     }
@@ -183,13 +187,7 @@ void SyncViewController::showProgress(float progress)
 
 void SyncViewController::flashSyncResult()
 {
-    // The user's mail is read from the engine's store, which waits for the engine's queue: not
-    // during a run, when a stage may hold that queue for long (the user cannot change then).
-    if (!syncBase_.isSyncProcess()) {
-        const std::optional<User> user = syncBase_.currentUser();
-        loginLabel_->setText(
-            QStringLiteral("%1: %2").arg(Localized(QStringLiteral("User")), user ? user->mail : QString()));
-    }
+    loginLabel_->setText(QStringLiteral("%1: %2").arg(Localized(QStringLiteral("User")), syncBase_.currentUserMail()));
     syncStateState_->setText(Localized(AppSettingsScanner::sharedAppSettings().isBackgroundSync()
                                            ? QStringLiteral("App will perform background sync")
                                            : QStringLiteral("App will not perform background sync")));

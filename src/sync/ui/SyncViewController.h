@@ -8,7 +8,8 @@
 // progress here through statusDisplay().
 //
 // One layout serves the phone (a bordered column) and the tablet (the lower part of the balance
-// panel, whose height follows the number of result lines: relativeStateHandler).
+// panel, whose height follows the number of result lines: relativeStateHandler; a manual start
+// there also ends the operation table's editing: setEndOperationTableEditing).
 #include "platform/ui/ViewController.h"
 
 #include <QVariantMap>
@@ -35,6 +36,9 @@ public:
     std::shared_ptr<SyncStatusDisplay> statusDisplay() const;
     // The tablet's balance panel: told the height state 0 to 3 after each shown result.
     void setRelativeStateHandler(std::function<void(int state)> handler) { relativeStateHandler_ = std::move(handler); }
+    // The tablet's operation screen: ends its table's editing once a manual run has started,
+    // since records cannot be edited during one.
+    void setEndOperationTableEditing(std::function<void()> handler) { endOperationTableEditing_ = std::move(handler); }
 
     // The button actions.
     void synchronizeData();
@@ -45,7 +49,7 @@ public:
     void showStatusMessage(const QString& message, quint32 argb);
     void showProgress(float progress);
     // The end of a run this screen started.
-    void syncBaseDidExecute(bool success);
+    void syncBaseDidExecute();
 
     // The summary of a "CommonChanges" entry and its number of lines (0 to 3).
     struct Summary {
@@ -76,6 +80,7 @@ private:
     SyncBase& syncBase_;
     std::shared_ptr<SyncScreenBridge> bridge_;
     std::function<void(int)> relativeStateHandler_;
+    std::function<void()> endOperationTableEditing_;
     bool isFirstSync_ = false;
 
     QLabel* lastSinc_ = nullptr;
