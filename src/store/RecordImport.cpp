@@ -1,6 +1,5 @@
 #include "store/RecordImport.h"
 
-#include "foundation/Days.h"
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
 #include "platform/NamedLock.h"
@@ -59,28 +58,26 @@ RecordImport::RecordImport(CoreDataManage& manager)
 {
 }
 
-StoreResult<RecordImport::BalanceScope> RecordImport::balanceScope()
+StoreResult<EngineBalanceScope> RecordImport::balanceScope()
 {
     if (importScope_)
         return *importScope_;
     LW_TRY_ASSIGN(family, manager_.currentFamily());
-    return BalanceScope{family ? std::optional<qint32>(family->moId) : std::nullopt, nextDay(Clock::shared().now())};
+    return EngineBalanceScope::forFamily(family ? std::optional<qint32>(family->moId) : std::nullopt);
 }
 
 StoreStatus RecordImport::changeBalanceNotSaveForRecord(const Record& record, bool add)
 {
-    // A record whose place or currency is not in the store moves no balance: there is no row
-    // a recount would give it, and taking it back later must find the same rule.
-    if (!record.account || !record.currency)
-        return {};
+    // A record without its place or currency moves nothing here; it gets its effect when it is
+    // attached to them (WaitingRecords).
     LW_TRY_ASSIGN(scope, balanceScope());
-    if (!scope.familyId || !record.operationDate.isValid() || record.operationDate >= scope.cutOff)
+    const auto key = scope.keyFor(record);
+    if (!key)
         return {};
     NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
-    const auto key = SavedBalanceUpkeep::Key::forRecord(record, *scope.familyId);
     const double delta = add ? record.difference : -record.difference;
     return manager_.perform([&](SqliteConnection& c) {
-        return importBalances_ ? importBalances_->add(c, key, delta) : SavedBalanceUpkeep::add(c, key, delta);
+        return importBalances_ ? importBalances_->add(c, *key, delta) : SavedBalanceUpkeep::add(c, *key, delta);
     });
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // Many records at once into the engine's store: the service's record lists and the batches the
-// application makes itself (widget payments, parsed SMS texts). Every imported record moves the
-// saved balance of its place and currency (records dated before the next midnight count), is
-// attached to its place, category or source and currency when those rows exist, and the two
+// application makes itself (widget payments, parsed SMS texts). Every imported record is
+// attached to its place, category or source and currency when those rows exist, moves the saved
+// balance of its place and currency when it has both (EngineBalanceScope), and the two
 // sides of a transfer or exchange are joined by a link afterwards. Also the engine's removal of
 // records and links. The balance section "PRJ_mutexLockBalance" is held for a whole import.
 //
 // Work is saved in batches of 500 records, one transaction each, so a first load of a large
 // family neither holds everything in one transaction nor commits every record.
+#include "store/EngineBalanceScope.h"
 #include "store/RecordLinks.h"
 #include "store/Record.h"
 #include "store/StoreError.h"
 
-#include <QDateTime>
 #include <QSet>
 #include <QVariantMap>
 
@@ -47,6 +47,8 @@ public:
     // Adds or takes back the record's amount on its saved balance; the first saves.
     StoreStatus changeBalanceForRecord(const Record& record, bool add);
     StoreStatus changeBalanceNotSaveForRecord(const Record& record, bool add);
+    // The balances the manager's record writes move now: the current family's.
+    StoreResult<EngineBalanceScope> balanceScope();
 
     StoreStatus updateRecordLinksForMove();
     StoreStatus updateRecordLinksForChange();
@@ -59,17 +61,10 @@ private:
     class Relations;
     StoreStatus writeRecord(Record& record, Relations& relations);
     StoreStatus updateRecordLinks(qint32 operationType, qint32 linkType, qint32 Record::*pairing);
-    // Which saved balances a record moves: the current family's, for records dated before the
-    // start of tomorrow. Fixed once for a whole import.
-    struct BalanceScope {
-        std::optional<qint32> familyId;
-        QDateTime cutOff;
-    };
-    StoreResult<BalanceScope> balanceScope();
     StoreResult<QSet<qint32>> storedRecordIds();
 
-    // Set while an import runs.
-    std::optional<BalanceScope> importScope_;
+    // Set while an import runs: the balances are the current family's, for one cut-off.
+    std::optional<EngineBalanceScope> importScope_;
     ImportBalances* importBalances_ = nullptr;
     ServerListReport* importReport_ = nullptr;
     // The record ids in the store, while the service's list is imported: an id not among them

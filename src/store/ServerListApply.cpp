@@ -1,8 +1,11 @@
 #include "store/ServerListApply.h"
 
+#include "platform/NamedLock.h"
 #include "store/CoreDataManage.h"
+#include "store/RecordImport.h"
 #include "store/ServerListReport.h"
 #include "store/StoreTry.h"
+#include "store/WaitingRecords.h"
 #include "store/WireFormat.h"
 
 #include <vector>
@@ -60,6 +63,17 @@ StoreResult<std::optional<Family>> namedFamily(CoreDataManage& manager, const QV
     return manager.familyByID(*familyId);
 }
 
+// Records imported before this place or currency was here are attached to it now, and move
+// their saved balances then.
+template <class Row>
+StoreStatus attachWaitingRecords(CoreDataManage& manager, const Row& row, const EngineBalanceScope& scope)
+{
+    return manager.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY(WaitingRecords::attach(c, row, scope));
+        return {};
+    });
+}
+
 } // namespace
 
 std::optional<qint32> ServerListApply::checkIdentityDataListCheckKey(const QVariantList& list, const QString& key)
@@ -82,7 +96,7 @@ std::optional<qint32> ServerListApply::checkIdentityDataListCheckKey(const QVari
 }
 
 StoreStatus ServerListApply::setObjectList(const QVariantList& list, qint32 type, bool withParents,
-                                           ServerListReport& report)
+                                           ServerListReport& report, const RowWritten& written)
 {
     const auto familyId = listFamily(list, QStringLiteral("budget_family_id"), report);
     if (!familyId)
@@ -96,7 +110,7 @@ StoreStatus ServerListApply::setObjectList(const QVariantList& list, qint32 type
         [&](MyObject& row, const QVariantMap& item) {
             row.objectType = objectType->pk;
             rows.emplace_back(row.pk, WireFormat::int32(item.value(QStringLiteral("parent_id"))));
-            return StoreStatus{};
+            return written ? written(row) : StoreStatus{};
         }));
     if (!withParents)
         return {};
@@ -129,7 +143,14 @@ StoreStatus ServerListApply::setSourceList(const QVariantList& list)
 StoreStatus ServerListApply::setPlaceList(const QVariantList& list)
 {
     ServerListReport report(QStringLiteral("places"));
-    return finish(manager_, report, setObjectList(list, ObjectType::repository, false, report));
+    // Held from before the first write: a place may give waiting records their balances.
+    NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
+    const auto apply = [&]() -> StoreStatus {
+        LW_TRY_ASSIGN(scope, RecordImport(manager_).balanceScope());
+        return setObjectList(list, ObjectType::repository, false, report,
+                             [&](const MyObject& place) { return attachWaitingRecords(manager_, place, scope); });
+    };
+    return finish(manager_, report, apply());
 }
 
 StoreStatus ServerListApply::setCategoryList(const QVariantList& list)
@@ -141,15 +162,18 @@ StoreStatus ServerListApply::setCategoryList(const QVariantList& list)
 StoreStatus ServerListApply::setCurrencyList(const QVariantList& list)
 {
     ServerListReport report(QStringLiteral("currencies"));
+    // Held from before the first write: a currency may give waiting records their balances.
+    NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
     const auto apply = [&]() -> StoreStatus {
         LW_TRY_ASSIGN(family, namedFamily(manager_, list, QStringLiteral("family_id"), report));
         if (!family)
             return {};
+        LW_TRY_ASSIGN(scope, RecordImport(manager_).balanceScope());
         return writeItems(
             manager_, list, report, [&](qint32 id) { return manager_.currencyByID(id); },
             [&](Currency& row, const QVariantMap&) {
                 row.family = family->pk;
-                return StoreStatus{};
+                return attachWaitingRecords(manager_, row, scope);
             });
     };
     return finish(manager_, report, apply());

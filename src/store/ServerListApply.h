@@ -3,15 +3,19 @@
 // their parents), currencies, tags, purchase groups ("orders") and purchases ("accums"). Every
 // list of a family must name one family in all its items, or it is dropped whole. Items the
 // store cannot take (not a dictionary, no usable id) are skipped and reported; the rest is
-// applied and saved. Runs on the engine's queue with its manager.
+// applied and saved. A place or currency that imported records were waiting for takes them,
+// and they move their saved balances then (WaitingRecords). Runs on the engine's queue with
+// its manager.
 #include "store/StoreError.h"
 
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class CoreDataManage;
 class ServerListReport;
+struct MyObject;
 
 class ServerListApply {
 public:
@@ -33,8 +37,11 @@ public:
     static std::optional<qint32> checkIdentityDataListCheckKey(const QVariantList& list, const QString& key);
 
 private:
-    // Sources, places and categories: object type `type` of the list's family.
-    StoreStatus setObjectList(const QVariantList& list, qint32 type, bool withParents, ServerListReport& report);
+    // Sources, places and categories: object type `type` of the list's family. `written`, when
+    // given, follows each row into the store.
+    using RowWritten = std::function<StoreStatus(const MyObject&)>;
+    StoreStatus setObjectList(const QVariantList& list, qint32 type, bool withParents, ServerListReport& report,
+                              const RowWritten& written = {});
 
     CoreDataManage& manager_;
 };

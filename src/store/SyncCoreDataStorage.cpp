@@ -3,6 +3,7 @@
 #include "foundation/GlobalState.h"
 #include "store/BaseCoreDataManage.h"
 #include "store/EntityTable.h"
+#include "store/WaitingRecords.h"
 #include "store/WireFormat.h"
 
 namespace {
@@ -30,6 +31,16 @@ StoreResult<ObjectType> placeType(SqliteConnection& db)
     if (!type.value())
         return StoreError{StoreError::missingObject, QStringLiteral("The current family has no place type")};
     return std::move(*type.value());
+}
+
+// The balances that records waiting for a place of this type move once they have it: those of
+// the type's family, counted as the engine counts them (the records are the engine's imports).
+StoreResult<EngineBalanceScope> balanceScope(SqliteConnection& db, const ObjectType& type)
+{
+    auto family = EntityTable<Family>::byKey(db, type.family.value_or(0));
+    if (!family)
+        return family.error();
+    return EngineBalanceScope::forFamily(family.value() ? std::optional<qint32>(family.value()->moId) : std::nullopt);
 }
 
 } // namespace
@@ -110,21 +121,20 @@ StoreStatus SyncCoreDataStorage::writePlace(SqliteConnection& db, const QVariant
     created.setDataFromDictionary(dictionary);
     if (auto inserted = EntityTable<MyObject>::insert(db, created); !inserted)
         return inserted;
-    return checkRecordsForNewRepository(db, created);
+    auto scope = balanceScope(db, type.value());
+    if (!scope)
+        return scope.error();
+    return checkRecordsForNewRepository(db, created, scope.value());
 }
 
-StoreStatus SyncCoreDataStorage::checkRecordsForNewRepository(SqliteConnection& db, const MyObject& place)
+StoreStatus SyncCoreDataStorage::checkRecordsForNewRepository(SqliteConnection& db, const MyObject& place,
+                                                              const EngineBalanceScope& scope)
 {
-    auto waiting = EntityTable<Record>::select(db, "WHERE \"account\" IS NULL AND \"accountId\" = ?1", {place.moId});
+    auto waiting = WaitingRecords::attach(db, place, scope);
     if (!waiting)
         return waiting.error();
-    if (waiting.value().empty())
+    if (waiting.value() == 0)
         return {};
-    for (Record& record : waiting.value()) {
-        record.account = place.pk;
-        if (auto updated = EntityTable<Record>::update(db, record); !updated)
-            return updated;
-    }
     auto balance = EntityTable<SavedBalance>::first(
         db, "WHERE \"repository\" IS NULL AND \"repositiryID\" = ?1 ORDER BY \"pk\" LIMIT 1", {place.moId});
     if (!balance)

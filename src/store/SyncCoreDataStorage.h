@@ -4,6 +4,7 @@
 // UIUpdateStorage and ObjectUpdateStorage, plus a few of its own for the operation screens and
 // the engine's facade: the current user's restricted-access flag, a place lookup, deletion by
 // store identifier and the insert-or-update of one place from a server dictionary.
+#include "store/EngineBalanceScope.h"
 #include "store/MyObject.h"
 #include "store/RepositoryObject.h"
 #include "store/ObjectUpdateStorage.h"
@@ -27,9 +28,11 @@ public:
     // what waited for it (checkRecordsForNewRepository). Refused when the current user, family
     // or the family's place type is not in the store.
     StoreStatus setOrUpdatePlaceList(const QVariantMap& place);
-    // A new place takes every record that named its id without being linked, and the first
-    // saved balance that did. Inside the caller's write, on the storage queue.
-    static StoreStatus checkRecordsForNewRepository(SqliteConnection& db, const MyObject& place);
+    // A new place takes every record that named its id without being linked (each then moves
+    // its saved balance within `scope`), and the first saved balance that did. Inside the
+    // caller's write, on the storage queue.
+    static StoreStatus checkRecordsForNewRepository(SqliteConnection& db, const MyObject& place,
+                                                    const EngineBalanceScope& scope);
 
 private:
     StoreStatus writePlace(SqliteConnection& db, const QVariantMap& place);

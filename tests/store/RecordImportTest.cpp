@@ -1,14 +1,20 @@
 // The engine's record import: saved balances moved per record (and taken back on re-import and
-// deletion), transfers and exchanges linked with the outgoing side first, links deleted with
-// both records, bad records skipped and reported, and a large import whose saved balances
-// equal a fresh recount.
+// deletion), records that came before their place or currency counted once those arrive,
+// transfers and exchanges linked with the outgoing side first, links deleted with both records,
+// bad records skipped and reported, and a large import whose saved balances equal a fresh
+// recount.
 #include "EngineStoreFixture.h"
 
+#include "foundation/GlobalState.h"
 #include "store/ChangeLogUpload.h"
 #include "store/RecordLinks.h"
 #include "store/StoreFile.h"
+#include "store/SyncCoreDataStorage.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <functional>
 
 namespace {
 
@@ -108,6 +114,59 @@ TEST_F(RecordImportTest, badRecordsAreSkippedReportedAndTheStoreStaysConsistent)
     EXPECT_TRUE(body.contains("skipped: 4")) << body.toStdString();
     EXPECT_TRUE(body.contains("record 60003"));
     expectBalancesEqualRecount();
+}
+
+TEST_F(RecordImportTest, aRecordThatCameBeforeItsPlaceOrCurrencyCountsOnceTheyArrive)
+{
+    // Places 10, 11 and currencies 1, 2 are in the store; every other id arrives late, by the
+    // engine's lists or by the writer's single place. After every step the saved balances must
+    // be what a recount gives.
+    const auto placeList = [this](qint32 id) { return [this, id] { addPlaces({id}); }; };
+    const auto currencyList = [this](qint32 id) { return [this, id] { addCurrencies({id}); }; };
+    const auto writerPlace = [this](qint32 id) {
+        return [this, id] {
+            setCurrentUserIdentString(User::getStringIdFromInt(userId));
+            const auto forget = qScopeGuard([] { resetCurrentUserState(); });
+            SyncCoreDataStorage writer(dir.path());
+            writer.setUserDefaults(&defaults);
+            ASSERT_OK(writer.setOrUpdatePlaceList(place(id)));
+        };
+    };
+    const struct {
+        const char* name;
+        qint32 placeId, currencyId;
+        std::vector<std::function<void()>> deliveries;
+    } cases[] = {
+        {"place by list", 12, 1, {placeList(12)}},
+        {"currency by list", 10, 3, {currencyList(3)}},
+        {"place, then currency", 13, 4, {placeList(13), currencyList(4)}},
+        {"currency, then place", 14, 5, {currencyList(5), placeList(14)}},
+        {"place by the writer", 15, 2, {writerPlace(15)}},
+    };
+    qint32 id = 60200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 waiting = ++id;
+        // A record dated tomorrow waits too and must not count when it is attached.
+        importRecords({record(waiting, -5000, c.placeId, c.currencyId),
+                       record(++id, -900, c.placeId, c.currencyId, at(9, 0))});
+        EXPECT_EQ(balanceOf(c.placeId, c.currencyId), 0);
+        expectBalancesEqualRecount();
+        for (const auto& deliver : c.deliveries) {
+            deliver();
+            expectBalancesEqualRecount();
+        }
+        const Record attached = manager.existentRecordByID(waiting).value().value();
+        EXPECT_TRUE(attached.account && attached.currency);
+        EXPECT_EQ(balanceOf(c.placeId, c.currencyId), -5000);
+
+        importRecords({record(waiting, -7000, c.placeId, c.currencyId)});
+        EXPECT_EQ(balanceOf(c.placeId, c.currencyId), -7000);
+        expectBalancesEqualRecount();
+        ASSERT_OK(RecordImport(manager).deleteRecordByID(waiting));
+        EXPECT_EQ(balanceOf(c.placeId, c.currencyId), 0);
+        expectBalancesEqualRecount();
+    }
 }
 
 TEST_F(RecordImportTest, aLocalExchangeBatchWritesAChangeEntry)

@@ -56,6 +56,7 @@ TEST_F(SyncCoreDataStorageTest, newPlaceFromTheServerConnectsWhatWaitedForIt)
         EntityTable<SavedBalance>::select(connection(), "WHERE \"repositiryID\" = 103 ORDER BY \"pk\"").value();
     EXPECT_EQ(waiting[0].repository, created.pk);
     EXPECT_FALSE(waiting[1].repository); // only the first
+    EXPECT_DOUBLE_EQ(balanceOf(103, 301), -2.0); // the record counts from now on
 
     // The same id again updates the place in place.
     ASSERT_STORE_OK(writer->setOrUpdatePlaceList({{"id", "103"}, {"name", "Visa"}}));
