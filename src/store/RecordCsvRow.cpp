@@ -29,7 +29,8 @@ QString csvEscapeQuotes(const QString& text)
 QString csvQuoteIfNeeded(const QString& text)
 {
     for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\n'))
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r') || c == QLatin1Char('"'))
             return QLatin1Char('"') + text + QLatin1Char('"');
     }
     return text;

@@ -1,15 +1,17 @@
 #pragma once
 // One row of the CSV export: a record with the names its relationships point at, written as
 // amount;currency;counterpart;place;date;[comment;] and a line feed. The quoting rules are the
-// export's own (a field is wrapped only for a space, comma, semicolon or line feed), kept as the
-// files people already open expect them.
+// export's own (a field is wrapped for a space, comma, semicolon or line feed), kept as the files
+// people already open expect them; a field with a double quote or a carriage return is wrapped
+// too, since no CSV reader reads such a field back unwrapped.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 // Every double quote doubled.
 QString csvEscapeQuotes(const QString& text);
-// Wrapped in double quotes when the text holds a space, a comma, a semicolon or a line feed.
+// Wrapped in double quotes when the text holds a space, a comma, a semicolon, a line feed, a
+// carriage return or a double quote.
 QString csvQuoteIfNeeded(const QString& text);
 // The empty text for a null or empty one, else csvQuoteIfNeeded(csvEscapeQuotes(text)).
 QString csvField(const QString& text);

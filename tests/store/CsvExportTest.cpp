@@ -1,6 +1,7 @@
-// The CSV export: row texts and quoting, the file of a small family against a golden file,
-// paging past the first page, the safe file name, atomic replacement and reported failures,
-// the writer's asynchronous entry, and the balances' recount date.
+// The CSV export: row texts and quoting read back by a CSV reader, the file of a small family
+// against a golden file and read as CSV, paging past the first page, the safe file name, atomic
+// replacement and reported failures, the writer's asynchronous entry, and the balances' recount
+// date.
 #include "CsvExportFixture.h"
 #include "foundation/Days.h"
 #include "platform/MainQueue.h"
@@ -9,6 +10,7 @@
 #include "store/RecordCsvRow.h"
 #include "store/SyncCoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/Rfc4180Reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,15 +40,49 @@ TEST(RecordCsvRowTest, RowsAndQuoting)
         {row(-12.5, "Food", "Cash"), "-12.50;RUB;Food;Cash;2016-03-05 13:07:09;\n"},
         {row(1234567.891, "Зарплата", "Карта"), "1234567.89;RUB;Зарплата;Карта;2016-03-05 13:07:09;\n"},
         {row(-1, "Food", "Cash", "say \"hi\""), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;\"say \"\"hi\"\"\";\n"},
-        {row(-1, "Food", "Cash", "\"hi\""), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;\"\"hi\"\";\n"},
+        {row(-1, "Food", "Cash", "\"hi\""), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;\"\"\"hi\"\"\";\n"},
+        {row(-1, "Food", "Cash", "5\" disk"), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;\"5\"\" disk\";\n"},
         {row(-1, "Food", "Card, Visa"), "-1.00;RUB;Food;\"Card, Visa\";2016-03-05 13:07:09;\n"},
         {row(-1, "Food", "Cash", "a;b"), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;\"a;b\";\n"},
         {row(-1, "Food", "Cash", "a\nb"), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;\"a\nb\";\n"},
-        {row(-1, "Food", "Cash", "a\rb"), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;a\rb;\n"},
+        {row(-1, "Food", "Cash", "a\rb"), "-1.00;RUB;Food;Cash;2016-03-05 13:07:09;\"a\rb\";\n"},
         {row(-1, "", "Cash", ""), "-1.00;RUB;;Cash;2016-03-05 13:07:09;\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.row.toCSVString(), QByteArray(c.expected)) << c.expected;
+    for (const auto& c : cases) {
+        const QByteArray written = c.row.toCSVString();
+        EXPECT_EQ(written, QByteArray(c.expected)) << c.expected;
+        // Whatever the quoting, a CSV reader gets the texts back as they were.
+        const auto read = Rfc4180Reader::read(written.toStdString(), ';');
+        ASSERT_TRUE(read && read->size() == 1u) << c.expected;
+        const Rfc4180Reader::Record& fields = read->front();
+        ASSERT_EQ(fields.size(), c.row.comment.isEmpty() ? 6u : 7u) << c.expected;
+        EXPECT_EQ(fields[2], c.row.counterpart.toStdString());
+        EXPECT_EQ(fields[3], c.row.place.toStdString());
+        if (!c.row.comment.isEmpty()) {
+            EXPECT_EQ(fields[5], c.row.comment.toStdString());
+        }
+    }
+}
+
+TEST(Rfc4180ReaderTest, ReadsWrappedFieldsAndRefusesStrayQuotes)
+{
+    const struct {
+        const char* text;
+        std::vector<Rfc4180Reader::Record> records; // none expected: the text is refused
+    } cases[] = {
+        {"a;\"b;c\";\"\"\"x\"\"\"\n\"1\r\n2\";\r\nlast", {{"a", "b;c", "\"x\""}, {"1\r\n2", ""}, {"last"}}},
+        {"\"\"x\"\";\n", {}},  // doubled quotes left unwrapped
+        {"a\"b;\n", {}},        // a quote inside an unwrapped field
+        {"a\rb;\n", {}},        // a carriage return outside quotes
+        {"\"open;\n", {}},      // no closing quote
+    };
+    for (const auto& c : cases) {
+        const auto read = Rfc4180Reader::read(c.text, ';');
+        EXPECT_EQ(read.has_value(), !c.records.empty()) << c.text;
+        if (read) {
+            EXPECT_EQ(*read, c.records) << c.text;
+        }
+    }
 }
 
 TEST(RecordCsvRowTest, FileNameKeepsTheMailInsideTheFolder)
@@ -102,7 +138,26 @@ TEST_F(CsvExportTest, FamilyFileMatchesGoldenFile)
     auto written = exportTo(documents());
     ASSERT_STORE_OK(written);
     EXPECT_EQ(written.value(), documents() + QStringLiteral("/vera_home@example.ru2026-03-10.csv"));
-    EXPECT_EQ(readAll(written.value()), readAll(QStringLiteral(CSV_GOLDEN_DIR "/family.csv")));
+    const QByteArray golden = readAll(QStringLiteral(CSV_GOLDEN_DIR "/family.csv"));
+    EXPECT_EQ(readAll(written.value()), golden);
+
+    // Read as CSV, the golden file holds the family's texts as they are in the store; every
+    // row ends with a separator, so its last field is empty.
+    std::string error;
+    const auto read = Rfc4180Reader::read(golden.toStdString(), ';', &error);
+    ASSERT_TRUE(read) << error;
+    const std::vector<Rfc4180Reader::Record> expected = {
+        {"1000.00", "RUB", "Наличные", "Card, Visa", "2016-03-06 09:00:00", "в копилку", ""},
+        {"-1000.00", "RUB", "Card, Visa", "Наличные", "2016-03-06 09:00:00", "в копилку", ""},
+        {"7550.25", "RUB", "Наличные", "Наличные", "2016-03-09 10:15:00", ""},
+        {"-100.00", "USD", "Card, Visa", "Card, Visa", "2016-03-09 10:15:00", ""},
+        {"-12.50", "RUB", "Продукты", "Наличные", "2016-03-05 13:07:09", ""},
+        {"-1500.00", "RUB", "Продукты", "Card, Visa", "2016-03-07 18:30:00", "Кофе \"Зерно\"; 2 пачки", ""},
+        {"50000.00", "RUB", "Salary", "Card, Visa", "2016-03-10 08:00:00", "аванс", ""},
+        {"-4.00", "USD", "Продукты", "Наличные", "2016-03-08 00:00:01", "\"x\"", ""},
+        {"-7.00", "RUB", "Продукты", "Наличные", "2016-03-11 23:59:59", ""},
+    };
+    EXPECT_EQ(*read, expected);
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_FALSE(QFile::permissions(written.value()) & others);
 }
