@@ -1,6 +1,7 @@
 // Routing, logging and fault serving of the service's HTTP requests.
 #include "service/HttpChannels.h"
 
+#include "service/RequestValidator.h"
 #include "service/SoapEnvelopeReader.h"
 #include "service/SoapReplyWriter.h"
 
@@ -61,12 +62,14 @@ void HttpChannels::install(httplib::Server& server) {
         });
         QString error;
         const std::optional<SoapRequest> call = SoapEnvelopeReader::read(toBytes(request.body), &error);
-        if (!call) {
-            serve("unreadable", request, response,
-                  [&error] { return Reply{500, SoapReplyWriter::fault("SOAP-ENV:Client", error), kXml}; });
-            return;
-        }
-        serve(call->method, request, response, [this, &call] { return soap(*call); });
+        if (call)
+            error = RequestValidator::refusal(*call, QString::fromStdString(request.get_header_value("User-Agent")))
+                        .value_or(QString());
+        const QString method = call ? call->method : QStringLiteral("unreadable");
+        if (!error.isEmpty())
+            refuse(method, request, response, error);
+        else
+            serve(method, request, response, [this, &call] { return soap(*call); });
     });
     server.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
         const QString module = param(request, "module");
@@ -112,15 +115,25 @@ void HttpChannels::resumeDelays() {
     interrupted_ = false;
 }
 
-void HttpChannels::serve(const QString& method, const httplib::Request& request, httplib::Response& response,
-                         const std::function<Reply()>& answer) {
-    LoggedRequest logged{method, QString::fromStdString(request.target), {}, toBytes(request.body)};
+void HttpChannels::log(const QString& method, const httplib::Request& request, const QString& refusal) {
+    LoggedRequest logged{method, QString::fromStdString(request.target), {}, toBytes(request.body), refusal};
     for (const auto& [name, value] : request.headers)
         logged.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
     for (const auto& [name, part] : request.files)
         logged.body += toBytes(name) + '=' + toBytes(part.content) + '\n';
     log_.append(logged);
+}
 
+void HttpChannels::refuse(const QString& method, const httplib::Request& request, httplib::Response& response,
+                          const QString& why) {
+    // Never replaced by a scripted fault: a malformed request must not pass unseen.
+    log(method, request, why);
+    send({500, SoapReplyWriter::fault("SOAP-ENV:Client", why), kXml}, response);
+}
+
+void HttpChannels::serve(const QString& method, const httplib::Request& request, httplib::Response& response,
+                         const std::function<Reply()>& answer) {
+    log(method, request, {});
     const std::optional<ScriptedFault> fault = faults_.take(method);
     if (fault && fault->kind == ScriptedFault::Kind::DroppedConnection) {
         // A content provider that fails makes the server close the connection without a body.
@@ -129,7 +142,10 @@ void HttpChannels::serve(const QString& method, const httplib::Request& request,
     }
     if (fault && fault->kind == ScriptedFault::Kind::Delay)
         waitFor(fault->delayMs);
-    const Reply reply = fault ? faultReply(*fault, method, answer) : answer();
+    send(fault ? faultReply(*fault, method, answer) : answer(), response);
+}
+
+void HttpChannels::send(const Reply& reply, httplib::Response& response) {
     response.status = reply.status;
     // Sent as it is: the library would otherwise compress with the best encoding the client
     // accepts, and brotli at its default level takes far longer than any answer it shrinks.

@@ -4,7 +4,8 @@
 // page (GET "/" with their query), and the place icons ("/img/pl<N>.png", "/gif.htm?icId=<N>").
 // Every request is logged first; then a scripted fault for its method, if any, replaces or
 // precedes the ordinary answer. SOAP faults are answered with status 500, as SOAP 1.1
-// services do; an envelope that cannot be read gets a fault too.
+// services do; an envelope that cannot be read, or that its method's schema refuses, gets a
+// fault too, and the log says why.
 #include "service/FaultScript.h"
 #include "service/MethodDispatcher.h"
 #include "service/RequestLog.h"
@@ -37,8 +38,12 @@ public:
     };
 
 private:
+    void log(const QString& method, const httplib::Request& request, const QString& refusal);
+    void refuse(const QString& method, const httplib::Request& request, httplib::Response& response,
+                const QString& why);
     void serve(const QString& method, const httplib::Request& request, httplib::Response& response,
                const std::function<Reply()>& answer);
+    static void send(const Reply& reply, httplib::Response& response);
     static Reply faultReply(const ScriptedFault& fault, const QString& method, const std::function<Reply()>& answer);
     Reply soap(const SoapRequest& call);
     void waitFor(int milliseconds);

@@ -55,12 +55,12 @@ SoapOutcome MethodDispatcher::dispatch(const SoapRequest& request) {
     const bool registration = request.method == "userRegister";   // the one call without credentials
     if (handler == handlers_.end() && !registration)
         return SoapOutcome::fault("SOAP-ENV:Client", QStringLiteral("Unknown method %1").arg(request.method));
-    if (!kClientIds.contains(request.apiId))
+    if (!kClientIds.contains(request.apiId()))
         return SoapOutcome::fault("93", "Unknown client");
     if (registration)
         return registerUser(request);
-    const StandinUser* user = data_.userByEmail(request.login);
-    if (!user || user->password != request.password)
+    const StandinUser* user = data_.userByEmail(request.login());
+    if (!user || user->password != request.password())
         return SoapOutcome::fault("4", "Invalid login or password");
     return (this->*handler.value())(request, *user);
 }
@@ -112,8 +112,6 @@ SoapOutcome MethodDispatcher::recordList(const SoapRequest& request, const Stand
 
 SoapOutcome MethodDispatcher::upload(const SoapRequest& request, const StandinUser& user) {
     const SoapNode* list = request.param("list");
-    if (!list)
-        return SoapOutcome::fault("SOAP-ENV:Client", "The request has no list");
     ObjectUploads uploads(data_, user.familyId, user.id);
     return SoapOutcome::ok(uploads.apply(kinds_.value(request.method), list->toListOfMaps()));
 }
@@ -161,8 +159,6 @@ SoapOutcome MethodDispatcher::balance(const SoapRequest& request, const StandinU
 
 SoapOutcome MethodDispatcher::parseTextData(const SoapRequest& request, const StandinUser& user) {
     const SoapNode* list = request.param("list");
-    if (!list)
-        return SoapOutcome::fault("SOAP-ENV:Client", "The request has no list");
     const ParseDefaults defaults{paramId(request, "defPlaceFromId"), paramId(request, "defCatId"),
                                  paramId(request, "defSrcId"), paramId(request, "defPlaceToId")};
     QVariantList answers;
@@ -177,7 +173,7 @@ SoapOutcome MethodDispatcher::parseTextData(const SoapRequest& request, const St
 
 SoapOutcome MethodDispatcher::registerUser(const SoapRequest& request) {
     static const QRegularExpression emailPattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-    const QString email = request.login.trimmed();
+    const QString email = request.login().trimmed();
     if (!emailPattern.match(email).hasMatch())
         return SoapOutcome::ok("-3");
     if (data_.userByEmail(email))

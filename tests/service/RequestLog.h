@@ -1,11 +1,12 @@
 #pragma once
 // Every request the service received, in arrival order, for tests to assert on: the method
-// (SOAP method name, or the web channel's name), the path with query, the headers and the body.
-// Kept in memory only. Thread-safe.
+// (SOAP method name, or the web channel's name), the path with query, the headers, the body and,
+// for a request the service refused as malformed, why. Kept in memory only. Thread-safe.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <mutex>
 
 struct LoggedRequest {
@@ -13,6 +14,7 @@ struct LoggedRequest {
     QString target;                    // path and query as requested
     QMap<QString, QString> headers;    // names in lower case
     QByteArray body;
+    QString refusal;                   // empty when the request was taken
 };
 
 class RequestLog {
@@ -21,9 +23,15 @@ public:
     QList<LoggedRequest> entries() const;
     // The entries of one method, in arrival order.
     QList<LoggedRequest> entries(const QString& method) const;
+    // The requests refused as malformed, in arrival order.
+    QList<LoggedRequest> refusals() const;
+    // One line per refused request ("method: why"); empty when every request was taken.
+    QString refusalReport() const;
     void clear();
 
 private:
+    QList<LoggedRequest> matching(const std::function<bool(const LoggedRequest&)>& wanted) const;
+
     mutable std::mutex mutex_;
     QList<LoggedRequest> entries_;
 };

@@ -1,6 +1,8 @@
 // libxml2 reading of request envelopes.
 #include "service/SoapEnvelopeReader.h"
 
+#include "service/SoapNamespaces.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -9,10 +11,39 @@
 
 namespace {
 
-constexpr const char* kEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
-
 QString fromXml(const xmlChar* text) {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+QString takeXml(xmlChar* text) {
+    const QString copy = fromXml(text);
+    xmlFree(text);
+    return copy;
+}
+
+// A qualified name written in an attribute value ("xsd:int", "ns2:Map[3]"), its prefix looked
+// up where the element stands; anything after the name (an array's "[3]") is kept.
+QString resolved(const xmlNode* element, const QString& written) {
+    if (written.isEmpty())
+        return written;
+    const qsizetype colon = written.indexOf(QLatin1Char(':'));
+    const QByteArray prefix = colon < 0 ? QByteArray() : written.left(colon).toUtf8();
+    const xmlNs* ns = xmlSearchNs(element->doc, const_cast<xmlNode*>(element),
+                                  colon < 0 ? nullptr : reinterpret_cast<const xmlChar*>(prefix.constData()));
+    if (!ns && colon >= 0)
+        return written;
+    return SoapNamespaces::expanded(ns ? fromXml(ns->href) : QString(), written.mid(colon + 1));
+}
+
+QString attribute(const xmlNode* element, const char* name, const char* namespaceUri) {
+    return takeXml(xmlGetNsProp(element, BAD_CAST name, BAD_CAST namespaceUri));
+}
+
+// The array type, also in the form the application writes its lists of maps with: a prefix
+// that is never declared, in lower case.
+QString arrayType(const xmlNode* element) {
+    const QString declared = attribute(element, "arrayType", SoapNamespaces::kEncoding);
+    return declared.isEmpty() ? takeXml(xmlGetNoNsProp(element, BAD_CAST "soap-enc:arraytype")) : declared;
 }
 
 QString qualifiedName(const xmlNode* node) {
@@ -20,18 +51,6 @@ QString qualifiedName(const xmlNode* node) {
     if (node->ns && node->ns->prefix)
         return fromXml(node->ns->prefix) + QLatin1Char(':') + local;
     return local;
-}
-
-bool isNil(const xmlNode* node) {
-    for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-        if (xmlStrEqual(attribute->name, BAD_CAST "nil") || xmlStrEqual(attribute->name, BAD_CAST "xsi:nil")) {
-            xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
-            const bool nil = value && xmlStrEqual(value, BAD_CAST "true");
-            xmlFree(value);
-            return nil;
-        }
-    }
-    return false;
 }
 
 const xmlNode* firstElement(const xmlNode* node) {
@@ -44,20 +63,19 @@ const xmlNode* firstElement(const xmlNode* node) {
 
 bool inEnvelopeNamespace(const xmlNode* node, const char* localName) {
     return node && xmlStrEqual(node->name, BAD_CAST localName) && node->ns
-           && xmlStrEqual(node->ns->href, BAD_CAST kEnvelopeNamespace);
+           && xmlStrEqual(node->ns->href, BAD_CAST SoapNamespaces::kEnvelope);
 }
 
 SoapNode toNode(const xmlNode* element) {
     SoapNode node;
     node.name = qualifiedName(element);
-    node.nil = isNil(element);
+    node.nil = attribute(element, "nil", SoapNamespaces::kSchemaInstance) == QLatin1String("true");
+    node.type = resolved(element, attribute(element, "type", SoapNamespaces::kSchemaInstance));
+    node.arrayType = resolved(element, arrayType(element));
     for (const xmlNode* child = firstElement(element->children); child; child = firstElement(child->next))
         node.children.push_back(toNode(child));
-    if (node.children.empty()) {
-        xmlChar* content = xmlNodeGetContent(element);
-        node.text = fromXml(content);
-        xmlFree(content);
-    }
+    if (node.children.empty())
+        node.text = takeXml(xmlNodeGetContent(element));
     return node;
 }
 
@@ -97,17 +115,9 @@ std::optional<SoapRequest> SoapEnvelopeReader::read(const QByteArray& body, QStr
         return fail("the body holds no method element");
 
     SoapRequest request;
-    request.method = fromXml(method->name);
-    const SoapNode call = toNode(method);
-    for (const SoapNode& child : call.children) {
-        if (child.name == "apiId")
-            request.apiId = child.text;
-        else if (child.name == "login")
-            request.login = child.text;
-        else if (child.name == "pass")
-            request.password = child.text;
-        else
-            request.params.push_back(child);
-    }
+    // An undeclared prefix stays in the element's name: the method is what follows it.
+    request.method = fromXml(method->name).section(QLatin1Char(':'), -1);
+    request.methodNamespace = method->ns ? fromXml(method->ns->href) : QString();
+    request.params = toNode(method).children;
     return request;
 }

@@ -2,7 +2,8 @@
 // Reads a request envelope into a SoapRequest. Parsing never substitutes entities, never
 // touches the network and refuses any document type declaration; the application's list
 // head uses a prefix ("soap-enc") that it never declares, so namespace errors are tolerated
-// and elements are matched by the names they are written with.
+// and elements are matched by the names they are written with. Type attributes are kept with
+// their prefixes resolved, for the schema check that follows.
 #include "service/SoapRequest.h"
 
 #include <QByteArray>

@@ -58,14 +58,10 @@ TEST_F(MalformedEnvelopeTest, UnreadableRequestsGetAFault) {
 }
 
 TEST_F(MalformedEnvelopeTest, OddButReadableParametersAreTolerated) {
-    // Ids that are not numbers are skipped; an empty id list asks for nothing; a map without
-    // an id item names no object.
-    const QString ids = "<idList SOAP-ENC:arrayType=\"xsd:int[2]\" xsi:type=\"SOAP-ENC:Array\">\n"
-                        "<item xsi:type=\"xsd:int\">x</item>\n<item xsi:type=\"xsd:int\"/>\n</idList>\n";
-    const SoapReply fetched = call("getCurrencyList", ids);
+    // An empty id list asks for nothing; a map without an id item names no object.
+    const SoapReply fetched = call("getCurrencyList", idList({}));
     EXPECT_FALSE(fetched.isFault());
     EXPECT_TRUE(fetched.result.isNull());
-    EXPECT_TRUE(call("getCurrencyList", idList({})).result.isNull());
 
     const qint64 before = service.revision(familyId);
     const SoapReply uploaded = call("setPlaceList", listOfMaps({{{"name", "string", "No id"}}}));

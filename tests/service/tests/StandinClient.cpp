@@ -59,11 +59,13 @@ QVariant fold(const Node& node) {
 
 }  // namespace
 
-SoapReply postSoap(int port, const QString& method, const QByteArray& body) {
+SoapReply postSoap(int port, const QString& method, const QByteArray& body, const std::string& userAgent) {
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(30, 0);
     SoapReply reply;
-    const auto result = client.Post("/soap/", body.constData(), static_cast<size_t>(body.size()), "text/xml");
+    // Always named: the library would otherwise send a User-Agent of its own.
+    const httplib::Headers headers{{"User-Agent", userAgent}};
+    const auto result = client.Post("/soap/", headers, body.constData(), static_cast<size_t>(body.size()), "text/xml");
     if (!result)
         return reply;
     reply.delivered = true;

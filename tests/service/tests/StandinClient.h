@@ -29,7 +29,9 @@ struct SoapReply {
     QString text() const { return result.toString(); }
 };
 
-SoapReply postSoap(int port, const QString& method, const QByteArray& body);
+// Posted with the given User-Agent; an empty one counts as none.
+SoapReply postSoap(int port, const QString& method, const QByteArray& body,
+                   const std::string& userAgent = "ver. 1.0, app. standin-tests, Linux 6.1");
 // The application's second decoding of reply texts (the HTML entities the service stores).
 QString replaceHtmlCodes(const QString& text);
 
