@@ -38,6 +38,14 @@ QString digit(const QVariant& value)
     return digit(text == QLatin1String("true") || text == QLatin1String("t") || text.toInt() != 0);
 }
 
+// A number or flag the object has no value for is left out: an empty one is no value of its
+// type to the service, which refuses the request. Texts keep their empty values.
+SoapMap withoutEmptyValues(SoapMap map)
+{
+    map.removeIf([](const MapItem& item) { return item.value.isEmpty() && item.type != QLatin1String("string"); });
+    return map;
+}
+
 } // namespace
 
 QString UploadMaps::idKey(const QString& operation)
@@ -77,20 +85,21 @@ SoapMap UploadMaps::purchase(const QVariantMap& purchase, const QString& idKey)
     const auto value = [&](const char* key) { return purchase.value(QLatin1String(key)); };
     const qint64 cents =
         purchase.contains(QStringLiteral("sum_need")) ? std::llround(value("sum_need").toDouble() * 100.0) : 0;
-    return {intItem(idKey, value("id")),
-            intItem(QStringLiteral("id"), value("id")),
-            intItem(QStringLiteral("sum_currency_id"), value("sum_currency_id")),
-            intItem(QStringLiteral("sum_need"), QString::number(cents)),
-            intItem(QStringLiteral("family_id"), value("budget_family_id")),
-            typedItem(QStringLiteral("name"), value("name").toString()),
-            typedItem(QStringLiteral("comment"), value("comment").toString()),
-            intItem(QStringLiteral("priority"), value("priority")),
-            intItem(QStringLiteral("place_id"), value("place_id")),
-            booleanItem(QStringLiteral("is_family"), digit(value("is_family"))),
-            booleanItem(QStringLiteral("is_accum"), digit(value("is_accum"))),
-            stringItem(QStringLiteral("created"), value("created").toString()),
-            intItem(QStringLiteral("user_id"), value("user_id")),
-            intItem(QStringLiteral("order_id"), value("order_id"))};
+    const SoapMap map{intItem(idKey, value("id")),
+                      intItem(QStringLiteral("id"), value("id")),
+                      intItem(QStringLiteral("sum_currency_id"), value("sum_currency_id")),
+                      intItem(QStringLiteral("sum_need"), QString::number(cents)),
+                      intItem(QStringLiteral("family_id"), value("budget_family_id")),
+                      typedItem(QStringLiteral("name"), value("name").toString()),
+                      typedItem(QStringLiteral("comment"), value("comment").toString()),
+                      intItem(QStringLiteral("priority"), value("priority")),
+                      intItem(QStringLiteral("place_id"), value("place_id")),
+                      booleanItem(QStringLiteral("is_family"), digit(value("is_family"))),
+                      booleanItem(QStringLiteral("is_accum"), digit(value("is_accum"))),
+                      stringItem(QStringLiteral("created"), value("created").toString()),
+                      intItem(QStringLiteral("user_id"), value("user_id")),
+                      intItem(QStringLiteral("order_id"), value("order_id"))};
+    return withoutEmptyValues(map);
 }
 
 SoapMap UploadMaps::record(const QVariantMap& record, const QString& operation, const QString& pairId)
@@ -112,5 +121,5 @@ SoapMap UploadMaps::record(const QVariantMap& record, const QString& operation, 
                 intItem(QStringLiteral("currency_id"), value("currency_id")),
                 booleanItem(QStringLiteral("is_duty"), value("is_duty").toString()),
                 intItem(QStringLiteral("operation_type"), value("operation_type"))});
-    return map;
+    return withoutEmptyValues(map);
 }

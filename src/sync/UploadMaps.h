@@ -3,7 +3,8 @@
 // each an ordered list of key/type/value items whose first item names the object: "client_id"
 // for an object the service has not seen yet, "server_id" for one it knows. Texts the user
 // typed (names, codes, comments) are escaped with the text utilities' escaping, which the
-// service relies on; every other value goes as it is. Pure functions.
+// service relies on; every other value goes as it is, and a number or flag the object has no
+// value for is left out. Pure functions.
 #include "store/CurrencyObject.h"
 #include "store/RepositoryObject.h"
 #include "sync/RequestBuilder.h"

@@ -1,5 +1,5 @@
 // The upload maps as the service reads them: value formats per kind, the pair item of a
-// transfer's or exchange's second record, and escaping of typed texts only.
+// transfer's or exchange's second record, escaping of typed texts only, and no empty numbers.
 #include "sync/UploadMaps.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +70,23 @@ TEST(UploadMapsTest, RecordsCarryTheirPairAndEscapedComment)
     EXPECT_EQ(exchange.front().key, "server_id");
     EXPECT_EQ(exchange.at(1).key, "server_change_id");
     EXPECT_EQ(valueOf(exchange, "budget_object_id"), "7"); // an exchange names its own place
+}
+
+TEST(UploadMapsTest, NumbersTheObjectLacksAreLeftOut)
+{
+    QVariantMap lonely = recordDictionary("3");
+    lonely.remove("object_id");
+    lonely.remove("currency_id");
+    lonely.insert("comment", "");
+    const SoapMap record = UploadMaps::record(lonely, QStringLiteral("upd"));
+    EXPECT_EQ(valueOf(record, "budget_object_id"), "<absent>");
+    EXPECT_EQ(valueOf(record, "currency_id"), "<absent>");
+    EXPECT_EQ(valueOf(record, "place_id"), "7");
+    EXPECT_EQ(valueOf(record, "comment"), ""); // an empty text is still a value
+
+    const SoapMap purchase = UploadMaps::purchase({{"id", 8}, {"place_id", 0}}, QStringLiteral("client_id"));
+    for (const char* key : {"sum_currency_id", "family_id", "priority", "user_id", "order_id"})
+        EXPECT_EQ(valueOf(purchase, QLatin1String(key)), "<absent>") << key;
+    EXPECT_EQ(valueOf(purchase, "place_id"), "0");
+    EXPECT_EQ(valueOf(purchase, "name"), "");
 }
