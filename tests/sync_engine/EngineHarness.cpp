@@ -251,6 +251,8 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
+    // The service refuses what a real one would not take: any refusal is the client's fault.
+    EXPECT_EQ(service.log().refusalReport().toStdString(), "");
     service.stop();
 }
 

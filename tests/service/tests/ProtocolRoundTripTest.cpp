@@ -8,8 +8,10 @@
 #include "sync/LoginDataProvider.h"
 #include "sync/ParseTextDataProvider.h"
 #include "sync/ProtocolEnvironment.h"
+#include "sync/UploadMaps.h"
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -31,7 +33,11 @@ protected:
         env.replaceHTMLCodes = replaceHtmlCodes;
         ProtocolEnvironment::install(env);
     }
-    void TearDown() override { ProtocolEnvironment::install(ProtocolEnvironment::defaults()); }
+    void TearDown() override {
+        // The service refuses what a real one would not take: any refusal is the client's fault.
+        EXPECT_EQ(service.log().refusalReport().toStdString(), "");
+        ProtocolEnvironment::install(ProtocolEnvironment::defaults());
+    }
 
     // Creates, starts and finishes a provider on the engine's kind of queue; released there too.
     template <typename Provider = SOAPRequestDataProvider, typename Prepare>
@@ -112,6 +118,38 @@ TEST_F(ProtocolRoundTripTest, UploadsChangeListsAndFetchesAreUnderstood) {
     for (const LoggedRequest& request : service.log().entries())
         EXPECT_NE(request.method, "unreadable");
     EXPECT_EQ(service.log().entries("setPlaceList").size(), 1);
+}
+
+TEST_F(ProtocolRoundTripTest, EveryCallOfTheCatalogueIsTakenAsWritten) {
+    const QStringList ids{"50001", "50002"};
+    // Maps as the engine makes them, of objects that lack a relation (a purchase without
+    // currency or group, a record without category or currency): such values are left out.
+    const QList<SoapMap> purchases{UploadMaps::purchase(
+        {{"id", 9}, {"place_id", 0}, {"name", "Bike"}, {"user_id", "1000000000042"}}, "client_id")};
+    const QList<SoapMap> currencies{{{"client_id", "int", "10"}, {"code", "string", ""}, {"course", "float", "1.000000"},
+                                     {"is_default", "boolean", "0"}}};
+    const QList<SoapMap> records{UploadMaps::record({{"id", "11"}, {"place_id", "50001"}, {"sum", "-1250"},
+                                                     {"is_duty", "false"}, {"operation_type", "3"}},
+                                                    "add")};
+    const std::function<void(SOAPRequestDataProvider&)> calls[] = {
+        [](auto& p) { p.requestGetRightAccess(); },
+        [](auto& p) { p.requestGetChangeList("0"); },
+        [&](auto& p) { p.requestGetRecordList(ids); },
+        [&](auto& p) { p.requestGetCategoryList(ids); },
+        [](auto& p) { p.requestGetSourceList(std::nullopt); },
+        [&](auto& p) { p.requestGetTagList(ids); },
+        [](auto& p) { p.requestGetAccumList(std::nullopt); },
+        [&](auto& p) { p.requestGetOrderList(ids); },
+        [&](auto& p) { p.requestSetAccumList(purchases); },
+        [&](auto& p) { p.requestSetCurrencyList(currencies); },
+        [&](auto& p) { p.requestSetRecordList(records); },
+    };
+    for (const auto& call : calls) {
+        qint64 fault = -1;
+        run([&call](SOAPRequestDataProvider& p) { call(p); }, &fault);
+        EXPECT_EQ(fault, 0);
+    }
+    EXPECT_EQ(service.log().entries().size(), qsizetype(std::size(calls)));
 }
 
 TEST_F(ProtocolRoundTripTest, ParseAnswersKeepOneItemPerText) {
