@@ -116,6 +116,8 @@ TEST_F(TextChannelsTest, ReceiptUploadAnswersWithTheKeywords) {
         if (c.file)
             items.push_back({"checkFile", *c.file, "file.jpg", "image/jpeg"});
         httplib::Client client("127.0.0.1", service.port());
+        client.set_write_timeout(60); // a 5 MB body under sanitizers on a busy machine
+        client.set_read_timeout(60);
         const auto result = client.Post("/?module=v2_fileLoad&action=check_submit", items);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->body, c.reply);
