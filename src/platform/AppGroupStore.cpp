@@ -1,36 +1,21 @@
 #include "platform/AppGroupStore.h"
 
+#include "platform/FileLock.h"
 #include "platform/FileWriter.h"
 #include "platform/PropertyListFile.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
 namespace {
 
-constexpr int lockWaitMs = 10000;
-constexpr int staleLockMs = 30000;
-
-class HeldLock {
-public:
-    explicit HeldLock(const QString& path)
-        : file_(path)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        file_.setStaleLockTime(staleLockMs);
-        locked_ = file_.tryLock(lockWaitMs);
-        if (!locked_)
-            qWarning() << "shared store busy, lock not taken:" << path;
-    }
-    bool locked() const { return locked_; }
-
-private:
-    QLockFile file_;
-    bool locked_ = false;
-};
+std::optional<QVariantMap> load(const QString& path)
+{
+    std::optional<QVariantMap> all = PropertyListFile::load(path);
+    if (!all)
+        qWarning() << "shared store unreadable:" << path;
+    return all;
+}
 
 } // namespace
 
@@ -52,12 +37,12 @@ AppGroupStore::AppGroupStore(const QString& path)
 {
 }
 
-QVariant AppGroupStore::value(const QString& key) const
+std::optional<QVariantMap> AppGroupStore::values() const
 {
-    HeldLock lock(lockPath_);
+    const FileLock lock(lockPath_, FileLock::Mode::shared);
     if (!lock.locked())
-        return {};
-    return PropertyListFile::load(path_).value_or(QVariantMap{}).value(key);
+        return std::nullopt;
+    return load(path_);
 }
 
 bool AppGroupStore::setValue(const QString& key, const QVariant& value)
@@ -77,15 +62,13 @@ bool AppGroupStore::removeObjectForKey(const QString& key)
 
 bool AppGroupStore::update(const std::function<void(QVariantMap&)>& change)
 {
-    HeldLock lock(lockPath_);
+    const FileLock lock(lockPath_, FileLock::Mode::exclusive);
     if (!lock.locked())
         return false;
-    auto all = PropertyListFile::load(path_);
-    if (!all) {
-        // Never overwrite a file we could not read: the other program's data would be lost.
-        qWarning() << "shared store unreadable, left untouched:" << path_;
+    // Never overwrite a file we could not read: the other program's data would be lost.
+    std::optional<QVariantMap> all = load(path_);
+    if (!all)
         return false;
-    }
     change(*all);
     return PropertyListFile::save(path_, *all, FileWriter::standard());
 }

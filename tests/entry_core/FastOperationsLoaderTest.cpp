@@ -12,6 +12,7 @@
 #include "platform/Localization.h"
 #include "store/EngineStoreFixture.h"
 #include "support/EventLoop.h"
+#include "support/UnreadableFile.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -23,6 +24,12 @@ namespace {
 
 const char* appenderVar = "LW_WIDGET_APPENDER_COUNT";
 constexpr int appendedByWidget = 60;
+
+// Whether "payments" is stored at all: an import that took every payment removes the key.
+bool paymentsStored()
+{
+    return WidgetUserDefaults::userDictionary().value_or(QVariantMap()).contains("payments");
+}
 
 FastOperationDTO payment(double amount, qint64 categoryId = 100, const QString& comment = QString())
 {
@@ -86,7 +93,7 @@ TEST_F(FastOperationsLoaderTest, EveryPaymentBecomesAnExpenseDatedWhenEntered)
     EXPECT_EQ(made[1].comment, "");
     EXPECT_LT(made[0].moId, 50000); // a client id: the next run uploads it
     EXPECT_EQ(balanceOf(10, 1), -1550);
-    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_FALSE(paymentsStored());
 }
 
 TEST_F(FastOperationsLoaderTest, IdsNoLongerOfferedBecomeTheDefaultsAndTheTemplatesAreRepaired)
@@ -103,7 +110,7 @@ TEST_F(FastOperationsLoaderTest, IdsNoLongerOfferedBecomeTheDefaultsAndTheTempla
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].objectId, 100);
     EXPECT_EQ(made[1].objectId, 200);
-    const QVariantList templates = WidgetUserDefaults::userDictionary().value("FastOperations").toList();
+    const QVariantList templates = WidgetUserDefaults::userDictionary()->value("FastOperations").toList();
     ASSERT_EQ(templates.size(), 6);
     const QVariantMap first = templates.first().toMap();
     EXPECT_EQ(first.value("category_id").toInt(), 100);
@@ -119,6 +126,7 @@ TEST_F(FastOperationsLoaderTest, NothingToDoLeavesTheStoreAsItIs)
     WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{}, "payments");
     EXPECT_FALSE(loader.loadFastOperations());
     EXPECT_EQ(FastOperationDTOs::storedPayments(), QVariantList{});
+    EXPECT_TRUE(paymentsStored());
 
     ASSERT_TRUE(FastOperationDTOs::addPayment(payment(5)));
     setCurrentUserIdentString(QString());
@@ -142,12 +150,26 @@ TEST_F(FastOperationsLoaderTest, AMalformedPaymentIsSkippedWithAReportAndOneAler
     ASSERT_EQ(made.size(), 2u);
     EXPECT_DOUBLE_EQ(made[0].difference, -7);
     EXPECT_DOUBLE_EQ(made[1].difference, -8);
-    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value()); // failed ones are not retried
+    EXPECT_FALSE(paymentsStored()); // failed ones are not retried
     EXPECT_EQ(reportCount(), 2);
     ASSERT_TRUE(waitUntil([&] { return !alerts.all().empty(); }));
     spinEventLoop(20);
     ASSERT_EQ(alerts.all().size(), 1u);
     EXPECT_EQ(alerts.alert(alerts.all().front()).message, Localized("Не удалось загрузить записи из виджета"));
+}
+
+// Read as empty, the store would get six default templates written over the user's own.
+TEST_F(FastOperationsLoaderTest, AStoreThatCannotBeReadIsLeftAsItIs)
+{
+    const UnreadableFile unreadable(AppGroupStore::sharedPath());
+    const auto offered = std::make_shared<OfferedChoices>();
+
+    EXPECT_FALSE(FastOperationsLoader(manager, offered).loadFastOperations());
+    FastOperations templates(offered);
+    EXPECT_TRUE(templates.fastOperations().empty());
+    EXPECT_FALSE(templates.synchronize());
+    EXPECT_TRUE(unreadable.untouched());
+    EXPECT_TRUE(records().empty());
 }
 
 // The widget's side, run only as the process started below: appends payments 1..n, one at a
@@ -188,7 +210,7 @@ TEST_F(FastOperationsLoaderTest, PaymentsAppendedByTheWidgetDuringImportsAreImpo
         expected.insert(i);
     EXPECT_EQ(amounts, expected);
     EXPECT_GT(importsWithRecords, 1); // the imports really overlapped the appends
-    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_FALSE(paymentsStored());
 }
 
 } // namespace

@@ -1,14 +1,21 @@
 // The widget's view of who is logged in and which language to show, as the application's
-// current-user setters and the settings leave it.
+// current-user setters and the settings leave it, and a store that cannot be read.
+#include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/GlobalState.h"
 #include "platform/AppGroupStore.h"
+#include "support/UnreadableFile.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString user = QStringLiteral("1000000000539");
+
+QVariant stored(const QString& key)
+{
+    return AppGroupStore::shared().values().value_or(QVariantMap()).value(key);
+}
 
 class WidgetUserDefaultsTest : public testing::Test {
 protected:
@@ -32,7 +39,7 @@ TEST_F(WidgetUserDefaultsTest, FollowsLoginAndLogout)
     EXPECT_EQ(WidgetUserDefaults::loggedUserId(), user);
 
     resetCurrentUserState();
-    EXPECT_FALSE(AppGroupStore::shared().value(QStringLiteral("loggedUserId")).isValid());
+    EXPECT_FALSE(stored(QStringLiteral("loggedUserId")).isValid());
     EXPECT_FALSE(WidgetUserDefaults::logged());
 }
 
@@ -40,25 +47,39 @@ TEST_F(WidgetUserDefaultsTest, LanguageIsPerUserWhileSomeoneIsLoggedIn)
 {
     EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("ru"));
     WidgetUserDefaults::setLanguage(QStringLiteral("en"));
-    EXPECT_EQ(AppGroupStore::shared().value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    EXPECT_EQ(stored(QStringLiteral("language")).toString(), QStringLiteral("en"));
 
     WidgetUserDefaults::setLoggedUserId(user);
     EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("en")); // falls back to the top level
     WidgetUserDefaults::setLanguage(QStringLiteral("ru"));
-    EXPECT_EQ(WidgetUserDefaults::userDictionary().value(QStringLiteral("language")).toString(), QStringLiteral("ru"));
-    EXPECT_EQ(AppGroupStore::shared().value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    EXPECT_EQ(WidgetUserDefaults::userDictionary()->value(QStringLiteral("language")).toString(), QStringLiteral("ru"));
+    EXPECT_EQ(stored(QStringLiteral("language")).toString(), QStringLiteral("en"));
     EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("ru"));
 }
 
 TEST_F(WidgetUserDefaultsTest, UserDictionaryKeepsOtherKeys)
 {
     WidgetUserDefaults::updateUserDictionaryForKey(QStringLiteral("x"), QStringLiteral("payments"));
-    EXPECT_FALSE(AppGroupStore::shared().value(QString()).isValid()); // nobody logged in: nothing
+    EXPECT_FALSE(stored(QString()).isValid()); // nobody logged in: nothing
     WidgetUserDefaults::setLoggedUserId(user);
     AppGroupStore::shared().setValue(user, QVariantMap{{QStringLiteral("FastOperations"), QVariantList{1, 2}}});
     WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{3}, QStringLiteral("payments"));
     WidgetUserDefaults::updateUserDictionaryForKey(QVariant(), QStringLiteral("FastOperations"));
     EXPECT_EQ(WidgetUserDefaults::userDictionary(), (QVariantMap{{QStringLiteral("payments"), QVariantList{3}}}));
+}
+
+TEST_F(WidgetUserDefaultsTest, AStoreThatCannotBeReadIsNotTakenForAnEmptyOne)
+{
+    WidgetUserDefaults::setLoggedUserId(user);
+    const UnreadableFile unreadable(AppGroupStore::sharedPath());
+
+    EXPECT_FALSE(WidgetUserDefaults::loggedUserId().has_value());
+    EXPECT_FALSE(WidgetUserDefaults::userDictionary().has_value());
+    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_FALSE(WidgetUserDefaults::logged());
+    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("ru"));
+    EXPECT_FALSE(WidgetUserDefaults::updateUserDictionary([](QVariantMap& u) { u.clear(); }));
+    EXPECT_TRUE(unreadable.untouched());
 }
 
 } // namespace

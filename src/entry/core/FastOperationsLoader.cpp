@@ -38,7 +38,11 @@ bool FastOperationsLoader::loadFastOperations()
     if (currentUserIdentString().isNull())
         return false;
     const std::optional<QVariantList> payments = FastOperationDTOs::storedPayments();
-    if (!payments || payments->isEmpty())
+    if (!payments) {
+        qWarning() << "widget payments not read: the shared store is unreadable";
+        return false;
+    }
+    if (payments->isEmpty())
         return false;
     bool allImported = true;
     std::vector<FastOperationDTO> wellFormed;

@@ -27,7 +27,8 @@ public:
                                   std::shared_ptr<const FastOperationsDataSource> dataSource = {});
 
     // True only when payments were waiting and every one became a record. False at once with
-    // nobody logged in or nothing waiting (the store is left as it is).
+    // nobody logged in, nothing waiting or a shared store that cannot be read (the store is
+    // left as it is; its payments wait for the next import).
     bool loadFastOperations();
 
     // Creates and stores the record of one payment; false when the store refused it.

@@ -18,10 +18,10 @@ void storePayments(QVariantMap& user, const QVariantList& payments)
 
 std::optional<QVariantList> FastOperationDTOs::storedPayments()
 {
-    const QVariant payments = WidgetUserDefaults::userDictionary().value(paymentsKey);
-    if (!payments.isValid())
+    const std::optional<QVariantMap> user = WidgetUserDefaults::userDictionary();
+    if (!user)
         return std::nullopt;
-    return payments.toList();
+    return user->value(paymentsKey).toList();
 }
 
 bool FastOperationDTOs::addPayment(const FastOperationDTO& payment)

@@ -11,8 +11,8 @@
 
 class FastOperationDTOs {
 public:
-    // The stored payments as they are (malformed ones included); nothing when there is no
-    // "payments" or nobody is logged in.
+    // The stored payments as they are (malformed ones included); empty when there are none or
+    // nobody is logged in; nothing when the store could not be read.
     static std::optional<QVariantList> storedPayments();
     // Appends one payment (the widget's side). False when nobody is logged in or the store
     // could not be written.

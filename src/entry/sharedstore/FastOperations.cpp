@@ -12,7 +12,10 @@ const QString fastOperationsKey = QStringLiteral("FastOperations");
 FastOperations::FastOperations(std::shared_ptr<const FastOperationsDataSource> dataSource)
     : dataSource_(std::move(dataSource))
 {
-    for (const QVariant& stored : WidgetUserDefaults::userDictionary().value(fastOperationsKey).toList()) {
+    const std::optional<QVariantMap> user = WidgetUserDefaults::userDictionary();
+    if (!user)
+        return; // no defaults either: synchronize would store them over the user's templates
+    for (const QVariant& stored : user->value(fastOperationsKey).toList()) {
         if (std::optional<FastOperation> operation = FastOperation::fromStored(stored))
             fastOperations_.push_back(*operation);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The widget's six fast-operation templates of the logged-in user ("FastOperations"), in slot
 // order. Loading keeps the valid stored templates (an invalid one is skipped and the ones after
-// it move up) and fills the list up to six with the data source's default template.
+// it move up) and fills the list up to six with the data source's default template. When the
+// shared store cannot be read the list stays empty, so nothing is written over the templates
+// the store still holds.
 #include "entry/sharedstore/FastOperation.h"
 
 #include <memory>
@@ -17,8 +19,8 @@ public:
     const std::vector<FastOperation>& fastOperations() const { return fastOperations_; }
 
     // Repairs slots 0 to 5 (ids no longer offered become the defaults, names and icons looked
-    // up again) and stores them as the list of six. Needs a data source; false without one or
-    // when the shared store could not be written.
+    // up again) and stores them as the list of six. Needs a data source and a loaded list;
+    // false without them or when the shared store could not be written.
     bool synchronize();
 
 private:

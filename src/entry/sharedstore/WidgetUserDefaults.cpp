@@ -16,11 +16,33 @@ void setOrRemove(QVariantMap& map, const QString& key, const QVariant& value)
         map.remove(key);
 }
 
+QString loggedUserIn(const QVariantMap& all)
+{
+    return all.value(loggedUserIdKey).toString();
+}
+
+QVariantMap userIn(const QVariantMap& all)
+{
+    const QString ident = loggedUserIn(all);
+    return ident.isEmpty() ? QVariantMap() : all.value(ident).toMap();
+}
+
+// `read` over one snapshot of the store, so the user cannot change between reading the ident
+// string and reading the dictionary; nothing when the store could not be read.
+template <typename Read>
+auto readStore(Read read) -> std::optional<decltype(read(QVariantMap()))>
+{
+    const std::optional<QVariantMap> all = AppGroupStore::shared().values();
+    if (!all)
+        return std::nullopt;
+    return read(*all);
+}
+
 // Changes one key of the logged-in user's dictionary inside an update of the whole store, so
 // the user cannot change between reading the ident string and writing the dictionary.
 bool changeUser(QVariantMap& all, const std::function<void(QVariantMap&)>& change)
 {
-    const QString ident = all.value(loggedUserIdKey).toString();
+    const QString ident = loggedUserIn(all);
     if (ident.isEmpty())
         return false;
     QVariantMap user = all.value(ident).toMap();
@@ -36,9 +58,9 @@ bool setUserKey(QVariantMap& all, const QString& key, const QVariant& value)
 
 } // namespace
 
-QString WidgetUserDefaults::loggedUserId()
+std::optional<QString> WidgetUserDefaults::loggedUserId()
 {
-    return AppGroupStore::shared().value(loggedUserIdKey).toString();
+    return readStore(loggedUserIn);
 }
 
 void WidgetUserDefaults::setLoggedUserId(const QString& identString)
@@ -48,15 +70,12 @@ void WidgetUserDefaults::setLoggedUserId(const QString& identString)
 
 bool WidgetUserDefaults::logged()
 {
-    return !loggedUserId().isNull();
+    return !loggedUserId().value_or(QString()).isNull();
 }
 
-QVariantMap WidgetUserDefaults::userDictionary()
+std::optional<QVariantMap> WidgetUserDefaults::userDictionary()
 {
-    const QString ident = loggedUserId();
-    if (ident.isEmpty())
-        return {};
-    return AppGroupStore::shared().value(ident).toMap();
+    return readStore(userIn);
 }
 
 void WidgetUserDefaults::updateUserDictionaryForKey(const QVariant& value, const QString& key)
@@ -73,10 +92,11 @@ bool WidgetUserDefaults::updateUserDictionary(const std::function<void(QVariantM
 
 QString WidgetUserDefaults::language()
 {
-    const QString userLanguage = userDictionary().value(languageKey).toString();
+    const QVariantMap all = AppGroupStore::shared().values().value_or(QVariantMap());
+    const QString userLanguage = userIn(all).value(languageKey).toString();
     if (!userLanguage.isEmpty())
         return userLanguage;
-    const QString topLevel = AppGroupStore::shared().value(languageKey).toString();
+    const QString topLevel = all.value(languageKey).toString();
     return topLevel.isEmpty() ? QStringLiteral("ru") : topLevel;
 }
 

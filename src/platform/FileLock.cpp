@@ -1,0 +1,47 @@
+#include "platform/FileLock.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+int lockInterruptible(int descriptor, int operation)
+{
+    int result = 0;
+    do {
+        result = ::flock(descriptor, operation);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
+
+FileLock::FileLock(const QString& path, Mode mode)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        qWarning() << "lock file not opened:" << path << qt_error_string(errno);
+        return;
+    }
+    if (lockInterruptible(descriptor, mode == Mode::shared ? LOCK_SH : LOCK_EX) != 0) {
+        qWarning() << "lock not taken:" << path << qt_error_string(errno);
+        ::close(descriptor);
+        return;
+    }
+    descriptor_ = descriptor;
+}
+
+FileLock::~FileLock()
+{
+    // Closing the last descriptor of the open file releases the lock.
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// An advisory whole-file lock (flock) on an open lock file, held for the object's lifetime.
+// Waiters queue in the kernel for as long as it takes, so a busy holder never makes anyone give
+// up, and the lock belongs to the open descriptor, so a holder that dies releases it at once
+// (no stale lock to wait out). Any number of shared holders, or one exclusive holder; two
+// objects in one process exclude each other just as two processes do. The lock file is made
+// 0600 with its folder and never removed: removing it would let two processes lock two files.
+#include <QString>
+
+class FileLock {
+public:
+    enum class Mode { shared, exclusive };
+
+    // Waits until the lock is held; locked() tells whether the lock file could be opened and
+    // locked at all.
+    FileLock(const QString& path, Mode mode);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool locked() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_ = -1;
+};
