@@ -1,5 +1,6 @@
 #include "store/Purchase.h"
 
+#include "foundation/Cents.h"
 #include "store/User.h"
 #include "store/WireFormat.h"
 
@@ -63,4 +64,9 @@ QVariantMap Purchase::getDictionaryFromPurchase(const Currency* currencyRow, con
 QString Purchase::getStringFromDate(const QDateTime& date)
 {
     return WireFormat::textFromDate(date);
+}
+
+double sumPurchasePrices(const std::vector<Purchase>& purchases)
+{
+    return sumToCents(purchases, [](const Purchase& purchase) { return purchase.price; });
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <vector>
+
 struct Purchase {
     qint64 pk = 0;
     qint32 moId = 0;
@@ -36,3 +38,6 @@ struct Purchase {
                                           const Family* familyRow) const;
     static QString getStringFromDate(const QDateTime& date);
 };
+
+// The total of a shopping list: the prices summed, then rounded to cents; 0 for none.
+double sumPurchasePrices(const std::vector<Purchase>& purchases);

@@ -1,5 +1,6 @@
 #include "store/Record.h"
 
+#include "foundation/Cents.h"
 #include "foundation/DateFormatRU.h"
 #include "store/EntityTable.h"
 #include "store/WireFormat.h"
@@ -123,4 +124,9 @@ QDateTime Record::getDateFromString(const QString& text)
 QString Record::getDayStringFromDate(const QDateTime& date)
 {
     return date.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+double sumRecordDifferences(const std::vector<Record>& records)
+{
+    return sumToCents(records, [](const Record& record) { return record.difference; });
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <vector>
+
 class SqliteConnection;
 
 struct Record {
@@ -52,3 +54,7 @@ struct Record {
     // "dd.MM.yyyy" (the class-level date text).
     static QString getDayStringFromDate(const QDateTime& date);
 };
+
+// The total of a list of records on screen: their differences summed, then rounded to cents;
+// 0 for none.
+double sumRecordDifferences(const std::vector<Record>& records);
