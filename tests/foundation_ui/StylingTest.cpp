@@ -1,11 +1,13 @@
 // Styling of fields, cells and labels on phone and tablet: separators on all rows but the last
 // and their margins after a resize, one background and one underline however often they are
-// added, underline positions by alignment, the back button's two roles and the bar image.
+// added, underline positions by alignment, the back button's two roles, the bar image, and
+// rounded corners and borders.
 #include "foundation/GlobalState.h"
 #include "foundation/ui/BaseVCCategoryView.h"
 #include "foundation/ui/NavigationBarImage.h"
 #include "foundation/ui/PopoverHolder.h"
 #include "foundation/ui/SerialViewConstructor.h"
+#include "foundation/ui/ViewLayer.h"
 #include "foundation/ui/ViewTag.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -182,6 +184,69 @@ TEST(StylingTest, NavigationBarsShowTheBarImage)
     const QImage image(QStringLiteral(":/images/top.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(painted.pixelColor(100, 2), image.pixelColor(0, 2));
+}
+
+QWidget* filled(QWidget* view, const QColor& colour)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, colour);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+    return view;
+}
+
+TEST(StylingTest, ALayerRoundsTheViewAndDrawsItsBorderInside)
+{
+    const QColor behind(Qt::blue);
+    const QColor inside(Qt::white);
+    const QColor border(Qt::red);
+    const struct {
+        double radius;
+        double width;
+        QColor corner; // the view's top-left pixel
+        QColor edge;   // the middle of its top edge, two pixels deep
+    } cases[] = {
+        {0, 0, inside, inside},
+        {10, 0, behind, inside},
+        {0, 2, border, border},
+        {10, 2, behind, border},
+    };
+    for (const auto& c : cases) {
+        QWidget parent;
+        parent.resize(60, 60);
+        filled(&parent, behind);
+        QWidget* view = filled(new QWidget(&parent), inside);
+        view->setGeometry(10, 10, 40, 40);
+        ViewLayer* layer = ViewLayer::of(view);
+        layer->setCornerRadius(c.radius);
+        layer->setBorderWidth(c.width);
+        layer->setBorderColor(border);
+
+        const QImage shot = parent.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(10, 10), c.corner) << c.radius << " " << c.width;
+        for (const int y : {10, 11})
+            EXPECT_EQ(shot.pixelColor(30, y), c.edge) << c.radius << " " << c.width << " at " << y;
+        EXPECT_EQ(shot.pixelColor(30, 12), inside) << "the border is no wider than set";
+        EXPECT_EQ(shot.pixelColor(9, 30), behind) << "nothing is drawn outside the view";
+    }
+}
+
+TEST(StylingTest, ALayerKeepsWhatWasSetAlsoByPropertyName)
+{
+    QWidget view;
+    ViewLayer* layer = ViewLayer::of(&view);
+    EXPECT_EQ(ViewLayer::of(&view), layer);
+    EXPECT_EQ(layer->cornerRadius(), 0.0);
+    EXPECT_EQ(layer->borderWidth(), 0.0);
+    EXPECT_EQ(layer->borderColor(), QColor(Qt::black));
+
+    const QColor translucent(10, 20, 30, 128);
+    layer->setProperty("cornerRadius", 4.5);
+    layer->setProperty("borderWidth", 0.5);
+    layer->setProperty("borderColor", translucent);
+    EXPECT_EQ(layer->cornerRadius(), 4.5);
+    EXPECT_EQ(layer->borderWidth(), 0.5);
+    EXPECT_EQ(layer->borderColor(), translucent);
 }
 
 } // namespace
