@@ -305,7 +305,7 @@ void BalanceRecount::sendMissmatchBalanceEmailWithCode(int code, const QVariant&
         QStringLiteral("number of future records : %1").arg(future ? future.value() : 0),
         QStringLiteral("total number of records: %1").arg(total ? total.value() : 0),
         QStringLiteral("error code: %1").arg(code),
-        QStringLiteral("last actions: %1").arg(StoreErrorReport::describe(lastActionsArray())),
+        QStringLiteral("last actions: %1").arg(StoreErrorReport::describe(takeLastActions())),
         QStringLiteral("action TIME: %1").arg(WireFormat::textFromDate(Clock::shared().now())),
         QStringLiteral("server balances: %1").arg(StoreErrorReport::describe(serverBalance)),
         QStringLiteral("local balances: %1").arg(StoreErrorReport::describe(localBalance)),

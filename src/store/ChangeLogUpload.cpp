@@ -248,7 +248,7 @@ void ChangeLogUpload::sendErrorReportChangeListNullID(const QVariantMap& entry, 
             .arg(entry.value(QStringLiteral("action_id")).toString(), entry.value(QStringLiteral("date")).toString(),
                  entry.value(QStringLiteral("object_type_id")).toString(),
                  entry.value(QStringLiteral("type_changed")).toString()) +
-        line + QStringLiteral("\nlast actions: %1\n").arg(StoreErrorReport::describe(lastActionsArray())) + line +
+        line + QStringLiteral("\nlast actions: %1\n").arg(StoreErrorReport::describe(takeLastActions())) + line +
         QLatin1Char('\n');
     StoreErrorReport::save(QStringLiteral("Ledgerwick ChangeList with NULL objectId"), body, login);
 }

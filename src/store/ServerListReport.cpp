@@ -48,7 +48,7 @@ bool ServerListReport::send() const
                        .arg(skipped_.size())
                        .arg(StoreErrorReport::environmentLines());
     body += skipped_.mid(0, quotedItems).join(QLatin1Char('\n'));
-    body += QStringLiteral("\n\nlast actions: %1\n").arg(lastActionsArray().join(QStringLiteral(", ")));
+    body += QStringLiteral("\n\nlast actions: %1\n").arg(takeLastActions().join(QStringLiteral(", ")));
     StoreErrorReport::save(QStringLiteral("Ledgerwick. Server list items skipped."), body);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "store/StoreErrorReport.h"
 
-#include "foundation/GlobalState.h"
 #include "shell/core/BWQuincyManager.h"
 
 #include <QCoreApplication>
@@ -37,5 +36,4 @@ void StoreErrorReport::save(const QString& subject, const QString& body, const Q
     if (!login.isEmpty())
         report.insert(QStringLiteral("Login"), login);
     BWQuincyManager::sharedQuincyManager().saveCrashReportAndErrorInfo(report);
-    clearLastActions();
 }

@@ -2,7 +2,8 @@
 // The error reports the engine's store writes (balances that do not match the service's, a
 // change-log row without an object id, skipped server items): the device lines every report
 // body starts with, the plain-text form of the values it quotes, and the hand-over to the
-// error-report store, after which the last-actions ring is empty.
+// error-report store. A report that quotes the last-actions ring takes it (`takeLastActions`),
+// which empties it in the same step.
 #include <QString>
 #include <QVariant>
 

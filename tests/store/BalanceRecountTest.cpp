@@ -2,6 +2,8 @@
 // rounding of the recount, the tomorrow cut-off, and the mismatch codes as a table of cases.
 #include "EngineStoreFixture.h"
 
+#include "foundation/GlobalState.h"
+
 namespace {
 
 class BalanceRecountTest : public EngineStoreFixture {
@@ -77,15 +79,19 @@ TEST_F(BalanceRecountTest, serverCheckCases)
     }
 }
 
-TEST_F(BalanceRecountTest, aMismatchIsReportedOnce)
+TEST_F(BalanceRecountTest, aMismatchIsReportedOnceWithTheLastActionsItTakes)
 {
     setLocal(10, -5.00);
+    clearLastActions();
+    addLastAction(QStringLiteral("removeRecord"));
     const qsizetype before = reportCount();
     EXPECT_FALSE(BalanceRecount(manager).checkBalance({}).value());
     ASSERT_EQ(reportCount(), before + 1);
     const QVariantMap report = lastReport();
     EXPECT_EQ(report.value("Subject").toString(), "Ledgerwick. Not matching balances report.");
     EXPECT_TRUE(report.value("Body").toString().contains("error code: 1"));
+    EXPECT_TRUE(report.value("Body").toString().contains("last actions: (removeRecord)"));
+    EXPECT_TRUE(lastActionsArray().isEmpty());
 }
 
 TEST_F(BalanceRecountTest, aRestrictedMemberTakesTheServerBalances)

@@ -3,6 +3,7 @@
 // handed back.
 #include "EngineStoreFixture.h"
 
+#include "foundation/GlobalState.h"
 #include "store/ChangeLogUpload.h"
 #include "store/ChangeLogWriter.h"
 
@@ -89,8 +90,10 @@ TEST_F(ChangeLogUploadTest, rowsOfARunThatEndedEarlyArePendingAgain)
     EXPECT_EQ(sent(upload.getChangeList().value()), (Sent{{"60001", "2"}}));
 }
 
-TEST_F(ChangeLogUploadTest, aRowWithoutObjectIdIsReportedAndDropped)
+TEST_F(ChangeLogUploadTest, aRowWithoutObjectIdIsReportedWithTheLastActionsAndDropped)
 {
+    clearLastActions();
+    addLastAction(QStringLiteral("addNewRecord"));
     const qsizetype before = reportCount();
     ChangeListCD row;
     row.actionId = ChangeListCD::add;
@@ -101,5 +104,7 @@ TEST_F(ChangeLogUploadTest, aRowWithoutObjectIdIsReportedAndDropped)
     EXPECT_FALSE(upload.getChangeList().value());
     ASSERT_EQ(reportCount(), before + 1);
     EXPECT_EQ(lastReport().value("Subject").toString(), "Ledgerwick ChangeList with NULL objectId");
+    EXPECT_TRUE(lastReport().value("Body").toString().contains("last actions: (addNewRecord)"));
+    EXPECT_TRUE(lastActionsArray().isEmpty());
     EXPECT_FALSE(upload.changeListCurrentUser().value());
 }
