@@ -131,7 +131,7 @@ public:
     // Rebuilds the saved balances (the balance screen asks); waits for the engine's queue.
     void calculateBalance();
     // A receipt code from the camera or a photo: stored for parsing, then an automatic run.
-    bool addQRCode(const QString& code);
+    void addQRCode(const QString& code);
     // A text found on the pasteboard: queued once for parsing when it reads like a bank SMS.
     void synchronizePasteboardText(const QString& text);
     // Imports the widget's payments on the engine's queue; the caller reads the data source

@@ -4,9 +4,9 @@
 
 #include "sync/entries/EngineEntries.h"
 
-bool SyncBase::addQRCode(const QString& code)
+void SyncBase::addQRCode(const QString& code)
 {
-    return EngineEntries::addQRCode(dbqueue(), dbManager(), code, [this] { executeSynchronization(); });
+    EngineEntries::addQRCode(dbqueue(), dbManager(), code, [this] { executeSynchronization(); });
 }
 
 void SyncBase::synchronizePasteboardText(const QString& text)

@@ -177,8 +177,7 @@ TEST_F(EngineTest, ReceiptCodeGivenToTheEngineIsSentForParsingByTheRunItStarts)
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
 
-    EXPECT_FALSE(anna.engine().addQRCode(QString()));
-    ASSERT_TRUE(anna.engine().addQRCode(QStringLiteral("t=20240308T1200&s=250.00&fn=1&i=2&fp=3&n=1")));
+    anna.engine().addQRCode(QStringLiteral("t=20240308T1200&s=250.00&fn=1&i=2&fp=3&n=1"));
     ASSERT_TRUE(waitUntil([&] { return !service.log().entries("parseTextData").isEmpty(); }, 30000));
     EXPECT_TRUE(waitUntil([&] { return !anna.engine().isSyncProcess(); }, 30000));
     EXPECT_TRUE(service.log().entries("parseTextData").first().body.contains("t=20240308T1200&amp;s=250.00"));

@@ -96,16 +96,16 @@ TEST_F(EngineEntriesTest, AReceiptCodeIsStoredAndStartsARunExceptForTheDemoAccou
 {
     std::atomic<int> runs{0};
     auto run = [&] { runs++; };
-    EXPECT_FALSE(EngineEntries::addQRCode(dbqueue, manager, QString(), run));
-    EXPECT_TRUE(EngineEntries::addQRCode(dbqueue, manager, "t=20240308T1200&s=250.00", run));
-    EXPECT_TRUE(EngineEntries::addQRCode(dbqueue, manager, "t=20240308T1300&s=90.00", run));
-    EXPECT_EQ(queued(), (QStringList{"QR:t=20240308T1200&s=250.00", "QR:t=20240308T1300&s=90.00"}));
-    EXPECT_EQ(runs, 2);
+    // Whatever the camera read is stored as it came, even nothing: the service judges it.
+    for (const QString& code : {QStringLiteral("t=20240308T1200&s=250.00"), QString(), QStringLiteral(" <&>\n")})
+        EngineEntries::addQRCode(dbqueue, manager, code, run);
+    EXPECT_EQ(queued(), (QStringList{"QR:t=20240308T1200&s=250.00", "QR:", "QR: <&>\n"}));
+    EXPECT_EQ(runs, 3);
 
     setCurrentUserIdentString(User::getStringIdFromInt(EngineEntries::demoUserId));
-    EXPECT_TRUE(EngineEntries::addQRCode(dbqueue, manager, "t=1&s=1", run));
-    EXPECT_EQ(queued().size(), 3);
-    EXPECT_EQ(runs, 2);
+    EngineEntries::addQRCode(dbqueue, manager, "t=1&s=1", run);
+    EXPECT_EQ(queued().size(), 4);
+    EXPECT_EQ(runs, 3);
 }
 
 TEST_F(EngineEntriesTest, TheWidgetImportTellsTheScreensOnlyWhenRecordsWereAdded)

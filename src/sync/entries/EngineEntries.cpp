@@ -9,11 +9,9 @@
 
 #include <QDebug>
 
-bool EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
+void EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
                               std::function<void()> startRun)
 {
-    if (code.isEmpty())
-        return false;
     dbqueue.async([&dbManager, code, startRun = std::move(startRun)] {
         const StoreStatus stored = SmsHistoryItems(dbManager).addQRCodeWithStatus(code, SmsHistoryItems::waiting);
         if (!stored)
@@ -21,7 +19,6 @@ bool EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager,
         if (currentUserId() != demoUserId && startRun)
             startRun();
     });
-    return true;
 }
 
 void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,

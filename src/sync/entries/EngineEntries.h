@@ -16,10 +16,9 @@ class EngineEntries {
 public:
     static constexpr qint64 demoUserId = 539;
 
-    // An empty code is refused (there is nothing to parse); any other is stored unchanged.
+    // The code is stored as it came: what it holds is for the service's parser to judge.
     // `startRun` runs on the engine's queue after the code is stored (not for the demo user).
-    // False when the code was refused.
-    static bool addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
+    static void addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
                           std::function<void()> startRun);
 
     // Imports the waiting widget payments (ids no longer offered by `dataSource`, when given,
