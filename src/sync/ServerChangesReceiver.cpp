@@ -142,17 +142,20 @@ void ServerChangesReceiver::launchInitBase(RequestsPool& pool, const std::functi
 StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
 {
     std::lock_guard editLock(globalEditLock());
+    StoreStatus firstFailure;
     for (const KindRow& row : kindRows()) {
         const SOAPRequestDataProvider* provider = pool.providerByKind(row.kind);
         if (!provider)
             continue;
+        // Each list is saved on its own, so one that fails leaves the others to be written.
         if (auto written = row.write(manager_, provider->parsedData()); !written) {
             manager_.rollback();
             logFailure(written.error());
-            return written;
+            if (firstFailure)
+                firstFailure = written;
         }
     }
-    return {};
+    return firstFailure;
 }
 
 StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny)
@@ -161,6 +164,7 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
                                    QStringLiteral("places"),  QStringLiteral("wastes"),     QStringLiteral("orders"),
                                    QStringLiteral("accums"),  QStringLiteral("tags")};
     std::lock_guard editLock(globalEditLock());
+    bool any = false;
     for (const QString& key : order) {
         const KindRow* row = rowOfKey(key);
         for (const QString& id : changeList.ids(ChangeList::serverMode, key, QStringLiteral("del"))) {
@@ -169,11 +173,12 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
                 logFailure(deleted.error());
                 return deleted;
             }
-            *deletedAny = true;
+            any = true;
         }
     }
     auto saved = manager_.saveData();
     if (!saved)
         logFailure(saved.error());
+    *deletedAny = any && saved;
     return saved;
 }

@@ -22,10 +22,12 @@ public:
     bool launchReceivingServerChanges(const ChangeList& changeList, RequestsPool& pool);
     // Starts the nine requests of the first full load; `message` shows each one's status text.
     void launchInitBase(RequestsPool& pool, const std::function<void(const QString&)>& message);
-    // Writes the answers the pool holds, kind by kind in the fixed order. A failure stops at
-    // the kind that failed; the caller then keeps the old revision so everything comes again.
+    // Writes the answers the pool holds, kind by kind in the fixed order, each saved on its own.
+    // A kind that fails is dropped and logged and the later kinds are still written; the first
+    // failure is returned, so the caller keeps the old revision and the changes come again.
     StoreStatus saveDataToBase(const RequestsPool& pool);
-    // The server's deletions, kind by kind, saved once at the end.
+    // The server's deletions, kind by kind, saved together at the end: all or none (a failure
+    // is logged). `deletedAny` tells whether deletions were saved.
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
 
 private:

@@ -201,6 +201,9 @@ private:
     // An upload of this run reached the service (or an earlier unanswered one is resent): its
     // rows stay in progress when the run fails; otherwise they go back to pending.
     bool uploadStarted_ = false;
+    // A server list or the deletions of this receive pass could not be written: the revision
+    // stays, so those changes are fetched again.
+    bool serverChangesNotApplied_ = false;
     QString receivedRevision_;
     QString strChangeIdDel_;
     QString loginPassword_;

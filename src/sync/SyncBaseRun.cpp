@@ -3,7 +3,8 @@
 // (didFinishDataProviding) continues the chain when a request ends. The order: resend what an
 // earlier run left unanswered, compare revisions, fetch the server's change list, settle
 // conflicts (the user chooses, on the main thread, without the engine waiting), fetch and write
-// the server's changes and deletions, store the new revision, send places, currencies and
+// the server's changes and deletions, store the new revision (only when every change was
+// written; otherwise the run goes on and they are fetched again), send places, currencies and
 // purchases, then records and deletions, have pending texts parsed, check the final revision
 // (another pass when it moved), compare balances, and record the outcome.
 #include "sync/SyncBase.h"
@@ -228,6 +229,7 @@ void SyncBase::dropSettledClientRows()
 void SyncBase::stageBeginServerChanges()
 {
     receivePool_.clearSequence();
+    serverChangesNotApplied_ = false;
     if (!receiver_->launchReceivingServerChanges(changeList_, receivePool_)) {
         stageEndServerChanges();
         return;
@@ -239,14 +241,12 @@ void SyncBase::stageEndServerChanges()
 {
     summary_.getCommonChanges(changeList_, *dbManager_, strChangeIdDel_);
     bool deletedAny = false;
-    // The revision moves only when every change of the pass was applied; otherwise the same
-    // changes are fetched again next time.
-    if (!receiver_->deleteServerChangeListObjects(changeList_, &deletedAny)) {
-        finishSynchronization(false);
-        return;
-    }
+    if (!receiver_->deleteServerChangeListObjects(changeList_, &deletedAny))
+        serverChangesNotApplied_ = true;
     flagDataIsLoaded_ = flagDataIsLoaded_ || deletedAny;
-    if (auto stored = dbManager_->setRevision(receivedRevision_); !stored) {
+    // The revision moves only when every change of the pass was applied; otherwise the same
+    // changes are fetched again.
+    if (!serverChangesNotApplied_ && !dbManager_->setRevision(receivedRevision_)) {
         finishSynchronization(false);
         return;
     }
@@ -402,10 +402,9 @@ void SyncBase::didFinishDataProviding(DataProvider* provider)
     else if (syncBaseState_ == receiving) {
         if (!receivePool_.successfulFinish())
             return;
-        if (!receiver_->saveDataToBase(receivePool_)) {
-            finishSynchronization(false);
-            return;
-        }
+        // A list that could not be written does not stop the others, the deletions or the upload.
+        if (!receiver_->saveDataToBase(receivePool_))
+            serverChangesNotApplied_ = true;
         flagDataIsLoaded_ = true;
         stageEndServerChanges();
     } else if (kind == Kind::GetBalance)

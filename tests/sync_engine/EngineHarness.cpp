@@ -3,6 +3,7 @@
 #include "foundation/GlobalState.h"
 #include "foundation/UserIdent.h"
 #include "store/CoreDataManage.h"
+#include "store/SqliteConnection.h"
 #include "store/SyncCoreDataStorage.h"
 #include "support/EventLoop.h"
 
@@ -164,6 +165,15 @@ std::vector<Record> EngineDevice::records()
 std::vector<ChangeListCD> EngineDevice::changeLog()
 {
     return rows<ChangeListCD>();
+}
+
+void EngineDevice::execute(const QString& sql)
+{
+    engine_->dbqueue().sync([&] {
+        CoreDataManage& store = engine_->dbManager();
+        EXPECT_TRUE(store.perform([&](SqliteConnection& db) { return db.exec(sql); }).ok()) << sql.toStdString();
+        EXPECT_TRUE(store.saveData().ok());
+    });
 }
 
 std::optional<Record> EngineDevice::recordWithComment(const QString& comment)

@@ -59,6 +59,16 @@ public:
     std::vector<Record> records();
     std::vector<ChangeListCD> changeLog();
     std::optional<Record> recordWithComment(const QString& comment);
+    // Runs SQL on the engine's store and saves: a test's fault or tampering.
+    void execute(const QString& sql);
+    // What `read` answers for the engine's store manager, asked on the engine's queue.
+    template <class Read>
+    auto onStore(Read read)
+    {
+        std::optional<decltype(read(engine_->dbManager()))> answer;
+        engine_->dbqueue().sync([&] { answer.emplace(read(engine_->dbManager())); });
+        return std::move(*answer);
+    }
 
     SyncBase& engine() { return *engine_; }
     const QString& directory() const { return directory_; }
