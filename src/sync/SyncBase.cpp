@@ -17,6 +17,7 @@
 #include "sync/ServerChangesReceiver.h"
 #include "sync/SOAPRequestDataProvider.h"
 #include "sync/SyncBaseDelegate.h"
+#include "sync/SyncCDFacade.h"
 #include "sync/SyncEnvironment.h"
 #include "sync/SyncStatusDisplay.h"
 
@@ -302,4 +303,10 @@ void SyncBase::startRequest(const std::function<void(SOAPRequestDataProvider&)>&
     auto provider = std::make_shared<SOAPRequestDataProvider>(this, dbqueue_.get());
     request(*provider);
     providersPool_.addDataProviderAndStart(std::move(provider));
+}
+
+SyncCDFacade& SyncBase::placeLists()
+{
+    // The shared front is made only when first needed: it opens the default store.
+    return placeLists_ ? *placeLists_ : SyncCDFacade::sharedSyncCDFacade();
 }

@@ -38,6 +38,7 @@ class ServerChangesReceiver;
 class SmsSynchronization;
 class SOAPRequestDataProvider;
 class SyncBaseDelegate;
+class SyncCDFacade;
 class SyncShellActions;
 class SyncStatusDisplay;
 class WaitIndicatorAlert;
@@ -73,6 +74,10 @@ public:
     // --- registered by the shell (main thread) ---
     void setStatusDisplay(std::shared_ptr<SyncStatusDisplay> display);
     void setShellActions(std::shared_ptr<SyncShellActions> actions);
+    // Place lists the service answers outside a receive pass are written through the front of
+    // the screens' writer: the shared one, unless an engine over another store is given the
+    // front of that store's writer (before its first run).
+    void setPlaceLists(SyncCDFacade& placeLists) { placeLists_ = &placeLists; }
 
     // --- current user ---
     qint64 userID() const { return userId_.load(); }
@@ -157,6 +162,7 @@ private:
     void setDelegate(std::shared_ptr<SyncBaseDelegate> delegate);
     void refreshUserCache();
     void startRequest(const std::function<void(SOAPRequestDataProvider&)>& request);
+    SyncCDFacade& placeLists();
 
     // --- SyncBaseRun.cpp: the stages of a run ---
     void beginRun(qint32 startState);
@@ -246,4 +252,6 @@ private:
     std::unique_ptr<ServerChangesReceiver> receiver_;
     std::unique_ptr<LocalChangesSender> sender_;
     std::unique_ptr<PlaceIconRequests> placeIcons_;
+    // Set before the first run, read on the engine's queue; none: the shared front.
+    SyncCDFacade* placeLists_ = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "sync/PlaceIconRequests.h"
 #include "sync/ServerChangesReceiver.h"
 #include "sync/SyncBaseDelegate.h"
+#include "sync/SyncCDFacade.h"
 #include "sync/SyncShellActions.h"
 #include "sync/entries/SyncErrorReporter.h"
 
@@ -407,7 +408,9 @@ void SyncBase::didFinishDataProviding(DataProvider* provider)
             serverChangesNotApplied_ = true;
         flagDataIsLoaded_ = true;
         stageEndServerChanges();
-    } else if (kind == Kind::GetBalance)
+    } else if (kind == Kind::GetPlaceList)
+        placeLists().setOrUpdatePlaceList({{QStringLiteral("data"), soap->parsedData()}});
+    else if (kind == Kind::GetBalance)
         stageBalanceChecking();
 }
 

@@ -5,6 +5,7 @@
 #include "store/CoreDataManage.h"
 #include "store/SqliteConnection.h"
 #include "store/SyncCoreDataStorage.h"
+#include "sync/SyncCDFacade.h"
 #include "support/EventLoop.h"
 
 #include <cmath>
@@ -28,7 +29,9 @@ EngineDevice::EngineDevice(QString email, QString password)
     , password_(std::move(password))
     , engine_(std::make_unique<SyncBase>(directory_))
     , writer_(std::make_unique<SyncCoreDataStorage>(directory_))
+    , placeLists_(std::make_unique<SyncCDFacade>(*writer_))
 {
+    engine_->setPlaceLists(*placeLists_);
 }
 
 EngineDevice::~EngineDevice() = default;

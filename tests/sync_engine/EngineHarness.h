@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class SyncCDFacade;
 class SyncCoreDataStorage;
 
 // Remembers the outcome the engine reports.
@@ -87,6 +88,8 @@ private:
     QString password_;
     std::unique_ptr<SyncBase> engine_;
     std::unique_ptr<SyncCoreDataStorage> writer_;
+    // The engine writes the place lists it is sent outside a run through the device's writer.
+    std::unique_ptr<SyncCDFacade> placeLists_;
 };
 
 inline constexpr const char* annaEmail = "anna@example.org";
