@@ -30,6 +30,30 @@ TEST_F(EngineTest, OnlyOneRunOrLoginAtATime)
     EXPECT_EQ(anna.records().size(), 3u); // the refused reload cleared nothing
 }
 
+TEST_F(EngineTest, TheDemoUserNeverRuns)
+{
+    ASSERT_NE(service.addUser({SyncBase::demoUserId, "demo@example.org", password, "Demo", ids.familyId}), 0);
+    EngineDevice demo(QStringLiteral("demo@example.org"), password);
+    ASSERT_EQ(demo.login(), true);
+    ASSERT_TRUE(demo.engine().userIsDemo());
+    int started = 0;
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LWNotificationStartSync"),
+                                                    [&](const Notification&) { ++started; });
+    const size_t shown = alerts.all().size();
+    service.log().clear();
+
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    demo.startSync(delegate);
+    demo.engine().executeDisplaySynchronizationForDelegate(delegate);
+    spinEventLoop(50);
+    EXPECT_FALSE(demo.engine().isSyncProcess());
+    EXPECT_FALSE(delegate->outcome.has_value());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(alerts.all().size(), shown);
+    EXPECT_TRUE(service.log().entries().isEmpty());
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 TEST_F(EngineTest, NoRunWithoutTheNetwork)
 {
     EngineDevice anna(annaEmail, password);

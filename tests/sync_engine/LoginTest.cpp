@@ -1,0 +1,151 @@
+// Logins against the stand-in service: a member known on the device logs in with one request,
+// a first load that was interrupted (a list not fetched, or not written) starts over at the
+// next login, and a local account made before registration moves to the service's user id
+// and is asked to log in again.
+#include "EngineHarness.h"
+
+#include "foundation/UserStateDictionary.h"
+#include "platform/Localization.h"
+#include "store/CoreDataManage.h"
+#include "store/Purchase.h"
+#include "store/PurchaseGroup.h"
+#include "support/EventLoop.h"
+#include "sync/SyncShellActions.h"
+
+#include <functional>
+
+namespace {
+
+QStringList methodsOf(const QList<LoggedRequest>& requests)
+{
+    QStringList methods;
+    for (const LoggedRequest& request : requests)
+        methods.append(request.method);
+    return methods;
+}
+
+qint64 annaId(StandinService& service)
+{
+    return service.withData([](StandinData& data) { return data.userByEmail(annaEmail)->id; });
+}
+
+} // namespace
+
+TEST_F(EngineTest, AMemberKnownOnTheDeviceLogsInWithOneRequest)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    service.log().clear();
+    ASSERT_EQ(anna.login(), true);
+    EXPECT_EQ(methodsOf(service.log().entries()), QStringList{QStringLiteral("getUserIdByLogin")});
+    EXPECT_EQ(anna.records().size(), 3u);
+}
+
+namespace {
+
+// How a first load is cut short, and how the cause is taken away again.
+struct Interruption {
+    const char* name;
+    std::function<void(StandinService&, EngineDevice&)> interrupt;
+    std::function<void(EngineDevice&)> heal;
+};
+
+class InterruptedFirstLoadTest : public EngineTest, public testing::WithParamInterface<Interruption> {};
+
+} // namespace
+
+TEST_P(InterruptedFirstLoadTest, TheNextLoginLoadsEverythingAgain)
+{
+    const Interruption& cut = GetParam();
+    const QString ident = User::getStringIdFromInt(annaId(service));
+    const auto markSet = [&] {
+        return UserStateDictionary::value(ident, QStringLiteral("dataNotInitialized")).isValid();
+    };
+    EngineDevice anna(annaEmail, password);
+    cut.interrupt(service, anna);
+    EXPECT_EQ(anna.login(), false);
+    EXPECT_TRUE(markSet());
+
+    cut.heal(anna);
+    service.log().clear();
+    ASSERT_EQ(anna.login(), true);
+    EXPECT_FALSE(markSet());
+    EXPECT_EQ(service.log().entries(QStringLiteral("getRecordList")).size(), 1);
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+    EXPECT_EQ(localBalances(anna.records()), serverBalances());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, InterruptedFirstLoadTest,
+    testing::Values(
+        Interruption{"ListNotFetched",
+                     [](StandinService& service, EngineDevice&) {
+                         service.faults().add(QStringLiteral("getRecordList"),
+                                              ScriptedFault::soapFault(QStringLiteral("50"), QStringLiteral("Down")));
+                     },
+                     [](EngineDevice&) {}},
+        // The user, its family and the other lists are stored; the records are not.
+        Interruption{"ListNotWritten",
+                     [](StandinService&, EngineDevice& device) {
+                         device.execute(QStringLiteral("CREATE TRIGGER \"injected_fault\" BEFORE INSERT ON \"Record\" "
+                                                       "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+                     },
+                     [](EngineDevice& device) { device.execute(QStringLiteral("DROP TRIGGER \"injected_fault\"")); }}),
+    [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+namespace {
+
+class RecordingShellActions final : public SyncShellActions {
+public:
+    void alertWrongLogin() override {}
+    void alertServerError(const QString&) override {}
+    void doLogout() override { ++logouts; }
+    SyncBaseDelegate* loginDelegate() override { return &login; }
+
+    OutcomeDelegate login;
+    int logouts = 0;
+};
+
+} // namespace
+
+TEST_F(EngineTest, ALocalAccountMovesToTheServiceIdAndIsAskedToLogInAgain)
+{
+    constexpr qint64 placeholder = SyncBase::placeholderUserId;
+    EngineDevice anna(annaEmail, password);
+    anna.execute(QStringLiteral(R"(INSERT INTO "User" ("moId", "mail") VALUES (%1, '%2');
+                                   INSERT INTO "PurchaseGroup" ("moId", "name", "userId") VALUES (1, 'Groceries', %1);
+                                   INSERT INTO "Purchase" ("moId", "name", "userId") VALUES (1, 'Milk', %1);
+                                   INSERT INTO "ChangeListCD" ("actionId", "objectId", "objectTypeId", "userId")
+                                       VALUES (1, 1, 7, %1);)")
+                     .arg(placeholder)
+                     .arg(QLatin1String(annaEmail)));
+    ASSERT_TRUE(anna.engine().getUserByID(placeholder));
+    anna.engine().setUserLoginPassword(annaEmail, password);
+    auto shell = std::make_shared<RecordingShellActions>();
+    anna.engine().setShellActions(shell);
+
+    // A run of the local account logs it in instead.
+    anna.startSync(std::make_shared<OutcomeDelegate>());
+    ASSERT_TRUE(waitUntil([&] { return shell->login.outcome.has_value() && !anna.engine().isSyncProcess(); }, 30000));
+    EXPECT_EQ(shell->login.outcome, true);
+
+    const qint64 serverId = annaId(service);
+    EXPECT_EQ(anna.engine().userID(), serverId);
+    const auto owners = anna.onStore([](CoreDataManage& store) {
+        QList<qint64> ids;
+        ids.append(store.getEntity<User>("ORDER BY \"pk\"").value()->moId);
+        ids.append(store.getEntity<PurchaseGroup>("ORDER BY \"pk\"").value()->userId);
+        ids.append(store.getEntity<Purchase>("ORDER BY \"pk\"").value()->userId);
+        ids.append(store.getEntity<ChangeListCD>("ORDER BY \"pk\"").value()->userId);
+        return ids;
+    });
+    EXPECT_EQ(owners, QList<qint64>(4, serverId));
+
+    ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }, 30000));
+    const auto asked = alerts.visible().back();
+    const QString again = QStringLiteral("Обновление опрошло успешно, для полноценной работы перелогинтесь!");
+    EXPECT_EQ(alerts.alert(asked).message, Localized(again));
+    EXPECT_EQ(shell->logouts, 0);
+    alerts.press(asked, QStringLiteral("OK"));
+    EXPECT_EQ(shell->logouts, 1);
+}
