@@ -13,6 +13,8 @@ struct StoreError {
 
     static constexpr int notADatabase = 26;   // SQLITE_NOTADB
     static constexpr int corrupt = 11;        // SQLITE_CORRUPT
+    // The file or its folder cannot be written: found at open rather than at the first save.
+    static constexpr int readOnly = 8;        // SQLITE_READONLY
     static constexpr int newerSchema = 1001;  // written by a newer program version
     static constexpr int unknownEntity = 1002;
     static constexpr int fileAccess = 1003;
@@ -24,6 +26,8 @@ struct StoreError {
     static constexpr int missingObject = 1006;
     // A record the store refuses as it stands: an amount of 0 or not finite, or no valid date.
     static constexpr int invalidRecord = 1007;
+    // A SQLite file of another program: it never gets our tables or our journal mode.
+    static constexpr int foreignFile = 1008;
 
     // The text of the store's error alert: "Error", ": code" unless the code is 0, then the
     // description on a line of its own.

@@ -1,7 +1,9 @@
 #include "store/StoreFile.h"
 
 #include "store/SchemaMigrator.h"
+#include "store/StoreIdentity.h"
 #include "store/StoreSchema.h"
+#include "store/StoreTry.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,13 @@ StoreError notADatabase(const QString& filePath)
     return StoreError{StoreError::notADatabase, QStringLiteral("%1 is not a database").arg(filePath)};
 }
 
+// Writable by this process, and meant to be: a privileged process may write past a mode without
+// any write permission, but whoever set that mode wanted the file left alone.
+bool writable(const QFileInfo& info)
+{
+    return info.isWritable() && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
 } // namespace
 
 QString StoreFile::path(const QString& directory)
@@ -27,12 +36,23 @@ QString StoreFile::path(const QString& directory)
     return QDir(directory).filePath(QLatin1String(fileName));
 }
 
+StoreStatus StoreFile::checkWritable(const QString& filePath)
+{
+    const QFileInfo file(filePath);
+    // The journal and shared-memory files of WAL are created beside the store.
+    if (!writable(QFileInfo(file.absolutePath())))
+        return StoreError{StoreError::readOnly,
+                          QStringLiteral("%1 cannot be written: its folder is read-only").arg(filePath)};
+    if (file.exists() && !writable(file))
+        return StoreError{StoreError::readOnly,
+                          QStringLiteral("%1 cannot be written: the file is read-only").arg(filePath)};
+    return {};
+}
+
 StoreStatus StoreFile::createIfAbsent(const QString& filePath)
 {
     if (QFileInfo::exists(filePath))
         return {};
-    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
-        return StoreError{StoreError::fileAccess, QStringLiteral("cannot create the folder of %1").arg(filePath)};
     // Created here, owner-only, before SQLite sees it; SQLite gives its WAL and shared-memory
     // files the same mode.
     const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -63,6 +83,7 @@ StoreStatus StoreFile::inspect(const QString& filePath)
         return check.error().code == StoreError::notADatabase ? notADatabase(filePath) : check.error();
     if (check.value() != QLatin1String("ok"))
         return StoreError{StoreError::corrupt, QStringLiteral("%1 failed its check: %2").arg(filePath, check.value())};
+    LW_TRY(StoreIdentity::recognise(*reader.value(), filePath));
     auto version = SchemaMigrator::version(*reader.value());
     if (!version)
         return version.error();
@@ -76,15 +97,17 @@ StoreStatus StoreFile::inspect(const QString& filePath)
 StoreResult<std::unique_ptr<SqliteConnection>> StoreFile::open(const QString& directory)
 {
     const QString filePath = path(directory);
-    if (auto created = createIfAbsent(filePath); !created)
-        return created.error();
-    if (auto inspected = inspect(filePath); !inspected)
-        return inspected.error();
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return StoreError{StoreError::fileAccess, QStringLiteral("cannot create the folder of %1").arg(filePath)};
+    LW_TRY(checkWritable(filePath));
+    LW_TRY(createIfAbsent(filePath));
+    LW_TRY(inspect(filePath));
     auto connection = SqliteConnection::open(filePath, SqliteConnection::Mode::ReadWrite);
     if (!connection)
         return connection;
     if (auto configured = connection.value()->configure(); !configured)
         return configured.error();
+    LW_TRY(StoreIdentity::mark(*connection.value()));
     if (auto migrated = SchemaMigrator::migrate(*connection.value(), StoreSchema::steps()); !migrated)
         return migrated.error();
     return connection;
@@ -95,10 +118,12 @@ StoreResult<std::unique_ptr<SqliteConnection>> StoreFile::connect(const QString&
     const QString filePath = path(directory);
     if (!QFileInfo::exists(filePath))
         return StoreError{StoreError::fileAccess, QStringLiteral("%1 has not been opened yet").arg(filePath)};
+    LW_TRY(checkWritable(filePath));
     auto connection = SqliteConnection::open(filePath, SqliteConnection::Mode::ReadWrite);
     if (!connection)
         return connection;
-    // The version is checked before the pragmas, which would already write to the file.
+    // The owner and the version are checked before the pragmas, which would already write to the file.
+    LW_TRY(StoreIdentity::recognise(*connection.value(), filePath));
     auto version = SchemaMigrator::version(*connection.value());
     if (!version)
         return version.error();

@@ -1,8 +1,9 @@
 #pragma once
 // The store file "Ledgerwick.sqlite": created with mode 0600, checked before anything writes to
-// it, configured and migrated. A file that is not a database, fails quick_check or was written by
-// a newer schema is left exactly as it is and reported, never deleted: it may hold changes that
-// were never sent.
+// it, configured and migrated. A file that is not a database, belongs to another program, fails
+// quick_check or was written by a newer schema is left exactly as it is and reported, never
+// deleted: it may hold changes that were never sent. A store or folder that cannot be written is
+// reported at open, before the user enters anything that could not be saved.
 #include "store/SqliteConnection.h"
 #include "store/StoreError.h"
 
@@ -22,6 +23,7 @@ public:
     static StoreResult<std::unique_ptr<SqliteConnection>> connect(const QString& directory);
 
 private:
+    static StoreStatus checkWritable(const QString& filePath);
     static StoreStatus createIfAbsent(const QString& filePath);
     static StoreStatus inspect(const QString& filePath);
 };

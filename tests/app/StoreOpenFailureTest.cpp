@@ -1,24 +1,79 @@
 // A store file that cannot be opened at start is reported and left exactly as it was: it may
-// hold changes that were never sent, so the program never replaces it.
+// hold changes that were never sent, or belong to another program, so the program never
+// replaces it, adds to it or switches its journal.
+#include "store/SqliteConnection.h"
+#include "store/StoreFile.h"
+#include "store/StoreSchema.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
-TEST(StoreOpenFailure, UnreadableStoreIsReportedAndKept)
+namespace {
+
+struct UnopenableStore {
+    const char* name;
+    std::function<void(const QString& storeDir)> make;
+    const char* says;
+};
+
+QByteArray fingerprint(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+const UnopenableStore unopenableStores[] = {
+    {"notADatabase",
+     [](const QString& storeDir) {
+         QFile store(StoreFile::path(storeDir));
+         ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+         store.write("not a database, but maybe someone's only copy");
+     },
+     "is not a database"},
+    {"anotherProgramsDatabase",
+     [](const QString& storeDir) {
+         auto db = SqliteConnection::open(StoreFile::path(storeDir), SqliteConnection::Mode::ReadWrite);
+         ASSERT_TRUE(db);
+         ASSERT_TRUE(db.value()->exec(QStringLiteral("CREATE TABLE Record (amount REAL); PRAGMA user_version = %1")
+                                          .arg(StoreSchema::currentVersion())));
+     },
+     "belongs to another program"},
+    {"storeInAReadOnlyFolder",
+     [](const QString& storeDir) {
+         ASSERT_TRUE(StoreFile::open(storeDir));
+         ASSERT_TRUE(QFile::setPermissions(storeDir, QFile::ReadOwner | QFile::ExeOwner));
+     },
+     "its folder is read-only"},
+};
+
+void PrintTo(const UnopenableStore& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StoreOpenFailure : public testing::TestWithParam<UnopenableStore> {};
+
+} // namespace
+
+TEST_P(StoreOpenFailure, isReportedAndKept)
 {
     ScratchDir home;
     const QString storeDir = home.file("data/ledgerwick");
     ASSERT_TRUE(QDir().mkpath(storeDir));
-    const QByteArray garbage("not a database, but maybe someone's only copy");
-    QFile store(storeDir + "/Ledgerwick.sqlite");
-    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
-    store.write(garbage);
-    store.close();
+    GetParam().make(storeDir);
+    const QString storePath = StoreFile::path(storeDir);
+    const QByteArray before = fingerprint(storePath);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +87,13 @@ TEST(StoreOpenFailure, UnreadableStoreIsReportedAndKept)
     }, 30000)) << output.constData();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));
+    output += program.readAllStandardError();
 
-    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-    EXPECT_EQ(store.readAll(), garbage);
+    EXPECT_TRUE(output.contains(GetParam().says)) << output.constData();
+    EXPECT_EQ(fingerprint(storePath), before);
+    EXPECT_FALSE(QFileInfo::exists(storePath + "-wal"));
+    ASSERT_TRUE(QFile::setPermissions(storeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
+
+INSTANTIATE_TEST_SUITE_P(App, StoreOpenFailure, testing::ValuesIn(unopenableStores),
+                         [](const testing::TestParamInfo<UnopenableStore>& info) { return std::string(info.param.name); });

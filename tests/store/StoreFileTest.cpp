@@ -1,12 +1,17 @@
-// Opening the store file: a new file is created and migrated, an old one keeps its data, and a
-// file we cannot trust is reported and left byte for byte as it was.
+// Opening the store file: a new file is created, marked as ours and migrated, an old one keeps
+// its data, and a file we cannot trust or cannot write is reported and left byte for byte as it
+// was.
 #include "store/SchemaMigrator.h"
 #include "store/StoreFile.h"
 #include "store/StoreSchema.h"
 #include "support/ScratchDir.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,11 @@ QByteArray contents(const QString& path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
+}
+
+QByteArray fingerprint(const QString& path)
+{
+    return QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256).toHex();
 }
 
 void write(const QString& path, const QByteArray& data)
@@ -34,38 +44,169 @@ void makeDatabase(const QString& path, const QString& sql)
     ASSERT_TRUE(db.value()->exec(sql)) << sql.toStdString();
 }
 
+// A store as a program without the mark left it: our schema up to the version, one family in it.
+void makeUnmarkedStore(const QString& path, int version)
+{
+    auto db = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db.value()->configure());
+    ASSERT_TRUE(SchemaMigrator::migrate(*db.value(), StoreSchema::steps().mid(0, version)));
+    ASSERT_TRUE(db.value()->exec("INSERT INTO Family (moId, name) VALUES (1, 'keep me')"));
+}
+
+QString allSteps()
+{
+    return StoreSchema::steps().join(QLatin1Char(';'));
+}
+
+qint64 markOf(SqliteConnection& db)
+{
+    return db.scalarInteger("PRAGMA application_id").value();
+}
+
 class StoreFileTest : public testing::Test {
 protected:
     QString path() const { return StoreFile::path(dir.path()); }
 
-    // Opening fails with the code and leaves the file exactly as it was, with no WAL beside it.
-    void expectRefusedUntouched(int code)
+    // Opening, and connecting as a further connection, both fail (opening with the code and a
+    // message that names the file and says why) and leave the file exactly as it was, with no
+    // journal beside it.
+    void expectRefusedUntouched(int code, const char* says)
     {
-        const QByteArray before = contents(path());
+        const QByteArray before = fingerprint(path());
         auto opened = StoreFile::open(dir.path());
         ASSERT_FALSE(opened);
-        EXPECT_EQ(opened.error().code, code) << opened.error().message.toStdString();
-        EXPECT_EQ(contents(path()), before);
-        EXPECT_FALSE(QFileInfo::exists(path() + "-wal"));
+        const QString message = opened.error().message;
+        EXPECT_EQ(opened.error().code, code) << message.toStdString();
+        EXPECT_TRUE(message.contains(path()) && message.contains(QLatin1String(says))) << message.toStdString();
+        EXPECT_FALSE(StoreFile::connect(dir.path()));
+        EXPECT_EQ(fingerprint(path()), before);
+        for (const char* journal : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(path() + journal)) << journal;
     }
 
     ScratchDir dir;
 };
 
+struct RefusedFile {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    QFile::Permissions fileMode; // none: as made
+    QFile::Permissions folderMode;
+    int code;
+    const char* says;
+};
+
+const QFile::Permissions readOnlyMode = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+const QFile::Permissions readOnlyFolderMode = readOnlyMode | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+void makeOurStore(const QString& path)
+{
+    ASSERT_TRUE(StoreFile::open(QFileInfo(path).absolutePath()));
+}
+
+const RefusedFile refusedFiles[] = {
+    {"foreignTablesAtVersionZero",
+     [](const QString& path) { makeDatabase(path, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')"); },
+     {}, {}, StoreError::foreignFile, "another program"},
+    {"foreignTablesAtOurVersion",
+     [](const QString& path) {
+         makeDatabase(path, QStringLiteral("CREATE TABLE Record (amount REAL); INSERT INTO Record VALUES (1);"
+                                           "PRAGMA user_version = %1")
+                                .arg(StoreSchema::currentVersion()));
+     },
+     {}, {}, StoreError::foreignFile, "another program"},
+    {"foreignMarkOverOurSchema",
+     [](const QString& path) {
+         makeDatabase(path, allSteps() + QStringLiteral(";PRAGMA user_version = %1; PRAGMA application_id = 42")
+                                             .arg(StoreSchema::currentVersion()));
+     },
+     {}, {}, StoreError::foreignFile, "another program"},
+    {"foreignMarkOnAnEmptyDatabase", [](const QString& path) { makeDatabase(path, "PRAGMA application_id = 42"); },
+     {}, {}, StoreError::foreignFile, "another program"},
+    {"notADatabase",
+     [](const QString& path) { write(path, QByteArray("unsent changes, or so the user hopes").repeated(200)); },
+     {}, {}, StoreError::notADatabase, "not a database"},
+    {"readOnlyStore", makeOurStore, readOnlyMode, {}, StoreError::readOnly, "the file is read-only"},
+    {"storeInAReadOnlyFolder", makeOurStore, {}, readOnlyFolderMode, StoreError::readOnly, "its folder is read-only"},
+};
+
+void PrintTo(const RefusedFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class RefusedFileTest : public StoreFileTest, public testing::WithParamInterface<RefusedFile> {};
+
 } // namespace
 
-TEST_F(StoreFileTest, aFileThatIsNotADatabaseIsKept)
+TEST_P(RefusedFileTest, isRefusedAndLeftUntouched)
 {
-    write(path(), QByteArray("unsent changes, or so the user hopes").repeated(200));
-    expectRefusedUntouched(StoreError::notADatabase);
+    const RefusedFile& refused = GetParam();
+    refused.make(path());
+    const QFile::Permissions fileMode = QFile::permissions(path());
+    const QFile::Permissions folderMode = QFile::permissions(dir.path());
+    if (refused.fileMode) {
+        ASSERT_TRUE(QFile::setPermissions(path(), refused.fileMode));
+    }
+    if (refused.folderMode) {
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), refused.folderMode));
+    }
+
+    expectRefusedUntouched(refused.code, refused.says);
+
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), folderMode));
+    ASSERT_TRUE(QFile::setPermissions(path(), fileMode));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreFile, RefusedFileTest, testing::ValuesIn(refusedFiles),
+                         [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFileTest, aNewStoreIsMarkedAsOurs)
+{
+    // No file yet, an empty file and a database without any schema are all new stores.
+    const std::function<void(const QString&)> blanks[] = {
+        [](const QString&) {},
+        [](const QString& path) { write(path, {}); },
+        [](const QString& path) { makeDatabase(path, "CREATE TABLE scratch (x); DROP TABLE scratch"); },
+    };
+    for (const auto& make : blanks) {
+        QFile::remove(path());
+        make(path());
+        auto opened = StoreFile::open(dir.path());
+        ASSERT_TRUE(opened) << opened.error().message.toStdString();
+        EXPECT_EQ(markOf(*opened.value()), StoreSchema::applicationId);
+        EXPECT_EQ(SchemaMigrator::version(*opened.value()).value(), StoreSchema::currentVersion());
+    }
+}
+
+TEST_F(StoreFileTest, aStoreFromBeforeTheMarkIsMarkedMigratedAndKeepsItsData)
+{
+    for (int version = 1; version <= StoreSchema::lastUnmarkedVersion; ++version) {
+        SCOPED_TRACE(version);
+        QFile::remove(path());
+        makeUnmarkedStore(path(), version);
+        auto opened = StoreFile::open(dir.path());
+        ASSERT_TRUE(opened) << opened.error().message.toStdString();
+        SqliteConnection& db = *opened.value();
+        EXPECT_EQ(markOf(db), StoreSchema::applicationId);
+        EXPECT_EQ(SchemaMigrator::version(db).value(), StoreSchema::currentVersion());
+        EXPECT_EQ(db.scalarText("SELECT name FROM Family").value(), "keep me");
+        // Opening again finds it current and ours.
+        opened.value().reset();
+        auto again = StoreFile::open(dir.path());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again.value()->scalarText("SELECT name FROM Family").value(), "keep me");
+    }
 }
 
 TEST_F(StoreFileTest, aStoreFromANewerSchemaIsKept)
 {
     makeDatabase(path(), QStringLiteral("CREATE TABLE future (x); INSERT INTO future VALUES (1);"
-                                        "PRAGMA user_version = %1")
-                             .arg(StoreSchema::currentVersion() + 1));
-    expectRefusedUntouched(StoreError::newerSchema);
+                                        "PRAGMA user_version = %1; PRAGMA application_id = %2")
+                             .arg(StoreSchema::currentVersion() + 1)
+                             .arg(StoreSchema::applicationId));
+    expectRefusedUntouched(StoreError::newerSchema, "newer version");
 }
 
 TEST_F(StoreFileTest, aDamagedStoreIsKept)
@@ -83,23 +224,6 @@ TEST_F(StoreFileTest, aDamagedStoreIsKept)
     EXPECT_EQ(contents(path()), before);
 }
 
-TEST_F(StoreFileTest, migrationFromVersionZeroKeepsTheDataAlreadyThere)
-{
-    makeDatabase(path(), "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')");
-    auto opened = StoreFile::open(dir.path());
-    ASSERT_TRUE(opened) << opened.error().message.toStdString();
-    SqliteConnection& db = *opened.value();
-    EXPECT_EQ(SchemaMigrator::version(db).value(), StoreSchema::currentVersion());
-    EXPECT_EQ(db.scalarText("SELECT text FROM notes").value(), "keep me");
-    for (const QString& table : StoreSchema::entityNames())
-        EXPECT_TRUE(db.scalarInteger(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table))) << table.toStdString();
-    // Opening again finds it current and changes nothing.
-    opened.value().reset();
-    auto again = StoreFile::open(dir.path());
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again.value()->scalarText("SELECT text FROM notes").value(), "keep me");
-}
-
 TEST_F(StoreFileTest, aFailedStepRollsBackWholeAndKeepsTheLastGoodVersion)
 {
     auto db = SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
@@ -114,7 +238,7 @@ TEST_F(StoreFileTest, aFailedStepRollsBackWholeAndKeepsTheLastGoodVersion)
 TEST_F(StoreFileTest, furtherConnectionsNeedTheMigratedStore)
 {
     EXPECT_FALSE(StoreFile::connect(dir.path()));
-    makeDatabase(path(), "CREATE TABLE notes (text TEXT)");
+    makeUnmarkedStore(path(), 1);
     auto early = StoreFile::connect(dir.path());
     ASSERT_FALSE(early);
     EXPECT_EQ(early.error().code, StoreError::schemaMismatch);
