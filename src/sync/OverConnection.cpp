@@ -59,6 +59,10 @@ void OverConnection::begin()
     }
 
     QNetworkRequest request(request_->url);
+    // A redirect elsewhere would carry the body (credentials included) to a host nobody chose:
+    // only one to the same scheme, host and port is followed; any other ends the exchange with
+    // its status.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const auto& [name, value] : request_->headers)
         request.setRawHeader(name, value);
     // The transport's default type for a body sent without one; set here so it is explicit.

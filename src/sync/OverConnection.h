@@ -4,6 +4,7 @@
 // delegate hears of the end on that queue. A whole exchange is bounded by the time-out
 // (60 s): a reply that takes longer ends as timed out. TLS certificates are always verified.
 // Statuses outside 200-299 end as failures whose code is the status; the body is still kept.
+// Redirects are followed only within the same origin; one to another origin is such a failure.
 #include "sync/RequestError.h"
 #include "sync/UrlRequest.h"
 #include "sync/UrlResponse.h"

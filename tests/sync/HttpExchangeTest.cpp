@@ -1,5 +1,6 @@
 // The HTTP exchange of SOAP providers against a loopback server: each way a call can end, with
-// the code and text the engine decides on, delivered on the provider's queue.
+// the code and text the engine decides on, delivered on the provider's queue; redirects to
+// another origin are never followed.
 #include "platform/Localization.h"
 #include "sync/LoginDataProvider.h"
 #include "sync/ProviderHarness.h"
@@ -133,6 +134,44 @@ TEST(HttpExchangeTest, LoginReadsTheUserIdFromTheIdentString)
     const std::pair<QString, qint64> idents[] = {{"", 0}, {"1", 0}, {"1000000000539", 539}, {"1x", 0}, {"1000000000012", 12}};
     for (const auto& [ident, id] : idents)
         EXPECT_EQ(LoginDataProvider::idFromIdentString(ident), id) << ident.toStdString();
+}
+
+TEST(HttpExchangeTest, RedirectIsFollowedOnlyWithinTheSameOrigin)
+{
+    LoopbackServer elsewhere([](const ReceivedRequest&) { return ScriptedReply{200, revisionReply("666")}; });
+    struct RedirectCase {
+        int status;
+        bool sameOrigin;
+    };
+    const RedirectCase cases[] = {{301, false}, {302, false}, {303, false}, {307, false}, {308, false}, {307, true}};
+    for (const RedirectCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << (c.sameOrigin ? " to the same origin" : " to another origin"));
+        QByteArray location;
+        LoopbackServer server([&](const ReceivedRequest& request) {
+            if (request.head.startsWith("POST /moved/"))
+                return ScriptedReply{200, revisionReply("7")};
+            return ScriptedReply{c.status, {}, false, "Location: " + location + "\r\n"};
+        });
+        location = c.sameOrigin ? QString(server.address()).replace("/soap/", "/moved/").toUtf8() : elsewhere.address().toUtf8();
+        ServiceAddress address(server.address());
+        EngineQueue queue;
+        RecordingDelegate delegate;
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetCurrentRevision(); });
+        ASSERT_TRUE(delegate.finished());
+        if (c.sameOrigin) {
+            EXPECT_TRUE(provider->success());
+            EXPECT_EQ(provider->parsedData(), QVariant("7"));
+            ASSERT_EQ(server.received().size(), 2);
+            EXPECT_EQ(server.received()[1].body, server.received()[0].body);
+        } else {
+            EXPECT_FALSE(provider->success());
+            ASSERT_TRUE(provider->error().has_value());
+            EXPECT_EQ(provider->error()->code, c.status);
+            EXPECT_EQ(server.received().size(), 1);
+        }
+        queue.release(provider);
+    }
+    EXPECT_TRUE(elsewhere.received().isEmpty()); // neither the envelope nor the password went there
 }
 
 TEST(HttpExchangeTest, RefusedConnectionAndTimeOutAreNetworkCodes)
