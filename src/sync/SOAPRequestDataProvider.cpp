@@ -3,6 +3,8 @@
 #include "platform/Localization.h"
 #include "sync/LeadingInteger.h"
 #include "sync/NetworkErrorCode.h"
+#include "sync/ReplyEnvelope.h"
+#include "sync/ReplyValidator.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ constexpr KindEntry kKinds[] = {
 
 constexpr quint64 kResultMemoryLimit = 7000000;
 const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
+const QString kFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 
 } // namespace
 
@@ -96,14 +99,12 @@ std::optional<QString> SOAPRequestDataProvider::errorDescriptionByCode(qint64 co
     return std::nullopt;
 }
 
-bool SOAPRequestDataProvider::readFault(XmlDocument& reply, int httpStatus)
+void SOAPRequestDataProvider::readFault(XmlDocument& reply, int httpStatus)
 {
     xmlParser_.setFreeMemoryUpLimit(0);
     const std::optional<QVariant> fault = xmlParser_.parseXmlNodeName(reply, QStringLiteral("SOAP-ENV:Fault"));
-    if (!fault)
-        return false;
     setSuccess(false);
-    QVariantMap details = fault->toMap();
+    QVariantMap details = fault.value_or(QVariant()).toMap();
     SOAPErrorCode_ = leadingInteger(details.value(QStringLiteral("faultcode")).toString());
     SOAPErrorDescription_ = details.value(QStringLiteral("faultstring")).toString();
     const QString text = errorDescriptionByCode(SOAPErrorCode_).value_or(SOAPErrorDescription_);
@@ -112,7 +113,16 @@ bool SOAPRequestDataProvider::readFault(XmlDocument& reply, int httpStatus)
     // A fault without a numeric code that came with an HTTP error status keeps that status.
     const qint64 code = SOAPErrorCode_ == 0 && httpStatus != 0 ? httpStatus : SOAPErrorCode_;
     setError(errorWithCode(code, text, details));
-    return true;
+}
+
+void SOAPRequestDataProvider::failAsUnreadable(const QString& reason)
+{
+    setSuccess(false);
+    QVariantMap details;
+    if (!reason.isEmpty())
+        details.insert(kFailureReasonKey, QStringLiteral("%1: %2").arg(resultNodeName_, reason));
+    setError(errorWithCode(NetworkErrorCode::kInvalidResponse, Localized(QStringLiteral("Invalid response data format")),
+                           details));
 }
 
 void SOAPRequestDataProvider::processData()
@@ -121,13 +131,26 @@ void SOAPRequestDataProvider::processData()
         return;
     // Read once: the fault and the answer are looked for in the same document.
     std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
-    if ((reply && readFault(*reply, 0)) || resultNodeName_.isEmpty())
+    const ReplyEnvelope::Content content =
+        reply ? ReplyEnvelope::contentOf(*reply, resultNodeName_) : ReplyEnvelope::Content::Unreadable;
+    if (content == ReplyEnvelope::Content::Fault) {
+        readFault(*reply, 0);
         return;
+    }
+    if (resultNodeName_.isEmpty())
+        return;
+    if (content != ReplyEnvelope::Content::Result) {
+        failAsUnreadable({});
+        return;
+    }
     xmlParser_.setFreeMemoryUpLimit(kResultMemoryLimit);
-    const std::optional<QVariant> result = reply ? xmlParser_.parseXmlNodeName(*reply, resultNodeName_) : std::nullopt;
+    const std::optional<QVariant> result = xmlParser_.parseXmlNodeName(*reply, resultNodeName_);
     if (!result) {
-        setSuccess(false);
-        setError(errorWithCode(NetworkErrorCode::kInvalidResponse, Localized(QStringLiteral("Invalid response data format"))));
+        failAsUnreadable({});
+        return;
+    }
+    if (const std::optional<QString> problem = ReplyValidator::problemIn(currentRequestKind_, *result)) {
+        failAsUnreadable(*problem);
         return;
     }
     setParsedData(*result); // a null answer leaves no parsed data and still succeeds
@@ -136,6 +159,8 @@ void SOAPRequestDataProvider::processData()
 void SOAPRequestDataProvider::responseErrorParsing()
 {
     std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
-    if (!reply || !readFault(*reply, responseStatusCode()))
+    if (reply && ReplyEnvelope::contentOf(*reply, resultNodeName_) == ReplyEnvelope::Content::Fault)
+        readFault(*reply, responseStatusCode());
+    else
         DataProvider::responseErrorParsing();
 }

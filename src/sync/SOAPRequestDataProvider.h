@@ -2,8 +2,10 @@
 // The provider of one call of the service. A request operation sets the request kind, the
 // name of the answer element and the progress title, and asks RequestBuilder for the request.
 // When the reply arrives a SOAP fault is read into SOAPErrorCode and a user text; otherwise the
-// answer element is parsed into parsedData. A reply with a status outside 200-299 whose body
-// holds a SOAP fault is read as that fault (SOAP 1.1 services send faults with status 500).
+// answer element is parsed into parsedData, which is kept only when every field fits
+// (ReplyValidator). A reply of any other shape than ReplyEnvelope's is unreadable. A reply with a
+// status outside 200-299 whose body holds a SOAP fault is read as that fault (SOAP 1.1 services
+// send faults with status 500).
 #include "sync/DataProvider.h"
 #include "sync/RequestBuilder.h"
 #include "sync/XMLParsing.h"
@@ -74,8 +76,11 @@ protected:
     QVariant deliveredData() const override { return parsedData(); }
 
 private:
-    // True when the reply holds a fault; the fault then becomes the provider's error.
-    bool readFault(XmlDocument& reply, int httpStatus);
+    // The reply's fault becomes the provider's error.
+    void readFault(XmlDocument& reply, int httpStatus);
+    // The reply is not of the one readable shape, or a field of its answer does not fit; the
+    // reason names the field for the error report.
+    void failAsUnreadable(const QString& reason);
 
     qint32 currentRequestKind_ = 0;
     XMLParsing xmlParser_;

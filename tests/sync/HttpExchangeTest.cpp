@@ -30,7 +30,11 @@ struct ExchangeCase {
 
 const ExchangeCase kCases[] = {
     {"2xx with the answer", {200, revisionReply("1042")}, true, 0, 0, {}, QVariant("1042"), DataProvider::Finished},
-    {"2xx with an empty answer", {200, revisionReply("")}, true, 0, 0, {}, QVariant(), DataProvider::Finished},
+    {"2xx with a Header before the Body",
+     {200, revisionReply("1042").replace("<SOAP-ENV:Body>", "<SOAP-ENV:Header/>\n<SOAP-ENV:Body>")}, true, 0, 0, {},
+     QVariant("1042"), DataProvider::Finished},
+    {"2xx with an empty revision", {200, revisionReply("")}, false, -1001, 0, "Invalid response data format", QVariant(),
+     DataProvider::Finished},
     {"2xx without the answer element", {200, soapReply("<ns1:getCurrentRevisionResponse/>")}, false, -1001, 0,
      "Invalid response data format", QVariant(), DataProvider::Finished},
     {"2xx fault with a wrong-login code", {200, soapFault("4", "Bad login")}, false, 4, 4, "InvalidLoginPassword", QVariant(),
@@ -115,7 +119,8 @@ TEST(HttpExchangeTest, CookiesOfTheServiceReachLaterProviders)
 TEST(HttpExchangeTest, LoginReadsTheUserIdFromTheIdentString)
 {
     LoopbackServer server([](const ReceivedRequest&) {
-        return ScriptedReply{200, soapReply("<getUserIdByLoginReturn>1000000000539</getUserIdByLoginReturn>")};
+        return ScriptedReply{200, soapReply("<ns1:getUserIdByLoginResponse><getUserIdByLoginReturn>1000000000539"
+                                            "</getUserIdByLoginReturn></ns1:getUserIdByLoginResponse>")};
     });
     ServiceAddress address(server.address());
     EngineQueue queue;

@@ -1,6 +1,7 @@
-// Bad replies end in a clean failure with the Part's code, never a crash and never a partial
-// result: the corpus under corpus/ (also the fuzzer's seeds) and cuts of a good reply. A huge
-// reply that is well formed is read in full.
+// Bad replies end in a clean failure (an unreadable reply, or a fault without a usable code),
+// never a crash and never a partial result: the corpus under corpus/ (also the fuzzer's seeds:
+// unreadable XML, envelopes of the wrong shape, answers whose fields do not fit) and cuts of a
+// good reply. A huge reply that is well formed is read in full.
 #include "platform/Localization.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
@@ -62,6 +63,9 @@ TEST(MalformedReplyTest, EveryBadReplyFailsCleanly)
             EXPECT_EQ(provider->error()->code, -1001);
             EXPECT_EQ(provider->error()->localizedDescription, Localized("Invalid response data format"));
         }
+        // A field that does not fit is named for the error report.
+        EXPECT_EQ(provider->error()->userInfo.value("NSLocalizedFailureReason").toString().startsWith("getRecordListReturn: "),
+                  reply.name.startsWith("field-"));
         queue.release(provider);
     }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The one shape a reply of the service may have: a SOAP 1.1 Envelope in the envelope namespace
+// holding an optional Header and exactly one Body; the Body holds exactly one element, either
+// the Fault or the method's response wrapper, and the wrapper holds exactly one element: the
+// result, named after the method, in no namespace, and the only element of that name in the
+// reply. Anything else (a wrong or missing envelope namespace, a second Body, a second result,
+// a stray element) makes the reply unreadable, so no value is ever taken from an unexpected
+// place. Text, comments and processing instructions between these elements are ignored.
+#include <QString>
+
+class XmlDocument;
+
+class ReplyEnvelope {
+public:
+    enum class Content { Unreadable, Fault, Result };
+
+    // With an empty result name only a Fault is recognised.
+    static Content contentOf(const XmlDocument& reply, const QString& resultName);
+};

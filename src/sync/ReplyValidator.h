@@ -1,0 +1,19 @@
+#pragma once
+// Checks the answer of one call, as folded from its result element, before anything of it is
+// stored: a revision is a non-negative integer of at most 18 digits; an object id a positive
+// 32-bit integer; a reference to an object such an id or one of the "none" marks 0 and -1; a
+// user named by an ident string a real user; a date a real "yyyy-MM-dd HH:mm:ss" date; a record's
+// operation type one of the four the store knows; a list holds dictionaries. One wrong field makes
+// the whole answer unusable: storing the rest would move the run on with a half-applied reply.
+// Answers of the calls that store nothing of theirs (right access, deletion, text parsing) are not
+// looked at here.
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class ReplyValidator {
+public:
+    // Nothing when the answer to that request kind may be used; otherwise what is wrong with it.
+    static std::optional<QString> problemIn(qint32 requestKind, const QVariant& answer);
+};

@@ -1,0 +1,165 @@
+// Hostile replies of the service against a device that holds the family: each reply below (a
+// revision, id, date or operation type that does not fit, an envelope of the wrong shape) ends
+// the run as a failure, leaves the store's records and its revision exactly as they were, and
+// does not stop the next honest run from bringing in the change the hostile one carried.
+#include "EngineHarness.h"
+
+#include "service/SoapReplyWriter.h"
+#include "store/CoreDataManage.h"
+
+#include <functional>
+
+namespace {
+
+// A record the service lists, as it lists it, with one field replaced (an invalid value removes it).
+QVariantMap listed(const StandinObject& record, const char* key = nullptr, const QVariant& value = {})
+{
+    QVariantMap map{{"id", QString::number(record.id)}};
+    for (auto it = record.fields.begin(); it != record.fields.end(); ++it)
+        map.insert(it.key(), it.value());
+    if (key && value.isValid())
+        map.insert(QLatin1String(key), value);
+    else if (key)
+        map.remove(QLatin1String(key));
+    return map;
+}
+
+QByteArray recordList(const QVariantMap& record)
+{
+    return SoapReplyWriter::result("getRecordList", QVariantMap{{record.value("id").toString(), record}});
+}
+
+QVariantMap change(const QVariant& objectId)
+{
+    return {{"object_id", objectId}, {"object_type_id", "1"}, {"action_id", "1"}};
+}
+
+QByteArray changeList(const QVariant& objectId)
+{
+    return SoapReplyWriter::result("getChangeList", QVariantList{change(objectId)});
+}
+
+// An honest change list for the record, its envelope reshaped by `reshape`.
+QByteArray reshaped(const StandinObject& record, const std::function<QByteArray(QByteArray, QByteArray)>& reshape)
+{
+    const QByteArray reply = changeList(QString::number(record.id));
+    const qsizetype start = reply.indexOf("<getChangeListReturn");
+    const QByteArray closing = "</getChangeListReturn>";
+    const QByteArray result = reply.mid(start, reply.indexOf(closing) + closing.size() - start);
+    return reshape(reply, result);
+}
+
+struct Hostile {
+    const char* name;
+    const char* method;
+    std::function<QByteArray(const StandinObject& added)> reply;
+};
+
+const std::vector<Hostile>& hostileReplies()
+{
+    const auto revision = [](const QVariant& text) {
+        return [text](const StandinObject&) { return SoapReplyWriter::result("getCurrentRevision", text); };
+    };
+    const auto changedId = [](const QVariant& id) { return [id](const StandinObject&) { return changeList(id); }; };
+    const auto recordWith = [](const char* key, const QVariant& value) {
+        return [key, value](const StandinObject& added) { return recordList(listed(added, key, value)); };
+    };
+    const auto envelope = [](std::function<QByteArray(QByteArray, QByteArray)> reshape) {
+        return [reshape](const StandinObject& added) { return reshaped(added, reshape); };
+    };
+    static const std::vector<Hostile> all{
+        {"empty revision", "getCurrentRevision", revision(QVariant())},
+        {"revision NaN", "getCurrentRevision", revision("NaN")},
+        {"revision 12abc", "getCurrentRevision", revision("12abc")},
+        {"revision -5", "getCurrentRevision", revision("-5")},
+        {"changed id -5", "getChangeList", changedId("-5")},
+        {"changed id overflowing", "getChangeList", changedId("99999999999")},
+        {"changed id missing", "getChangeList", changedId(QVariant())},
+        {"record of an impossible date", "getRecordList", recordWith("operation_date", "2026-02-30 10:00:00")},
+        {"record without a date", "getRecordList", recordWith("operation_date", QVariant())},
+        {"record of operation type 77", "getRecordList", recordWith("operation_type", "77")},
+        {"record id -5", "getRecordList", recordWith("id", "-5")},
+        {"record id overflowing", "getRecordList", recordWith("id", "99999999999")},
+        {"record place overflowing", "getRecordList", recordWith("place_id", "99999999999")},
+        {"envelope of another namespace", "getChangeList", envelope([](QByteArray reply, QByteArray) {
+             return reply.replace("http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope");
+         })},
+        {"envelope without a namespace", "getChangeList", envelope([](QByteArray reply, QByteArray) {
+             return reply.replace(" xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"", "").replace("SOAP-ENV:", "");
+         })},
+        {"two bodies", "getChangeList", envelope([](QByteArray reply, QByteArray) {
+             const qsizetype start = reply.indexOf("<SOAP-ENV:Body>");
+             const QByteArray body = reply.mid(start, reply.indexOf("</SOAP-ENV:Body>") + 16 - start);
+             return reply.replace(body, body + body);
+         })},
+        {"two results", "getChangeList",
+         envelope([](QByteArray reply, QByteArray result) { return reply.replace(result, result + result); })},
+        {"result inside an unexpected element", "getChangeList", envelope([](QByteArray reply, QByteArray result) {
+             return reply.replace(result, "<ns1:wrapped>" + result + "</ns1:wrapped>");
+         })},
+        {"unexpected element beside the result", "getChangeList", envelope([](QByteArray reply, QByteArray result) {
+             return reply.replace(result, result + "<ns1:more/>");
+         })},
+        // Last: the device that stored this once failed every run after it.
+        {"revision of 20 MB", "getCurrentRevision", revision(QString(20 * 1000 * 1000, QLatin1Char('9')))},
+    };
+    return all;
+}
+
+std::string storedRevision(EngineDevice& device)
+{
+    QString revision = QStringLiteral("(not read)");
+    device.engine().dbqueue().sync([&] {
+        if (auto stored = device.engine().dbManager().currentRevision())
+            revision = stored.value();
+    });
+    return revision.left(40).toStdString();
+}
+
+// Every stored record in full, so that any write shows.
+std::string storedRecords(EngineDevice& device)
+{
+    QStringList rows;
+    for (const Record& record : device.records()) {
+        rows.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                        .arg(record.moId)
+                        .arg(record.operationType)
+                        .arg(record.difference)
+                        .arg(record.operationDate.toString(Qt::ISODate), record.comment)
+                        .arg(record.accountId)
+                        .arg(record.currencyID));
+    }
+    rows.sort();
+    return rows.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+TEST_F(EngineTest, HostileReplyEndsTheRunAndChangesNothing)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    for (const Hostile& hostile : hostileReplies()) {
+        SCOPED_TRACE(hostile.name);
+        const QString comment = QString::fromLatin1(hostile.name);
+        const qint64 added = service.addObject(
+            ids.familyId, ObjectKind::Record,
+            {{"operation_type", "3"}, {"place_id", QString::number(ids.cash)}, {"budget_object_id", QString::number(ids.food)},
+             {"currency_id", QString::number(ids.currency)}, {"sum", "-500"}, {"operation_date", "2024-03-02 10:00:00"},
+             {"comment", comment}, {"is_duty", "f"}});
+        const std::optional<StandinObject> record = service.object(added);
+        ASSERT_TRUE(record);
+        const std::string recordsBefore = storedRecords(anna);
+        const std::string revisionBefore = storedRevision(anna);
+
+        service.faults().add(QLatin1String(hostile.method), ScriptedFault::status(200, hostile.reply(*record)));
+        EXPECT_EQ(anna.sync(), false);
+        EXPECT_EQ(storedRecords(anna), recordsBefore);
+        EXPECT_EQ(storedRevision(anna), revisionBefore);
+
+        service.faults().clear();
+        ASSERT_EQ(anna.sync(), true);
+        EXPECT_TRUE(anna.recordWithComment(comment));
+        EXPECT_EQ(storedRevision(anna), std::to_string(service.revision(ids.familyId)));
+    }
+}
