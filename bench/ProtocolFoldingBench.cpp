@@ -1,7 +1,11 @@
-// Folding a getRecordList reply of 100,000 records the way a provider reads it (fault lookup,
-// then the answer element in the freeing mode), next to `xmllint --stream --noout` reading the
-// same file in the same run. Prints the one line bench/run collects.
+// Folding a getRecordList reply of 100,000 records the way a provider reads it (the envelope's
+// shape, the answer element in the freeing mode, then the check of every field), next to
+// `xmllint --stream --noout` reading the same file in the same run. Prints the one line bench/run
+// collects.
 #include "sync/RecordListReply.h"
+#include "sync/ReplyEnvelope.h"
+#include "sync/ReplyValidator.h"
+#include "sync/SOAPRequestDataProvider.h"
 #include "sync/XMLParsing.h"
 
 #include <QCoreApplication>
@@ -27,11 +31,13 @@ double foldSeconds(const QByteArray& reply, qsizetype& records)
     std::optional<XmlDocument> document = XmlDocument::read(reply);
     if (!document)
         return -1;
-    parser.setFreeMemoryUpLimit(0);
-    parser.parseXmlNodeName(*document, QStringLiteral("SOAP-ENV:Fault"));
+    if (ReplyEnvelope::contentOf(*document, QStringLiteral("getRecordListReturn")) != ReplyEnvelope::Content::Result)
+        return -1;
     parser.setFreeMemoryUpLimit(7000000);
     const auto result = parser.parseXmlNodeName(*document, QStringLiteral("getRecordListReturn"));
-    records = result ? result->toMap().size() : 0;
+    if (!result || ReplyValidator::problemIn(SOAPRequestDataProvider::GetRecordList, *result))
+        return -1;
+    records = result->toMap().size();
     return timer.nsecsElapsed() / 1e9;
 }
 
