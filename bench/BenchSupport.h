@@ -1,8 +1,8 @@
 #pragma once
 // What every benchmark program shares: stopping with a message when a step fails, and writing
 // the rows of a generated fixture.
-#include "store/EntityTable.h"
-#include "store/SqliteConnection.h"
+#include "store/entities/EntityTable.h"
+#include "store/sqlite/SqliteConnection.h"
 
 #include <QString>
 

@@ -6,10 +6,10 @@
 #include "BenchSupport.h"
 #include "EngineBenchData.h"
 #include "foundation/GlobalState.h"
-#include "store/BalanceCsvExport.h"
-#include "store/EntityTable.h"
-#include "store/SqliteTransaction.h"
-#include "store/StoreFile.h"
+#include "store/screens/BalanceCsvExport.h"
+#include "store/entities/EntityTable.h"
+#include "store/sqlite/SqliteTransaction.h"
+#include "store/sqlite/StoreFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "BenchSupport.h"
 
-#include "store/ServerListApply.h"
-#include "store/StoreFile.h"
-#include "store/User.h"
+#include "store/engine/ServerListApply.h"
+#include "store/sqlite/StoreFile.h"
+#include "store/entities/User.h"
 
 #include <QProcess>
 

@@ -4,7 +4,7 @@
 // folded dictionaries (every value a text, as the reply parser hands them over), with a transfer
 // pair in every ten records.
 #include "platform/UserDefaults.h"
-#include "store/CoreDataManage.h"
+#include "store/engine/CoreDataManage.h"
 
 #include <QString>
 #include <QTemporaryDir>

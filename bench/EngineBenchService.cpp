@@ -2,8 +2,8 @@
 
 #include "service/StandinData.h"
 #include "platform/Keychain.h"
-#include "sync/SyncBase.h"
-#include "sync/SyncBaseDelegate.h"
+#include "sync/engine/SyncBase.h"
+#include "sync/engine/SyncBaseDelegate.h"
 
 #include <QDateTime>
 #include <QEventLoop>

@@ -7,9 +7,9 @@
 #include "EngineBenchService.h"
 
 #include "foundation/GlobalState.h"
-#include "store/Record.h"
-#include "sync/RequestBuilder.h"
-#include "sync/SyncBase.h"
+#include "store/entities/Record.h"
+#include "sync/protocol/RequestBuilder.h"
+#include "sync/engine/SyncBase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 // counts of both stores go to standard error.
 #include "EngineBenchData.h"
 
-#include "store/RecordImport.h"
-#include "store/StoreFile.h"
+#include "store/engine/RecordImport.h"
+#include "store/sqlite/StoreFile.h"
 
 #include <QCoreApplication>
 #include <QHash>

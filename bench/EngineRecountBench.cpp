@@ -6,8 +6,8 @@
 
 #include "foundation/Days.h"
 #include "platform/Clock.h"
-#include "store/BalanceRecount.h"
-#include "store/RecordImport.h"
+#include "store/engine/BalanceRecount.h"
+#include "store/engine/RecordImport.h"
 
 #include <QCoreApplication>
 

@@ -7,12 +7,12 @@
 #include "EngineBenchService.h"
 
 #include "foundation/GlobalState.h"
-#include "store/ChangeListCD.h"
-#include "store/CoreDataManage.h"
-#include "store/SyncCoreDataStorage.h"
-#include "sync/RequestBuilder.h"
-#include "sync/SyncBase.h"
-#include "sync/UploadMaps.h"
+#include "store/entities/ChangeListCD.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/screens/SyncCoreDataStorage.h"
+#include "sync/protocol/RequestBuilder.h"
+#include "sync/engine/SyncBase.h"
+#include "sync/engine/UploadMaps.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

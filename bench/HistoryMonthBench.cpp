@@ -10,10 +10,10 @@
 #include "BenchSupport.h"
 #include "foundation/GlobalState.h"
 #include "platform/DispatchQueue.h"
-#include "store/EntityTable.h"
-#include "store/HistoryCoreDataStorage.h"
-#include "store/RecordDetails.h"
-#include "store/StoreFile.h"
+#include "store/entities/EntityTable.h"
+#include "store/screens/HistoryCoreDataStorage.h"
+#include "store/entities/RecordDetails.h"
+#include "store/sqlite/StoreFile.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -3,10 +3,10 @@
 // `xmllint --stream --noout` reading the same file in the same run. Prints the one line bench/run
 // collects.
 #include "sync/RecordListReply.h"
-#include "sync/ReplyEnvelope.h"
-#include "sync/ReplyValidator.h"
-#include "sync/SOAPRequestDataProvider.h"
-#include "sync/XMLParsing.h"
+#include "sync/protocol/ReplyEnvelope.h"
+#include "sync/protocol/ReplyValidator.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/XMLParsing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 #include "BenchSupport.h"
 #include "foundation/GlobalState.h"
 #include "platform/UserDefaults.h"
-#include "store/EntityTable.h"
-#include "store/StoreFile.h"
-#include "store/SyncCoreDataStorage.h"
+#include "store/entities/EntityTable.h"
+#include "store/sqlite/StoreFile.h"
+#include "store/screens/SyncCoreDataStorage.h"
 
 #include <QCoreApplication>
 #include <QDir>

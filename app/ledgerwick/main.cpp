@@ -14,8 +14,8 @@
 #include "platform/QtKeychainBackend.h"
 #include "platform/Reachability.h"
 #include "platform/ui/WidgetAlertPresenter.h"
-#include "shell/core/AppSettingsScanner.h"
-#include "sync/SyncBase.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // A store file that cannot be opened at start is reported and left exactly as it was: it may
 // hold changes that were never sent, or belong to another program, so the program never
 // replaces it, adds to it or switches its journal.
-#include "store/SqliteConnection.h"
-#include "store/StoreFile.h"
-#include "store/StoreSchema.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "store/sqlite/StoreFile.h"
+#include "store/sqlite/StoreSchema.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 

@@ -2,7 +2,7 @@
 // reply (fault lookup, then the answer element, once keeping and once freeing the document),
 // and additionally with an XPath taken from the input's first line. Any crash, leak or
 // undefined behaviour is a finding.
-#include "sync/XMLParsing.h"
+#include "sync/protocol/XMLParsing.h"
 
 #include <QByteArray>
 

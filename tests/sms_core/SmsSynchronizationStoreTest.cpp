@@ -3,10 +3,10 @@
 #include "foundation/GlobalState.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
-#include "store/ChangeLogUpload.h"
-#include "store/RecordLinks.h"
+#include "store/engine/ChangeLogUpload.h"
+#include "store/entities/RecordLinks.h"
 #include "store/EngineStoreFixture.h"
-#include "store/SmsHistoryItems.h"
+#include "store/engine/SmsHistoryItems.h"
 #include "support/EventLoop.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/DispatchQueue.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "store/BaseCoreDataManage.h"
-#include "store/StoreFile.h"
+#include "store/common/BaseCoreDataManage.h"
+#include "store/sqlite/StoreFile.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 

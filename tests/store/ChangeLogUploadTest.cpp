@@ -4,8 +4,8 @@
 #include "EngineStoreFixture.h"
 
 #include "foundation/GlobalState.h"
-#include "store/ChangeLogUpload.h"
-#include "store/ChangeLogWriter.h"
+#include "store/engine/ChangeLogUpload.h"
+#include "store/common/ChangeLogWriter.h"
 
 namespace {
 

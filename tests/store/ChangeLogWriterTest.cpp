@@ -1,9 +1,9 @@
 // The change-log row writer: one row per object and type, and the merge of successive actions
 // between two uploads.
 #include "StoreFixture.h"
-#include "store/ChangeLogWriter.h"
-#include "store/EntityTable.h"
-#include "store/SqliteTransaction.h"
+#include "store/common/ChangeLogWriter.h"
+#include "store/entities/EntityTable.h"
+#include "store/sqlite/SqliteTransaction.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "EngineStoreFixture.h"
 
 #include "fakes/InMemoryKeychain.h"
-#include "store/ChangeListCD.h"
-#include "store/StoreFile.h"
+#include "store/entities/ChangeListCD.h"
+#include "store/sqlite/StoreFile.h"
 
 namespace {
 

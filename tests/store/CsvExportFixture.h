@@ -5,7 +5,7 @@
 #include "StoreFixture.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
-#include "store/EntityTable.h"
+#include "store/entities/EntityTable.h"
 
 #include <QDate>
 

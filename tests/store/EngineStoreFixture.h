@@ -4,11 +4,11 @@
 // way the service does (through the server lists).
 #include "fakes/ManualClock.h"
 #include "platform/UserDefaults.h"
-#include "shell/core/BWQuincyManager.h"
-#include "store/BalanceRecount.h"
-#include "store/CoreDataManage.h"
-#include "store/RecordImport.h"
-#include "store/ServerListApply.h"
+#include "foundation/settings/BWQuincyManager.h"
+#include "store/engine/BalanceRecount.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/engine/RecordImport.h"
+#include "store/engine/ServerListApply.h"
 #include "support/ScratchDir.h"
 
 #include <QMap>

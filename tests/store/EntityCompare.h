@@ -1,7 +1,7 @@
 #pragma once
 // Column-by-column comparison of two entity rows (every mapped member and the internal key),
 // naming the first column that differs.
-#include "store/EntityTraits.h"
+#include "store/entities/EntityTraits.h"
 
 #include <gtest/gtest.h>
 

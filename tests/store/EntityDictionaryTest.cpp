@@ -5,7 +5,7 @@
 #include "StoreFixture.h"
 
 #include "fakes/InMemoryKeychain.h"
-#include "store/EntityTable.h"
+#include "store/entities/EntityTable.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "EntityCompare.h"
 #include "StoreFixture.h"
 
-#include "store/EntityTable.h"
-#include "store/StoreSchema.h"
+#include "store/entities/EntityTable.h"
+#include "store/sqlite/StoreSchema.h"
 
 namespace {
 

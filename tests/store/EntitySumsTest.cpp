@@ -1,7 +1,7 @@
 // The totals of record lists and shopping lists: one rounding to cents after summing, so
 // fractions of a cent add up and binary noise does not show.
-#include "store/Purchase.h"
-#include "store/Record.h"
+#include "store/entities/Purchase.h"
+#include "store/entities/Record.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "StoreFixture.h"
 
 #include "platform/UserDefaults.h"
-#include "store/EntityTable.h"
-#include "store/MaxObjectId.h"
+#include "store/entities/EntityTable.h"
+#include "store/common/MaxObjectId.h"
 
 #include <QSet>
 

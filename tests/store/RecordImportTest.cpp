@@ -6,10 +6,10 @@
 #include "EngineStoreFixture.h"
 
 #include "foundation/GlobalState.h"
-#include "store/ChangeLogUpload.h"
-#include "store/RecordLinks.h"
-#include "store/StoreFile.h"
-#include "store/SyncCoreDataStorage.h"
+#include "store/engine/ChangeLogUpload.h"
+#include "store/entities/RecordLinks.h"
+#include "store/sqlite/StoreFile.h"
+#include "store/screens/SyncCoreDataStorage.h"
 
 #include <QRandomGenerator>
 #include <QScopeGuard>

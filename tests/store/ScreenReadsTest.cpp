@@ -5,8 +5,8 @@
 #include "ScreenStoreFixture.h"
 
 #include "platform/DispatchQueue.h"
-#include "store/HistoryCoreDataStorage.h"
-#include "store/PurchaseGroup.h"
+#include "store/screens/HistoryCoreDataStorage.h"
+#include "store/entities/PurchaseGroup.h"
 
 namespace {
 

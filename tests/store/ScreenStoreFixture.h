@@ -4,7 +4,7 @@
 // The device time zone is Europe/Berlin, whose clocks go forward on 29 March 2026 (a 23-hour
 // day) and back on 25 October 2026 (a 25-hour day).
 #include "WriterFixture.h"
-#include "store/UICoreDataStorage.h"
+#include "store/screens/UICoreDataStorage.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -3,7 +3,7 @@
 // change-log row it leaves (or that it leaves none), and that a missing object changes nothing.
 #include "ScreenStoreFixture.h"
 
-#include "store/PurchaseGroup.h"
+#include "store/entities/PurchaseGroup.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // and a deleted currency taking its transfers along.
 #include "EngineStoreFixture.h"
 
-#include "store/IdReplacement.h"
-#include "store/RecordLinks.h"
-#include "store/ServerDeletions.h"
-#include "store/StoreFile.h"
+#include "store/engine/IdReplacement.h"
+#include "store/entities/RecordLinks.h"
+#include "store/engine/ServerDeletions.h"
+#include "store/sqlite/StoreFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // what they do not commit, and the pragmas and file mode of the store are in force.
 #include "StoreFixture.h"
 
-#include "store/SqliteTransaction.h"
+#include "store/sqlite/SqliteTransaction.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // Opening the store file: a new file is created, marked as ours and migrated, an old one keeps
 // its data, and a file we cannot trust or cannot write is reported and left byte for byte as it
 // was.
-#include "store/SchemaMigrator.h"
-#include "store/StoreFile.h"
-#include "store/StoreSchema.h"
+#include "store/sqlite/SchemaMigrator.h"
+#include "store/sqlite/StoreFile.h"
+#include "store/sqlite/StoreSchema.h"
 #include "support/ScratchDir.h"
 
 #include <QCryptographicHash>

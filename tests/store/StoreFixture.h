@@ -1,6 +1,6 @@
 #pragma once
 // A freshly created and migrated store in a scratch folder, with its first connection.
-#include "store/StoreFile.h"
+#include "store/sqlite/StoreFile.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>

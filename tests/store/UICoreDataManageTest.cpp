@@ -1,7 +1,7 @@
 // The screens' place lists: which places each list shows, and the own purse first.
 #include "EngineStoreFixture.h"
 
-#include "store/UICoreDataManage.h"
+#include "store/screens/UICoreDataManage.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/DispatchQueue.h"
 #include "platform/NamedLock.h"
-#include "store/SavedBalanceUpkeep.h"
-#include "store/SqliteTransaction.h"
+#include "store/common/SavedBalanceUpkeep.h"
+#include "store/sqlite/SqliteTransaction.h"
 #include "support/EventLoop.h"
 
 #include <atomic>

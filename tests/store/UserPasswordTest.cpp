@@ -3,8 +3,8 @@
 #include "StoreFixture.h"
 
 #include "fakes/InMemoryKeychain.h"
-#include "store/BaseCoreDataManage.h"
-#include "store/UserPassword.h"
+#include "store/common/BaseCoreDataManage.h"
+#include "store/entities/UserPassword.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The value objects built for screens and the upload.
-#include "store/RecordLinks.h"
-#include "store/SavedBalance.h"
+#include "store/entities/RecordLinks.h"
+#include "store/entities/SavedBalance.h"
 
 #include <QRegularExpression>
 

@@ -1,5 +1,5 @@
 // The service's value forms: prefix number reads, flags, cents and dates.
-#include "store/WireFormat.h"
+#include "store/entities/WireFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "platform/UserDefaults.h"
-#include "store/EntityTable.h"
-#include "store/SyncCoreDataStorage.h"
+#include "store/entities/EntityTable.h"
+#include "store/screens/SyncCoreDataStorage.h"
 
 #include <map>
 #include <tuple>

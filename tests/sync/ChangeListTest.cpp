@@ -1,5 +1,5 @@
 // Net change sets of one side and the conflicts between the two sides, as tables of cases.
-#include "sync/ChangeList.h"
+#include "sync/protocol/ChangeList.h"
 
 #include <gtest/gtest.h>
 

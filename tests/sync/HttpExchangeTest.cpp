@@ -2,9 +2,9 @@
 // the code and text the engine decides on, delivered on the provider's queue; redirects to
 // another origin are never followed.
 #include "platform/Localization.h"
-#include "sync/LoginDataProvider.h"
+#include "sync/protocol/LoginDataProvider.h"
 #include "sync/ProviderHarness.h"
-#include "sync/SOAPRequestDataProvider.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/SoapReplies.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/Localization.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
-#include "sync/SOAPRequestDataProvider.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <gtest/gtest.h>
 

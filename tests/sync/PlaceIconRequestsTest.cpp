@@ -5,8 +5,8 @@
 #include "store/EngineStoreFixture.h"
 #include "support/EventLoop.h"
 #include "sync/LoopbackServer.h"
-#include "sync/PlaceIconRequests.h"
-#include "sync/ProtocolEnvironment.h"
+#include "sync/engine/PlaceIconRequests.h"
+#include "sync/protocol/ProtocolEnvironment.h"
 
 #include <atomic>
 

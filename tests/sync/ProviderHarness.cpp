@@ -1,7 +1,7 @@
 #include "sync/ProviderHarness.h"
 
 #include "support/EventLoop.h"
-#include "sync/ProtocolEnvironment.h"
+#include "sync/protocol/ProtocolEnvironment.h"
 
 ServiceAddress::ServiceAddress(const QString& address)
 {

@@ -2,7 +2,7 @@
 // Runs request providers the way the engine does: created, started and released on a serial
 // queue that is also their completion queue, against a loopback server on the test thread.
 #include "platform/DispatchQueue.h"
-#include "sync/DataProvider.h"
+#include "sync/protocol/DataProvider.h"
 #include "sync/LoopbackServer.h"
 
 #include <QThread>

@@ -2,10 +2,10 @@
 // instead of waiting forever, a stopped or released exchange stays silent, a delegate may
 // release its provider when it hears of the end, and pools run providers in order.
 #include "platform/Localization.h"
-#include "sync/DeleteObjectDataProvider.h"
-#include "sync/PlaceIconDataProvider.h"
+#include "sync/protocol/DeleteObjectDataProvider.h"
+#include "sync/protocol/PlaceIconDataProvider.h"
 #include "sync/ProviderHarness.h"
-#include "sync/RequestsPool.h"
+#include "sync/protocol/RequestsPool.h"
 #include "sync/SoapReplies.h"
 
 #include "support/EventLoop.h"

@@ -4,10 +4,10 @@
 #include "service/tests/EnvelopeTexts.h"
 #include "service/StandinService.h"
 #include "support/EventLoop.h"
-#include "sync/ProtocolEnvironment.h"
-#include "sync/SOAP.h"
-#include "sync/Server.h"
-#include "sync/XMLParser.h"
+#include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/registration/SOAP.h"
+#include "sync/registration/Server.h"
+#include "sync/registration/XMLParser.h"
 
 #include <gtest/gtest.h>
 

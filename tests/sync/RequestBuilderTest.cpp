@@ -2,9 +2,9 @@
 // escaping rules (credentials XML-escaped, texts through the text utilities, map values as
 // given), the User-Agent and the error-report request.
 #include "platform/UserDefaults.h"
-#include "sync/InstallationId.h"
-#include "sync/ProtocolEnvironment.h"
-#include "sync/RequestBuilder.h"
+#include "sync/protocol/InstallationId.h"
+#include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/protocol/RequestBuilder.h"
 
 #include <gtest/gtest.h>
 

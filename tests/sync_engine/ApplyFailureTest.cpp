@@ -4,7 +4,7 @@
 // makes the store refuse one kind of write.
 #include "EngineHarness.h"
 
-#include "store/CoreDataManage.h"
+#include "store/engine/CoreDataManage.h"
 
 namespace {
 

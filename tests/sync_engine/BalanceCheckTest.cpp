@@ -5,8 +5,8 @@
 #include "EngineHarness.h"
 
 #include "platform/Localization.h"
-#include "store/CoreDataManage.h"
-#include "store/SavedBalance.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/entities/SavedBalance.h"
 #include "support/EventLoop.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 
 #include "foundation/GlobalState.h"
 #include "foundation/UserIdent.h"
-#include "store/CoreDataManage.h"
-#include "store/SqliteConnection.h"
-#include "store/SyncCoreDataStorage.h"
-#include "sync/SyncCDFacade.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "store/screens/SyncCoreDataStorage.h"
+#include "sync/engine/SyncCDFacade.h"
 #include "support/EventLoop.h"
 
 #include <cmath>

@@ -5,11 +5,11 @@
 #include "fakes/InMemoryKeychain.h"
 #include "fakes/RecordingAlertPresenter.h"
 #include "service/StandinService.h"
-#include "store/ChangeListCD.h"
-#include "store/Record.h"
+#include "store/entities/ChangeListCD.h"
+#include "store/entities/Record.h"
 #include "support/ScratchDir.h"
-#include "sync/SyncBase.h"
-#include "sync/SyncBaseDelegate.h"
+#include "sync/engine/SyncBase.h"
+#include "sync/engine/SyncBaseDelegate.h"
 
 #include <gtest/gtest.h>
 

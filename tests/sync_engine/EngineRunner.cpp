@@ -3,8 +3,8 @@
 // (0 after a successful run). Usage: sync_engine_runner STORE_DIR SERVICE_URL EMAIL PASSWORD
 #include "fakes/InMemoryKeychain.h"
 #include "foundation/GlobalState.h"
-#include "sync/SyncBase.h"
-#include "sync/SyncBaseDelegate.h"
+#include "sync/engine/SyncBase.h"
+#include "sync/engine/SyncBaseDelegate.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -5,7 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
 #include "support/EventLoop.h"
-#include "sync/SyncStatusDisplay.h"
+#include "sync/engine/SyncStatusDisplay.h"
 
 TEST_F(EngineTest, OnlyOneRunOrLoginAtATime)
 {

@@ -5,7 +5,7 @@
 #include "EngineHarness.h"
 
 #include "service/SoapReplyWriter.h"
-#include "store/CoreDataManage.h"
+#include "store/engine/CoreDataManage.h"
 
 #include <functional>
 

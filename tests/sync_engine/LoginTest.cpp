@@ -6,11 +6,11 @@
 
 #include "foundation/UserStateDictionary.h"
 #include "platform/Localization.h"
-#include "store/CoreDataManage.h"
-#include "store/Purchase.h"
-#include "store/PurchaseGroup.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/entities/Purchase.h"
+#include "store/entities/PurchaseGroup.h"
 #include "support/EventLoop.h"
-#include "sync/SyncShellActions.h"
+#include "sync/engine/SyncShellActions.h"
 
 #include <functional>
 

@@ -4,11 +4,11 @@
 #include "EngineHarness.h"
 
 #include "foundation/GlobalState.h"
-#include "store/CoreDataManage.h"
-#include "store/SyncCoreDataStorage.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/screens/SyncCoreDataStorage.h"
 #include "support/EventLoop.h"
-#include "sync/SOAPRequestDataProvider.h"
-#include "sync/SyncCDFacade.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/engine/SyncCDFacade.h"
 
 TEST_F(EngineTest, FacadeWritesAndFindsPlaces)
 {

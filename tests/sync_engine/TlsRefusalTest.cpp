@@ -5,8 +5,8 @@
 #include "foundation/GlobalState.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
-#include "sync/SyncBase.h"
-#include "sync/SyncBaseDelegate.h"
+#include "sync/engine/SyncBase.h"
+#include "sync/engine/SyncBaseDelegate.h"
 
 #include <QProcess>
 

@@ -1,6 +1,6 @@
 // The upload maps as the service reads them: value formats per kind, the pair item of a
 // transfer's or exchange's second record, escaping of typed texts only, and no empty numbers.
-#include "sync/UploadMaps.h"
+#include "sync/engine/UploadMaps.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "foundation/UserStateDictionary.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
-#include "shell/core/BWQuincyManager.h"
-#include "store/CoreDataManage.h"
+#include "foundation/settings/BWQuincyManager.h"
+#include "store/engine/CoreDataManage.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 

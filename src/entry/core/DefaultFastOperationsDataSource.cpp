@@ -1,7 +1,7 @@
 #include "entry/core/DefaultFastOperationsDataSource.h"
 
-#include "store/UICoreDataManage.h"
-#include "store/UICoreDataStorage.h"
+#include "store/screens/UICoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
 #include "smsimport/core/SmsSynchronization.h"
-#include "store/RecordImport.h"
-#include "store/StoreErrorReport.h"
+#include "store/engine/RecordImport.h"
+#include "store/common/StoreErrorReport.h"
 
 #include <QDebug>
 

@@ -4,13 +4,13 @@
 #include "platform/MainQueue.h"
 #include "platform/NamedLock.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
-#include "store/ChangeLogWriter.h"
-#include "store/CoreDataManage.h"
-#include "store/RecordImport.h"
-#include "store/SavedBalanceUpkeep.h"
-#include "store/SmsHistoryItems.h"
-#include "store/StoreTry.h"
-#include "store/WireFormat.h"
+#include "store/common/ChangeLogWriter.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/engine/RecordImport.h"
+#include "store/common/SavedBalanceUpkeep.h"
+#include "store/engine/SmsHistoryItems.h"
+#include "store/sqlite/StoreTry.h"
+#include "store/entities/WireFormat.h"
 
 #include <algorithm>
 #include <mutex>

@@ -3,10 +3,10 @@
 // which pasteboard texts are worth sending, the queue of waiting items in the store, the texts
 // one run sends, and the service's answer turned into records (SMS) or receipt verdicts. One
 // instance per engine, used on the engine's queue with the engine's store manager.
-#include "store/Record.h"
-#include "store/SmsHistory.h"
-#include "store/StoreError.h"
-#include "store/User.h"
+#include "store/entities/Record.h"
+#include "store/entities/SmsHistory.h"
+#include "store/sqlite/StoreError.h"
+#include "store/entities/User.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "smsimport/core/StoreSmsSettingsCatalog.h"
 
 #include "platform/DispatchQueue.h"
-#include "store/CoreDataManage.h"
+#include "store/engine/CoreDataManage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the manager's queue (inline when asked there, as the engine's reload does).
 #include "smsimport/core/SmsSettingsCatalog.h"
 
-#include "store/MyObject.h"
+#include "store/entities/MyObject.h"
 
 #include <functional>
 #include <vector>

@@ -3,8 +3,8 @@
 // objects while the screen is a widget the window owns: the outcome of a run the screen started
 // (SyncBaseDelegate) and the progress and messages of any run (SyncStatusDisplay). Calls made
 // after the screen is gone do nothing. Main thread only, like both interfaces.
-#include "sync/SyncBaseDelegate.h"
-#include "sync/SyncStatusDisplay.h"
+#include "sync/engine/SyncBaseDelegate.h"
+#include "sync/engine/SyncStatusDisplay.h"
 
 #include <QPointer>
 

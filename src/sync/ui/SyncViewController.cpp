@@ -7,8 +7,8 @@
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
-#include "shell/core/AppSettingsScanner.h"
-#include "sync/SyncBase.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncScreenBridge.h"
 
 #include <QLabel>

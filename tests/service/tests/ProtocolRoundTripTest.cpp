@@ -4,11 +4,11 @@
 #include "StandinClient.h"
 #include "platform/DispatchQueue.h"
 #include "support/EventLoop.h"
-#include "sync/DeleteObjectDataProvider.h"
-#include "sync/LoginDataProvider.h"
-#include "sync/ParseTextDataProvider.h"
-#include "sync/ProtocolEnvironment.h"
-#include "sync/UploadMaps.h"
+#include "sync/protocol/DeleteObjectDataProvider.h"
+#include "sync/protocol/LoginDataProvider.h"
+#include "sync/protocol/ParseTextDataProvider.h"
+#include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/engine/UploadMaps.h"
 
 #include <atomic>
 #include <functional>

@@ -1,0 +1,97 @@
+#include "store/common/BaseCoreDataManage.h"
+
+#include "foundation/AlertHelper.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "store/common/MaxObjectId.h"
+#include "store/sqlite/StoreFile.h"
+
+#include <QDebug>
+#include <QStandardPaths>
+
+BaseCoreDataManage::BaseCoreDataManage(QString storeDirectory, Opening opening)
+    : storeDirectory_(std::move(storeDirectory))
+    , opening_(opening)
+{
+}
+
+BaseCoreDataManage::~BaseCoreDataManage() = default;
+
+QString BaseCoreDataManage::defaultStoreDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+bool BaseCoreDataManage::isOnContextQueue() const
+{
+    return contextQueue_ && contextQueue_->isCurrent();
+}
+
+void BaseCoreDataManage::checkQueue() const
+{
+    Q_ASSERT_X(!contextQueue_ || contextQueue_->isCurrent(), "BaseCoreDataManage", "used off its context queue");
+}
+
+StoreStatus BaseCoreDataManage::open()
+{
+    if (connection_)
+        return {};
+    if (openFailure_)
+        return *openFailure_;
+    auto opened = opening_ == Opening::migrate ? StoreFile::open(storeDirectory_) : StoreFile::connect(storeDirectory_);
+    if (!opened) {
+        openFailure_ = opened.error();
+        return opened.error();
+    }
+    connection_ = std::move(opened).value();
+    return {};
+}
+
+StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change)
+{
+    checkQueue();
+    if (auto opened = open(); !opened)
+        return opened;
+    if (!transaction_) {
+        auto begun = SqliteTransaction::begin(*connection_);
+        if (!begun)
+            return begun.error();
+        transaction_.emplace(std::move(begun).value());
+    }
+    return change();
+}
+
+StoreStatus BaseCoreDataManage::saveData()
+{
+    checkQueue();
+    if (!transaction_)
+        return {};
+    auto committed = transaction_->commit();
+    transaction_.reset();
+    if (!committed) {
+        qWarning() << "Unresolved error" << committed.error().code << committed.error().message;
+        showError(committed.error());
+    }
+    return committed;
+}
+
+void BaseCoreDataManage::rollback()
+{
+    transaction_.reset();
+}
+
+StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& entityName)
+{
+    checkQueue();
+    if (auto opened = open(); !opened)
+        return opened.error();
+    return MaxObjectId::getMaxIdObjectForName(entityName, *connection_,
+                                              defaults_ ? *defaults_ : UserDefaults::standard());
+}
+
+void BaseCoreDataManage::showError(const StoreError& error)
+{
+    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(QStringLiteral("Core Data"), error.alertMessage(),
+                                                                    Localized(QStringLiteral("OK")), {});
+}

@@ -1,0 +1,45 @@
+#include "store/common/ChangeLogWriter.h"
+
+#include "store/entities/EntityTable.h"
+
+StoreResult<std::optional<ChangeListCD>> ChangeLogWriter::getChangeListForObjectWithType(SqliteConnection& connection,
+                                                                                         qint32 objectId,
+                                                                                         qint32 objectTypeId)
+{
+    return EntityTable<ChangeListCD>::first(
+        connection, "WHERE \"objectId\" = ?1 AND \"objectTypeId\" = ?2 ORDER BY \"pk\" LIMIT 1",
+        {objectId, objectTypeId});
+}
+
+std::optional<qint32> ChangeLogWriter::mergedAction(std::optional<qint32> previous, qint32 action)
+{
+    if (previous != ChangeListCD::add)
+        return action;
+    if (action == ChangeListCD::remove)
+        return std::nullopt;
+    return qint32(ChangeListCD::add);
+}
+
+StoreStatus ChangeLogWriter::write(SqliteConnection& connection, const Change& change)
+{
+    if (change.objectId == 0)
+        return {};
+    auto found = getChangeListForObjectWithType(connection, change.objectId, change.objectTypeId);
+    if (!found)
+        return found.error();
+    std::optional<ChangeListCD>& existing = found.value();
+    const std::optional<qint32> action =
+        mergedAction(existing ? std::optional<qint32>(existing->actionId) : std::nullopt, change.actionId);
+    if (!action)
+        return EntityTable<ChangeListCD>::remove(connection, existing->pk);
+
+    ChangeListCD row = existing.value_or(ChangeListCD{});
+    row.actionId = *action;
+    row.objectId = change.objectId;
+    row.objectTypeId = change.objectTypeId;
+    row.typeChanged = change.typeChanged;
+    row.date = change.date;
+    row.userId = change.userId;
+    return existing ? EntityTable<ChangeListCD>::update(connection, row)
+                    : EntityTable<ChangeListCD>::insert(connection, row);
+}

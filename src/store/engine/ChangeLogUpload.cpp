@@ -1,0 +1,254 @@
+#include "store/engine/ChangeLogUpload.h"
+
+#include "foundation/GlobalState.h"
+#include "platform/NamedLock.h"
+#include "store/common/ChangeLogWriter.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "store/common/StoreErrorReport.h"
+#include "store/sqlite/StoreTry.h"
+#include "store/entities/WireFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+using Rows = std::optional<std::vector<ChangeListCD>>;
+
+QVariantList dictionaries(const std::vector<ChangeListCD>& rows)
+{
+    QVariantList list;
+    for (const ChangeListCD& row : rows)
+        list.append(row.getChangeListDictionary());
+    return list;
+}
+
+// Saves what the step wrote, or undoes all of it.
+StoreStatus saveOrUndo(CoreDataManage& manager, const StoreStatus& step)
+{
+    if (!step) {
+        manager.rollback();
+        return step;
+    }
+    return manager.saveData();
+}
+
+} // namespace
+
+std::optional<std::vector<ChangeListCD>> ChangeLogUpload::sortedChangeListCD(std::vector<ChangeListCD> rows)
+{
+    if (rows.empty())
+        return std::nullopt;
+    std::stable_sort(rows.begin(), rows.end(), [](const ChangeListCD& a, const ChangeListCD& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.objectId.value_or(0) < b.objectId.value_or(0);
+    });
+    return rows;
+}
+
+StoreResult<Rows> ChangeLogUpload::rowsOfCurrentUser(bool inProgress)
+{
+    if (!manager_.currentUser())
+        return Rows();
+    LW_TRY_ASSIGN(rows, manager_.getEntities<ChangeListCD>(
+                            "WHERE \"userId\" = ?1 AND \"syncInProgress\" = ?2 ORDER BY \"pk\"",
+                            {manager_.userID(), inProgress}));
+    return rows ? sortedChangeListCD(std::move(*rows)) : Rows();
+}
+
+StoreResult<Rows> ChangeLogUpload::changeListCurrentUser()
+{
+    if (!manager_.currentUser())
+        return Rows();
+    return manager_.getEntities<ChangeListCD>("WHERE \"userId\" = ?1 ORDER BY \"pk\"", {manager_.userID()});
+}
+
+StoreResult<Rows> ChangeLogUpload::changeListCurrentUserNotSync()
+{
+    if (!manager_.currentUser())
+        return Rows();
+    return manager_.getEntities<ChangeListCD>("WHERE \"userId\" = ?1 AND \"syncInProgress\" = 0 ORDER BY \"pk\"",
+                                              {manager_.userID()});
+}
+
+StoreResult<Rows> ChangeLogUpload::getChangeListByID(qint64 userId)
+{
+    return manager_.getEntities<ChangeListCD>("WHERE \"userId\" = ?1 ORDER BY \"pk\"", {userId});
+}
+
+StoreResult<std::optional<QVariantList>> ChangeLogUpload::getChangeList()
+{
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    LW_TRY_ASSIGN(rows, rowsOfCurrentUser(false));
+    std::vector<ChangeListCD> pending = allRows(std::move(rows));
+    std::vector<ChangeListCD> sent;
+    const auto mark = [&]() -> StoreStatus {
+        for (ChangeListCD& row : pending) {
+            if (row.objectId && *row.objectId < firstServerId) {
+                if (row.actionId == ChangeListCD::remove) {
+                    LW_TRY(manager_.deleteManagedObject(row)); // never sent, never deleted remotely
+                    continue;
+                }
+                row.actionId = ChangeListCD::add;
+            }
+            if (!row.objectId) {
+                sendErrorReportChangeListNullID(row.getChangeListDictionary(),
+                                                manager_.currentUser() ? manager_.currentUser()->mail : QString());
+                LW_TRY(manager_.deleteManagedObject(row));
+                continue;
+            }
+            row.syncInProgress = true;
+            LW_TRY(manager_.update(row));
+            sent.push_back(row);
+        }
+        return {};
+    };
+    LW_TRY(saveOrUndo(manager_, mark()));
+    if (sent.empty())
+        return std::optional<QVariantList>();
+    return std::optional<QVariantList>(dictionaries(sent));
+}
+
+StoreResult<std::optional<QVariantList>> ChangeLogUpload::notFixedChangeList()
+{
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    LW_TRY_ASSIGN(rows, rowsOfCurrentUser(true));
+    if (!rows)
+        return std::optional<QVariantList>();
+    return std::optional<QVariantList>(dictionaries(*rows));
+}
+
+StoreStatus ChangeLogUpload::returnChangeListToPending()
+{
+    if (!manager_.currentUser())
+        return {};
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    const qint64 userId = manager_.userID();
+    return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY_ASSIGN(s, c.cached(QStringLiteral(
+                             "UPDATE \"ChangeListCD\" SET \"syncInProgress\" = 0 WHERE \"userId\" = ?1")));
+        return s->bind(1, userId).run();
+    }));
+}
+
+StoreResult<QString> ChangeLogUpload::changeListObjectTypeByIdentStr(const QString& objectId, qint32 objectTypeId)
+{
+    LW_TRY_ASSIGN(row, manager_.getEntity<ChangeListCD>(
+                           "WHERE \"userId\" = ?1 AND \"objectId\" = ?2 AND \"objectTypeId\" = ?3 ORDER BY \"pk\" LIMIT 1",
+                           {manager_.userID(), WireFormat::int32(objectId), objectTypeId}));
+    return row ? row->typeChanged : QString();
+}
+
+StoreStatus ChangeLogUpload::deleteRowOf(qint64 objectId, qint32 objectTypeId)
+{
+    LW_TRY_ASSIGN(row, manager_.getEntity<ChangeListCD>(
+                           "WHERE \"userId\" = ?1 AND \"objectId\" = ?2 AND \"objectTypeId\" = ?3 ORDER BY \"pk\" LIMIT 1",
+                           {manager_.userID(), objectId, objectTypeId}));
+    if (row)
+        return manager_.deleteManagedObject(*row);
+    return {};
+}
+
+StoreStatus ChangeLogUpload::changeListFixIdentStr(const QString& objectId, qint32 objectTypeId)
+{
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    return saveOrUndo(manager_, deleteRowOf(WireFormat::int32(objectId), objectTypeId));
+}
+
+StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer, qint32 objectTypeId)
+{
+    if (!manager_.currentUser())
+        return {};
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    const auto fix = [&]() -> StoreStatus {
+        for (const QVariant& item : answer) {
+            const QVariantMap map = item.toMap();
+            qint64 id = 0;
+            if (map.contains(QStringLiteral("client_id")) && map.contains(QStringLiteral("server_id")))
+                id = WireFormat::int64(map.value(QStringLiteral("client_id")));
+            else if (map.value(QStringLiteral("status")).toString() == QLatin1String("updated") &&
+                     map.value(QStringLiteral("server_id")).typeId() == QMetaType::QString)
+                id = WireFormat::int64(map.value(QStringLiteral("server_id")));
+            if (id != 0)
+                LW_TRY(deleteRowOf(id, objectTypeId));
+        }
+        return {};
+    };
+    return saveOrUndo(manager_, fix());
+}
+
+StoreResult<std::optional<QVariantMap>> ChangeLogUpload::recordDictByRecordIDStr(const QString& recordId)
+{
+    const qint32 id = WireFormat::int32(recordId);
+    if (id == 0)
+        return std::optional<QVariantMap>();
+    LW_TRY_ASSIGN(record, manager_.existentRecordByID(id));
+    if (!record)
+        return std::optional<QVariantMap>();
+    return std::optional<QVariantMap>(record->getDictionaryFromRecord());
+}
+
+StoreResult<std::optional<QVariantMap>> ChangeLogUpload::purchaseDictByPurchaseIDStr(const QString& purchaseId)
+{
+    const qint32 id = WireFormat::int32(purchaseId);
+    if (id == 0)
+        return std::optional<QVariantMap>();
+    LW_TRY_ASSIGN(purchase, manager_.existentPurchaseByID(id));
+    if (!purchase)
+        return std::optional<QVariantMap>();
+    LW_TRY_ASSIGN(currency, manager_.getEntity<Currency>("WHERE \"pk\" = ?1", {purchase->currency.value_or(0)}));
+    LW_TRY_ASSIGN(group, manager_.getEntity<PurchaseGroup>("WHERE \"pk\" = ?1", {purchase->group.value_or(0)}));
+    std::optional<Family> family;
+    if (group && group->family) {
+        LW_TRY_ASSIGN(found, manager_.getEntity<Family>("WHERE \"pk\" = ?1", {*group->family}));
+        family = std::move(found);
+    }
+    return std::optional<QVariantMap>(purchase->getDictionaryFromPurchase(
+        currency ? &*currency : nullptr, group ? &*group : nullptr, family ? &*family : nullptr));
+}
+
+StoreResult<std::optional<RepositoryObject>> ChangeLogUpload::repositoryObjectByPlaceIDStr(const QString& placeId)
+{
+    const qint32 id = WireFormat::int32(placeId);
+    LW_TRY_ASSIGN(family, manager_.currentFamily());
+    if (id == 0 || !family)
+        return std::optional<RepositoryObject>();
+    LW_TRY_ASSIGN(place, manager_.existentMyObjectByID(id));
+    if (!place)
+        return std::optional<RepositoryObject>();
+    LW_TRY_ASSIGN(parent, manager_.getEntity<MyObject>("WHERE \"pk\" = ?1", {place->parent.value_or(0)}));
+    RepositoryObject object = place->getRepositoryObject(parent ? std::optional<qint32>(parent->moId) : std::nullopt);
+    object.budget_family_id = family->moId;
+    return std::optional<RepositoryObject>(object);
+}
+
+StoreResult<std::optional<CurrencyObject>> ChangeLogUpload::currencyObjectByCurrencyIDStr(const QString& currencyId)
+{
+    const qint32 id = WireFormat::int32(currencyId);
+    LW_TRY_ASSIGN(family, manager_.currentFamily());
+    if (id == 0 || !family)
+        return std::optional<CurrencyObject>();
+    LW_TRY_ASSIGN(currency, manager_.existentCurrencyByID(id));
+    if (!currency)
+        return std::optional<CurrencyObject>();
+    CurrencyObject object = currency->getCurrencyObject();
+    object.family_id = family->moId;
+    return std::optional<CurrencyObject>(object);
+}
+
+void ChangeLogUpload::sendErrorReportChangeListNullID(const QVariantMap& entry, const QString& login)
+{
+    const QString line = StoreErrorReport::line();
+    const QString body =
+        QStringLiteral("\nThere was an error in ChangeListCD object \n") + StoreErrorReport::environmentLines() + line +
+        QStringLiteral("\nError info:\n") + line +
+        QStringLiteral("\nChangeList actionId:%1\nChangeList date:%2\nChangeList objectTypeId:%3\nChangeList "
+                       "typeChanged:%4\n")
+            .arg(entry.value(QStringLiteral("action_id")).toString(), entry.value(QStringLiteral("date")).toString(),
+                 entry.value(QStringLiteral("object_type_id")).toString(),
+                 entry.value(QStringLiteral("type_changed")).toString()) +
+        line + QStringLiteral("\nlast actions: %1\n").arg(StoreErrorReport::describe(takeLastActions())) + line +
+        QLatin1Char('\n');
+    StoreErrorReport::save(QStringLiteral("Ledgerwick ChangeList with NULL objectId"), body, login);
+}

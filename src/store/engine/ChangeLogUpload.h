@@ -1,0 +1,65 @@
+#pragma once
+// The upload side of the local change log: which rows go to the service and in what order,
+// marking them while their upload is under way, removing them once the service has answered,
+// and the dictionaries of the changed objects. Rows are the current user's; a row is found by
+// object id and object type together, since ids of different kinds may coincide. Every
+// read-and-mark or delete holds "PRJ_mutexLockChangeList" from before its write begins.
+//
+// A row of an object the service has not seen yet (id below 50000) is always sent as an add:
+// its change becomes the add, and its deletion is dropped together with the row.
+#include "store/entities/ChangeListCD.h"
+#include "store/entities/CurrencyObject.h"
+#include "store/entities/RepositoryObject.h"
+#include "store/sqlite/StoreError.h"
+
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+class CoreDataManage;
+
+class ChangeLogUpload {
+public:
+    static constexpr qint32 firstServerId = 50000;
+
+    explicit ChangeLogUpload(CoreDataManage& manager)
+        : manager_(manager)
+    {
+    }
+
+    // The rows to send as dictionaries, in upload order, each marked as in progress; nothing
+    // when there is nothing to send.
+    StoreResult<std::optional<QVariantList>> getChangeList();
+    // Rows handed out earlier and not answered, for sending again.
+    StoreResult<std::optional<QVariantList>> notFixedChangeList();
+    // A run that ended before its upload was answered hands its rows back: they are pending
+    // again and take part in the next run's conflict check.
+    StoreStatus returnChangeListToPending();
+
+    StoreResult<std::optional<std::vector<ChangeListCD>>> changeListCurrentUser();
+    StoreResult<std::optional<std::vector<ChangeListCD>>> changeListCurrentUserNotSync();
+    StoreResult<std::optional<std::vector<ChangeListCD>>> getChangeListByID(qint64 userId);
+    // By date, then object id; nothing for an empty list.
+    static std::optional<std::vector<ChangeListCD>> sortedChangeListCD(std::vector<ChangeListCD> rows);
+
+    // The `typeChanged` of the object's row; a null text when there is none.
+    StoreResult<QString> changeListObjectTypeByIdentStr(const QString& objectId, qint32 objectTypeId);
+    StoreStatus changeListFixIdentStr(const QString& objectId, qint32 objectTypeId);
+    // Deletes the row of every object an upload answer names (answers of one request, so of one
+    // object type).
+    StoreStatus changeListFixReplaceList(const QVariantList& answer, qint32 objectTypeId);
+
+    StoreResult<std::optional<QVariantMap>> recordDictByRecordIDStr(const QString& recordId);
+    StoreResult<std::optional<QVariantMap>> purchaseDictByPurchaseIDStr(const QString& purchaseId);
+    StoreResult<std::optional<RepositoryObject>> repositoryObjectByPlaceIDStr(const QString& placeId);
+    StoreResult<std::optional<CurrencyObject>> currencyObjectByCurrencyIDStr(const QString& currencyId);
+
+    static void sendErrorReportChangeListNullID(const QVariantMap& entry, const QString& login);
+
+private:
+    StoreResult<std::optional<std::vector<ChangeListCD>>> rowsOfCurrentUser(bool inProgress);
+    StoreStatus deleteRowOf(qint64 objectId, qint32 objectTypeId);
+
+    CoreDataManage& manager_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Many records at once into the engine's store: the service's record lists and the batches the
+// application makes itself (widget payments, parsed SMS texts). Every imported record is
+// attached to its place, category or source and currency when those rows exist, moves the saved
+// balance of its place and currency when it has both (EngineBalanceScope), and the two
+// sides of a transfer or exchange are joined by a link afterwards. Also the engine's removal of
+// records and links. The balance section "PRJ_mutexLockBalance" is held for a whole import.
+//
+// Work is saved in batches of 500 records, one transaction each, so a first load of a large
+// family neither holds everything in one transaction nor commits every record.
+#include "store/common/EngineBalanceScope.h"
+#include "store/entities/RecordLinks.h"
+#include "store/entities/Record.h"
+#include "store/sqlite/StoreError.h"
+
+#include <QSet>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+class CoreDataManage;
+class ImportBalances;
+class ServerListReport;
+
+class RecordImport {
+public:
+    static constexpr qint64 batchSize = 500;
+
+    explicit RecordImport(CoreDataManage& manager);
+
+    // The service's records (values of the dictionary, in its order). Items that are not
+    // dictionaries, have no usable id or whose amount is not a number are skipped and reported.
+    StoreStatus setRecordList(const QVariantMap& records);
+    // Records made here (from getOrCreateRecord, filled by the caller): each is written with a
+    // change-log row.
+    StoreStatus setListOfRecords(const std::vector<Record>& records);
+    // The common import: `recordAt(i)` gives the filled record i (written by the import).
+    using RecordSource = std::function<StoreResult<Record>(qint64 index)>;
+    StoreStatus setRecordListCallbackForEachItem(const RecordSource& recordAt, qint64 count);
+
+    // The record with this id; an existing one has its balance effect taken back first, a new
+    // one carries the id and the current user and is stored when the import writes it.
+    StoreResult<Record> getOrCreateRecord(qint32 moId);
+    StoreStatus createChangeListItemForNewRecord(const Record& record);
+
+    // Adds or takes back the record's amount on its saved balance; the first saves.
+    StoreStatus changeBalanceForRecord(const Record& record, bool add);
+    StoreStatus changeBalanceNotSaveForRecord(const Record& record, bool add);
+    // The balances the manager's record writes move now: the current family's.
+    StoreResult<EngineBalanceScope> balanceScope();
+
+    StoreStatus updateRecordLinksForMove();
+    StoreStatus updateRecordLinksForChange();
+    // Takes back both records' effects and deletes the link with both records; saves.
+    StoreStatus removeRecordLink(const RecordLinks& link);
+    // A record the service deleted (with its link partner when it has one); saves.
+    StoreStatus deleteRecordByID(qint32 moId);
+
+private:
+    class Relations;
+    StoreStatus writeRecord(Record& record, Relations& relations);
+    StoreStatus updateRecordLinks(qint32 operationType, qint32 linkType, qint32 Record::*pairing);
+    StoreResult<QSet<qint32>> storedRecordIds();
+
+    // Set while an import runs: the balances are the current family's, for one cut-off.
+    std::optional<EngineBalanceScope> importScope_;
+    ImportBalances* importBalances_ = nullptr;
+    ServerListReport* importReport_ = nullptr;
+    // The record ids in the store, while the service's list is imported: an id not among them
+    // needs no lookup.
+    QSet<qint32>* knownIds_ = nullptr;
+
+    CoreDataManage& manager_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// One history row of a currency exchange: the outgoing side as for a transfer (without places)
+// plus the incoming amount, its currency and the rate.
+#include "store/entities/MoveMoneyObject.h"
+
+struct ChangeMoneyObject : MoveMoneyObject {
+    double sumIn = 0.0;
+    // The larger amount per one unit of the smaller; 0 when a side is zero (no finite rate).
+    double exchange = 0.0;
+    QString currencyIn;
+};

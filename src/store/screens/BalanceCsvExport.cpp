@@ -1,0 +1,168 @@
+#include "store/screens/BalanceCsvExport.h"
+
+#include "foundation/Days.h"
+#include "foundation/GlobalState.h"
+#include "store/entities/EntityTable.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+// The names a row shows, joined from its record. Every query selects the same columns.
+const QString rowColumns = QStringLiteral(
+    "r.\"pk\", r.\"difference\", c.\"name\", %1, a.\"name\", r.\"operationDate\", r.\"comment\" ");
+const QString rowJoins = QStringLiteral(
+    " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
+    " LEFT JOIN \"MyObject\" a ON a.\"pk\" = r.\"account\""
+    " LEFT JOIN \"MyObject\" o ON o.\"pk\" = r.\"object\"");
+
+// Both sides of each link, the incoming side (record2) first; the counterpart of an exchange
+// side is its own place.
+const QString linkRowsSql =
+    QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("CASE WHEN l.\"type\" = 2 THEN a.\"name\" ELSE o.\"name\" END"))
+    + QStringLiteral("FROM \"RecordLinks\" l JOIN (SELECT 0 AS side UNION ALL SELECT 1) s "
+                     "JOIN \"Record\" r ON r.\"pk\" = CASE s.side WHEN 0 THEN l.\"record2\" ELSE l.\"record1\" END")
+    + rowJoins + QStringLiteral(" WHERE l.\"family\" = ?1 ORDER BY l.\"pk\", s.side");
+
+// "+" keeps SQLite on the key range: the user's index would sort the user's rows for every page.
+const QString userRowsSql =
+    QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("o.\"name\"")) + QStringLiteral("FROM \"Record\" r")
+    + rowJoins
+    + QStringLiteral(" WHERE +r.\"user\" = ?1 AND r.\"pk\" > ?2"
+                     " AND NOT EXISTS (SELECT 1 FROM \"RecordLinks\" WHERE \"record1\" = r.\"pk\")"
+                     " AND NOT EXISTS (SELECT 1 FROM \"RecordLinks\" WHERE \"record2\" = r.\"pk\")"
+                     " ORDER BY r.\"pk\" LIMIT ?3");
+
+StoreError fileError(const QSaveFile& file)
+{
+    return StoreError{StoreError::fileAccess, file.fileName() + QStringLiteral(": ") + file.errorString()};
+}
+
+bool isSafeMailCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('_')
+           || c == QLatin1Char('-');
+}
+
+} // namespace
+
+// Every row of a bound statement, handed to `take`.
+template <class Take>
+StoreStatus BalanceCsvExport::readRows(SqliteStatement& s, Take take) const
+{
+    for (;;) {
+        auto stepped = s.step();
+        if (!stepped)
+            return stepped.error();
+        if (!stepped.value())
+            break;
+        RecordCsvRow row;
+        row.pk = s.int64At(0);
+        row.difference = s.doubleAt(1);
+        row.currency = s.textAt(2);
+        row.counterpart = s.textAt(3);
+        row.place = s.textAt(4);
+        if (!s.isNull(5))
+            row.operationDate = QDateTime::fromMSecsSinceEpoch(s.int64At(5), zone_);
+        row.comment = s.textAt(6);
+        take(std::move(row));
+    }
+    s.reset();
+    return {};
+}
+
+BalanceCsvExport::BalanceCsvExport(SqliteConnection& db)
+    : db_(db)
+{
+}
+
+QString BalanceCsvExport::csvFileName(const QString& mail, const QString& day)
+{
+    QString safe = mail;
+    for (QChar& c : safe) {
+        if (!isSafeMailCharacter(c))
+            c = QLatin1Char('_');
+    }
+    return safe + day + QStringLiteral(".csv");
+}
+
+StoreResult<QByteArray> BalanceCsvExport::getRecordLinksCSVString(qint64 familyPk)
+{
+    auto statement = db_.cached(linkRowsSql);
+    if (!statement)
+        return statement.error();
+    QByteArray text;
+    auto read = readRows(statement.value()->bind(1, familyPk), [&](const RecordCsvRow& row) { text += row.toCSVString(); });
+    if (!read)
+        return read.error();
+    return text;
+}
+
+StoreResult<std::vector<RecordCsvRow>> BalanceCsvExport::getRecordsForUserInRange(qint64 userPk, qint64 afterPk,
+                                                                                   int count)
+{
+    auto statement = db_.cached(userRowsSql);
+    if (!statement)
+        return statement.error();
+    std::vector<RecordCsvRow> rows;
+    rows.reserve(size_t(count));
+    SqliteStatement& s = statement.value()->bind(1, userPk).bind(2, afterPk).bind(3, qint64(count));
+    auto read = readRows(s, [&](RecordCsvRow row) { rows.push_back(std::move(row)); });
+    if (!read)
+        return read.error();
+    return rows;
+}
+
+StoreStatus BalanceCsvExport::writeUserRecords(qint64 userPk, QSaveFile& file)
+{
+    for (qint64 after = 0;;) {
+        auto page = getRecordsForUserInRange(userPk, after, pageSize);
+        if (!page)
+            return page.error();
+        if (page.value().empty())
+            return {};
+        QByteArray text;
+        for (const RecordCsvRow& row : page.value())
+            text += row.toCSVString();
+        if (file.write(text) != text.size())
+            return fileError(file);
+        after = page.value().back().pk;
+    }
+}
+
+StoreResult<QString> BalanceCsvExport::writeDataToCSVFormat(const QString& directory)
+{
+    auto user = EntityTable<User>::byMoId(db_, currentUserId());
+    if (!user)
+        return user.error();
+    auto family = EntityTable<Family>::byMoId(db_, currentFamilyId());
+    if (!family)
+        return family.error();
+    if (!user.value() || !family.value())
+        return StoreError{StoreError::missingObject, QStringLiteral("No current user or family to export")};
+    auto members = EntityTable<User>::select(db_, "WHERE \"family\" = ?1 ORDER BY \"pk\"", {family.value()->pk});
+    if (!members)
+        return members.error();
+    if (members.value().empty())
+        return StoreError{StoreError::missingObject, QStringLiteral("The family has no users to export")};
+
+    QDir().mkpath(directory);
+    QSaveFile file(QDir(directory).filePath(csvFileName(user.value()->mail, todayServerDateString())));
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(file);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    auto links = getRecordLinksCSVString(family.value()->pk);
+    if (!links)
+        return links.error();
+    if (file.write(links.value()) != links.value().size())
+        return fileError(file);
+    for (const User& member : members.value()) {
+        if (auto written = writeUserRecords(member.pk, file); !written)
+            return written.error(); // QSaveFile drops the unfinished file
+    }
+    if (!file.commit())
+        return fileError(file);
+    return file.fileName();
+}

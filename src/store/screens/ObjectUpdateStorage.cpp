@@ -1,0 +1,301 @@
+#include "store/screens/ObjectUpdateStorage.h"
+
+#include "foundation/GlobalState.h"
+#include "platform/Clock.h"
+#include "store/common/ChangeLogWriter.h"
+#include "store/entities/CurrentAccount.h"
+#include "store/entities/EntityTable.h"
+#include "store/entities/WireFormat.h"
+
+namespace {
+
+const QString purchaseWord = QStringLiteral("accum");
+
+StoreStatus logChange(SqliteConnection& db, qint32 objectId, qint32 action, qint32 objectType, const QString& word)
+{
+    return ChangeLogWriter::write(db, {objectId, action, objectType, word, Clock::shared().now(), currentUserId()});
+}
+
+StoreError missing(const QString& what)
+{
+    return StoreError{StoreError::missingObject, QStringLiteral("%1 is not in the store").arg(what)};
+}
+
+// The current family's place type (ObjectType 2); nothing when the family or the type is missing.
+StoreResult<std::optional<ObjectType>> currentPlaceType(SqliteConnection& db)
+{
+    auto family = CurrentAccount::family(db);
+    if (!family)
+        return family.error();
+    if (!family.value())
+        return std::optional<ObjectType>();
+    return EntityTable<ObjectType>::first(db, "WHERE \"family\" = ?1 AND \"moId\" = ?2 ORDER BY \"pk\" LIMIT 1",
+                                          {family.value()->pk, qint32(ObjectType::repository)});
+}
+
+// The internal key of the currency the map's "sum_currency_id" names; nothing when it names none.
+StoreResult<RowRef> currencyOf(SqliteConnection& db, const QVariantMap& purchase)
+{
+    const qint32 id = WireFormat::int32(purchase.value(QStringLiteral("sum_currency_id")));
+    auto currency = EntityTable<Currency>::byMoId(db, id);
+    if (!currency)
+        return currency.error();
+    return currency.value() ? RowRef(currency.value()->pk) : std::nullopt;
+}
+
+// Runs `change` on the purchase with that id; nothing when there is none.
+StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::function<StoreStatus(Purchase&)>& change)
+{
+    auto purchase = EntityTable<Purchase>::byMoId(db, purchaseId);
+    if (!purchase)
+        return purchase.error();
+    if (!purchase.value())
+        return {};
+    return change(*purchase.value());
+}
+
+} // namespace
+
+// --- Currencies -------------------------------------------------------------------------------
+
+StoreResult<ManagedObjectID> ObjectUpdateStorage::createNewCurrency()
+{
+    return write<ManagedObjectID>([&](SqliteConnection& db) -> StoreResult<ManagedObjectID> {
+        auto user = CurrentAccount::user(db);
+        if (!user)
+            return user.error();
+        if (!user.value() || !user.value()->family)
+            return missing(QStringLiteral("The current user's family"));
+        auto id = getMaxIdObjectForName(QStringLiteral("Currency"));
+        if (!id)
+            return id.error();
+        Currency currency;
+        currency.moId = qint32(id.value());
+        currency.code = QLatin1String("");
+        currency.course = 1.0;
+        currency.family = user.value()->family;
+        if (auto inserted = EntityTable<Currency>::insert(db, currency); !inserted)
+            return inserted.error();
+        if (auto logged = logChange(db, currency.moId, ChangeListCD::add, ChangeListCD::currency,
+                                    QStringLiteral("currency"));
+            !logged)
+            return logged.error();
+        return ManagedObjectID{QStringLiteral("Currency"), currency.pk};
+    });
+}
+
+StoreStatus ObjectUpdateStorage::setNameForCurrency(const QString& name, const ManagedObjectID& currency)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        auto row = EntityTable<Currency>::byKey(db, currency.pk);
+        if (!row)
+            return row.error();
+        if (!row.value() || currency.entityName != QLatin1String("Currency"))
+            return {};
+        row.value()->name = name;
+        return EntityTable<Currency>::update(db, *row.value());
+    });
+}
+
+// --- Places -----------------------------------------------------------------------------------
+
+StoreResult<qint32> ObjectUpdateStorage::addDebitorWithName(const QString& name)
+{
+    return write<qint32>([&](SqliteConnection& db) -> StoreResult<qint32> {
+        auto type = currentPlaceType(db);
+        if (!type)
+            return type.error();
+        if (!type.value())
+            return missing(QStringLiteral("The current family's place type"));
+        auto id = getMaxIdObjectForName(QStringLiteral("MyObject"));
+        if (!id)
+            return id.error();
+        MyObject place;
+        place.name = name;
+        place.moId = qint32(id.value());
+        place.sort = place.moId;
+        place.isForDuty = true;
+        place.objectType = type.value()->pk;
+        if (auto inserted = EntityTable<MyObject>::insert(db, place); !inserted)
+            return inserted.error();
+        return place.moId;
+    });
+}
+
+StoreResult<std::optional<qint32>> ObjectUpdateStorage::getDebitorForName(const QString& name)
+{
+    std::optional<StoreResult<std::optional<qint32>>> result;
+    dispatchBlock([&] {
+        auto db = connection();
+        if (!db) {
+            result.emplace(db.error());
+            return;
+        }
+        auto type = currentPlaceType(*db.value());
+        if (!type || !type.value()) {
+            result.emplace(type ? StoreResult<std::optional<qint32>>(std::nullopt) : type.error());
+            return;
+        }
+        auto places = EntityTable<MyObject>::select(*db.value(), "WHERE \"objectType\" = ?1 ORDER BY \"pk\"",
+                                                    {type.value()->pk});
+        if (!places) {
+            result.emplace(places.error());
+            return;
+        }
+        const QString wanted = name.toLower();
+        std::optional<qint32> found;
+        for (const MyObject& place : places.value()) {
+            if (place.name.toLower() == wanted) {
+                found = place.moId;
+                break;
+            }
+        }
+        result.emplace(found);
+    });
+    return std::move(*result);
+}
+
+StoreStatus ObjectUpdateStorage::setNonHiddenRepository(qint32 placeId)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        auto place = EntityTable<MyObject>::byMoId(db, placeId);
+        if (!place)
+            return place.error();
+        if (!place.value())
+            return {};
+        place.value()->isHidden = false;
+        return EntityTable<MyObject>::update(db, *place.value());
+    });
+}
+
+// --- Purchases --------------------------------------------------------------------------------
+
+StoreStatus ObjectUpdateStorage::addNewPurchaseByDictionary(const QVariantMap& map)
+{
+    if (!map.contains(QStringLiteral("group_id")))
+        return {};
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        // The group is looked up before anything is made, so a missing group leaves no trace.
+        auto group = EntityTable<PurchaseGroup>::byMoId(db, WireFormat::int32(map.value(QStringLiteral("group_id"))));
+        if (!group)
+            return group.error();
+        if (!group.value())
+            return {};
+        auto id = getMaxIdObjectForName(QStringLiteral("Purchase"));
+        if (!id)
+            return id.error();
+        Purchase purchase;
+        purchase.moId = qint32(id.value());
+        purchase.group = group.value()->pk;
+        if (map.contains(QStringLiteral("sum_currency_id"))) {
+            auto currency = currencyOf(db, map);
+            if (!currency)
+                return currency.error();
+            purchase.currency = currency.value();
+        }
+        purchase.updateDataFromDictionary(map);
+        purchase.priority = purchase.moId; // a new purchase goes last, whatever the map says
+        purchase.created = Clock::shared().now();
+        purchase.isFamily = true;
+        if (auto inserted = EntityTable<Purchase>::insert(db, purchase); !inserted)
+            return inserted;
+        return logChange(db, purchase.moId, ChangeListCD::add, ChangeListCD::purchase, purchaseWord);
+    });
+}
+
+StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& map)
+{
+    return write<void>([&](SqliteConnection& db) {
+        return withPurchase(db, WireFormat::int32(map.value(QStringLiteral("id"))), [&](Purchase& purchase) {
+            if (map.contains(QStringLiteral("sum_currency_id"))) {
+                auto currency = currencyOf(db, map);
+                if (!currency)
+                    return StoreStatus(currency.error());
+                purchase.currency = currency.value();
+            }
+            purchase.updateDataFromDictionary(map);
+            if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
+                return updated;
+            return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+        });
+    });
+}
+
+StoreStatus ObjectUpdateStorage::removePurchase(qint32 purchaseId)
+{
+    return write<void>([&](SqliteConnection& db) {
+        return withPurchase(db, purchaseId, [&](Purchase& purchase) {
+            if (auto logged = logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord);
+                !logged)
+                return logged;
+            return EntityTable<Purchase>::remove(db, purchase.pk);
+        });
+    });
+}
+
+StoreStatus ObjectUpdateStorage::setForPurchaseIsBuying(qint32 purchaseId, bool isBuying)
+{
+    return write<void>([&](SqliteConnection& db) {
+        return withPurchase(db, purchaseId, [&](Purchase& purchase) {
+            purchase.isBuying = isBuying;
+            return EntityTable<Purchase>::update(db, purchase);
+        });
+    });
+}
+
+StoreStatus ObjectUpdateStorage::setPriorityForPurchase(qint32 priority, qint32 purchaseId)
+{
+    return write<void>([&](SqliteConnection& db) {
+        return withPurchase(db, purchaseId, [&](Purchase& purchase) {
+            purchase.priority = priority;
+            if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
+                return updated;
+            return logChange(db, purchaseId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+        });
+    });
+}
+
+StoreStatus ObjectUpdateStorage::setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        // The group is looked up first: an id that is not there leaves every group as it was.
+        auto group = EntityTable<PurchaseGroup>::byMoId(db, groupId);
+        if (!group)
+            return group.error();
+        if (!group.value())
+            return {};
+        if (isOpen) {
+            auto family = CurrentAccount::family(db);
+            if (!family)
+                return family.error();
+            auto close = db.cached(QStringLiteral("UPDATE \"PurchaseGroup\" SET \"isOpen\" = 0 WHERE \"family\" = ?1"));
+            if (!close)
+                return close.error();
+            if (auto closed = close.value()->bind(1, family.value() ? family.value()->pk : qint64(0)).run(); !closed)
+                return closed;
+        }
+        group.value()->isOpen = isOpen;
+        return EntityTable<PurchaseGroup>::update(db, *group.value());
+    });
+}
+
+// --- SMS history and ids ----------------------------------------------------------------------
+
+StoreStatus ObjectUpdateStorage::removeSmsHistory(const ManagedObjectID& item)
+{
+    if (item.entityName != QLatin1String("SmsHistory"))
+        return StoreError{StoreError::unknownEntity,
+                          QStringLiteral("%1 is not an SMS history item").arg(item.entityName)};
+    return write<void>([&](SqliteConnection&) { return deleteManagedObject(item); });
+}
+
+qint32 ObjectUpdateStorage::getObjectIdByManagedObjectId(const ManagedObjectID& object)
+{
+    qint32 id = 0;
+    dispatchBlock([&] {
+        auto moId = moIdOfObject(object);
+        if (moId && moId.value())
+            id = qint32(*moId.value());
+    });
+    return id;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The writer's operations on objects other than records: new and named currencies, debt places
+// and their visibility, shopping-list purchases and groups, and SMS history items. Each runs on
+// the writer's queue as one write (all of it or nothing) and the caller waits for it. Where the
+// service must learn of a change, the change-log row is written in the same write:
+//   new currency (add, 5 "currency"); new purchase (add, 7 "accum"); changed or reordered
+//   purchase (change, 7 "accum"); removed purchase (delete, 7 "accum").
+// Naming a currency, a new debt place and showing a hidden place leave the row to the caller;
+// the basket, the open group and the SMS history are local and have none.
+// An operation on a purchase, group, place or item that is not in the store changes nothing
+// and is no error.
+#include "store/screens/UIUpdateStorage.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+class ObjectUpdateStorage : public UIUpdateStorage {
+public:
+    // The new currency of the current user's family.
+    StoreResult<ManagedObjectID> createNewCurrency();
+    StoreStatus setNameForCurrency(const QString& name, const ManagedObjectID& currency);
+    // The id of a new visible debt place of the current family, sorted by its id.
+    StoreResult<qint32> addDebitorWithName(const QString& name);
+    // The first of the current family's places (hidden or not, debt or not) whose name equals
+    // `name` ignoring letter case.
+    StoreResult<std::optional<qint32>> getDebitorForName(const QString& name);
+    StoreStatus setNonHiddenRepository(qint32 placeId);
+
+    // The purchase map of the shopping-list screens: "group_id", "id", "sum_currency_id",
+    // "comment", "name", "sum_need" (currency units), "priority", "user_id" (ident string).
+    // No "group_id", or a group that is not there, stores nothing.
+    StoreStatus addNewPurchaseByDictionary(const QVariantMap& purchase);
+    StoreStatus updatePurchaseByDictionary(const QVariantMap& purchase);
+    StoreStatus removePurchase(qint32 purchaseId);
+    StoreStatus setForPurchaseIsBuying(qint32 purchaseId, bool isBuying);
+    // Opening a group closes every other group of the current family.
+    StoreStatus setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen);
+    // The change-log row carries the id as given.
+    StoreStatus setPriorityForPurchase(qint32 priority, qint32 purchaseId);
+    StoreStatus removeSmsHistory(const ManagedObjectID& item);
+
+    // The object's present id (a synchronisation may have replaced it); 0 when it is gone.
+    qint32 getObjectIdByManagedObjectId(const ManagedObjectID& object);
+
+protected:
+    using UIUpdateStorage::UIUpdateStorage;
+};

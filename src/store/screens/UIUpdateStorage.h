@@ -1,0 +1,89 @@
+#pragma once
+// The write operations of the screens, run on the writer's queue "SyncCoreDataStorage": records,
+// transfers and exchanges with their links, the local change log and the saved balances.
+//
+// Every operation runs its body through dispatchBlock (inline when already on the queue, else
+// waited for) as one write: it commits as a whole or leaves the store exactly as it was, and the
+// failure comes back to the caller. Operations called from inside another operation's body
+// (the pair writes call the record writes) become savepoints of the outer write.
+//
+// Records are named by their internal key (the store identifier), which survives the service's
+// replacement of a client id. Single-record writes write no change-log row: their caller does,
+// after an add or update and before a removal. The pair add writes its own two rows.
+// A record counts in the saved balance of its place and currency only when it is dated strictly
+// before the last second of today (endOfDay of now).
+#include "store/screens/BalanceCoreDataStorage.h"
+#include "store/entities/ChangeListCD.h"
+#include "store/entities/RecordObject.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+
+struct Record;
+
+class UIUpdateStorage : public BalanceCoreDataStorage {
+public:
+    // The key of the new record. Refused: an amount of 0 or not finite, no valid date, an owner,
+    // place, category or currency the store does not hold.
+    StoreResult<qint64> addNewRecordByRecordObject(const RecordObject& object);
+    // Refused as an add is, and when the record no longer exists. A failure keeps the old record
+    // and the old balances.
+    StoreStatus updateRecordByRecordObject(qint64 recordPk, const RecordObject& object);
+    // A record of a transfer or exchange takes its whole pair with it.
+    StoreStatus removeRecord(qint64 recordPk);
+    StoreStatus removeRecordLinks(qint64 linksPk);
+    // From is written first; the link's record1 is the outgoing side. Type 2 ("change") when the
+    // To side is an exchange, else 1 ("move"); two change-log adds, From then To. The key of the
+    // new link.
+    StoreResult<qint64> addRecordLinksByRecordToAndRecordFrom(const RecordObject& to, const RecordObject& from);
+    // Both sides or neither. The caller writes the two change-log rows.
+    StoreStatus updateRecordLinksByRecordToAndRecordFrom(qint64 linksPk, const RecordObject& to,
+                                                          const RecordObject& from);
+
+    // Writes or merges the object's change-log row (ChangeLogWriter), stamped with the current
+    // user. An id that is missing or 0 writes nothing.
+    StoreStatus addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDate(
+        std::optional<qint32> objectId, qint32 actionId, qint32 objectTypeId, const QString& typeChanged,
+        const QDateTime& date);
+    // The same; with an object given, its moId as the store holds it now is the id.
+    StoreStatus addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
+        std::optional<qint32> objectId, qint32 actionId, qint32 objectTypeId, const QString& typeChanged,
+        const QDateTime& date, const std::optional<ManagedObjectID>& object);
+    StoreResult<std::optional<ChangeListCD>> getChangeListForObjectWithType(qint32 objectId, qint32 objectTypeId);
+
+    // Adds the record's amount to (or takes it out of) the saved balance of its family, place and
+    // currency, when the record counts (see above).
+    StoreStatus changeBalanceForRecordForFamilyIdAdd(const Record& record, qint32 familyId, bool add);
+
+protected:
+    using BalanceCoreDataStorage::BalanceCoreDataStorage;
+
+    // Runs the body on the storage queue as one write and hands back its result.
+    template <class T>
+    StoreResult<T> write(const std::function<StoreResult<T>(SqliteConnection&)>& body);
+
+private:
+    StoreResult<qint64> addRecord(SqliteConnection& db, const RecordObject& object);
+    StoreStatus updateRecord(SqliteConnection& db, qint64 recordPk, const RecordObject& object);
+    StoreStatus removeRecordIn(SqliteConnection& db, qint64 recordPk);
+    StoreStatus removeLinksIn(SqliteConnection& db, qint64 linksPk);
+    StoreResult<qint64> addLinks(SqliteConnection& db, const RecordObject& to, const RecordObject& from);
+    StoreStatus updateLinks(SqliteConnection& db, qint64 linksPk, const RecordObject& to, const RecordObject& from);
+};
+
+template <class T>
+StoreResult<T> UIUpdateStorage::write(const std::function<StoreResult<T>(SqliteConnection&)>& body)
+{
+    std::optional<StoreResult<T>> result;
+    dispatchBlock([&] {
+        const StoreStatus done = performWrite([&](SqliteConnection& db) -> StoreStatus {
+            result.emplace(body(db));
+            return result->ok() ? StoreStatus{} : StoreStatus(result->error());
+        });
+        if (!done && (!result || result->ok()))
+            result.emplace(done.error()); // the store could not be opened or the commit failed
+    });
+    return std::move(*result);
+}

@@ -1,0 +1,67 @@
+#include "store/sqlite/SqliteTransaction.h"
+
+#include "store/sqlite/SqliteConnection.h"
+
+#include <atomic>
+#include <utility>
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection, Statements statements)
+    : connection_(&connection)
+    , statements_(std::move(statements))
+{
+}
+
+StoreResult<SqliteTransaction> SqliteTransaction::open(SqliteConnection& connection, Statements statements)
+{
+    if (auto begun = connection.exec(statements.begin); !begun)
+        return begun.error();
+    return SqliteTransaction(connection, std::move(statements));
+}
+
+StoreResult<SqliteTransaction> SqliteTransaction::begin(SqliteConnection& connection)
+{
+    return open(connection, {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK")});
+}
+
+StoreResult<SqliteTransaction> SqliteTransaction::savepoint(SqliteConnection& connection)
+{
+    // Names are ours, never taken from input.
+    static std::atomic<quint64> counter{0};
+    const QString name = QStringLiteral("lw_sp%1").arg(++counter);
+    return open(connection, {QStringLiteral("SAVEPOINT ") + name, QStringLiteral("RELEASE ") + name,
+                             QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name)});
+}
+
+SqliteTransaction::SqliteTransaction(SqliteTransaction&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr))
+    , statements_(std::move(other.statements_))
+{
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    rollback();
+}
+
+StoreStatus SqliteTransaction::commit()
+{
+    if (!connection_)
+        return StoreError{1, QStringLiteral("no open transaction")};
+    auto committed = connection_->exec(statements_.commit);
+    if (!committed) {
+        rollback();
+        return committed;
+    }
+    connection_ = nullptr;
+    return {};
+}
+
+void SqliteTransaction::rollback()
+{
+    if (!connection_)
+        return;
+    // A failed statement may already have ended the transaction; then there is nothing to undo.
+    if (connection_->inTransaction())
+        (void)connection_->exec(statements_.undo);
+    connection_ = nullptr;
+}

@@ -1,0 +1,67 @@
+#include "store/sqlite/StoreIdentity.h"
+
+#include "store/sqlite/SchemaMigrator.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "store/sqlite/StoreSchema.h"
+#include "store/sqlite/StoreTry.h"
+
+namespace {
+
+StoreError foreignFile(const QString& filePath)
+{
+    return StoreError{StoreError::foreignFile,
+                      QStringLiteral("%1 belongs to another program: it is not a Ledgerwick store").arg(filePath)};
+}
+
+} // namespace
+
+StoreStatus StoreIdentity::recognise(SqliteConnection& connection, const QString& filePath)
+{
+    LW_TRY_ASSIGN(mark, markOf(connection));
+    if (mark == StoreSchema::applicationId)
+        return {};
+    if (mark != 0)
+        return foreignFile(filePath);
+    LW_TRY_ASSIGN(version, SchemaMigrator::version(connection));
+    if (version < 0 || version > StoreSchema::lastUnmarkedVersion)
+        return foreignFile(filePath);
+    LW_TRY_ASSIGN(found, schemaObjects(connection));
+    LW_TRY_ASSIGN(ours, schemaObjectsOfVersion(version));
+    if (found != ours)
+        return foreignFile(filePath);
+    return {};
+}
+
+StoreStatus StoreIdentity::mark(SqliteConnection& connection)
+{
+    LW_TRY_ASSIGN(current, markOf(connection));
+    if (current == StoreSchema::applicationId)
+        return {};
+    return connection.exec(QStringLiteral("PRAGMA application_id = %1").arg(StoreSchema::applicationId));
+}
+
+StoreResult<qint64> StoreIdentity::markOf(SqliteConnection& connection)
+{
+    return connection.scalarInteger(QStringLiteral("PRAGMA application_id"));
+}
+
+StoreResult<QStringList> StoreIdentity::schemaObjects(SqliteConnection& connection)
+{
+    LW_TRY_ASSIGN(statement, connection.prepare(QStringLiteral(
+                                 "SELECT type || ' ' || name FROM sqlite_master"
+                                 " WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1")));
+    QStringList objects;
+    for (;;) {
+        LW_TRY_ASSIGN(row, statement.step());
+        if (!row)
+            return objects;
+        objects.append(statement.textAt(0));
+    }
+}
+
+StoreResult<QStringList> StoreIdentity::schemaObjectsOfVersion(int version)
+{
+    LW_TRY_ASSIGN(scratch, SqliteConnection::open(QStringLiteral(":memory:"), SqliteConnection::Mode::ReadWrite));
+    LW_TRY(SchemaMigrator::migrate(*scratch, StoreSchema::steps().mid(0, version)));
+    return schemaObjects(*scratch);
+}

@@ -1,0 +1,61 @@
+#include "sync/engine/ChangeSummary.h"
+
+#include "store/engine/CoreDataManage.h"
+#include "store/entities/RecordLinks.h"
+#include "sync/protocol/ChangeList.h"
+
+namespace {
+
+const QStringList operations{QStringLiteral("add"), QStringLiteral("upd"), QStringLiteral("del")};
+
+// "categories" and "sources" never occur in a change set; the order is the summary's own.
+const QStringList summaryKinds{QStringLiteral("orders"),     QStringLiteral("accums"),  QStringLiteral("places"),
+                               QStringLiteral("categories"), QStringLiteral("sources"), QStringLiteral("tags"),
+                               QStringLiteral("currencies"), QStringLiteral("wastes"),  QStringLiteral("incomes"),
+                               QStringLiteral("records")};
+
+bool containsToken(const QString& blankSeparated, const QString& id)
+{
+    return blankSeparated.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(id);
+}
+
+} // namespace
+
+double ChangeSummary::recordWeight(CoreDataManage& manager, const QString& id, const QString& strChangeIdDel) const
+{
+    auto record = manager.existentRecordByID(id.toInt());
+    if (record && record.value() &&
+        (record.value()->operationType == 4 || record.value()->operationType == 5)) {
+        auto link = manager.getEntity<RecordLinks>("WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1",
+                                                   {record.value()->pk});
+        if (link && link.value())
+            return 0.5;
+    }
+    return containsToken(strChangeIdDel, id) ? 0.0 : 1.0;
+}
+
+void ChangeSummary::getCommonChanges(const ChangeList& changeList, CoreDataManage& manager,
+                                     const QString& strChangeIdDel)
+{
+    if (++dictLastChangeCount_ > 1)
+        return;
+    QVariantMap summary = dictLastChange_.value_or(
+        QVariantMap{{QStringLiteral("add"), 0.0}, {QStringLiteral("upd"), 0.0}, {QStringLiteral("del"), 0.0}});
+    for (const QString& kind : summaryKinds) {
+        for (const QString& operation : operations) {
+            double count = summary.value(operation).toDouble();
+            for (const QString& mode : {ChangeList::serverMode, ChangeList::clientMode}) {
+                for (const QString& id : changeList.ids(mode, kind, operation))
+                    count += kind == QLatin1String("records") ? recordWeight(manager, id, strChangeIdDel) : 1.0;
+            }
+            summary.insert(operation, count);
+        }
+    }
+    dictLastChange_ = summary;
+}
+
+void ChangeSummary::reset()
+{
+    dictLastChange_.reset();
+    dictLastChangeCount_ = 0;
+}

@@ -1,0 +1,205 @@
+#include "sync/engine/LocalChangesSender.h"
+
+#include "foundation/GlobalState.h"
+#include "store/engine/ChangeLogUpload.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/engine/IdReplacement.h"
+#include "sync/protocol/ChangeList.h"
+#include "sync/protocol/DeleteObjectDataProvider.h"
+#include "sync/protocol/RequestsPool.h"
+#include "sync/engine/UploadMaps.h"
+
+#include <QDebug>
+
+#include <mutex>
+
+namespace {
+
+using Kind = SOAPRequestDataProvider::RequestKind;
+
+const QString addList = QStringLiteral("add");
+const QString updList = QStringLiteral("upd");
+
+// The change log's type word of a deletion answer, back to its object type.
+qint32 typeOfWord(const QString& word)
+{
+    static const QHash<QString, qint32> types{{QStringLiteral("waste"), 1},      {QStringLiteral("income"), 1},
+                                              {QStringLiteral("move"), 1},       {QStringLiteral("change"), 1},
+                                              {QStringLiteral("repository"), 4}, {QStringLiteral("currency"), 5},
+                                              {QStringLiteral("accum"), 7},      {QStringLiteral("order"), 8}};
+    return types.value(word, 0);
+}
+
+// The map of a place or currency the upload getter found, stamped with the current family;
+// none when the object is gone.
+template <class Object>
+std::optional<SoapMap> familyObjectMap(const StoreResult<std::optional<Object>>& found, qint32 Object::*family,
+                                       qint32 familyId, SoapMap (*build)(const Object&, const QString&),
+                                       const QString& idKey)
+{
+    if (!found || !found.value())
+        return std::nullopt;
+    Object object = *found.value();
+    object.*family = familyId;
+    return build(object, idKey);
+}
+
+} // namespace
+
+LocalChangesSender::LocalChangesSender(CoreDataManage& manager, DataProviderDelegate* delegate, DispatchQueue* queue)
+    : manager_(manager)
+    , delegate_(delegate)
+    , queue_(queue)
+{
+}
+
+qint32 LocalChangesSender::changeLogType(const QString& kind)
+{
+    static const QHash<QString, qint32> types{{QStringLiteral("records"), 1},    {QStringLiteral("places"), 4},
+                                              {QStringLiteral("currencies"), 5}, {QStringLiteral("accums"), 7},
+                                              {QStringLiteral("orders"), 8}};
+    return types.value(kind, 0);
+}
+
+void LocalChangesSender::dropRow(const QString& id, const QString& kind)
+{
+    if (auto dropped = ChangeLogUpload(manager_).changeListFixIdentStr(id, changeLogType(kind)); !dropped)
+        qDebug() << "change-log row not dropped:" << dropped.error().message;
+}
+
+QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList, const QString& kind,
+                                                   const MapOf& mapOf)
+{
+    QList<SoapMap> maps;
+    for (const QString& operation : {addList, updList}) {
+        for (const QString& id : changeList.ids(ChangeList::clientMode, kind, operation)) {
+            if (auto map = mapOf(id, UploadMaps::idKey(operation)))
+                maps.append(*map);
+            else
+                dropRow(id, kind); // deleted meanwhile: nothing to send
+        }
+    }
+    return maps;
+}
+
+void LocalChangesSender::queueUpload(RequestsPool& pool, const QList<SoapMap>& maps,
+                                     void (SOAPRequestDataProvider::*request)(const QList<SoapMap>&))
+{
+    if (maps.isEmpty())
+        return;
+    auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
+    (provider.get()->*request)(maps);
+    pool.addDataProvider(std::move(provider));
+}
+
+void LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool)
+{
+    ChangeLogUpload upload(manager_);
+    auto family = manager_.currentFamily();
+    const qint32 familyId = family && family.value() ? family.value()->moId : 0;
+
+    queueUpload(pool,
+                buildParameters(changeList, QStringLiteral("places"),
+                                [&](const QString& id, const QString& idKey) {
+                                    return familyObjectMap(upload.repositoryObjectByPlaceIDStr(id),
+                                                           &RepositoryObject::budget_family_id, familyId,
+                                                           &UploadMaps::place, idKey);
+                                }),
+                &SOAPRequestDataProvider::requestSetPlaceList);
+    queueUpload(pool,
+                buildParameters(changeList, QStringLiteral("currencies"),
+                                [&](const QString& id, const QString& idKey) {
+                                    return familyObjectMap(upload.currencyObjectByCurrencyIDStr(id),
+                                                           &CurrencyObject::family_id, familyId,
+                                                           &UploadMaps::currency, idKey);
+                                }),
+                &SOAPRequestDataProvider::requestSetCurrencyList);
+    queueUpload(pool,
+                buildParameters(changeList, QStringLiteral("accums"),
+                                [&](const QString& id, const QString& idKey) -> std::optional<SoapMap> {
+                                    auto purchase = upload.purchaseDictByPurchaseIDStr(id);
+                                    if (!purchase || !purchase.value())
+                                        return std::nullopt;
+                                    return UploadMaps::purchase(*purchase.value(), idKey);
+                                }),
+                &SOAPRequestDataProvider::requestSetAccumList);
+}
+
+QList<SoapMap> LocalChangesSender::arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation)
+{
+    ChangeLogUpload upload(manager_);
+    QList<SoapMap> maps;
+    QString firstOfPair; // the two records of a pair stand next to each other in the list
+    for (const QString& id : changeList.ids(ChangeList::clientMode, QStringLiteral("records"), operation)) {
+        auto record = upload.recordDictByRecordIDStr(id);
+        if (!record || !record.value()) {
+            dropRow(id, QStringLiteral("records"));
+            continue;
+        }
+        const QVariantMap& dictionary = *record.value();
+        const QString type = dictionary.value(QStringLiteral("operation_type")).toString();
+        QString pairId;
+        if (type == QLatin1String("4") || type == QLatin1String("5")) {
+            if (firstOfPair.isEmpty()) {
+                firstOfPair = dictionary.value(QStringLiteral("id")).toString();
+            } else {
+                pairId = firstOfPair;
+                firstOfPair.clear();
+            }
+        }
+        maps.append(UploadMaps::record(dictionary, operation, pairId));
+    }
+    return maps;
+}
+
+void LocalChangesSender::prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList, RequestsPool& pool)
+{
+    queueUpload(pool, arraySetRecordsByOperation(changeList, updList) + arraySetRecordsByOperation(changeList, addList),
+                &SOAPRequestDataProvider::requestSetRecordList);
+    static const QStringList deletionOrder{
+        QStringLiteral("records"), QStringLiteral("orders"),  QStringLiteral("accums"), QStringLiteral("places"),
+        QStringLiteral("categories"), QStringLiteral("sources"), QStringLiteral("tags"),   QStringLiteral("currencies")};
+    ChangeLogUpload upload(manager_);
+    for (const QString& kind : deletionOrder) {
+        for (const QString& id : changeList.ids(ChangeList::clientMode, kind, QStringLiteral("del"))) {
+            auto word = upload.changeListObjectTypeByIdentStr(id, changeLogType(kind));
+            auto provider = std::make_shared<DeleteObjectDataProvider>(delegate_, queue_);
+            provider->requestDeleteObjectObjType(id, word ? word.value() : QString());
+            pool.addDataProvider(std::move(provider));
+        }
+    }
+}
+
+StoreStatus LocalChangesSender::fixingServerChanges(const DataProvider& provider, bool* applied)
+{
+    const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
+    if (!soap)
+        return {};
+    std::lock_guard editLock(globalEditLock());
+    IdReplacement ids(manager_);
+    ChangeLogUpload log(manager_);
+    const QVariantList answer = soap->parsedData().toList();
+    const auto replace = [&](StoreStatus replaced, qint32 objectType) -> StoreStatus {
+        *applied = true;
+        if (!replaced)
+            return replaced;
+        return log.changeListFixReplaceList(answer, objectType);
+    };
+    switch (soap->currentRequestKind()) {
+    case Kind::SetPlaceList:
+        return replace(ids.replacePlaceList(answer), 4);
+    case Kind::SetAccumList:
+        return replace(ids.replaceAccumList(answer), 7);
+    case Kind::SetCurrencyList:
+        return replace(ids.replaceCurrencyList(answer), 5);
+    case Kind::SetRecordList:
+        return replace(ids.replaceRecordList(answer), 1);
+    case Kind::DeleteObject: {
+        const auto& deletion = static_cast<const DeleteObjectDataProvider&>(*soap);
+        *applied = true;
+        return log.changeListFixIdentStr(deletion.objectIDStr(), typeOfWord(deletion.objectType()));
+    }
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Sending the local change log: the upload requests built from the client side of the change
+// set (places, currencies and purchases as lists of maps; records as one list with updates
+// before additions; one deletion request per deleted object) and the application of each
+// answer: client ids replaced by the server's ids and the answered change-log rows removed,
+// under the global edit lock. Runs on the engine's queue; requests are queued here and started
+// one at a time by the run.
+#include "store/sqlite/StoreError.h"
+#include "sync/protocol/RequestBuilder.h"
+
+#include <functional>
+#include <optional>
+
+class ChangeList;
+class CoreDataManage;
+class DataProvider;
+class DataProviderDelegate;
+class DispatchQueue;
+class RequestsPool;
+class SOAPRequestDataProvider;
+
+class LocalChangesSender {
+public:
+    LocalChangesSender(CoreDataManage& manager, DataProviderDelegate* delegate, DispatchQueue* queue);
+
+    // Queues setPlaceList, setCurrencyList and setAccumList, each only when it has maps.
+    void prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool);
+    // Queues setRecordList when it has maps, then the deletions of every kind.
+    void prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList, RequestsPool& pool);
+    // Applies one upload answer; other requests change nothing. `applied` tells whether it was
+    // an upload answer.
+    StoreStatus fixingServerChanges(const DataProvider& provider, bool* applied);
+
+    // The change log's object type of a change-set kind (1 records, 4 places, ...); 0 for none.
+    static qint32 changeLogType(const QString& kind);
+
+private:
+    // The map of one object, or none when the object is gone (its change-log row is dropped).
+    using MapOf = std::function<std::optional<SoapMap>(const QString& id, const QString& idKey)>;
+    QList<SoapMap> buildParameters(const ChangeList& changeList, const QString& kind, const MapOf& mapOf);
+    QList<SoapMap> arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation);
+    void dropRow(const QString& id, const QString& kind);
+    void queueUpload(RequestsPool& pool, const QList<SoapMap>& maps,
+                     void (SOAPRequestDataProvider::*request)(const QList<SoapMap>&));
+
+    CoreDataManage& manager_;
+    DataProviderDelegate* delegate_;
+    DispatchQueue* queue_;
+};

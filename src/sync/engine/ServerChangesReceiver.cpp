@@ -1,0 +1,184 @@
+#include "sync/engine/ServerChangesReceiver.h"
+
+#include "foundation/GlobalState.h"
+#include "platform/Localization.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/engine/RecordImport.h"
+#include "store/engine/ServerDeletions.h"
+#include "store/engine/ServerListApply.h"
+#include "sync/protocol/ChangeList.h"
+#include "sync/protocol/RequestsPool.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
+
+#include <QDebug>
+
+#include <mutex>
+
+namespace {
+
+using Kind = SOAPRequestDataProvider::RequestKind;
+using Fetch = void (SOAPRequestDataProvider::*)(const IdList&);
+
+// One kind of the server's data: its change-set key, its fetch, and how an answer is written
+// and an id deleted. The table's order is the write order.
+struct KindRow {
+    const char* key;
+    Kind kind;
+    Fetch fetch;
+    std::function<StoreStatus(CoreDataManage&, const QVariant&)> write;
+    std::function<StoreStatus(CoreDataManage&, qint32)> remove;
+};
+
+template <StoreStatus (ServerListApply::*set)(const QVariantList&)>
+StoreStatus applyList(CoreDataManage& m, const QVariant& answer)
+{
+    return (ServerListApply(m).*set)(answer.toList());
+}
+
+template <StoreStatus (ServerDeletions::*remove)(qint32)>
+StoreStatus deleteById(CoreDataManage& m, qint32 id)
+{
+    return (ServerDeletions(m).*remove)(id);
+}
+
+// The record list arrives as a map keyed by id; a list (another folding of the same items) is
+// taken item by item.
+StoreStatus applyRecords(CoreDataManage& m, const QVariant& answer)
+{
+    QVariantMap records = answer.toMap();
+    if (answer.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = answer.toList();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            records.insert(QString::number(i), list.at(i));
+    }
+    return RecordImport(m).setRecordList(records);
+}
+
+const std::vector<KindRow>& kindRows()
+{
+    static const std::vector<KindRow> rows{
+        {"currencies", Kind::GetCurrencyList, &SOAPRequestDataProvider::requestGetCurrencyList,
+         applyList<&ServerListApply::setCurrencyList>, deleteById<&ServerDeletions::deleteCurrencyByID>},
+        {"wastes", Kind::GetCategoryList, &SOAPRequestDataProvider::requestGetCategoryList,
+         applyList<&ServerListApply::setCategoryList>, deleteById<&ServerDeletions::deleteCategoryByID>},
+        {"incomes", Kind::GetSourceList, &SOAPRequestDataProvider::requestGetSourceList,
+         applyList<&ServerListApply::setSourceList>, deleteById<&ServerDeletions::deleteSourceByID>},
+        {"places", Kind::GetPlaceList, &SOAPRequestDataProvider::requestGetPlaceList,
+         applyList<&ServerListApply::setPlaceList>, deleteById<&ServerDeletions::deletePlaceByID>},
+        {"tags", Kind::GetTagList, &SOAPRequestDataProvider::requestGetTagList,
+         applyList<&ServerListApply::setTagList>, deleteById<&ServerDeletions::deleteTagByID>},
+        {"orders", Kind::GetOrderList, &SOAPRequestDataProvider::requestGetOrderList,
+         applyList<&ServerListApply::setOrderList>, deleteById<&ServerDeletions::deletePurchaseGroupByID>},
+        {"accums", Kind::GetAccumList, &SOAPRequestDataProvider::requestGetAccumList,
+         applyList<&ServerListApply::setAccumList>, deleteById<&ServerDeletions::deletePurchaseByID>},
+        {"records", Kind::GetRecordList, &SOAPRequestDataProvider::requestGetRecordList, applyRecords,
+         [](CoreDataManage& m, qint32 id) { return RecordImport(m).deleteRecordByID(id); }},
+    };
+    return rows;
+}
+
+const KindRow* rowOfKey(const QString& key)
+{
+    for (const KindRow& row : kindRows()) {
+        if (key == QLatin1String(row.key))
+            return &row;
+    }
+    return nullptr;
+}
+
+void logFailure(const StoreError& error)
+{
+    qDebug().noquote() << QStringLiteral("exception_name:%1 info:%2").arg(error.code).arg(error.message);
+}
+
+} // namespace
+
+ServerChangesReceiver::ServerChangesReceiver(CoreDataManage& manager, DataProviderDelegate* delegate,
+                                             DispatchQueue* queue)
+    : manager_(manager)
+    , delegate_(delegate)
+    , queue_(queue)
+{
+}
+
+bool ServerChangesReceiver::launchReceivingServerChanges(const ChangeList& changeList, RequestsPool& pool)
+{
+    bool started = false;
+    for (const QString& key : ChangeList::kinds()) {
+        const KindRow* row = rowOfKey(key);
+        const QStringList ids = changeList.ids(ChangeList::serverMode, key, QStringLiteral("add")) +
+                                changeList.ids(ChangeList::serverMode, key, QStringLiteral("upd"));
+        if (!row || ids.isEmpty())
+            continue;
+        auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
+        (provider.get()->*row->fetch)(ids);
+        pool.addDataProviderAndStart(std::move(provider));
+        started = true;
+    }
+    return started;
+}
+
+void ServerChangesReceiver::launchInitBase(RequestsPool& pool, const std::function<void(const QString&)>& message)
+{
+    const auto start = [&](const char* status, const std::function<void(SOAPRequestDataProvider&)>& request) {
+        if (status)
+            message(Localized(QLatin1String(status)));
+        auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
+        request(*provider);
+        pool.addDataProviderAndStart(std::move(provider));
+    };
+    const IdList all;
+    start(nullptr, [](SOAPRequestDataProvider& p) { p.requestGetRightAccess(); });
+    start("Getting currency", [&](SOAPRequestDataProvider& p) { p.requestGetCurrencyList(all); });
+    start("Getting the sources of income", [&](SOAPRequestDataProvider& p) { p.requestGetSourceList(all); });
+    start("Getting of accounts", [&](SOAPRequestDataProvider& p) { p.requestGetPlaceList(all); });
+    start("Getting of heading expense", [&](SOAPRequestDataProvider& p) { p.requestGetCategoryList(all); });
+    start("Getting tags", [&](SOAPRequestDataProvider& p) { p.requestGetTagList(all); });
+    start("Sending incomes", [&](SOAPRequestDataProvider& p) { p.requestGetOrderList(all); });
+    start(nullptr, [&](SOAPRequestDataProvider& p) { p.requestGetAccumList(all); });
+    start("Getting transaction", [&](SOAPRequestDataProvider& p) { p.requestGetRecordList(all); });
+}
+
+StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
+{
+    std::lock_guard editLock(globalEditLock());
+    StoreStatus firstFailure;
+    for (const KindRow& row : kindRows()) {
+        const SOAPRequestDataProvider* provider = pool.providerByKind(row.kind);
+        if (!provider)
+            continue;
+        // Each list is saved on its own, so one that fails leaves the others to be written.
+        if (auto written = row.write(manager_, provider->parsedData()); !written) {
+            manager_.rollback();
+            logFailure(written.error());
+            if (firstFailure)
+                firstFailure = written;
+        }
+    }
+    return firstFailure;
+}
+
+StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny)
+{
+    static const QStringList order{QStringLiteral("records"), QStringLiteral("currencies"), QStringLiteral("incomes"),
+                                   QStringLiteral("places"),  QStringLiteral("wastes"),     QStringLiteral("orders"),
+                                   QStringLiteral("accums"),  QStringLiteral("tags")};
+    std::lock_guard editLock(globalEditLock());
+    bool any = false;
+    for (const QString& key : order) {
+        const KindRow* row = rowOfKey(key);
+        for (const QString& id : changeList.ids(ChangeList::serverMode, key, QStringLiteral("del"))) {
+            if (auto deleted = row->remove(manager_, id.toInt()); !deleted) {
+                manager_.rollback();
+                logFailure(deleted.error());
+                return deleted;
+            }
+            any = true;
+        }
+    }
+    auto saved = manager_.saveData();
+    if (!saved)
+        logFailure(saved.error());
+    *deletedAny = any && saved;
+    return saved;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Receiving the service's data: the fetch requests of a receive pass (one per kind of the
+// server's change set, with the ids added and updated) and of the first full load (every list
+// of the family), writing every answer into the engine's store in a fixed order, and applying
+// the server's deletions. Writes hold the global edit lock (screens only try it and refuse the
+// edit meanwhile). Runs on the engine's queue; requests complete there.
+#include "store/sqlite/StoreError.h"
+
+#include <functional>
+
+class ChangeList;
+class CoreDataManage;
+class DataProviderDelegate;
+class DispatchQueue;
+class RequestsPool;
+
+class ServerChangesReceiver {
+public:
+    ServerChangesReceiver(CoreDataManage& manager, DataProviderDelegate* delegate, DispatchQueue* queue);
+
+    // Starts one fetch per kind with changed ids; true when at least one was started.
+    bool launchReceivingServerChanges(const ChangeList& changeList, RequestsPool& pool);
+    // Starts the nine requests of the first full load; `message` shows each one's status text.
+    void launchInitBase(RequestsPool& pool, const std::function<void(const QString&)>& message);
+    // Writes the answers the pool holds, kind by kind in the fixed order, each saved on its own.
+    // A kind that fails is dropped and logged and the later kinds are still written; the first
+    // failure is returned, so the caller keeps the old revision and the changes come again.
+    StoreStatus saveDataToBase(const RequestsPool& pool);
+    // The server's deletions, kind by kind, saved together at the end: all or none (a failure
+    // is logged). `deletedAny` tells whether deletions were saved.
+    StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
+
+private:
+    CoreDataManage& manager_;
+    DataProviderDelegate* delegate_;
+    DispatchQueue* queue_;
+};

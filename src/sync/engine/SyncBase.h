@@ -1,0 +1,257 @@
+#pragma once
+// The synchronisation engine: one per process (`shared`), living until the process ends. It owns
+// the serial queue "Sync_Queue_for_database", on which every stage of a run executes and every
+// request of the engine completes, and its own store manager confined to that queue. This
+// header is the engine's face to the rest of the application: the current user, the per-user
+// state dictionary, the run flag, the entries that start a run or a login, and the interfaces
+// the shell registers (status display, shell actions). The run itself (stages and reply
+// dispatcher) is in SyncBaseRun.cpp, login and the first full load in SyncBaseLogin.cpp.
+//
+// Threads: entries are called from the main thread (or, for the receipt entry, the engine's
+// queue); the calls that read the store wait for the engine's queue and must not be made from
+// it. The engine never waits for the main thread: displays, alerts and the delegate are posted.
+#include "platform/DispatchQueue.h"
+#include "store/entities/User.h"
+#include "sync/protocol/ChangeList.h"
+#include "sync/engine/ChangeSummary.h"
+#include "sync/protocol/DataProviderDelegate.h"
+#include "sync/protocol/RequestError.h"
+#include "sync/protocol/RequestsPool.h"
+#include "sync/engine/SyncCredentials.h"
+#include "sync/engine/SyncRunFlag.h"
+#include "sync/intake/PasteboardSmsQueue.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class CoreDataManage;
+class QObject;
+class FastOperationsDataSource;
+class LocalChangesSender;
+class PlaceIconRequests;
+class ServerChangesReceiver;
+class SmsSynchronization;
+class SOAPRequestDataProvider;
+class SyncBaseDelegate;
+class SyncCDFacade;
+class SyncShellActions;
+class SyncStatusDisplay;
+class WaitIndicatorAlert;
+
+class SyncBase final : public DataProviderDelegate {
+public:
+    static constexpr qint64 demoUserId = User::demoUserId;
+    static constexpr qint64 placeholderUserId = User::unregisteredUserId;
+
+    // The run state (`syncBaseState`).
+    enum State : qint32 {
+        revisionCheck = 0,
+        firstFullLoad = 1,
+        receiving = 4,
+        sendingDictionaries = 5,
+        sendingRecords = 6,
+        fetchingBalances = 7,
+        finalRevision = 8,
+        parsingTexts = 9,
+    };
+
+    // Created on first call (thread-safe), over the store in the application data folder.
+    static SyncBase& shared();
+    // An engine over the store in `storeDirectory` (the shared one uses the default folder).
+    explicit SyncBase(const QString& storeDirectory);
+    ~SyncBase() override;
+    SyncBase(const SyncBase&) = delete;
+    SyncBase& operator=(const SyncBase&) = delete;
+
+    // Why the store could not be opened at start (it is then left as it was); empty when it opened.
+    QString storeOpenError() const { return storeOpenError_; }
+
+    // --- registered by the shell (main thread) ---
+    void setStatusDisplay(std::shared_ptr<SyncStatusDisplay> display);
+    void setShellActions(std::shared_ptr<SyncShellActions> actions);
+    // Place lists the service answers outside a receive pass are written through the front of
+    // the screens' writer: the shared one, unless an engine over another store is given the
+    // front of that store's writer (before its first run).
+    void setPlaceLists(SyncCDFacade& placeLists) { placeLists_ = &placeLists; }
+
+    // --- current user ---
+    qint64 userID() const { return userId_.load(); }
+    QString userIdentString() const; // null without a current user
+    bool userIsDemo() const { return userID() == demoUserId; }
+    std::optional<User> currentUser();
+    // The current user's mail without waiting for the engine's queue, so screens can show it
+    // while a run holds that queue; empty without a user.
+    QString currentUserMail() const;
+    std::optional<User> getUserByID(qint64 userId);
+    std::optional<User> getUserByEmailPassword(const QString& mail, const QString& password);
+    qint64 lastUserID();
+    void takeOffCurrentUser();
+    bool userIsLoginError() const;
+    bool userIsBalanceCorrected();
+    QString userLogin() const { return credentials_.login(); }
+    QString userPassword() const { return credentials_.password(); }
+    void setUserLoginPassword(const QString& login, const QString& password) { credentials_.set(login, password); }
+
+    // --- per-user state of the current user ---
+    QVariantMap currectUserStateDict() const;
+    void userStateSetValueForKey(const QString& key, const QVariant& value);
+    void userStateRemoveValueForKey(const QString& key) { userStateSetValueForKey(key, QVariant()); }
+    QDateTime userLastSyncDate() const;
+    QString userErrorText() const;
+    bool userDataNotInitialized() const;
+
+    // --- run flag and outcome ---
+    bool signSyncOn() { return runFlag_.signSyncOn(); }
+    void signSyncOff() { runFlag_.signSyncOff(); }
+    bool isSyncProcess() const { return runFlag_.isSyncProcess(); }
+    bool isLogining() const { return runFlag_.isLogining(); }
+    bool isManualSynchronization() const { return runFlag_.isManualSynchronization(); }
+    qint64 userSOAPErrorCode() const { return userSOAPErrorCode_.load(); }
+    float currentStage() const { return currentStage_.load(); }
+    // The failed request of the run or login last reported to a delegate; none when that one
+    // ended without a failed request (it succeeded, or stopped for another reason: a cancelled
+    // conflict, balances that differ from the server's). Main thread, valid in and after
+    // syncBaseDidExecute.
+    const std::optional<RequestError>& error() const { return reportedError_; }
+
+    // --- entries ---
+    // An automatic run (timer, background, receipt code).
+    void executeSynchronization() { executeSynchronizationStartStateForDelegate(false, revisionCheck, nullptr); }
+    // A manual run for the synchronisation screen.
+    void executeDisplaySynchronizationForDelegate(std::shared_ptr<SyncBaseDelegate> delegate)
+    {
+        executeSynchronizationStartStateForDelegate(true, revisionCheck, std::move(delegate));
+    }
+    void executeSynchronizationStartStateForDelegate(bool manual, qint32 startState,
+                                                     std::shared_ptr<SyncBaseDelegate> delegate);
+    // Replaces the current user's local data with the server's: refused while a run is active.
+    void executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> delegate);
+    void executeLoginPasswordForDelegate(const QString& email, const QString& password,
+                                         std::shared_ptr<SyncBaseDelegate> delegate);
+    // Rebuilds the saved balances (the balance screen asks); waits for the engine's queue.
+    void calculateBalance();
+    // A receipt code from the camera or a photo: stored for parsing, then an automatic run.
+    void addQRCode(const QString& code);
+    // A text found on the pasteboard: queued once for parsing when it reads like a bank SMS.
+    void synchronizePasteboardText(const QString& text);
+    // Imports the widget's payments on the engine's queue; the caller reads the data source
+    // (the places, categories and currencies still offered) on the main thread.
+    void loadWidgetOperations(std::shared_ptr<const FastOperationsDataSource> dataSource);
+
+    DispatchQueue& dbqueue() { return *dbqueue_; }
+    // The engine's store manager; on the engine's queue only.
+    CoreDataManage& dbManager() { return *dbManager_; }
+
+    void didFinishDataProviding(DataProvider* provider) override;
+
+private:
+    // --- SyncBase.cpp: services ---
+    bool checkNetworkPresence();
+    void setProgress(float step);
+    // The upper step when the last progress passed the threshold (a second pass).
+    void setProgressBetween(float thresholdStep, float lowerStep, float upperStep);
+    void indicateSyncTitleMessage(const QString& title, const QString& message);
+    void indicateSyncMessage(const QString& message);
+    void callDelegate(bool success);
+    std::shared_ptr<SyncBaseDelegate> delegate() const;
+    void setDelegate(std::shared_ptr<SyncBaseDelegate> delegate);
+    void refreshUserCache();
+    void startRequest(const std::function<void(SOAPRequestDataProvider&)>& request);
+    SyncCDFacade& placeLists();
+
+    // --- SyncBaseRun.cpp: the stages of a run ---
+    void beginRun(qint32 startState);
+    void stageWayToContinue();
+    void stageGetServerRevision();
+    void revisionAnswer(const SOAPRequestDataProvider& provider);
+    void stageCompareRevisions();
+    void stageProcessChangeLists();
+    void conflictChoice(int choice);
+    void dropSettledClientRows();
+    void stageBeginServerChanges();
+    void stageEndServerChanges();
+    void stageLocalChangesDictionaries();
+    void stageLocalChangesRecordsAndRemovals();
+    void uploadAnswer(DataProvider& provider, void (SyncBase::*whenDone)());
+    void stageLatest();
+    bool stageParseTextData();
+    void stageSmsSynchronization();
+    void stagePostSmsSynchronization();
+    void stageGetFinalServerRevision();
+    void stageGetBalance();
+    void stageBalanceChecking();
+    void requestFailed(DataProvider& provider);
+    void finishSynchronization(bool success);
+    void storeRunOutcome();
+
+    // --- SyncBaseLogin.cpp: login and the first full load ---
+    // The login once the run flag is held.
+    void beginLogin(const QString& email, const QString& password, std::shared_ptr<SyncBaseDelegate> delegate);
+    void loginAnswer(const SOAPRequestDataProvider& provider);
+    void launchInitBase();
+    void firstLoadAnswered();
+    bool saveFirstLoad();
+    void changeUserId(qint64 newUserId);
+
+    // Engine-queue state of the current run.
+    qint32 syncBaseState_ = revisionCheck;
+    bool manualSynchronizationParameter_ = false;
+    bool incompleteLocalChangesSending_ = false;
+    bool flagDataIsLoaded_ = false;
+    bool flagDataIsSent_ = false;
+    // An upload of this run reached the service (or an earlier unanswered one is resent): its
+    // rows stay in progress when the run fails; otherwise they go back to pending.
+    bool uploadStarted_ = false;
+    // A server list or the deletions of this receive pass could not be written: the revision
+    // stays, so those changes are fetched again.
+    bool serverChangesNotApplied_ = false;
+    QString receivedRevision_;
+    QString strChangeIdDel_;
+    QString loginPassword_;
+    std::optional<RequestError> error_;
+    // The change-log rows handed out for this run's conflict check.
+    QVariantList handedOutRows_;
+    ChangeList changeList_;
+    ChangeSummary summary_;
+    RequestsPool providersPool_;
+    // The fetches of the current receive pass only, so a second pass writes its own answers.
+    RequestsPool receivePool_;
+
+    // Shared between threads.
+    SyncRunFlag runFlag_;
+    SyncCredentials credentials_;
+    std::atomic<qint64> userId_{0};
+    mutable std::mutex userMailMutex_;
+    QString userMail_;
+    std::atomic<qint64> userSOAPErrorCode_{0};
+    std::atomic<float> currentStage_{0.0f};
+    mutable std::mutex delegateMutex_;
+    std::shared_ptr<SyncBaseDelegate> delegate_;
+
+    // Main thread only. Blocks the engine queues for the main thread are bound to `mainContext_`,
+    // so none of them runs once the engine is gone.
+    std::unique_ptr<QObject> mainContext_;
+    std::optional<RequestError> reportedError_;
+    std::shared_ptr<SyncStatusDisplay> statusDisplay_;
+    std::shared_ptr<SyncShellActions> shellActions_;
+    std::unique_ptr<WaitIndicatorAlert> waitAlert_;
+    PasteboardSmsQueue pasteboard_;
+    // Grey: red, green and blue 49/255, opaque.
+    static constexpr quint32 colorLabelDisplayStatus_ = 0xff313131;
+
+    QString storeOpenError_; // written once, in the constructor
+    std::unique_ptr<DispatchQueue> dbqueue_;
+    // Created and destroyed on the engine's queue.
+    std::unique_ptr<CoreDataManage> dbManager_;
+    std::unique_ptr<SmsSynchronization> smsSynchronization_;
+    std::unique_ptr<ServerChangesReceiver> receiver_;
+    std::unique_ptr<LocalChangesSender> sender_;
+    std::unique_ptr<PlaceIconRequests> placeIcons_;
+    // Set before the first run, read on the engine's queue; none: the shared front.
+    SyncCDFacade* placeLists_ = nullptr;
+};

@@ -1,0 +1,156 @@
+#include "sync/protocol/ChangeList.h"
+
+#include <mutex>
+
+const QString ChangeList::serverMode = QStringLiteral("LWChangesServer");
+const QString ChangeList::clientMode = QStringLiteral("LWChangesClient");
+
+namespace {
+
+void appendOnce(QStringList& list, const QString& id)
+{
+    if (!list.contains(id))
+        list.append(id);
+}
+
+} // namespace
+
+const QStringList& ChangeList::kinds()
+{
+    static const QStringList all{QStringLiteral("records"), QStringLiteral("incomes"),    QStringLiteral("wastes"),
+                                 QStringLiteral("places"),  QStringLiteral("currencies"), QStringLiteral("tags"),
+                                 QStringLiteral("accums"),  QStringLiteral("orders")};
+    return all;
+}
+
+ChangeList& ChangeList::sharedChangeList()
+{
+    static std::once_flag once;
+    static ChangeList* shared = nullptr;
+    std::call_once(once, [] { shared = new ChangeList; }); // lives as long as the process
+    return *shared;
+}
+
+ChangeList::ChangeList()
+    : server_(emptySide())
+    , client_(emptySide())
+{
+}
+
+ChangeList::Side ChangeList::emptySide()
+{
+    Side side;
+    for (const QString& kind : kinds())
+        side.insert(kind, Arrays{});
+    return side;
+}
+
+void ChangeList::setServerChanges(const QVariantList& entries)
+{
+    setChangesForMode(entries, serverMode);
+}
+
+void ChangeList::setClientChanges(const QVariantList& entries)
+{
+    setChangesForMode(entries, clientMode);
+}
+
+void ChangeList::setChangesForMode(const QVariantList& entries, const QString& mode)
+{
+    Side fresh = emptySide();
+    // Newest first: a later entry decides over an earlier one of the same id.
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        const QVariantMap entry = it->toMap();
+        bool known = false;
+        const int type = entry.value(QStringLiteral("object_type_id")).toString().toInt(&known);
+        if (!known || type < 1 || type > kinds().size())
+            continue;
+        Arrays& arrays = fresh[kinds().at(type - 1)];
+        const QString id = entry.value(QStringLiteral("object_id")).toString();
+        const QString action = entry.value(QStringLiteral("action_id")).toString();
+        if (action == QLatin1String("3")) {
+            if (arrays.add.contains(id)) { // added again later
+                arrays.add.removeAll(id);
+            } else {
+                appendOnce(arrays.del, id);
+                arrays.upd.removeAll(id);
+            }
+        } else if (action == QLatin1String("2")) {
+            if (!arrays.del.contains(id)) // a change older than a deletion counts for nothing
+                appendOnce(arrays.upd, id);
+        } else if (action == QLatin1String("1")) {
+            if (arrays.del.contains(id)) { // added and later deleted: no trace
+                arrays.del.removeAll(id);
+            } else {
+                appendOnce(arrays.add, id);
+                arrays.upd.removeAll(id); // changes of a new object travel with its addition
+            }
+        }
+    }
+    side(mode) = std::move(fresh);
+}
+
+QVariantMap ChangeList::getChanges(const QString& mode) const
+{
+    QVariantMap result;
+    const Side& chosen = side(mode);
+    for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
+        result.insert(it.key(), QVariantMap{{QStringLiteral("add"), it->add},
+                                            {QStringLiteral("upd"), it->upd},
+                                            {QStringLiteral("del"), it->del},
+                                            {QStringLiteral("conflict"), it->conflict}});
+    }
+    return result;
+}
+
+QStringList ChangeList::ids(const QString& mode, const QString& kind, const QString& array) const
+{
+    return getChanges(mode).value(kind).toMap().value(array).toStringList();
+}
+
+void ChangeList::calculateConflicts()
+{
+    conflictsDetected_ = false;
+    for (const QString& kind : kinds()) {
+        Arrays& client = client_[kind];
+        Arrays& server = server_[kind];
+        const auto conflict = [&](const QString& id) {
+            client.conflict.append(id);
+            server.conflict.append(id);
+            conflictsDetected_ = true;
+        };
+        for (const QString& id : client.upd) {
+            if (server.upd.contains(id) || server.del.contains(id))
+                conflict(id);
+        }
+        const QStringList clientDeleted = client.del;
+        for (const QString& id : clientDeleted) {
+            if (server.upd.contains(id)) {
+                conflict(id);
+            } else if (server.del.contains(id)) { // deleted on both sides: nothing to do
+                client.del.removeAll(id);
+                server.del.removeAll(id);
+            }
+        }
+    }
+}
+
+void ChangeList::resolveConflicts(const QString& winnerMode)
+{
+    Side& winner = side(winnerMode);
+    Side& loser = side(winnerMode == serverMode ? clientMode : serverMode);
+    for (const QString& kind : kinds()) {
+        Arrays& won = winner[kind];
+        Arrays& lost = loser[kind];
+        for (const QString& id : won.conflict) {
+            lost.upd.removeAll(id);
+            if (lost.del.contains(id)) { // deleted on the losing side: made again from the winner
+                lost.del.removeAll(id);
+                won.upd.removeAll(id);
+                appendOnce(won.add, id);
+            }
+        }
+        won.conflict.clear();
+        lost.conflict.clear();
+    }
+}

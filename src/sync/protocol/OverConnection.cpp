@@ -1,0 +1,150 @@
+#include "sync/protocol/OverConnection.h"
+
+#include "platform/DispatchQueue.h"
+#include "sync/protocol/NetworkErrorCode.h"
+#include "sync/protocol/SharedCookieJar.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+OverConnection::OverConnection(std::optional<UrlRequest> request, OverConnectionDelegate* delegate)
+    : request_(std::move(request))
+    , delegate_(delegate)
+{
+}
+
+OverConnection::~OverConnection()
+{
+    alive_.reset();
+    dropTask();
+    timer_.reset();
+    // A manager can only be deleted on its own thread, and not while its reply is still
+    // announcing its end (a delegate may release the connection from that announcement).
+    if (manager_ && (inFinish_ || manager_->thread() != QThread::currentThread()))
+        manager_.release()->deleteLater();
+}
+
+void OverConnection::startConnection()
+{
+    if (running_ || !request_)
+        return;
+    running_ = true;
+    if (!completionQueue_ || completionQueue_->isCurrent()) {
+        begin();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    completionQueue_->async([this, alive] {
+        if (!alive.expired() && running_ && !task_)
+            begin();
+    });
+}
+
+void OverConnection::begin()
+{
+    receivedData_.clear();
+    error_.reset();
+    response_.reset();
+    success_ = false;
+    timedOut_ = false;
+    if (!manager_) {
+        manager_ = std::make_unique<QNetworkAccessManager>();
+        SharedCookieJar* jar = SharedCookieJar::shared();
+        manager_->setCookieJar(jar);
+        if (jar->parent() == manager_.get())
+            jar->setParent(nullptr); // borrowed, never owned by one manager
+    }
+
+    QNetworkRequest request(request_->url);
+    // A redirect elsewhere would carry the body (credentials included) to a host nobody chose:
+    // only one to the same scheme, host and port is followed; any other ends the exchange with
+    // its status.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    for (const auto& [name, value] : request_->headers)
+        request.setRawHeader(name, value);
+    // The transport's default type for a body sent without one; set here so it is explicit.
+    if (!request_->body.isEmpty() && request_->header("Content-Type").isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = manager_->sendCustomRequest(request, request_->httpMethod, request_->body);
+    task_ = reply;
+
+    std::weak_ptr<bool> alive = alive_;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, alive] {
+        if (!alive.expired())
+            finish();
+    });
+    timer_ = std::make_unique<QTimer>();
+    timer_->setSingleShot(true);
+    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
+        timedOut_ = true;
+        if (task_)
+            task_->abort();
+    });
+    timer_->start(static_cast<int>(timeoutInterval_ * 1000));
+}
+
+void OverConnection::finish()
+{
+    QNetworkReply* reply = task_;
+    if (!reply)
+        return;
+    timer_->stop();
+    const QString address = request_ ? request_->url.toString() : QString();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response_ = UrlResponse{reply->url(), status};
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray(); // closed after an abort
+    if (timedOut_)
+        error_ = RequestError{address, NetworkErrorCode::kTimedOut, QStringLiteral("The request timed out."), {}};
+    else if (status != 0 && (status < 200 || status > 299))
+        error_ = RequestError{address, status, reply->errorString(), {}};
+    else if (reply->error() != QNetworkReply::NoError)
+        error_ = RequestError{address, NetworkErrorCode::fromReplyError(reply->error()), reply->errorString(), {}};
+    success_ = !error_;
+    state_ = success_ ? EndedWithoutError : EndedWithError;
+    if (!body.isEmpty())
+        receivedData_ = body;
+
+    // The exchange counts as running until the delegate has heard of its end.
+    std::weak_ptr<bool> alive = alive_;
+    inFinish_ = true;
+    if (delegate_)
+        delegate_->didFinishConnection(this);
+    if (alive.expired())
+        return;
+    inFinish_ = false;
+    dropTask();
+}
+
+void OverConnection::dropTask()
+{
+    running_ = false;
+    if (timer_)
+        timer_->stop();
+    if (!task_)
+        return;
+    QNetworkReply* reply = task_;
+    task_ = nullptr;
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+void OverConnection::cancelConnection()
+{
+    if (!running_)
+        return;
+    dropTask();
+    state_ = Cancelled;
+    if (delegate_)
+        delegate_->didCancelConnection(this);
+}
+
+void OverConnection::setRequest(std::optional<UrlRequest> request)
+{
+    cancelConnection();
+    request_ = std::move(request);
+}

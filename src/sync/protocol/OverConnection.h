@@ -1,0 +1,82 @@
+#pragma once
+// One HTTP exchange: sends a request once through its own network manager and keeps the
+// reply. The manager lives on the completion queue (created there on first start) and the
+// delegate hears of the end on that queue. A whole exchange is bounded by the time-out
+// (60 s): a reply that takes longer ends as timed out. TLS certificates are always verified.
+// Statuses outside 200-299 end as failures whose code is the status; the body is still kept.
+// Redirects are followed only within the same origin; one to another origin is such a failure.
+#include "sync/protocol/RequestError.h"
+#include "sync/protocol/UrlRequest.h"
+#include "sync/protocol/UrlResponse.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class DispatchQueue;
+class OverConnection;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+class OverConnectionDelegate {
+public:
+    virtual ~OverConnectionDelegate() = default;
+    virtual void didFinishConnection(OverConnection*) {}
+    virtual void didCancelConnection(OverConnection*) {}
+};
+
+class OverConnection {
+public:
+    enum State : qint32 { Idle = 0, EndedWithError = 2, EndedWithoutError = 3, Cancelled = 4 };
+
+    OverConnection(std::optional<UrlRequest> request, OverConnectionDelegate* delegate);
+    ~OverConnection();
+    OverConnection(const OverConnection&) = delete;
+    OverConnection& operator=(const OverConnection&) = delete;
+
+    // Starts when no exchange is running and a request is set. Off the completion queue the
+    // start is handed to that queue.
+    void startConnection();
+    // Cancels a running exchange; its completion is then never delivered.
+    void cancelConnection();
+    // Cancels a running exchange first.
+    void setRequest(std::optional<UrlRequest> request);
+    const std::optional<UrlRequest>& request() const { return request_; }
+    // The queue the manager lives on and the delegate is called on; none = the starting thread.
+    void setCompletionQueue(DispatchQueue* queue) { completionQueue_ = queue; }
+    void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
+    double timeoutInterval() const { return timeoutInterval_; }
+
+    bool active() const { return running_; }
+    State state() const { return state_; }
+    bool success() const { return success_; }
+    const std::optional<RequestError>& error() const { return error_; }
+    const std::optional<UrlResponse>& response() const { return response_; }
+    const QByteArray& receivedData() const { return receivedData_; }
+
+private:
+    void begin();
+    void finish();
+    void dropTask();
+
+    QByteArray receivedData_;
+    std::optional<UrlRequest> request_;
+    State state_ = Idle;
+    std::optional<UrlResponse> response_;
+    std::optional<RequestError> error_;
+    bool success_ = false;
+    std::unique_ptr<QNetworkAccessManager> manager_;
+    QPointer<QNetworkReply> task_;
+    std::unique_ptr<QTimer> timer_;
+    bool running_ = false;
+    bool timedOut_ = false;
+    bool inFinish_ = false;
+    double timeoutInterval_ = 60;
+    OverConnectionDelegate* delegate_;
+    DispatchQueue* completionQueue_ = nullptr;
+    // Blocks and callbacks that outlive the connection check this before touching it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

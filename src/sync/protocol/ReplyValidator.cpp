@@ -1,0 +1,220 @@
+#include "sync/protocol/ReplyValidator.h"
+
+#include "foundation/ServerDateFormat.h"
+#include "store/entities/Record.h"
+#include "store/entities/User.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Kind = SOAPRequestDataProvider::RequestKind;
+
+enum class Value { Revision, LoginIdent, OwnerIdent, Id, Reference, Integer, Date, OperationType };
+
+struct Field {
+    const char* key;
+    Value value;
+    bool required = false;
+};
+
+// The answer itself is one text (a Text answer), a list of dictionaries (null: an empty list),
+// or the record list, whose dictionaries come as the values of a map or as a list.
+enum class Shape { Text, List, Records };
+
+struct AnswerRule {
+    std::vector<Kind> kinds;
+    Shape shape;
+    Value text = Value::Revision; // of a Text answer
+    std::vector<Field> fields;    // of each dictionary
+};
+
+const std::vector<AnswerRule>& answerRules()
+{
+    static const std::vector<Field> objectFields{
+        {"id", Value::Id, true}, {"parent_id", Value::Reference}, {"budget_family_id", Value::Id}};
+    static const std::vector<AnswerRule> rules{
+        {{Kind::GetCurrentRevision}, Shape::Text, Value::Revision, {}},
+        {{Kind::GetUserIdByLogin}, Shape::Text, Value::LoginIdent, {}},
+        {{Kind::GetChangeList},
+         Shape::List,
+         {},
+         {{"object_id", Value::Id, true}, {"object_type_id", Value::Integer, true}, {"action_id", Value::Integer, true}}},
+        {{Kind::GetCategoryList, Kind::GetSourceList}, Shape::List, {}, objectFields},
+        {{Kind::GetPlaceList},
+         Shape::List,
+         {},
+         {{"id", Value::Id, true}, {"budget_family_id", Value::Id}, {"purse_of_nuid", Value::OwnerIdent}}},
+        {{Kind::GetCurrencyList, Kind::GetTagList}, Shape::List, {}, {{"id", Value::Id, true}, {"family_id", Value::Id}}},
+        {{Kind::GetOrderList}, Shape::List, {}, {{"id", Value::Id, true}, {"user_id", Value::OwnerIdent}}},
+        {{Kind::GetAccumList},
+         Shape::List,
+         {},
+         {{"id", Value::Id, true},
+          {"family_id", Value::Id},
+          {"order_id", Value::Reference},
+          {"sum_currency_id", Value::Reference},
+          {"place_id", Value::Reference},
+          {"user_id", Value::OwnerIdent},
+          {"created", Value::Date}}},
+        {{Kind::GetRecordList},
+         Shape::Records,
+         {},
+         {{"id", Value::Id, true},
+          {"operation_date", Value::Date, true},
+          {"operation_type", Value::OperationType, true},
+          {"budget_object_id", Value::Reference},
+          {"place_id", Value::Reference},
+          {"currency_id", Value::Reference},
+          {"server_change_id", Value::Reference},
+          {"server_move_id", Value::Reference}}},
+        {{Kind::SetPlaceList, Kind::SetAccumList, Kind::SetCurrencyList, Kind::SetRecordList},
+         Shape::List,
+         {},
+         {{"client_id", Value::Id}, {"server_id", Value::Id}}},
+        {{Kind::GetBalance}, Shape::List, {}, {{"place_id", Value::Id}, {"currency_id", Value::Id}}},
+    };
+    return rules;
+}
+
+bool isDigits(const QString& text, qsizetype maxDigits)
+{
+    return !text.isEmpty() && text.size() <= maxDigits
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A whole decimal text (an optional minus sign, then digits) that fits 32 bits.
+bool isInt32(const QString& text)
+{
+    const QString digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+    if (!isDigits(digits, 10))
+        return false;
+    const qint64 value = text.toLongLong();
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+bool fits(Value value, const QString& text)
+{
+    switch (value) {
+    case Value::Revision:
+        return isDigits(text, 18);
+    case Value::LoginIdent: {
+        // "1" and the user's id: a real user, never the mark of a local user before registration.
+        const qint64 id = isDigits(text, 19) && text.size() >= 2 ? text.mid(1).toLongLong() : 0;
+        return id > 0 && id != User::unregisteredUserId;
+    }
+    case Value::OwnerIdent:
+        return isDigits(text, 19);
+    case Value::Id:
+        return isInt32(text) && text.toLongLong() > 0;
+    case Value::Reference:
+        return text == QLatin1String("-1") || (isInt32(text) && text.toLongLong() >= 0);
+    case Value::Integer:
+        return isInt32(text);
+    case Value::Date:
+        return ServerDateFormat::dateFromString(text).isValid();
+    case Value::OperationType: {
+        const qint32 type = isInt32(text) ? text.toInt() : 0;
+        return type == Record::income || type == Record::expense || type == Record::transfer || type == Record::exchange;
+    }
+    }
+    return false;
+}
+
+QString meaning(Value value)
+{
+    switch (value) {
+    case Value::Revision:
+        return QStringLiteral("a revision");
+    case Value::LoginIdent:
+        return QStringLiteral("the ident string of a user");
+    case Value::OwnerIdent:
+        return QStringLiteral("an ident string");
+    case Value::Id:
+        return QStringLiteral("an id");
+    case Value::Reference:
+        return QStringLiteral("an id or a none mark");
+    case Value::Integer:
+        return QStringLiteral("an integer");
+    case Value::Date:
+        return QStringLiteral("a date");
+    case Value::OperationType:
+        return QStringLiteral("an operation type");
+    }
+    return {};
+}
+
+// The value as a reply report may quote it: texts cut short, containers named.
+QString quoted(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantList)
+        return QStringLiteral("a list");
+    if (value.typeId() == QMetaType::QVariantMap)
+        return QStringLiteral("a dictionary");
+    const QString text = value.toString();
+    constexpr qsizetype kQuoted = 40;
+    return QLatin1Char('"') + text.left(kQuoted) + (text.size() > kQuoted ? QStringLiteral("...\"") : QStringLiteral("\""));
+}
+
+std::optional<QString> problemInValue(Value value, const QVariant& found, const QString& what)
+{
+    if (found.typeId() == QMetaType::QString && fits(value, found.toString()))
+        return std::nullopt;
+    return QStringLiteral("%1 is not %2: %3").arg(what, meaning(value), quoted(found));
+}
+
+std::optional<QString> problemInItem(const AnswerRule& rule, const QVariant& item, qsizetype index)
+{
+    const QString where = QStringLiteral("item %1").arg(index + 1);
+    if (item.typeId() != QMetaType::QVariantMap)
+        return QStringLiteral("%1 is not a dictionary: %2").arg(where, quoted(item));
+    const QVariantMap map = item.toMap();
+    for (const Field& field : rule.fields) {
+        const QString key = QLatin1String(field.key);
+        const auto found = map.constFind(key);
+        if (found == map.constEnd()) {
+            if (field.required)
+                return QStringLiteral("%1 has no \"%2\"").arg(where, key);
+            continue;
+        }
+        if (auto problem = problemInValue(field.value, *found, QStringLiteral("\"%1\" of %2").arg(key, where)))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+QVariantList itemsOf(const AnswerRule& rule, const QVariant& answer)
+{
+    if (rule.shape == Shape::Records && answer.typeId() == QMetaType::QVariantMap)
+        return answer.toMap().values();
+    return answer.toList();
+}
+
+} // namespace
+
+std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVariant& answer)
+{
+    const auto& rules = answerRules();
+    const auto rule = std::find_if(rules.begin(), rules.end(), [&](const AnswerRule& candidate) {
+        return std::find(candidate.kinds.begin(), candidate.kinds.end(), requestKind) != candidate.kinds.end();
+    });
+    if (rule == rules.end())
+        return std::nullopt;
+    if (rule->shape == Shape::Text)
+        return problemInValue(rule->text, answer, QStringLiteral("the answer"));
+    if (!answer.isValid())
+        return std::nullopt; // no data
+    const bool container = answer.typeId() == QMetaType::QVariantList
+                           || (rule->shape == Shape::Records && answer.typeId() == QMetaType::QVariantMap);
+    if (!container)
+        return QStringLiteral("the answer is not a list: %1").arg(quoted(answer));
+    const QVariantList items = itemsOf(*rule, answer);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (auto problem = problemInItem(*rule, items.at(i), i))
+            return problem;
+    }
+    return std::nullopt;
+}

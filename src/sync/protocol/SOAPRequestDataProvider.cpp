@@ -1,0 +1,166 @@
+#include "sync/protocol/SOAPRequestDataProvider.h"
+
+#include "platform/Localization.h"
+#include "sync/protocol/LeadingInteger.h"
+#include "sync/protocol/NetworkErrorCode.h"
+#include "sync/protocol/ReplyEnvelope.h"
+#include "sync/protocol/ReplyValidator.h"
+
+namespace {
+
+struct KindEntry {
+    SOAPRequestDataProvider::RequestKind kind;
+    const char* method;
+    const char* title;
+};
+
+constexpr KindEntry kKinds[] = {
+    {SOAPRequestDataProvider::GetCurrentRevision, "getCurrentRevision", "Get server current revision"},
+    {SOAPRequestDataProvider::GetUserIdByLogin, "getUserIdByLogin", "Get user identificator"},
+    {SOAPRequestDataProvider::GetRightAccess, "getRightAccess", "Get user right access"},
+    {SOAPRequestDataProvider::GetChangeList, "getChangeList", "Get server changes list"},
+    {SOAPRequestDataProvider::GetRecordList, "getRecordList", "Get user records list"},
+    {SOAPRequestDataProvider::GetCategoryList, "getCategoryList", "Get user categorys list"},
+    {SOAPRequestDataProvider::GetSourceList, "getSourceList", "Get user sources list"},
+    {SOAPRequestDataProvider::GetPlaceList, "getPlaceList", "Get user place list"},
+    {SOAPRequestDataProvider::GetCurrencyList, "getCurrencyList", "Get user currencies list"},
+    {SOAPRequestDataProvider::GetTagList, "getTagList", "Get user tags list"},
+    {SOAPRequestDataProvider::GetAccumList, "getAccumList", "Get user accums list"},
+    {SOAPRequestDataProvider::GetOrderList, "getOrderList", "Get user orders list"},
+    {SOAPRequestDataProvider::SetPlaceList, "setPlaceList", "Set user place list"},
+    {SOAPRequestDataProvider::SetAccumList, "setAccumList", "Set user accums list"},
+    {SOAPRequestDataProvider::SetCurrencyList, "setCurrencyList", "Set user currencies list"},
+    {SOAPRequestDataProvider::SetRecordList, "setRecordList", "Set user records list"},
+    {SOAPRequestDataProvider::DeleteObject, "deleteObject", "Delete user object"},
+    {SOAPRequestDataProvider::GetBalance, "getBalance", "Get balance"},
+    {SOAPRequestDataProvider::ParseTextData, "parseTextData", "Parse SMS text"},
+};
+
+constexpr quint64 kResultMemoryLimit = 7000000;
+const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
+const QString kFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
+
+} // namespace
+
+SOAPRequestDataProvider::SOAPRequestDataProvider(DataProviderDelegate* delegate, DispatchQueue* completionQueue)
+    : DataProvider(delegate, completionQueue)
+{
+    xmlParser_.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
+    xmlParser_.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
+    xmlParser_.setFreeMemoryUpLimit(0);
+}
+
+void SOAPRequestDataProvider::setRequestKind(RequestKind kind, const UrlRequest& request)
+{
+    for (const KindEntry& entry : kKinds) {
+        if (entry.kind == kind) {
+            currentRequestKind_ = kind;
+            resultNodeName_ = QLatin1String(entry.method) + QLatin1String("Return");
+            connectionProgressTitle_ = Localized(QLatin1String(entry.title));
+        }
+    }
+    setRequest(request);
+}
+
+void SOAPRequestDataProvider::requestGetCurrentRevision() { setRequestKind(GetCurrentRevision, RequestBuilder::getCurrentRevision()); }
+void SOAPRequestDataProvider::requestGetRightAccess() { setRequestKind(GetRightAccess, RequestBuilder::getUserRightAccess()); }
+void SOAPRequestDataProvider::requestGetChangeList(const QString& revision) { setRequestKind(GetChangeList, RequestBuilder::getChangeList(revision)); }
+void SOAPRequestDataProvider::requestGetRecordList(const IdList& ids) { setRequestKind(GetRecordList, RequestBuilder::getRecordList(ids)); }
+void SOAPRequestDataProvider::requestGetCategoryList(const IdList& ids) { setRequestKind(GetCategoryList, RequestBuilder::getCategoryList(ids)); }
+void SOAPRequestDataProvider::requestGetSourceList(const IdList& ids) { setRequestKind(GetSourceList, RequestBuilder::getSourceList(ids)); }
+void SOAPRequestDataProvider::requestGetPlaceList(const IdList& ids) { setRequestKind(GetPlaceList, RequestBuilder::getPlaceList(ids)); }
+void SOAPRequestDataProvider::requestGetCurrencyList(const IdList& ids) { setRequestKind(GetCurrencyList, RequestBuilder::getCurrencyList(ids)); }
+void SOAPRequestDataProvider::requestGetTagList(const IdList& ids) { setRequestKind(GetTagList, RequestBuilder::getTagList(ids)); }
+void SOAPRequestDataProvider::requestGetAccumList(const IdList& ids) { setRequestKind(GetAccumList, RequestBuilder::getAccumList(ids)); }
+void SOAPRequestDataProvider::requestGetOrderList(const IdList& ids) { setRequestKind(GetOrderList, RequestBuilder::getOrderList(ids)); }
+void SOAPRequestDataProvider::requestSetPlaceList(const QList<SoapMap>& maps) { setRequestKind(SetPlaceList, RequestBuilder::setPlaceList(maps)); }
+void SOAPRequestDataProvider::requestSetAccumList(const QList<SoapMap>& maps) { setRequestKind(SetAccumList, RequestBuilder::setAccumList(maps)); }
+void SOAPRequestDataProvider::requestSetCurrencyList(const QList<SoapMap>& maps) { setRequestKind(SetCurrencyList, RequestBuilder::setCurrencyList(maps)); }
+void SOAPRequestDataProvider::requestSetRecordList(const QList<SoapMap>& maps) { setRequestKind(SetRecordList, RequestBuilder::setRecordList(maps)); }
+void SOAPRequestDataProvider::requestGetBalance() { setRequestKind(GetBalance, RequestBuilder::getBalance()); }
+
+bool SOAPRequestDataProvider::startConnection()
+{
+    SOAPErrorCode_ = 0;
+    SOAPErrorDescription_.clear();
+    return DataProvider::startConnection();
+}
+
+std::optional<QString> SOAPRequestDataProvider::errorDescriptionByCode(qint64 code)
+{
+    if (code == 1 || code == 4)
+        return Localized(QStringLiteral("InvalidLoginPassword"));
+    if (code == 96)
+        return Localized(QStringLiteral("Invalid URL"));
+    if (code == 97)
+        return Localized(QStringLiteral("No URL"));
+    if (code <= 92)
+        return Localized(QStringLiteral("Synchronization failed. Error report being sent to developers."));
+    return std::nullopt;
+}
+
+void SOAPRequestDataProvider::readFault(XmlDocument& reply, int httpStatus)
+{
+    xmlParser_.setFreeMemoryUpLimit(0);
+    const std::optional<QVariant> fault = xmlParser_.parseXmlNodeName(reply, QStringLiteral("SOAP-ENV:Fault"));
+    setSuccess(false);
+    QVariantMap details = fault.value_or(QVariant()).toMap();
+    SOAPErrorCode_ = leadingInteger(details.value(QStringLiteral("faultcode")).toString());
+    SOAPErrorDescription_ = details.value(QStringLiteral("faultstring")).toString();
+    const QString text = errorDescriptionByCode(SOAPErrorCode_).value_or(SOAPErrorDescription_);
+    if (!text.isEmpty())
+        details.insert(kLocalizedDescriptionKey, text);
+    // A fault without a numeric code that came with an HTTP error status keeps that status.
+    const qint64 code = SOAPErrorCode_ == 0 && httpStatus != 0 ? httpStatus : SOAPErrorCode_;
+    setError(errorWithCode(code, text, details));
+}
+
+void SOAPRequestDataProvider::failAsUnreadable(const QString& reason)
+{
+    setSuccess(false);
+    QVariantMap details;
+    if (!reason.isEmpty())
+        details.insert(kFailureReasonKey, QStringLiteral("%1: %2").arg(resultNodeName_, reason));
+    setError(errorWithCode(NetworkErrorCode::kInvalidResponse, Localized(QStringLiteral("Invalid response data format")),
+                           details));
+}
+
+void SOAPRequestDataProvider::processData()
+{
+    if (!success())
+        return;
+    // Read once: the fault and the answer are looked for in the same document.
+    std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
+    const ReplyEnvelope::Content content =
+        reply ? ReplyEnvelope::contentOf(*reply, resultNodeName_) : ReplyEnvelope::Content::Unreadable;
+    if (content == ReplyEnvelope::Content::Fault) {
+        readFault(*reply, 0);
+        return;
+    }
+    if (resultNodeName_.isEmpty())
+        return;
+    if (content != ReplyEnvelope::Content::Result) {
+        failAsUnreadable({});
+        return;
+    }
+    xmlParser_.setFreeMemoryUpLimit(kResultMemoryLimit);
+    const std::optional<QVariant> result = xmlParser_.parseXmlNodeName(*reply, resultNodeName_);
+    if (!result) {
+        failAsUnreadable({});
+        return;
+    }
+    if (const std::optional<QString> problem = ReplyValidator::problemIn(currentRequestKind_, *result)) {
+        failAsUnreadable(*problem);
+        return;
+    }
+    setParsedData(*result); // a null answer leaves no parsed data and still succeeds
+}
+
+void SOAPRequestDataProvider::responseErrorParsing()
+{
+    std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
+    if (reply && ReplyEnvelope::contentOf(*reply, resultNodeName_) == ReplyEnvelope::Content::Fault)
+        readFault(*reply, responseStatusCode());
+    else
+        DataProvider::responseErrorParsing();
+}

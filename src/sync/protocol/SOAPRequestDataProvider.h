@@ -1,0 +1,91 @@
+#pragma once
+// The provider of one call of the service. A request operation sets the request kind, the
+// name of the answer element and the progress title, and asks RequestBuilder for the request.
+// When the reply arrives a SOAP fault is read into SOAPErrorCode and a user text; otherwise the
+// answer element is parsed into parsedData, which is kept only when every field fits
+// (ReplyValidator). A reply of any other shape than ReplyEnvelope's is unreadable. A reply with a
+// status outside 200-299 whose body holds a SOAP fault is read as that fault (SOAP 1.1 services
+// send faults with status 500).
+#include "sync/protocol/DataProvider.h"
+#include "sync/protocol/RequestBuilder.h"
+#include "sync/protocol/XMLParsing.h"
+
+#include <optional>
+
+class SOAPRequestDataProvider : public DataProvider {
+public:
+    enum RequestKind : qint32 {
+        GetCurrentRevision = 3,
+        GetUserIdByLogin = 6,
+        GetRightAccess = 7,
+        GetChangeList = 9,
+        GetRecordList = 10,
+        GetCategoryList = 11,
+        GetSourceList = 12,
+        GetPlaceList = 13,
+        GetCurrencyList = 14,
+        GetTagList = 15,
+        GetAccumList = 16,
+        GetOrderList = 17,
+        SetPlaceList = 18,
+        SetAccumList = 19,
+        SetCurrencyList = 20,
+        SetRecordList = 21,
+        DeleteObject = 22,
+        GetBalance = 23,
+        ParseTextData = 24,
+    };
+
+    SOAPRequestDataProvider(DataProviderDelegate* delegate, DispatchQueue* completionQueue);
+
+    void requestGetCurrentRevision();
+    void requestGetRightAccess();
+    void requestGetChangeList(const QString& revision);
+    void requestGetRecordList(const IdList& ids);
+    void requestGetCategoryList(const IdList& ids);
+    void requestGetSourceList(const IdList& ids);
+    void requestGetPlaceList(const IdList& ids);
+    void requestGetCurrencyList(const IdList& ids);
+    void requestGetTagList(const IdList& ids);
+    void requestGetAccumList(const IdList& ids);
+    void requestGetOrderList(const IdList& ids);
+    void requestSetPlaceList(const QList<SoapMap>& maps);
+    void requestSetAccumList(const QList<SoapMap>& maps);
+    void requestSetCurrencyList(const QList<SoapMap>& maps);
+    void requestSetRecordList(const QList<SoapMap>& maps);
+    void requestGetBalance();
+
+    // Clears the fault of the previous exchange, then starts.
+    bool startConnection() override;
+
+    qint32 currentRequestKind() const { return currentRequestKind_; }
+    const QString& connectionProgressTitle() const { return connectionProgressTitle_; }
+    const QString& resultNodeName() const { return resultNodeName_; }
+    qint64 SOAPErrorCode() const { return SOAPErrorCode_; }
+    const QString& SOAPErrorDescription() const { return SOAPErrorDescription_; }
+    XMLParsing& xmlParser() { return xmlParser_; }
+
+    // The user text of a fault code; none where the fault string of the reply is to be used.
+    static std::optional<QString> errorDescriptionByCode(qint64 code);
+
+protected:
+    // Sets kind, answer element (method + "Return"), title and request together.
+    void setRequestKind(RequestKind kind, const UrlRequest& request);
+    void processData() override;
+    void responseErrorParsing() override;
+    QVariant deliveredData() const override { return parsedData(); }
+
+private:
+    // The reply's fault becomes the provider's error.
+    void readFault(XmlDocument& reply, int httpStatus);
+    // The reply is not of the one readable shape, or a field of its answer does not fit; the
+    // reason names the field for the error report.
+    void failAsUnreadable(const QString& reason);
+
+    qint32 currentRequestKind_ = 0;
+    XMLParsing xmlParser_;
+    QString connectionProgressTitle_;
+    QString resultNodeName_;
+    qint64 SOAPErrorCode_ = 0;
+    QString SOAPErrorDescription_;
+};

@@ -1,0 +1,122 @@
+// What a failed request of a run leaves behind, per fault code: the stored text, the waiting
+// alert, the alert that follows, and whether an error report is saved, with the report's
+// content (subject, request name, fault string, never the request body).
+#include "sync/engine/SyncErrorReporter.h"
+
+#include "fakes/ManualClock.h"
+#include "foundation/GlobalState.h"
+#include "platform/Localization.h"
+#include "foundation/settings/BWQuincyManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Alert = SyncFailureHandling::Alert;
+const QString generic = QStringLiteral("Synchronization failed. Error report being sent to developers.");
+
+QString localizedGeneric()
+{
+    return Localized(generic);
+}
+
+RequestError failure(qint64 code, const QString& text = QStringLiteral("provider text"), const QVariantMap& info = {})
+{
+    return RequestError{QStringLiteral("https://service.example/soap/"), code, text, info};
+}
+
+struct Case {
+    qint64 faultCode;
+    qint64 errorCode;
+    bool manual;
+    bool ownText;
+    bool dismissWaitAlert;
+    bool report;
+    Alert alert;
+};
+
+TEST(SyncErrorReporter, FailureTextAlertAndReportPerCode)
+{
+    const Case cases[] = {
+        {1, 1, true, true, false, false, Alert::wrongLogin},
+        {4, 4, false, true, false, false, Alert::wrongLogin},
+        {96, 96, true, true, true, false, Alert::none},
+        {97, 97, false, true, false, false, Alert::none},
+        {188, 188, false, true, false, false, Alert::serverError},
+        {188, 188, true, true, false, false, Alert::serverError},
+        {12, 12, true, false, true, true, Alert::none},     // any other fault
+        {0, 500, false, false, false, true, Alert::none},   // HTTP status without a SOAP fault
+        {0, -1011, true, false, true, true, Alert::none},   // unreadable server answer
+        {0, -1001, true, false, true, false, Alert::none},  // timed out, or no answer element
+        {0, -1003, false, false, false, false, Alert::none},
+        {0, -1004, false, false, false, false, Alert::none},
+        {0, -1005, false, false, false, false, Alert::none},
+        {0, -1006, false, false, false, false, Alert::none},
+        {0, -1008, false, false, false, false, Alert::none},
+        {0, -1009, true, false, true, false, Alert::none},
+        {0, -1200, false, false, false, true, Alert::none}, // TLS refused: not an ordinary outage
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fault " << c.faultCode << " error " << c.errorCode << " manual " << c.manual);
+        const SyncFailureHandling h = SyncErrorReporter::handlingFor(c.faultCode, failure(c.errorCode), c.manual);
+        EXPECT_EQ(h.errorText, c.ownText ? QStringLiteral("provider text") : localizedGeneric());
+        EXPECT_EQ(h.dismissWaitAlert, c.dismissWaitAlert);
+        EXPECT_EQ(h.sendReport, c.report);
+        EXPECT_EQ(h.alert, c.alert);
+        EXPECT_EQ(h.alertText, c.alert == Alert::serverError ? QStringLiteral("provider text") : QString());
+    }
+}
+
+class SyncErrorReportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        BWQuincyManager::sharedQuincyManager().removeArrayCrashReporter();
+        clearLastActions();
+        setCurrentUserIdentString(QStringLiteral("1000000000777"));
+    }
+    void TearDown() override { setCurrentUserIdentString(QString()); }
+
+    static QVariantList reports() { return BWQuincyManager::sharedQuincyManager().getArrayCrashReports(); }
+
+    ManualClock clock{QDateTime(QDate(2024, 3, 8), QTime(7, 5, 9))};
+};
+
+TEST_F(SyncErrorReportTest, AFaultBehindAnHttpErrorIsReportedWithItsStatusAndFaultString)
+{
+    addLastAction(QStringLiteral("Balance"));
+    const RequestError error =
+        failure(500, generic, {{"faultstring", "Internal fault"}, {"requestBody", "<password>secret</password>"}});
+
+    ASSERT_TRUE(SyncErrorReporter::sendErrorMailFromProvider(error, "getChangeListReturn", "anna@example.org"));
+
+    ASSERT_EQ(reports().size(), 1);
+    const QVariantMap report = reports().first().toMap();
+    EXPECT_EQ(report.value("Subject").toString(), "ERROR: 500 | 08.03.2024 07:05:09");
+    EXPECT_EQ(report.value("Login").toString(), "anna@example.org");
+    EXPECT_EQ(report.value("UserID").toString(), "1000000000777");
+    const QString body = report.value("Body").toString();
+    EXPECT_TRUE(body.startsWith("There is report about error. OS:")) << body.toStdString();
+    EXPECT_TRUE(body.contains("REQUEST: getChangeListReturn<br>---------<br>Error: 500\ndomain:https://service.example/soap/"
+                              "\ndescription:" + generic + "\nSOAPErrorDescription:Internal fault<br>---------<br>"))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains("lastActionsArray:(Balance)")) << body.toStdString();
+    EXPECT_FALSE(body.contains("secret"));
+    EXPECT_TRUE(lastActionsArray().isEmpty());
+}
+
+TEST_F(SyncErrorReportTest, AnOutageSavesNothingAndKeepsTheLastActions)
+{
+    addLastAction(QStringLiteral("Balance"));
+    EXPECT_FALSE(SyncErrorReporter::sendErrorMailFromProvider(failure(-1009), "getCurrentRevisionReturn", QString()));
+    EXPECT_TRUE(reports().isEmpty());
+    EXPECT_EQ(lastActionsArray(), QStringList{"Balance"});
+}
+
+TEST_F(SyncErrorReportTest, NoLoginKeyWithoutACurrentUser)
+{
+    ASSERT_TRUE(SyncErrorReporter::sendErrorMailFromProvider(failure(12), "getRecordListReturn", QString()));
+    EXPECT_FALSE(reports().first().toMap().contains("Login"));
+}
+
+} // namespace
