@@ -2,6 +2,7 @@
 // one-instance check, the platform services the rest of the system expects to be registered
 // (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
 // the main window, which shows the synchronisation screen.
+#include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
     // Opens (and migrates) the store. A store that cannot be opened is left as it is: the user is
     // told, and the program ends with a failure status once the message is closed.
     SyncBase& engine = SyncBase::shared();
+    engine.setWidgetPaymentImport([](CoreDataManage& manager, std::shared_ptr<const FastOperationsDataSource> offered) {
+        return FastOperationsLoader(manager, std::move(offered)).loadFastOperations();
+    });
 
     MainWindow window(phone);
     auto* syncScreen = new SyncViewController(engine, &window);

@@ -4,6 +4,7 @@
 #include "sync/intake/EngineEntries.h"
 #include "sync/intake/PasteboardSmsQueue.h"
 
+#include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/GlobalState.h"
@@ -18,6 +19,11 @@
 #include <atomic>
 
 namespace {
+
+bool importPayments(CoreDataManage& manager, std::shared_ptr<const FastOperationsDataSource> offered)
+{
+    return FastOperationsLoader(manager, std::move(offered)).loadFastOperations();
+}
 
 class EngineEntriesTest : public EngineStoreFixture {
 protected:
@@ -118,13 +124,13 @@ TEST_F(EngineEntriesTest, TheWidgetImportTellsTheScreensOnlyWhenRecordsWereAdded
     NotificationCenter::defaultCenter().addObserver(this, "LWNotificationSyncFinished",
                                                     [&](const Notification&) { finished++; });
 
-    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr);
+    EngineEntries::loadWidgetOperations(dbqueue, manager, importPayments, nullptr);
     dbqueue.sync([] {});
     spinEventLoop(30);
     EXPECT_EQ(finished, 0);
 
     ASSERT_TRUE(FastOperationDTOs::addPayment(FastOperationDTO{FastOperationKey{10, 100, 1, {}}, 4, at(2)}));
-    EngineEntries::loadWidgetOperations(dbqueue, manager, nullptr);
+    EngineEntries::loadWidgetOperations(dbqueue, manager, importPayments, nullptr);
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
 }
 

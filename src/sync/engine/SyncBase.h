@@ -19,6 +19,7 @@
 #include "sync/protocol/RequestsPool.h"
 #include "sync/engine/SyncCredentials.h"
 #include "sync/engine/SyncRunFlag.h"
+#include "sync/intake/EngineEntries.h"
 #include "sync/intake/PasteboardSmsQueue.h"
 
 #include <QDateTime>
@@ -140,8 +141,10 @@ public:
     // A text found on the pasteboard: queued once for parsing when it reads like a bank SMS.
     void synchronizePasteboardText(const QString& text);
     // Imports the widget's payments on the engine's queue; the caller reads the data source
-    // (the places, categories and currencies still offered) on the main thread.
+    // (the places, categories and currencies still offered) on the main thread. Nothing happens
+    // until the application has set the import (at start, before any entry can be called).
     void loadWidgetOperations(std::shared_ptr<const FastOperationsDataSource> dataSource);
+    void setWidgetPaymentImport(EngineEntries::WidgetPaymentImport import) { widgetPaymentImport_ = std::move(import); }
 
     DispatchQueue& dbqueue() { return *dbqueue_; }
     // The engine's store manager; on the engine's queue only.
@@ -241,6 +244,7 @@ private:
     std::shared_ptr<SyncShellActions> shellActions_;
     std::unique_ptr<WaitIndicatorAlert> waitAlert_;
     PasteboardSmsQueue pasteboard_;
+    EngineEntries::WidgetPaymentImport widgetPaymentImport_;
     // Grey: red, green and blue 49/255, opaque.
     static constexpr quint32 colorLabelDisplayStatus_ = 0xff313131;
 

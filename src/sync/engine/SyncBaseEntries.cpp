@@ -17,5 +17,5 @@ void SyncBase::synchronizePasteboardText(const QString& text)
 
 void SyncBase::loadWidgetOperations(std::shared_ptr<const FastOperationsDataSource> dataSource)
 {
-    EngineEntries::loadWidgetOperations(dbqueue(), dbManager(), std::move(dataSource));
+    EngineEntries::loadWidgetOperations(dbqueue(), dbManager(), widgetPaymentImport_, std::move(dataSource));
 }

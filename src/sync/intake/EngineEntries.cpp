@@ -1,6 +1,5 @@
 #include "sync/intake/EngineEntries.h"
 
-#include "entry/core/FastOperationsLoader.h"
 #include "foundation/GlobalState.h"
 #include "platform/DispatchQueue.h"
 #include "platform/NotificationCenter.h"
@@ -22,10 +21,13 @@ void EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager,
 }
 
 void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
+                                         WidgetPaymentImport import,
                                          std::shared_ptr<const FastOperationsDataSource> dataSource)
 {
-    dbqueue.async([&dbManager, dataSource = std::move(dataSource)] {
-        if (FastOperationsLoader(dbManager, dataSource).loadFastOperations())
+    if (!import)
+        return;
+    dbqueue.async([&dbManager, import = std::move(import), dataSource = std::move(dataSource)] {
+        if (import(dbManager, dataSource))
             NotificationCenter::defaultCenter().postOnMainThread(QStringLiteral("LWNotificationSyncFinished"));
     });
 }

@@ -2,7 +2,8 @@
 // The engine's entries for data that arrive outside a run, each queued on the engine's queue
 // with its store manager and never waited for: a receipt QR code (stored as a waiting receipt
 // item, then an automatic run unless the user is the demo account) and the import of the
-// payments entered in the widget (the screens are told when records were added).
+// payments entered in the widget (the screens are told when records were added). The import
+// itself belongs to operation entry, above the engine: the application hands it in.
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,11 @@ class FastOperationsDataSource;
 
 class EngineEntries {
 public:
+    // Imports the widget's waiting payments with the engine's manager (ids no longer offered by
+    // the data source, when given, become its defaults); true when every one became a record.
+    using WidgetPaymentImport =
+        std::function<bool(CoreDataManage&, std::shared_ptr<const FastOperationsDataSource>)>;
+
     static constexpr qint64 demoUserId = 539;
 
     // The code is stored as it came: what it holds is for the service's parser to judge.
@@ -21,10 +27,9 @@ public:
     static void addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
                           std::function<void()> startRun);
 
-    // Imports the waiting widget payments (ids no longer offered by `dataSource`, when given,
-    // become its defaults); when every one became a record, LWNotificationSyncFinished is posted
-    // on the main queue. (Committed records are visible to every connection at its next read,
-    // so no store context has to be refreshed.)
-    static void loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
+    // Runs `import` on the engine's queue; when every payment became a record,
+    // LWNotificationSyncFinished is posted on the main queue. (Committed records are visible to
+    // every connection at its next read, so no store context has to be refreshed.)
+    static void loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager, WidgetPaymentImport import,
                                      std::shared_ptr<const FastOperationsDataSource> dataSource);
 };
