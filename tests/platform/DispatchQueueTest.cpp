@@ -3,6 +3,7 @@
 #include "platform/MainQueue.h"
 #include "support/EventLoop.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -90,11 +91,14 @@ TEST(MainQueue, WorkerHopsToMainThreadWithoutWaiting)
 
 TEST(MainQueue, AfterWaitsItsDelay)
 {
-    bool ran = false;
-    MainQueue::after(0.05, [&] { ran = true; });
-    spinEventLoop(10);
-    EXPECT_FALSE(ran);
-    EXPECT_TRUE(waitUntil([&] { return ran; }));
+    // A lower bound only: a busy machine may run it late, never early (coarse timers may fire
+    // up to 5% before their time).
+    QElapsedTimer clock;
+    clock.start();
+    qint64 ranAfterMs = -1;
+    MainQueue::after(0.05, [&] { ranAfterMs = clock.elapsed(); });
+    EXPECT_TRUE(waitUntil([&] { return ranAfterMs >= 0; }));
+    EXPECT_GE(ranAfterMs, 47);
 }
 
 TEST(MainQueue, BlockBoundToAContextIsDroppedWhenTheContextGoesFirst)
