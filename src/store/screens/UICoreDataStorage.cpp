@@ -418,3 +418,19 @@ StoreStatus UICoreDataStorage::removeSmsHistory(const SmsHistory& item)
 {
     return writer_.removeSmsHistory(ManagedObjectID{QStringLiteral("SmsHistory"), item.pk});
 }
+
+StoreResult<qint64> UICoreDataStorage::addNewRecordLogged(const RecordObject& object, const QString& typeChanged)
+{
+    return writer_.addNewRecordLogged(object, typeChanged);
+}
+
+StoreStatus UICoreDataStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object,
+                                                  const QString& typeChanged)
+{
+    return writer_.updateRecordLogged(recordPk, object, typeChanged);
+}
+
+StoreStatus UICoreDataStorage::removeRecordLogged(qint64 recordPk, const QString& typeChanged)
+{
+    return writer_.removeRecordLogged(recordPk, typeChanged);
+}

@@ -16,6 +16,7 @@
 #include "store/entities/Purchase.h"
 #include "store/entities/Record.h"
 #include "store/entities/RecordLinks.h"
+#include "store/entities/RecordObject.h"
 #include "store/entities/SmsHistory.h"
 #include "store/entities/Tags.h"
 
@@ -86,6 +87,11 @@ public:
     std::optional<std::vector<SmsHistory>> getSmsHistoryItems();
 
     // --- Writes, forwarded to the writer and waited for ---
+
+    // A record and its change-log row in one write (UIUpdateStorage says which row when).
+    StoreResult<qint64> addNewRecordLogged(const RecordObject& object, const QString& typeChanged);
+    StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
+    StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
 
     // The new currency as stored (code "", rate 1, no flags), its change-log add written.
     StoreResult<Currency> createNewCurrency();

@@ -72,6 +72,52 @@ StoreStatus UIUpdateStorage::removeRecord(qint64 recordPk)
     return write<void>([&](SqliteConnection& db) { return removeRecordIn(db, recordPk); });
 }
 
+StoreResult<qint64> UIUpdateStorage::addNewRecordLogged(const RecordObject& object, const QString& typeChanged)
+{
+    return write<qint64>([&](SqliteConnection& db) -> StoreResult<qint64> {
+        auto added = addRecord(db, object);
+        if (!added)
+            return added;
+        if (auto logged = logRecord(db, added.value(), ChangeListCD::add, typeChanged); !logged)
+            return logged.error();
+        return added;
+    });
+}
+
+StoreStatus UIUpdateStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object,
+                                                const QString& typeChanged)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        if (auto updated = updateRecord(db, recordPk, object); !updated)
+            return updated;
+        return logRecord(db, recordPk, ChangeListCD::change, typeChanged);
+    });
+}
+
+StoreStatus UIUpdateStorage::removeRecordLogged(qint64 recordPk, const QString& typeChanged)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        auto found = EntityTable<Record>::byKey(db, recordPk);
+        if (!found)
+            return found.error();
+        if (!found.value())
+            return {};
+        if (auto logged = logRecord(db, recordPk, ChangeListCD::remove, typeChanged); !logged)
+            return logged;
+        return removeRecordIn(db, recordPk);
+    });
+}
+
+StoreStatus UIUpdateStorage::logRecord(SqliteConnection& db, qint64 recordPk, qint32 actionId,
+                                       const QString& typeChanged)
+{
+    auto record = existingRecord(db, recordPk);
+    if (!record)
+        return record.error();
+    return ChangeLogWriter::write(db, {record.value().moId, actionId, ChangeListCD::record, typeChanged,
+                                       Clock::shared().now(), currentUserId()});
+}
+
 StoreResult<qint64> UIUpdateStorage::addRecord(SqliteConnection& db, const RecordObject& object)
 {
     if (auto valid = checkRecordObject(object); !valid)

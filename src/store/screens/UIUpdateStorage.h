@@ -34,6 +34,14 @@ public:
     // A record of a transfer or exchange takes its whole pair with it.
     StoreStatus removeRecord(qint64 recordPk);
     StoreStatus removeRecordLinks(qint64 linksPk);
+
+    // The operation screens' record writes, each with the record's change-log row (object type
+    // record, `typeChanged`) in the same write, so a refused write leaves no row behind: the add
+    // after the new record, the change after the update, the delete before the removal. Removing
+    // a record that is already gone does nothing.
+    StoreResult<qint64> addNewRecordLogged(const RecordObject& object, const QString& typeChanged);
+    StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
+    StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
     // From is written first; the link's record1 is the outgoing side. Type 2 ("change") when the
     // To side is an exchange, else 1 ("move"); two change-log adds, From then To. The key of the
     // new link.
@@ -68,6 +76,7 @@ private:
     StoreResult<qint64> addRecord(SqliteConnection& db, const RecordObject& object);
     StoreStatus updateRecord(SqliteConnection& db, qint64 recordPk, const RecordObject& object);
     StoreStatus removeRecordIn(SqliteConnection& db, qint64 recordPk);
+    StoreStatus logRecord(SqliteConnection& db, qint64 recordPk, qint32 actionId, const QString& typeChanged);
     StoreStatus removeLinksIn(SqliteConnection& db, qint64 linksPk);
     StoreResult<qint64> addLinks(SqliteConnection& db, const RecordObject& to, const RecordObject& from);
     StoreStatus updateLinks(SqliteConnection& db, qint64 linksPk, const RecordObject& to, const RecordObject& from);

@@ -1,0 +1,153 @@
+#include "entry/BaseFinancesDS.h"
+
+#include "foundation/AlertHelper.h"
+#include "platform/Localization.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
+
+#include <algorithm>
+
+BaseFinancesDS::BaseFinancesDS(Context context)
+    : context_(std::move(context))
+{
+}
+
+void BaseFinancesDS::setSelectedDate(const QDateTime& date)
+{
+    form_.selectedDate = date;
+    loadHistory();
+}
+
+void BaseFinancesDS::stepDate(int days)
+{
+    setSelectedDate(form_.selectedDate.addDays(days));
+}
+
+void BaseFinancesDS::loadHistory()
+{
+    financeArray_ = context_.storage.getRecordsForDateAndOperationType(form_.selectedDate, operationType())
+                        .value_or(std::vector<Record>{});
+}
+
+std::vector<BaseFinancesDS::DayTotal> BaseFinancesDS::dayTotals() const
+{
+    std::vector<std::pair<qint32, double>> sums;
+    for (const Record& record : financeArray_) {
+        auto found = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == record.currencyID; });
+        if (found == sums.end())
+            sums.emplace_back(record.currencyID, record.difference);
+        else
+            found->second += record.difference;
+    }
+    std::vector<DayTotal> totals;
+    for (const auto& [currencyId, sum] : sums)
+        totals.push_back({shortCurrencyName(currencyNameOf(currencyId)), negatesShownAmounts() ? -sum : sum});
+    return totals;
+}
+
+QString BaseFinancesDS::currencyNameOf(qint32 currencyId) const
+{
+    auto found = context_.lookups.existentCurrencyByID(currencyId);
+    return found && found.value() ? found.value()->name : QString();
+}
+
+QString BaseFinancesDS::objectNameOf(qint32 objectId) const
+{
+    auto found = context_.lookups.existentMyObjectByID(objectId);
+    return found && found.value() ? found.value()->name : QString();
+}
+
+bool BaseFinancesDS::currencyExists(qint32 currencyId) const
+{
+    auto found = context_.lookups.existentCurrencyByID(currencyId);
+    return found && found.value();
+}
+
+bool BaseFinancesDS::objectExists(qint32 objectId) const
+{
+    auto found = context_.lookups.existentMyObjectByID(objectId);
+    return found && found.value();
+}
+
+void BaseFinancesDS::setCurrency(const Currency& currency)
+{
+    if (remembering())
+        remember(currencyChoice(), currency.moId);
+    showCurrency(currency);
+}
+
+void BaseFinancesDS::refreshCurrency()
+{
+    if (const auto id = remembered(currencyChoice())) {
+        auto found = context_.lookups.existentCurrencyByID(*id);
+        if (found && found.value())
+            return showCurrency(found.value());
+    }
+    showCurrency(context_.storage.getDefaultCurrency());
+}
+
+void BaseFinancesDS::showCurrency(const std::optional<Currency>& currency)
+{
+    form_.currency_id = currency ? currency->moId : 0;
+    form_.currencyKey = currency ? std::optional<qint64>(currency->pk) : std::nullopt;
+    form_.currencyLabel = currency ? shortCurrencyName(currency->name) : QString();
+}
+
+void BaseFinancesDS::updateData()
+{
+    followCurrency();
+    followPlace();
+    loadHistory();
+    checkEditingRecord();
+}
+
+void BaseFinancesDS::followCurrency()
+{
+    if (!form_.currencyKey)
+        return;
+    Currency currency;
+    currency.pk = *form_.currencyKey;
+    showCurrency(context_.storage.refreshObject(currency) ? std::optional<Currency>(currency) : std::nullopt);
+}
+
+void BaseFinancesDS::followPlace()
+{
+    if (form_.repository_id == FinanceForm::nothingChosen)
+        return;
+    if (objectExists(form_.repository_id))
+        return;
+    auto byName = context_.storage.getDebitorForName(form_.paramsTableSourceData.value(0));
+    form_.repository_id = byName && byName.value() ? *byName.value() : FinanceForm::nothingChosen;
+}
+
+void BaseFinancesDS::checkEditingRecord()
+{
+    if (!form_.editedRecordKey)
+        return;
+    const bool present = std::any_of(financeArray_.begin(), financeArray_.end(),
+                                     [&](const Record& r) { return r.pk == *form_.editedRecordKey; });
+    if (present)
+        return;
+    AlertHelper::showAlertFromWithTitleMessage(
+        nullptr, Localized(QStringLiteral("Внимание!")),
+        Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
+    cancelExpense();
+}
+
+std::optional<qint32> BaseFinancesDS::remembered(SavedSelections::Choice choice) const
+{
+    if (!remembering())
+        return std::nullopt;
+    const qint32 id = context_.selections.selectedID(choice);
+    return id == 0 ? std::nullopt : std::optional<qint32>(id);
+}
+
+void BaseFinancesDS::remember(SavedSelections::Choice choice, qint32 id)
+{
+    context_.selections.setSelectedID(choice, id);
+}
+
+QString BaseFinancesDS::shortCurrencyName(const QString& name)
+{
+    return name.size() >= 4 ? name.left(3) : name;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The frame every tab strategy of the operation screen builds on: the form, the selected day and
+// its records, the currency (remembered per tab, followed when a synchronisation renumbers it),
+// the day steps, and the follow-ups after the store changed under the open screen. Widget-free:
+// the screen reads the form and the day's rows and calls the operations in a fixed order
+// (first show: setOriginDate then setSelectedDate; Save: spendClick; Cancel: cancelExpense;
+// data changed: updateData).
+#include "entry/FinanceForm.h"
+#include "entry/SavedSelections.h"
+#include "store/entities/Currency.h"
+#include "store/entities/Record.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class CoreDataManage;
+class UICoreDataStorage;
+
+class BaseFinancesDS {
+public:
+    struct Context {
+        UICoreDataStorage& storage;
+        CoreDataManage& lookups;
+        SavedSelections& selections;
+        std::function<bool()> rememberChoices;
+        std::function<bool()> synchronizationRunning;
+    };
+
+    // What a Save led to; `askFutureDate` waits for the screen's question, whose "Да" calls
+    // makeRecord.
+    enum class SaveStep { refused, askFutureDate, saved, failed };
+
+    struct DayTotal {
+        QString currencyName;
+        double sum = 0.0;
+    };
+
+    explicit BaseFinancesDS(Context context);
+    virtual ~BaseFinancesDS() = default;
+    BaseFinancesDS(const BaseFinancesDS&) = delete;
+    BaseFinancesDS& operator=(const BaseFinancesDS&) = delete;
+
+    FinanceForm& form() { return form_; }
+    const FinanceForm& form() const { return form_; }
+
+    // The default form of the tab.
+    virtual void setOriginDate() = 0;
+    virtual SaveStep spendClick() = 0;
+    // Saves after the future-date question; false when the store refused.
+    virtual bool makeRecord() = 0;
+    virtual void cancelExpense() = 0;
+    virtual void selectHistoryRow(int row) = 0;
+    virtual bool canEditRow(int row) const = 0;
+    // Deletes the record of the row behind the edit guard; false when nothing was deleted.
+    virtual bool commitDelete(int row) = 0;
+    virtual QString emptyDayText() const = 0;
+    virtual bool showsReceipt() const = 0;
+    // Shown amounts of this tab are the stored ones negated (expenses show positive).
+    virtual bool negatesShownAmounts() const = 0;
+
+    // The same day only reloads.
+    void setSelectedDate(const QDateTime& date);
+    // Whole calendar days in the device time zone, keeping the time of day.
+    void stepDate(int days);
+
+    const std::vector<Record>& financeArray() const { return financeArray_; }
+    // One total per currency of the day, in the order the currencies first appear.
+    std::vector<DayTotal> dayTotals() const;
+    QString currencyNameOf(qint32 currencyId) const;
+    QString objectNameOf(qint32 objectId) const;
+    bool currencyExists(qint32 currencyId) const;
+    bool objectExists(qint32 objectId) const;
+
+    void setCurrency(const Currency& currency);
+    void refreshCurrency();
+    // After a synchronisation or another screen's write: follow renumbered choices, reload the
+    // day, end an edit whose record is gone.
+    virtual void updateData();
+
+    // The first three characters of a name of four or more.
+    static QString shortCurrencyName(const QString& name);
+
+protected:
+    virtual SavedSelections::Choice currencyChoice() const = 0;
+    virtual qint32 operationType() const = 0;
+
+    void loadHistory();
+    bool remembering() const { return context_.rememberChoices(); }
+    // The remembered id of `choice` when remembering is on and it is not 0.
+    std::optional<qint32> remembered(SavedSelections::Choice choice) const;
+    void remember(SavedSelections::Choice choice, qint32 id);
+    void showCurrency(const std::optional<Currency>& currency);
+
+    Context context_;
+    FinanceForm form_;
+
+private:
+    void checkEditingRecord();
+    void followPlace();
+    void followCurrency();
+
+    std::vector<Record> financeArray_;
+};

@@ -1,0 +1,27 @@
+#include "entry/Calculator.h"
+
+#include "entry/ExpressionEvaluator.h"
+#include "entry/ExpressionValidator.h"
+
+ExpressionResult Calculator::calculate(const QString& expression)
+{
+    ExpressionResult outcome = ExpressionValidator::Validate(expression);
+    if (outcome.IsError)
+        return outcome;
+    const double value = ExpressionEvaluator::Evaluate(outcome);
+    if (!outcome.IsError)
+        outcome.result = formatResult(value);
+    return outcome;
+}
+
+QString Calculator::formatResult(double value)
+{
+    QString text = QString::asprintf("%.4lf", value);
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}

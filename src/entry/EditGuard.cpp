@@ -1,0 +1,17 @@
+#include "entry/EditGuard.h"
+
+#include "foundation/AlertHelper.h"
+#include "foundation/GlobalState.h"
+#include "platform/Localization.h"
+
+EditGuard::EditGuard(const std::function<bool()>& synchronizationRunning)
+{
+    if (synchronizationRunning()) {
+        AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("SyncInProgress")),
+                                                   Localized(QStringLiteral("Wait for a while")));
+        return;
+    }
+    lock_ = std::unique_lock<std::mutex>(globalEditLock(), std::try_to_lock);
+    if (!lock_.owns_lock())
+        AlertHelper::showAlertFromWithMessage(nullptr, Localized(QStringLiteral("Wait_until_updated")));
+}

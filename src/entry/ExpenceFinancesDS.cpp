@@ -1,0 +1,318 @@
+#include "entry/ExpenceFinancesDS.h"
+
+#include "entry/AmountCheck.h"
+#include "entry/EditGuard.h"
+#include "foundation/AlertHelper.h"
+#include "foundation/BaseVCCategory.h"
+#include "foundation/Days.h"
+#include "foundation/GlobalState.h"
+#include "platform/Clock.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
+
+#include <cmath>
+
+namespace {
+
+const QString remark = QStringLiteral("Замечание");
+
+QString defaultCommentRow()
+{
+    return Localized(QStringLiteral("Добавить тег или коммент"));
+}
+
+QString shownAmount(double amount)
+{
+    return QString::asprintf(amount == std::trunc(amount) ? "%.0f" : "%.2f", amount);
+}
+
+} // namespace
+
+ExpenceFinancesDS::ExpenceFinancesDS(Context context)
+    : BaseFinancesDS(std::move(context))
+{
+}
+
+// --- Choices -----------------------------------------------------------------------------------
+
+ExpenceFinancesDS::Choices ExpenceFinancesDS::choices() const
+{
+    using C = SavedSelections::Choice;
+    return {C::expensesPlace, C::expensesCategory, C::expensesCurrency};
+}
+
+ExpenceFinancesDS::Texts ExpenceFinancesDS::texts() const
+{
+    return {Localized(QStringLiteral("Без категории")), Localized(QStringLiteral("Кому")),
+            Localized(QStringLiteral("нет трат")), Localized(QStringLiteral("Выберите необходимую категорию затрат")),
+            Localized(QStringLiteral("Введите правильное значение суммы расхода"))};
+}
+
+SavedSelections::Choice ExpenceFinancesDS::currencyChoice() const
+{
+    return choices().currency;
+}
+
+qint32 ExpenceFinancesDS::operationType() const
+{
+    return Record::expense;
+}
+
+double ExpenceFinancesDS::signedSum(double amount) const
+{
+    return -amount;
+}
+
+bool ExpenceFinancesDS::showsReceipt() const
+{
+    return true;
+}
+
+bool ExpenceFinancesDS::negatesShownAmounts() const
+{
+    return true;
+}
+
+QString ExpenceFinancesDS::emptyDayText() const
+{
+    return texts().emptyDay;
+}
+
+std::optional<MyObject> ExpenceFinancesDS::rememberedObject(SavedSelections::Choice choice) const
+{
+    const auto id = remembered(choice);
+    if (!id)
+        return std::nullopt;
+    auto found = context_.lookups.existentMyObjectByID(*id);
+    return found ? found.value() : std::nullopt;
+}
+
+void ExpenceFinancesDS::refreshRepository()
+{
+    std::optional<MyObject> place = rememberedObject(choices().place);
+    if (!place)
+        place = context_.storage.getDefaultWallet();
+    form_.repository_id = place ? place->moId : FinanceForm::nothingChosen;
+    if (place)
+        form_.constParamsTableSourceData[0] = place->name;
+}
+
+void ExpenceFinancesDS::refreshCategory()
+{
+    std::optional<MyObject> category = rememberedObject(choices().category);
+    if (!category)
+        category = context_.storage.getDefaultCategory();
+    showCategory(category, texts().defaultCategoryRow);
+}
+
+void ExpenceFinancesDS::showCategory(const std::optional<MyObject>& category, const QString& fallback)
+{
+    form_.category_id = category ? category->moId : FinanceForm::nothingChosen;
+    form_.constParamsTableSourceData[1] = category ? category->name : fallback;
+}
+
+void ExpenceFinancesDS::setRepository(const MyObject& place)
+{
+    if (remembering())
+        remember(choices().place, place.moId);
+    form_.repository_id = place.moId;
+    form_.paramsTableSourceData[0] = place.name;
+}
+
+void ExpenceFinancesDS::setCategory(const MyObject& category)
+{
+    if (remembering())
+        remember(choices().category, category.moId);
+    form_.category_id = category.moId;
+    form_.paramsTableSourceData[1] = category.name;
+}
+
+// --- The form ----------------------------------------------------------------------------------
+
+void ExpenceFinancesDS::setOriginDate()
+{
+    form_.constParamsTableSourceData = {Localized(QStringLiteral("Личный кошелек")), texts().defaultCategoryRow,
+                                        defaultCommentRow()};
+    form_.sumString.clear();
+    form_.comment.clear();
+    form_.editedRecordKey.reset();
+    form_.currentRow = -1;
+    refreshCurrency();
+    refreshRepository();
+    refreshCategory();
+    form_.paramsTableSourceData = form_.constParamsTableSourceData;
+}
+
+void ExpenceFinancesDS::cancelExpense()
+{
+    setOriginDate();
+}
+
+void ExpenceFinancesDS::updateData()
+{
+    if (!form_.isEdit()) {
+        refreshRepository();
+        refreshCategory();
+        form_.paramsTableSourceData[0] = form_.constParamsTableSourceData[0];
+        form_.paramsTableSourceData[1] = form_.constParamsTableSourceData[1];
+    } else if (form_.category_id == FinanceForm::nothingChosen || !objectExists(form_.category_id)) {
+        form_.paramsTableSourceData[1].clear();
+    }
+    BaseFinancesDS::updateData();
+}
+
+void ExpenceFinancesDS::showMessage(int code) const
+{
+    static const QString placeMessage = QStringLiteral("Выберите место хранения");
+    static const QString currencyMessage = QStringLiteral("Выберите валюту");
+    static const QString dateMessage = QStringLiteral("Выберите дату");
+    const Texts t = texts();
+    const QString message = code == 1 ? t.message1
+        : code == 2                   ? t.message2
+        : code == 3                   ? Localized(placeMessage)
+        : code == 4                   ? Localized(currencyMessage)
+                                      : Localized(dateMessage);
+    AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(remark), message);
+}
+
+// --- Save --------------------------------------------------------------------------------------
+
+BaseFinancesDS::SaveStep ExpenceFinancesDS::spendClick()
+{
+    const AmountCheck::Outcome amount = AmountCheck::check(form_.sumString);
+    form_.sumString = amount.normalizedText;
+    if (amount.verdict == AmountCheck::Verdict::invalid) {
+        showMessage(2);
+        return SaveStep::refused;
+    }
+    if (amount.verdict == AmountCheck::Verdict::aboveCeiling) {
+        AlertHelper::showAlertFromWithTitleMessage(
+            nullptr, Localized(remark), Localized(QStringLiteral("Значение суммы не должно превышать 9223372036854")));
+        return SaveStep::refused;
+    }
+    if (form_.currency_id == 0 || !currencyExists(form_.currency_id)) {
+        showMessage(4);
+        return SaveStep::refused;
+    }
+    if (form_.category_id == FinanceForm::nothingChosen) {
+        showMessage(1);
+        return SaveStep::refused;
+    }
+    form_.sumString = QString::asprintf("%.2f", amount.value);
+    if (form_.selectedDate >= endOfDay(Clock::shared().now()))
+        return SaveStep::askFutureDate;
+    if (!objectExists(form_.repository_id)) {
+        showMessage(3);
+        return SaveStep::refused;
+    }
+    return makeRecord() ? SaveStep::saved : SaveStep::failed;
+}
+
+RecordObject ExpenceFinancesDS::recordFromForm(const QDateTime& date) const
+{
+    RecordObject record;
+    record.category_id = form_.category_id;
+    record.comment = form_.comment.isNull() ? QString(QLatin1String("")) : form_.comment;
+    record.currency_id = form_.currency_id;
+    record.is_duty = form_.category_id == FinanceForm::debtCategory ? 1 : 0;
+    record.repository_id = form_.repository_id;
+    record.user_id = currentUserIdentString();
+    record.date = date;
+    record.sum = signedSum(form_.sumString.toDouble());
+    record.operation_type = operationType();
+    return record;
+}
+
+bool ExpenceFinancesDS::makeRecord()
+{
+    if (form_.isEdit()) {
+        Record stored;
+        stored.pk = *form_.editedRecordKey;
+        if (!context_.storage.refreshObject(stored)) {
+            cancelExpense();
+            return false;
+        }
+        const QDateTime date = BaseVCCategory::getDateFromDateByDate(stored.operationDate, form_.selectedDate);
+        if (!context_.storage.updateRecordLogged(stored.pk, recordFromForm(date), typeChanged())) {
+            failed();
+            return false;
+        }
+        addLastAction(QStringLiteral("updateRecord"));
+    } else {
+        const QDateTime date = BaseVCCategory::getDateFromDateByDate({}, form_.selectedDate);
+        if (!context_.storage.addNewRecordLogged(recordFromForm(date), typeChanged())) {
+            failed();
+            return false;
+        }
+        addLastAction(QStringLiteral("addNewRecord"));
+    }
+    afterWrite();
+    return true;
+}
+
+void ExpenceFinancesDS::failed()
+{
+    AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Внимание!")),
+                                               Localized(QStringLiteral("Не удалось провести операцию")));
+}
+
+void ExpenceFinancesDS::afterWrite()
+{
+    const QDateTime now = Clock::shared().now();
+    if (BaseVCCategory::isSameDayDateAndDate(form_.selectedDate, now))
+        form_.selectedDate = now;
+    setOriginDate();
+    loadHistory();
+    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+}
+
+// --- The day's records ----------------------------------------------------------------------------
+
+void ExpenceFinancesDS::selectHistoryRow(int row)
+{
+    if (row < 0 || row >= int(financeArray().size()) || row == form_.currentRow)
+        return;
+    cancelExpense();
+    Record record = financeArray()[std::size_t(row)];
+    if (!context_.storage.refreshObject(record))
+        return;
+    form_.currentRow = row;
+    if (record.operationDate.isValid())
+        form_.selectedDate = record.operationDate;
+    auto currency = context_.lookups.existentCurrencyByID(record.currencyID);
+    showCurrency(currency ? currency.value() : std::nullopt);
+    form_.comment = record.comment;
+    form_.paramsTableSourceData[2] = record.comment.isEmpty() ? defaultCommentRow() : record.comment;
+    form_.category_id = record.objectId;
+    form_.paramsTableSourceData[1] = objectNameOf(record.objectId);
+    form_.repository_id = record.accountId;
+    form_.paramsTableSourceData[0] = objectNameOf(record.accountId);
+    form_.sumString = shownAmount(negatesShownAmounts() ? -record.difference : record.difference);
+    form_.editedRecordKey = record.pk;
+}
+
+bool ExpenceFinancesDS::canEditRow(int row) const
+{
+    return !form_.isEdit() && row >= 0 && row < int(financeArray().size());
+}
+
+bool ExpenceFinancesDS::commitDelete(int row)
+{
+    if (!canEditRow(row))
+        return false;
+    const EditGuard guard(context_.synchronizationRunning);
+    if (!guard)
+        return false;
+    form_.currentRow = -1;
+    if (!context_.storage.removeRecordLogged(financeArray()[std::size_t(row)].pk, typeChanged())) {
+        failed();
+        return false;
+    }
+    addLastAction(QStringLiteral("removeRecord"));
+    cancelExpense();
+    loadHistory();
+    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    return true;
+}

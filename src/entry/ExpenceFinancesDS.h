@@ -1,0 +1,65 @@
+#pragma once
+// The strategy of the expense tab: the place, category and comment rows with their remembered
+// or default choices, the checks of Save in their fixed order, the new or edited record written
+// with its change-log row ("waste") in one store write, the day's expenses with a total per
+// currency, editing a record by selecting its row and deleting one behind the edit guard.
+#include "entry/BaseFinancesDS.h"
+
+#include "store/entities/MyObject.h"
+#include "store/entities/RecordObject.h"
+
+class ExpenceFinancesDS : public BaseFinancesDS {
+public:
+    explicit ExpenceFinancesDS(Context context);
+
+    void setOriginDate() override;
+    SaveStep spendClick() override;
+    bool makeRecord() override;
+    void cancelExpense() override;
+    void selectHistoryRow(int row) override;
+    bool canEditRow(int row) const override;
+    bool commitDelete(int row) override;
+    QString emptyDayText() const override;
+    bool showsReceipt() const override;
+    bool negatesShownAmounts() const override;
+    void updateData() override;
+
+    void setRepository(const MyObject& place);
+    void setCategory(const MyObject& category);
+
+    // The change-log word of the records of both tabs.
+    static QString typeChanged() { return QStringLiteral("waste"); }
+
+protected:
+    struct Choices {
+        SavedSelections::Choice place;
+        SavedSelections::Choice category;
+        SavedSelections::Choice currency;
+    };
+    struct Texts {
+        QString defaultCategoryRow;
+        QString whomWhoPlaceholder;
+        QString emptyDay;
+        QString message1;
+        QString message2;
+    };
+
+    virtual Choices choices() const;
+    virtual Texts texts() const;
+    virtual double signedSum(double amount) const;
+    virtual void refreshCategory();
+
+    SavedSelections::Choice currencyChoice() const override;
+    qint32 operationType() const override;
+
+    void refreshRepository();
+    void showMessage(int code) const;
+    // Sets the form's category row and id from a found object, or `fallback` and nothing chosen.
+    void showCategory(const std::optional<MyObject>& category, const QString& fallback);
+    std::optional<MyObject> rememberedObject(SavedSelections::Choice choice) const;
+
+private:
+    RecordObject recordFromForm(const QDateTime& date) const;
+    void afterWrite();
+    void failed();
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The state of one tab's entry form: what the user typed and chose, and which record (by its
+// internal key, which survives the service's renumbering) is being edited.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct FinanceForm {
+    static constexpr qint32 nothingChosen = -2;
+    static constexpr qint32 debtCategory = -1;
+
+    QDateTime selectedDate;
+    QString sumString;
+    QString comment;
+    qint32 currency_id = 0; // 0: none
+    std::optional<qint64> currencyKey;
+    QString currencyLabel;
+    qint32 repository_id = nothingChosen;
+    qint32 category_id = nothingChosen;
+    // The three rows of the parameter table: place, category or source, comment.
+    QStringList paramsTableSourceData{QString(), QString(), QString()};
+    QStringList constParamsTableSourceData{QString(), QString(), QString()};
+    std::optional<qint64> editedRecordKey;
+    int currentRow = -1;
+
+    bool isEdit() const { return editedRecordKey.has_value(); }
+};
