@@ -1,6 +1,7 @@
 #include "entry/BaseFinancesDS.h"
 
 #include "foundation/AlertHelper.h"
+#include "foundation/BaseVCCategory.h"
 #include "platform/Localization.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -41,7 +42,7 @@ std::vector<BaseFinancesDS::DayTotal> BaseFinancesDS::dayTotals() const
     }
     std::vector<DayTotal> totals;
     for (const auto& [currencyId, sum] : sums)
-        totals.push_back({shortCurrencyName(currencyNameOf(currencyId)), negatesShownAmounts() ? -sum : sum});
+        totals.push_back({BaseVCCategory::makeCurrencySubString(currencyNameOf(currencyId)), negatesShownAmounts() ? -sum : sum});
     return totals;
 }
 
@@ -90,7 +91,7 @@ void BaseFinancesDS::showCurrency(const std::optional<Currency>& currency)
 {
     form_.currency_id = currency ? currency->moId : 0;
     form_.currencyKey = currency ? std::optional<qint64>(currency->pk) : std::nullopt;
-    form_.currencyLabel = currency ? shortCurrencyName(currency->name) : QString();
+    form_.currencyLabel = currency ? BaseVCCategory::makeCurrencySubString(currency->name) : QString();
 }
 
 void BaseFinancesDS::updateData()
@@ -145,9 +146,4 @@ std::optional<qint32> BaseFinancesDS::remembered(SavedSelections::Choice choice)
 void BaseFinancesDS::remember(SavedSelections::Choice choice, qint32 id)
 {
     context_.selections.setSelectedID(choice, id);
-}
-
-QString BaseFinancesDS::shortCurrencyName(const QString& name)
-{
-    return name.size() >= 4 ? name.left(3) : name;
 }

@@ -78,9 +78,6 @@ public:
     // day, end an edit whose record is gone.
     virtual void updateData();
 
-    // The first three characters of a name of four or more.
-    static QString shortCurrencyName(const QString& name);
-
 protected:
     virtual SavedSelections::Choice currencyChoice() const = 0;
     virtual qint32 operationType() const = 0;

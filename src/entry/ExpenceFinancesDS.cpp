@@ -113,6 +113,11 @@ void ExpenceFinancesDS::showCategory(const std::optional<MyObject>& category, co
     form_.constParamsTableSourceData[1] = category ? category->name : fallback;
 }
 
+std::vector<MyObject> ExpenceFinancesDS::categoryChoices() const
+{
+    return context_.storage.getCategoriesTreeWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{});
+}
+
 void ExpenceFinancesDS::setRepository(const MyObject& place)
 {
     if (remembering())

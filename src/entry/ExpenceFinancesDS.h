@@ -26,6 +26,8 @@ public:
 
     void setRepository(const MyObject& place);
     void setCategory(const MyObject& category);
+    // What row 1 offers: the visible categories, or for incomes the visible sources.
+    virtual std::vector<MyObject> categoryChoices() const;
 
     // The change-log word of the records of both tabs.
     static QString typeChanged() { return QStringLiteral("waste"); }

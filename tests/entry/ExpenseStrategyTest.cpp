@@ -199,7 +199,6 @@ TEST_F(ExpenseStrategyTest, CurrencyFollowsRenumberingAndEmptiesWhenDeleted)
     expense->updateData();
     EXPECT_EQ(expense->form().currency_id, 0);
     EXPECT_TRUE(expense->form().currencyLabel.isEmpty());
-    EXPECT_EQ(BaseFinancesDS::shortCurrencyName(QStringLiteral("Euro")), QStringLiteral("Eur"));
 }
 
 TEST_F(ExpenseStrategyTest, DayStepKeepsTheTimeAcrossTheClockChange)

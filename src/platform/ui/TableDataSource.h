@@ -46,4 +46,8 @@ public:
     virtual void didSelectRowAt(const IndexPath& /*indexPath*/) {}
     // A row height in pixels, or 0 for the standard height.
     virtual int heightForRowAt(const IndexPath& /*indexPath*/) const { return 0; }
+    // Whether the row offers "delete" (its context menu and the Delete key); asked each time.
+    virtual bool canEditRowAt(const IndexPath& /*indexPath*/) const { return false; }
+    // The user asked to delete a row that can be edited.
+    virtual void commitDeleteRowAt(const IndexPath& /*indexPath*/) {}
 };

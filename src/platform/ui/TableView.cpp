@@ -2,6 +2,11 @@
 
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
+#include "platform/Localization.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 
 TableView::TableView(QWidget* parent)
     : QTreeView(parent)
@@ -61,4 +66,43 @@ void TableView::rowClicked(const QModelIndex& index)
 {
     if (delegate_ && !TableModel::isHeader(index) && (index.flags() & Qt::ItemIsSelectable))
         delegate_->didSelectRowAt(TableModel::indexPathOf(index));
+}
+
+std::optional<IndexPath> TableView::deletableRow(const QModelIndex& index) const
+{
+    if (!delegate_ || !index.isValid() || TableModel::isHeader(index))
+        return std::nullopt;
+    const IndexPath row = TableModel::indexPathOf(index);
+    return delegate_->canEditRowAt(row) ? std::optional<IndexPath>(row) : std::nullopt;
+}
+
+bool TableView::deleteRowAt(const QPoint& position)
+{
+    const auto row = deletableRow(indexAt(position));
+    if (!row)
+        return false;
+    delegate_->commitDeleteRowAt(*row);
+    return true;
+}
+
+void TableView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        if (const auto row = deletableRow(currentIndex())) {
+            delegate_->commitDeleteRowAt(*row);
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint position = event->pos();
+    if (!deletableRow(indexAt(position)))
+        return;
+    QMenu menu(this);
+    QAction* remove = menu.addAction(Localized(QStringLiteral("Удалить")));
+    if (menu.exec(event->globalPos()) == remove)
+        deleteRowAt(position);
 }

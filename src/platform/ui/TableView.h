@@ -1,10 +1,13 @@
 #pragma once
 // A list of sections and rows in the manner of the screens' tables: the owning screen answers
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
-// whenever its data change.
+// whenever its data change. A row the delegate lets edit is deleted from its context menu or
+// with the Delete key; the delegate is asked again at that moment.
 #include "platform/ui/TableDataSource.h"
 
 #include <QTreeView>
+
+#include <optional>
 
 class TableItemDelegate;
 class TableModel;
@@ -21,8 +24,17 @@ public:
 
     TableModel* tableModel() const { return model_; }
     QRect rectForRow(const IndexPath& indexPath) const;
+    // The context menu's delete, for the row under `position` (viewport coordinates); false
+    // when the row offers none.
+    bool deleteRowAt(const QPoint& position);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The row at `index` when the delegate lets it be deleted.
+    std::optional<IndexPath> deletableRow(const QModelIndex& index) const;
     void layOutSections();
     void rowClicked(const QModelIndex& index);
 

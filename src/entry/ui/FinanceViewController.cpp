@@ -1,0 +1,360 @@
+#include "entry/ui/FinanceViewController.h"
+
+#include "entry/AmountCheck.h"
+#include "entry/Calculator.h"
+#include "entry/EditGuard.h"
+#include "entry/IncomeFinancesDS.h"
+#include "entry/ui/ChoiceListViewController.h"
+#include "entry/ui/FinanceHistorySource.h"
+#include "foundation/AlertHelper.h"
+#include "foundation/DateFormatRU.h"
+#include "platform/Clock.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "store/screens/UICoreDataStorage.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+const QString syncFinished = QStringLiteral("LWNotificationSyncFinished");
+constexpr QSize pickerSize(400, 400);
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent)
+{
+    auto* made = new QPushButton(text, parent);
+    made->setObjectName(QLatin1String(name));
+    return made;
+}
+
+template <class T>
+QStringList namesOf(const std::vector<T>& objects)
+{
+    QStringList names;
+    for (const T& object : objects)
+        names << object.name;
+    return names;
+}
+
+} // namespace
+
+FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, ScreenPresenter::Idiom idiom,
+                                             QWidget* parent)
+    : ViewController(parent)
+    , context_(std::move(context))
+    , presenter_(idiom)
+    , history_(std::make_unique<FinanceHistorySource>([this] { showForm(); }))
+{
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new CustomSegmentedControl({Localized(QStringLiteral("Траты")), Localized(QStringLiteral("Доходы")),
+                                        Localized(QStringLiteral("Перемещения")), Localized(QStringLiteral("Обмен"))},
+                                       this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    layout->addWidget(tabs_);
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(makeFormPage(idiom));
+    auto* later = new QLabel(Localized(QStringLiteral("Этот раздел появится в следующей версии")), this);
+    later->setObjectName(QStringLiteral("laterLabel"));
+    later->setAlignment(Qt::AlignCenter);
+    later->setWordWrap(true);
+    pages_->addWidget(later);
+    layout->addWidget(pages_);
+    connect(tabs_, &CustomSegmentedControl::touchUpInsideSegmentIndex, this,
+            &FinanceViewController::touchUpInsideSegmentIndex);
+    NotificationCenter::defaultCenter().addObserver(this, syncFinished, [this](const auto&) { refreshAfterSync(); },
+                                                    this);
+}
+
+FinanceViewController::~FinanceViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
+{
+    auto* page = new QWidget(this);
+    auto* form = new QVBoxLayout;
+
+    auto* amountRow = new QHBoxLayout;
+    amountField_ = new QLineEdit(page);
+    amountField_->setObjectName(QStringLiteral("amountField"));
+    amountField_->setPlaceholderText(QStringLiteral("0.00"));
+    amountField_->installEventFilter(this);
+    equalsButton_ = button(QStringLiteral("="), "equalsButton", page);
+    currencyButton_ = button(QString(), "currencyButton", page);
+    amountRow->addWidget(amountField_, 1);
+    amountRow->addWidget(equalsButton_);
+    amountRow->addWidget(currencyButton_);
+    form->addLayout(amountRow);
+
+    auto* dateRow = new QHBoxLayout;
+    previousDayButton_ = button(QStringLiteral("<"), "previousDayButton", page);
+    dateLabel_ = new QLabel(page);
+    dateLabel_->setObjectName(QStringLiteral("dateLabel"));
+    dateLabel_->setAlignment(Qt::AlignCenter);
+    nextDayButton_ = button(QStringLiteral(">"), "nextDayButton", page);
+    dateRow->addWidget(previousDayButton_);
+    dateRow->addWidget(dateLabel_, 1);
+    dateRow->addWidget(nextDayButton_);
+    form->addLayout(dateRow);
+
+    paramsTable_ = new TableView(page);
+    paramsTable_->setObjectName(QStringLiteral("paramsTable"));
+    paramsTable_->setDataSource(this);
+    paramsTable_->setDelegate(this);
+    form->addWidget(paramsTable_);
+    receiptLabel_ = new QLabel(Localized(QStringLiteral("Чек")), page);
+    form->addWidget(receiptLabel_);
+
+    auto* buttons = new QHBoxLayout;
+    saveButton_ = button(Localized(QStringLiteral("Сохранить")), "saveButton", page);
+    cancelButton_ = button(Localized(QStringLiteral("Отмена")), "cancelButton", page);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(cancelButton_);
+    form->addLayout(buttons);
+
+    historyTable_ = new TableView(page);
+    historyTable_->setObjectName(QStringLiteral("historyTable"));
+    historyTable_->setDataSource(history_.get());
+    historyTable_->setDelegate(history_.get());
+
+    auto* layout = new QBoxLayout(idiom == ScreenPresenter::Idiom::tablet ? QBoxLayout::LeftToRight
+                                                                         : QBoxLayout::TopToBottom,
+                                  page);
+    layout->addLayout(form, 1);
+    layout->addWidget(historyTable_, 1);
+
+    connect(amountField_, &QLineEdit::textChanged, this, &FinanceViewController::keepTyped);
+    connect(equalsButton_, &QPushButton::clicked, this, &FinanceViewController::evaluateAmount);
+    connect(currencyButton_, &QPushButton::clicked, this, &FinanceViewController::chooseCurrency);
+    connect(previousDayButton_, &QPushButton::clicked, this, [this] { stepDate(-1); });
+    connect(nextDayButton_, &QPushButton::clicked, this, [this] { stepDate(1); });
+    connect(saveButton_, &QPushButton::clicked, this, &FinanceViewController::spendClick);
+    connect(cancelButton_, &QPushButton::clicked, this, &FinanceViewController::cancelClick);
+    return page;
+}
+
+void FinanceViewController::viewDidLoad()
+{
+    getFinanceByIndex(0);
+    showForm();
+}
+
+ExpenceFinancesDS* FinanceViewController::currentStrategy() const
+{
+    return selectedTab_ < int(strategies_.size()) ? strategies_[std::size_t(selectedTab_)].get() : nullptr;
+}
+
+ExpenceFinancesDS& FinanceViewController::getFinanceByIndex(int index)
+{
+    auto& slot = strategies_[std::size_t(index)];
+    if (!slot) {
+        if (index == 0)
+            slot = std::make_unique<ExpenceFinancesDS>(context_);
+        else
+            slot = std::make_unique<IncomeFinancesDS>(context_);
+        slot->setOriginDate();
+        slot->setSelectedDate(Clock::shared().now());
+    }
+    return *slot;
+}
+
+void FinanceViewController::touchUpInsideSegmentIndex(int index)
+{
+    selectedTab_ = index;
+    if (index < int(strategies_.size()))
+        getFinanceByIndex(index);
+    showForm();
+}
+
+void FinanceViewController::keepTyped(const QString& text)
+{
+    if (ExpenceFinancesDS* strategy = currentStrategy())
+        strategy->form().sumString = text;
+}
+
+void FinanceViewController::showForm()
+{
+    ExpenceFinancesDS* strategy = currentStrategy();
+    pages_->setCurrentIndex(strategy ? 0 : 1);
+    history_->setStrategy(strategy);
+    if (!strategy)
+        return;
+    const FinanceForm& form = strategy->form();
+    amountField_->setText(form.sumString);
+    currencyButton_->setText(form.currencyLabel);
+    dateLabel_->setText(DateFormatRU::smartDate(form.selectedDate));
+    receiptLabel_->setVisible(strategy->showsReceipt());
+    cancelButton_->setVisible(form.isEdit());
+    paramsTable_->reloadData();
+    historyTable_->reloadData();
+}
+
+// --- Save and Cancel ---------------------------------------------------------------------------
+
+void FinanceViewController::spendClick()
+{
+    ExpenceFinancesDS* strategy = currentStrategy();
+    const EditGuard guard(context_.synchronizationRunning);
+    if (!guard)
+        return;
+    const BaseFinancesDS::SaveStep step = strategy->spendClick();
+    amountField_->setText(strategy->form().sumString);
+    if (step == BaseFinancesDS::SaveStep::askFutureDate)
+        askFutureDate();
+    else if (step == BaseFinancesDS::SaveStep::saved)
+        showForm();
+}
+
+void FinanceViewController::askFutureDate()
+{
+    AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
+        this, QString(), Localized(QStringLiteral("Сохранить операцию за будущий период?")),
+        Localized(QStringLiteral("Да")), [this] { makeRecordGuarded(); }, Localized(QStringLiteral("Нет")), {});
+}
+
+void FinanceViewController::makeRecordGuarded()
+{
+    const EditGuard guard(context_.synchronizationRunning);
+    if (guard && currentStrategy()->makeRecord())
+        showForm();
+}
+
+void FinanceViewController::cancelClick()
+{
+    currentStrategy()->cancelExpense();
+    showForm();
+}
+
+void FinanceViewController::evaluateAmount()
+{
+    const ExpressionResult calculated =
+        Calculator::calculate(amountField_->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    if (calculated.IsError) {
+        AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Calculator")),
+                                                   calculated.ErrorMessage);
+        return;
+    }
+    if (AmountCheck::check(*calculated.result).verdict == AmountCheck::Verdict::aboveCeiling) {
+        AlertHelper::showAlertFromWithTitleMessage(
+            this, Localized(QStringLiteral("Замечание")),
+            Localized(QStringLiteral("Значение суммы не должно превышать 9223372036854")));
+        return;
+    }
+    amountField_->setText(*calculated.result);
+}
+
+bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Editing starts from the plain number: "12.00" becomes "12".
+    if (watched == amountField_ && event->type() == QEvent::FocusIn && amountField_->text().endsWith(".00"))
+        amountField_->setText(amountField_->text().chopped(3));
+    return ViewController::eventFilter(watched, event);
+}
+
+void FinanceViewController::stepDate(int days)
+{
+    currentStrategy()->stepDate(days);
+    showForm();
+}
+
+// --- The parameter rows and the choices ---------------------------------------------------------
+
+int FinanceViewController::numberOfRowsInSection(int /*section*/) const
+{
+    return currentStrategy() ? 3 : 0;
+}
+
+TableCell FinanceViewController::cellForRowAt(const IndexPath& indexPath) const
+{
+    TableCell cell;
+    cell.text = currentStrategy()->form().paramsTableSourceData.value(indexPath.row);
+    cell.textColor = QColor(49, 49, 49);
+    cell.accessory = TableCell::Accessory::DisclosureIndicator;
+    return cell;
+}
+
+void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)
+{
+    switch (indexPath.row) {
+    case 0:
+        return choosePlace();
+    case 1:
+        return chooseCategory();
+    default:
+        return editComment();
+    }
+}
+
+void FinanceViewController::choosePlace()
+{
+    const auto places =
+        context_.storage.getAllRepositoriesWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{});
+    presenter_.show(*this,
+                    new ChoiceListViewController(Localized(QStringLiteral("Место хранения")), namesOf(places),
+                                                 [this, places](int row) {
+                                                     currentStrategy()->setRepository(places[std::size_t(row)]);
+                                                     showForm();
+                                                 }),
+                    pickerSize, paramsTable_);
+}
+
+void FinanceViewController::chooseCategory()
+{
+    const auto choices = currentStrategy()->categoryChoices();
+    presenter_.show(*this,
+                    new ChoiceListViewController(currentStrategy()->form().constParamsTableSourceData.value(1),
+                                                 namesOf(choices),
+                                                 [this, choices](int row) {
+                                                     currentStrategy()->setCategory(choices[std::size_t(row)]);
+                                                     showForm();
+                                                 }),
+                    pickerSize, paramsTable_);
+}
+
+void FinanceViewController::chooseCurrency()
+{
+    const auto currencies = context_.storage.getNonHiddenCurrancies().value_or(std::vector<Currency>{});
+    presenter_.show(*this,
+                    new ChoiceListViewController(Localized(QStringLiteral("Валюта")), namesOf(currencies),
+                                                 [this, currencies](int row) {
+                                                     currentStrategy()->setCurrency(currencies[std::size_t(row)]);
+                                                     showForm();
+                                                 }),
+                    pickerSize, currencyButton_);
+}
+
+void FinanceViewController::editComment()
+{
+    AlertRequest request;
+    request.title = Localized(QStringLiteral("Добавить тег или коммент"));
+    request.presentingScreen = this;
+    request.textFields = {AlertTextField{QString(), currentStrategy()->form().comment, false}};
+    request.buttons = {AlertButton{Localized(QStringLiteral("OK")),
+                                   [this](const QStringList& texts) {
+                                       FinanceForm& form = currentStrategy()->form();
+                                       form.comment = texts.value(0);
+                                       form.paramsTableSourceData[2] =
+                                           form.comment.isEmpty() ? form.constParamsTableSourceData.value(2)
+                                                                  : form.comment;
+                                       showForm();
+                                   }},
+                       AlertButton{Localized(QStringLiteral("Cancel")), {}}};
+    AlertHelper::present(std::move(request));
+}
+
+void FinanceViewController::refreshAfterSync()
+{
+    for (const auto& strategy : strategies_) {
+        if (strategy)
+            strategy->updateData();
+    }
+    showForm();
+}

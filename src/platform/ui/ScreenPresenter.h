@@ -1,0 +1,24 @@
+#pragma once
+// Shows a secondary screen (a picker, a chooser) the way the device's idiom does it, so screens
+// do not branch by hand: on a phone it is pushed onto the navigation stack of the screen that
+// asks (or shown as a form sheet when that screen has none); on a tablet it opens as a popover of
+// the given size at the widget it belongs to.
+#include <QSize>
+
+class QWidget;
+class ViewController;
+
+class ScreenPresenter {
+public:
+    enum class Idiom { phone, tablet };
+
+    explicit ScreenPresenter(Idiom idiom);
+
+    // `screen` is owned by the presentation from here on.
+    void show(ViewController& from, ViewController* screen, QSize popoverSize, QWidget* anchor) const;
+    // Takes `screen` down again, however it was shown.
+    static void close(ViewController& screen);
+
+private:
+    Idiom idiom_;
+};

@@ -1,0 +1,254 @@
+// The operation screen through its own controls: an expense and an income entered, edited and
+// deleted with their change-log rows, saved balances and the day's totals; the future-date
+// question; the refusals of the edit guard and a refused store write leaving the store as it
+// was; the tabs that come later; remembered choices across a restart of the screen.
+#include "EntryStoreFixture.h"
+#include "entry/ExpenceFinancesDS.h"
+#include "entry/ui/ChoiceListViewController.h"
+#include "entry/ui/FinanceViewController.h"
+#include "foundation/GlobalState.h"
+#include "platform/Localization.h"
+#include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinanceScreenTest : public EntryStoreFixture {
+protected:
+    void SetUp() override
+    {
+        EntryStoreFixture::SetUp();
+        ObjectType sources{0, ObjectType::source, QStringLiteral("source"), familyPk};
+        ASSERT_STORE_OK(EntityTable<ObjectType>::insert(connection(), sources));
+        MyObject salary;
+        salary.moId = 401;
+        salary.name = QStringLiteral("Зарплата");
+        salary.objectType = sources.pk;
+        ASSERT_STORE_OK(EntityTable<MyObject>::insert(connection(), salary));
+        open();
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        EntryStoreFixture::TearDown();
+    }
+
+    void open()
+    {
+        screen = std::make_unique<FinanceViewController>(context(), ScreenPresenter::Idiom::phone);
+        screen->resize(375, 667);
+        screen->show();
+    }
+
+    template <class W>
+    W* control(const char* name) const
+    {
+        W* found = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void type(const char* amount) { control<QLineEdit>("amountField")->setText(QString::fromUtf8(amount)); }
+    void click(const char* name) { control<QPushButton>(name)->click(); }
+    void tab(int index) { static_cast<QAbstractButton*>(control<CustomSegmentedControl>("tabs")->buttonAt(index))->click(); }
+
+    static void tap(TableView* table, int row) { emit table->clicked(table->tableModel()->indexForRow({0, row})); }
+
+    // Opens parameter row `row` and picks the entry named `name` in the list it shows.
+    void choose(int row, const QString& name)
+    {
+        tap(control<TableView>("paramsTable"), row);
+        auto* list = qobject_cast<ChoiceListViewController*>(screen->presentedViewController());
+        ASSERT_NE(list, nullptr);
+        TableModel* model = list->table()->tableModel();
+        for (int i = 0; i < model->rowCount(model->indexForRow({0, 0}).parent()); ++i) {
+            if (model->indexForRow({0, i}).data().toString() == name)
+                return tap(list->table(), i);
+        }
+        FAIL() << name.toStdString();
+    }
+
+    void pressDelete(int row)
+    {
+        TableView* history = control<TableView>("historyTable");
+        history->setCurrentIndex(history->tableModel()->indexForRow({0, row}));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(history, &key);
+    }
+
+    QString historyText(int row)
+    {
+        TableView* history = control<TableView>("historyTable");
+        return history->tableModel()->indexForRow({0, row}).data().toString();
+    }
+
+    int historyRows()
+    {
+        TableModel* model = control<TableView>("historyTable")->tableModel();
+        return model->rowCount(model->indexForRow({0, 0}).parent());
+    }
+
+    // Presses `button` on the last alert shown.
+    void answer(const QString& button)
+    {
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(alerts.all().empty());
+        alerts.press(alerts.all().back(), button);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<FinanceViewController> screen;
+};
+
+TEST_F(FinanceScreenTest, ExpenseEnteredEditedAndDeleted)
+{
+    type("1,5+2");
+    click("saveButton");
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_DOUBLE_EQ(records().front().difference, -3.5);
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), -3.5);
+    ASSERT_EQ(changeLog().size(), 1u);
+    EXPECT_EQ(changeLog().front().actionId, ChangeListCD::add);
+    EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());
+    ASSERT_EQ(historyRows(), 2);
+    EXPECT_EQ(historyText(1), Localized(QStringLiteral("Итого: ")) + QStringLiteral("3.50 RUB"));
+
+    tap(control<TableView>("historyTable"), 0);
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("3.50"));
+    EXPECT_TRUE(control<QPushButton>("cancelButton")->isVisibleTo(screen.get()));
+    type("10");
+    click("saveButton");
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_DOUBLE_EQ(records().front().difference, -10.0);
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), -10.0);
+    EXPECT_EQ(historyText(1), Localized(QStringLiteral("Итого: ")) + QStringLiteral("10.00 RUB"));
+
+    sql("DELETE FROM \"ChangeListCD\""); // uploaded meanwhile
+    pressDelete(0);
+    EXPECT_TRUE(records().empty());
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), 0.0);
+    ASSERT_EQ(changeLog().size(), 1u);
+    EXPECT_EQ(changeLog().front().actionId, ChangeListCD::remove);
+    EXPECT_EQ(historyText(0), Localized(QStringLiteral("нет трат")));
+}
+
+TEST_F(FinanceScreenTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
+{
+    type("7"); // kept on the expense tab while the income tab is used
+    tab(1);
+    EXPECT_FALSE(control<QLabel>("dateLabel")->text().isEmpty());
+    type("100");
+    click("saveButton");
+    EXPECT_TRUE(records().empty()); // no source chosen yet
+
+    choose(1, QStringLiteral("Зарплата"));
+    type("100");
+    click("saveButton");
+    choose(1, QStringLiteral("Зарплата"));
+    click("currencyButton");
+    auto* currencies = qobject_cast<ChoiceListViewController*>(screen->presentedViewController());
+    ASSERT_NE(currencies, nullptr);
+    tap(currencies->table(), 1); // Euro
+    type("2.5");
+    click("saveButton");
+
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_DOUBLE_EQ(records()[0].difference, 100.0);
+    EXPECT_EQ(records()[0].operationType, Record::income);
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), 100.0);
+    EXPECT_DOUBLE_EQ(balanceOf(101, 302), 2.5);
+    EXPECT_EQ(changeLog().size(), 2u);
+    EXPECT_EQ(historyText(2), Localized(QStringLiteral("Итого: ")) + QStringLiteral("2.50 Eur, 100.00 RUB"));
+
+    pressDelete(1);
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), 0.0);
+
+    tab(0);
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
+}
+
+TEST_F(FinanceScreenTest, FutureDateAsksFirst)
+{
+    click("nextDayButton");
+    type("2");
+    click("saveButton");
+    answer(Localized(QStringLiteral("Нет")));
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("2.00"));
+
+    click("saveButton");
+    answer(Localized(QStringLiteral("Да")));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records().front().operationDate, QDateTime(noon.date().addDays(1), QTime(0, 1)));
+    EXPECT_TRUE(balances().empty() || balanceOf(101, 301) == 0.0);
+}
+
+TEST_F(FinanceScreenTest, RefusalsLeaveTheStoreAsItWas)
+{
+    type("4");
+    click("saveButton");
+    const auto before = std::tuple(records().size(), changeLog().size(), balances());
+
+    syncRunning = true;
+    type("5");
+    click("saveButton");
+    pressDelete(0);
+    EXPECT_EQ(messages().last(), Localized(QStringLiteral("Wait for a while")));
+    syncRunning = false;
+    {
+        const std::lock_guard engine(globalEditLock());
+        click("saveButton");
+        pressDelete(0);
+    }
+    EXPECT_EQ(messages().last(), Localized(QStringLiteral("Wait_until_updated")));
+    EXPECT_EQ(std::tuple(records().size(), changeLog().size(), balances()), before);
+    EXPECT_DOUBLE_EQ(records().front().difference, -4.0);
+}
+
+TEST_F(FinanceScreenTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
+{
+    failRecordWrites();
+    type("12");
+    click("saveButton");
+    EXPECT_EQ(messages().last(), Localized(QStringLiteral("Не удалось провести операцию")));
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("12.00"));
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(changeLog().empty());
+}
+
+TEST_F(FinanceScreenTest, TransferAndExchangeTabsComeLaterAndWriteNothing)
+{
+    for (const int index : {2, 3}) {
+        tab(index);
+        EXPECT_EQ(control<QStackedWidget>("")->currentIndex(), 1);
+        EXPECT_EQ(screen->currentStrategy(), nullptr);
+    }
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(FinanceScreenTest, RememberedPlaceSurvivesARestart)
+{
+    remember = true;
+    choose(0, QStringLiteral("Карта"));
+    screen.reset();
+    defaults.reload();
+    open();
+    EXPECT_EQ(screen->currentStrategy()->form().repository_id, 102);
+    type("3");
+    click("saveButton");
+    EXPECT_DOUBLE_EQ(balanceOf(102, 301), -3.0);
+}
+
+} // namespace
