@@ -1,9 +1,12 @@
 // The application's entry point: options, the process-wide device state (the idiom), the
 // one-instance check, the platform services the rest of the system expects to be registered
 // (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
-// the main window, which shows the synchronisation screen.
+// the main window, which offers the operation screen and the synchronisation screen side by side
+// as tabs until the shell's navigation exists.
+#include "entry/SavedSelections.h"
 #include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
+#include "entry/ui/FinanceViewController.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "launch/LaunchOptions.h"
@@ -17,9 +20,12 @@
 #include "platform/ui/WidgetAlertPresenter.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "sync/engine/SyncBase.h"
+#include "store/screens/UICoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
 #include "sync/ui/SyncViewController.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -76,9 +82,18 @@ int main(int argc, char** argv)
     });
 
     MainWindow window(phone);
-    auto* syncScreen = new SyncViewController(engine, &window);
+    auto* screens = new QTabWidget(&window);
+    BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(), UICoreDataManage::sharedUICoreDataManage(),
+                                  SavedSelections::sharedSavedSelections(),
+                                  [&settings] { return settings.isRememberChoices(); },
+                                  [&engine] { return engine.isSyncProcess() || engine.isManualSynchronization(); }};
+    screens->addTab(new FinanceViewController(std::move(entry),
+                                              phone ? ScreenPresenter::Idiom::phone : ScreenPresenter::Idiom::tablet),
+                    Localized(QStringLiteral("Операции")));
+    auto* syncScreen = new SyncViewController(engine);
     engine.setStatusDisplay(syncScreen->statusDisplay());
-    window.setCentralWidget(syncScreen);
+    screens->addTab(syncScreen, Localized(QStringLiteral("Синхронизация")));
+    window.setCentralWidget(screens);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window](const QString& url) {
         qInfo("ledgerwick: activated with URL \"%s\"", qUtf8Printable(url));
         window.bringToFront();
