@@ -4,6 +4,7 @@
 #include "platform/ui/TableView.h"
 
 #include <QAbstractItemModelTester>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -21,6 +22,7 @@ class ListScreen final : public TableDataSource, public TableDelegate {
 public:
     std::vector<Section> sections;
     std::vector<IndexPath> selected;
+    std::vector<IndexPath> deleted;
     bool customFirstCell = false;
 
     int numberOfSections() const override { return static_cast<int>(sections.size()); }
@@ -41,6 +43,8 @@ public:
     }
     void didSelectRowAt(const IndexPath& at) override { selected.push_back(at); }
     int heightForRowAt(const IndexPath& at) const override { return at.row == 0 ? 60 : 0; }
+    bool canEditRowAt(const IndexPath& at) const override { return at.section == 0; }
+    void commitDeleteRowAt(const IndexPath& at) override { deleted.push_back(at); }
 };
 
 class Table : public testing::Test {
@@ -104,4 +108,18 @@ TEST_F(Table, ReloadFollowsChangedDataAndShowsCustomCells)
     screen.sections.clear();
     table.reloadData();
     EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST_F(Table, DeleteReachesTheDelegateOnlyForRowsItLetsEdit)
+{
+    const auto pressDelete = [&](const IndexPath& at) {
+        table.setCurrentIndex(table.tableModel()->indexForRow(at));
+        QTest::keyClick(&table, Qt::Key_Delete);
+    };
+    pressDelete({0, 1});
+    pressDelete({1, 0}); // the delegate refuses the second section
+    EXPECT_TRUE(table.deleteRowAt(table.rectForRow({0, 0}).center()));
+    EXPECT_FALSE(table.deleteRowAt(table.rectForRow({1, 0}).center()));
+    EXPECT_FALSE(table.deleteRowAt(table.visualRect(table.tableModel()->index(0, 0)).center())) << "a header";
+    EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}, {0, 0}}));
 }
