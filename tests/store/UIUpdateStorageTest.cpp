@@ -195,6 +195,34 @@ TEST_F(UIUpdateStorageTest, removingEitherSideRemovesTheWholePair)
     }
 }
 
+TEST_F(UIUpdateStorageTest, loggedWritesCarryTheirRowOrLeaveNothing)
+{
+    // add and change merge into the add; the pair delete logs its outgoing record only
+    const qint64 pk = writer->addNewRecordLogged(expense(-5), QStringLiteral("waste")).value();
+    ASSERT_STORE_OK(writer->updateRecordLogged(pk, expense(-6), QStringLiteral("waste")));
+    ASSERT_EQ(changeLog().size(), 1u);
+    EXPECT_EQ(changeLog().front().actionId, ChangeListCD::add);
+    ASSERT_STORE_OK(writer->removeRecordLogged(pk, QStringLiteral("waste")));
+    EXPECT_TRUE(changeLog().empty());
+    EXPECT_TRUE(writer->removeRecordLogged(pk, QStringLiteral("waste"))) << "already gone";
+
+    const qint64 linkPk =
+        writer->addRecordLinksByRecordToAndRecordFrom(side(102, 101, 301, 25), side(101, 102, 301, -25)).value();
+    const RecordLinks link = EntityTable<RecordLinks>::byKey(connection(), linkPk).value().value();
+    const qint32 outgoing = EntityTable<Record>::byKey(connection(), *link.record1).value()->moId;
+    ASSERT_STORE_OK(connection().exec("DELETE FROM \"ChangeListCD\"")); // uploaded
+    ASSERT_STORE_OK(writer->removeRecordLinksWithTypeByRecordId(QStringLiteral("move"), *link.record2));
+    EXPECT_TRUE(links().empty());
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(balanceOf(101, 301), 0.0);
+    ASSERT_EQ(changeLog().size(), 1u);
+    EXPECT_EQ(changeLog().front().objectId, outgoing);
+    EXPECT_EQ(changeLog().front().actionId, ChangeListCD::remove);
+    EXPECT_EQ(changeLog().front().typeChanged, QStringLiteral("move"));
+    EXPECT_TRUE(writer->removeRecordLinksWithTypeByRecordId(QStringLiteral("move"), *link.record2)) << "already gone";
+    EXPECT_EQ(changeLog().size(), 1u);
+}
+
 TEST_F(UIUpdateStorageTest, aWriteThatCallsAnotherWriteFromInsideItsBlockCompletes)
 {
     // From a thread of its own, like a screen: the outer block runs on the writer queue and the

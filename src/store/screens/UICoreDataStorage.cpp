@@ -434,3 +434,8 @@ StoreStatus UICoreDataStorage::removeRecordLogged(qint64 recordPk, const QString
 {
     return writer_.removeRecordLogged(recordPk, typeChanged);
 }
+
+StoreStatus UICoreDataStorage::removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk)
+{
+    return writer_.removeRecordLinksWithTypeByRecordId(typeChanged, recordPk);
+}

@@ -92,6 +92,7 @@ public:
     StoreResult<qint64> addNewRecordLogged(const RecordObject& object, const QString& typeChanged);
     StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
     StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
+    StoreStatus removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk);
 
     // The new currency as stored (code "", rate 1, no flags), its change-log add written.
     StoreResult<Currency> createNewCurrency();

@@ -108,6 +108,20 @@ StoreStatus UIUpdateStorage::removeRecordLogged(qint64 recordPk, const QString& 
     });
 }
 
+StoreStatus UIUpdateStorage::removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        auto link = EntityTable<RecordLinks>::first(db, "WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1", {recordPk});
+        if (!link)
+            return link.error();
+        if (!link.value() || !link.value()->record1)
+            return {};
+        if (auto logged = logRecord(db, *link.value()->record1, ChangeListCD::remove, typeChanged); !logged)
+            return logged;
+        return removeLinksIn(db, link.value()->pk);
+    });
+}
+
 StoreStatus UIUpdateStorage::logRecord(SqliteConnection& db, qint64 recordPk, qint32 actionId,
                                        const QString& typeChanged)
 {

@@ -42,6 +42,9 @@ public:
     StoreResult<qint64> addNewRecordLogged(const RecordObject& object, const QString& typeChanged);
     StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
     StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
+    // The pair that holds the record, with one change-log delete (`typeChanged`) for its outgoing
+    // record, in one write. A record or pair that is already gone does nothing.
+    StoreStatus removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk);
     // From is written first; the link's record1 is the outgoing side. Type 2 ("change") when the
     // To side is an exchange, else 1 ("move"); two change-log adds, From then To. The key of the
     // new link.
