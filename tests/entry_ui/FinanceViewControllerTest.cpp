@@ -13,6 +13,7 @@
 #include "platform/ui/TableView.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +227,22 @@ TEST_F(FinanceScreenTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("12.00"));
     EXPECT_TRUE(records().empty());
     EXPECT_TRUE(changeLog().empty());
+}
+
+TEST_F(FinanceScreenTest, EqualsEvaluatesAndEditingStartsFromThePlainNumber)
+{
+    QLineEdit* field = control<QLineEdit>("amountField");
+    type("120+35*2");
+    click("equalsButton");
+    EXPECT_EQ(field->text(), QStringLiteral("190"));
+    type("1/0");
+    click("equalsButton");
+    EXPECT_EQ(messages().last(), Localized(QStringLiteral("Dividing by zero.")));
+    EXPECT_EQ(field->text(), QStringLiteral("1/0"));
+    type("12.00");
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(field, &focus);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
 TEST_F(FinanceScreenTest, TransferAndExchangeTabsComeLaterAndWriteNothing)
