@@ -1,5 +1,6 @@
 #include "sync/engine/PlaceIconRequests.h"
 
+#include "foundation/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/sqlite/StoreTry.h"
@@ -61,7 +62,7 @@ void PlaceIconRequests::didFinishDataProviding(DataProvider* provider)
         manager_.rollback(); // the place asks again next time
     requests_->erase(found); // a provider may be released while it reports its end
     if (requests_->empty())
-        NotificationCenter::defaultCenter().postOnMainThread(QStringLiteral("LWNotificationSyncFinished"));
+        NotificationCenter::defaultCenter().postOnMainThread(NotificationNames::syncFinished);
 }
 
 void PlaceIconRequests::stopPlaceIconsRequests()

@@ -5,9 +5,11 @@
 #include "foundation/AlertHelper.h"
 #include "foundation/UserIdent.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 #include "foundation/WaitIndicatorAlert.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/CoreDataManage.h"
@@ -16,6 +18,7 @@
 #include "sync/engine/ReachabilityWatcher.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/ServiceFaultCode.h"
 #include "sync/engine/SyncBaseDelegate.h"
 #include "sync/engine/SyncCDFacade.h"
 #include "sync/engine/SyncEnvironment.h"
@@ -169,8 +172,7 @@ void SyncBase::takeOffCurrentUser()
 
 bool SyncBase::userIsLoginError() const
 {
-    const qint64 code = userSOAPErrorCode();
-    return code == 1 || code == 4;
+    return ServiceFaultCode::isWrongLogin(userSOAPErrorCode());
 }
 
 bool SyncBase::userIsBalanceCorrected()
@@ -207,17 +209,17 @@ void SyncBase::userStateSetValueForKey(const QString& key, const QVariant& value
 
 QDateTime SyncBase::userLastSyncDate() const
 {
-    return currectUserStateDict().value(QStringLiteral("date")).toDateTime();
+    return currectUserStateDict().value(UserStateKeys::date).toDateTime();
 }
 
 QString SyncBase::userErrorText() const
 {
-    return currectUserStateDict().value(QStringLiteral("errorText")).toString();
+    return currectUserStateDict().value(UserStateKeys::errorText).toString();
 }
 
 bool SyncBase::userDataNotInitialized() const
 {
-    return currectUserStateDict().contains(QStringLiteral("dataNotInitialized"));
+    return currectUserStateDict().contains(UserStateKeys::dataNotInitialized);
 }
 
 // --- services ---
@@ -226,11 +228,11 @@ bool SyncBase::checkNetworkPresence()
 {
     userSOAPErrorCode_ = 0;
     if (ReachabilityWatcher::isReachable()) {
-        userStateRemoveValueForKey(QStringLiteral("errorText"));
+        userStateRemoveValueForKey(UserStateKeys::errorText);
         return true;
     }
     signSyncOff();
-    userStateSetValueForKey(QStringLiteral("errorText"), Localized(QStringLiteral("Network is not available")));
+    userStateSetValueForKey(UserStateKeys::errorText, Localized(QStringLiteral("Network is not available")));
     MainQueue::async(mainContext_.get(), [this] {
         if (statusDisplay_)
             statusDisplay_->flashSyncResult();
@@ -296,6 +298,15 @@ void SyncBase::callDelegate(bool success)
         reportedError_ = failure;
         target->syncBaseDidExecute(*this, success);
     });
+}
+
+void SyncBase::postToScreens(const QString& name)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (MainQueue::isCurrent())
+        center.post(name);
+    else
+        center.postOnMainThread(name);
 }
 
 void SyncBase::startRequest(const std::function<void(SOAPRequestDataProvider&)>& request)

@@ -6,6 +6,7 @@
 
 #include "foundation/AlertHelper.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 #include "foundation/WaitIndicatorAlert.h"
 #include "platform/Localization.h"
 #include "store/engine/CoreDataManage.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString dataNotInitializedKey = QStringLiteral("dataNotInitialized");
 
 using Kind = SOAPRequestDataProvider::RequestKind;
 
@@ -81,7 +81,7 @@ void SyncBase::loginAnswer(const SOAPRequestDataProvider& provider)
         finishSynchronization(true);
         return;
     }
-    UserStateDictionary::setValueForKey(login.userIdentString(), dataNotInitializedKey, QStringLiteral("1"));
+    UserStateDictionary::setValueForKey(login.userIdentString(), UserStateKeys::dataNotInitialized, QStringLiteral("1"));
     syncBaseState_ = firstFullLoad;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetCurrentRevision(); });
 }
@@ -122,7 +122,7 @@ bool SyncBase::saveFirstLoad()
         if (!dbManager_->setRevision(revision->parsedData().toString()))
             return false;
     }
-    userStateRemoveValueForKey(dataNotInitializedKey);
+    userStateRemoveValueForKey(UserStateKeys::dataNotInitialized);
     return true;
 }
 

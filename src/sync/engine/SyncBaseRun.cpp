@@ -10,12 +10,13 @@
 #include "sync/engine/SyncBase.h"
 
 #include "foundation/AlertHelper.h"
+#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 #include "foundation/WaitIndicatorAlert.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "store/engine/BalanceRecount.h"
@@ -33,10 +34,6 @@
 #include <QDebug>
 
 namespace {
-
-const QString startSyncNotification = QStringLiteral("LWNotificationStartSync");
-const QString syncFinishedNotification = QStringLiteral("LWNotificationSyncFinished");
-const QString lastSyncNotification = QStringLiteral("LWNotificationLastSync");
 
 using Kind = SOAPRequestDataProvider::RequestKind;
 
@@ -76,7 +73,7 @@ void SyncBase::executeSynchronizationStartStateForDelegate(bool manual, qint32 s
     if (!checkNetworkPresence())
         return;
     runFlag_.setManualSynchronization(manual);
-    NotificationCenter::defaultCenter().post(startSyncNotification);
+    postToScreens(NotificationNames::startSync);
     indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Connection"));
     setDelegate(std::move(delegate));
     dbqueue_->async([this, manual, startState] {
@@ -430,7 +427,7 @@ void SyncBase::requestFailed(DataProvider& provider)
         SyncErrorReporter::handlingFor(code, error_, isManualSynchronization() || isLogining());
     if (handling.dismissWaitAlert)
         MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
-    userStateSetValueForKey(QStringLiteral("errorText"), handling.errorText);
+    userStateSetValueForKey(UserStateKeys::errorText, handling.errorText);
     if (handling.sendReport && error_)
         SyncErrorReporter::sendErrorMailFromProvider(*error_, soap ? soap->resultNodeName() : QString(), userLogin());
     if (handling.alert == SyncFailureHandling::Alert::wrongLogin) {
@@ -461,12 +458,12 @@ void SyncBase::storeRunOutcome()
     const std::optional<QVariantMap> summary = summary_.summary();
     UserStateDictionary::update(userIdentString(), [&](QVariantMap& state) {
         if (!failed)
-            state.remove(QStringLiteral("errorText"));
-        state.insert(QStringLiteral("date"), now);
+            state.remove(UserStateKeys::errorText);
+        state.insert(UserStateKeys::date, now);
         if (summary) {
             QVariantMap changes = *summary;
-            changes.insert(QStringLiteral("date"), now);
-            state.insert(QStringLiteral("CommonChanges"), changes);
+            changes.insert(UserStateKeys::date, now);
+            state.insert(UserStateKeys::commonChanges, changes);
         }
     });
     summary_.reset();
@@ -481,7 +478,7 @@ void SyncBase::finishSynchronization(bool success)
     }
     storeRunOutcome();
     if (flagDataIsLoaded_ || flagDataIsSent_)
-        NotificationCenter::defaultCenter().postOnMainThread(syncFinishedNotification);
+        postToScreens(NotificationNames::syncFinished);
     callDelegate(success);
     MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
     setProgress(15);
@@ -489,7 +486,7 @@ void SyncBase::finishSynchronization(bool success)
     providersPool_.clearSequence();
     receivePool_.clearSequence();
     signSyncOff();
-    NotificationCenter::defaultCenter().post(lastSyncNotification);
+    postToScreens(NotificationNames::lastSync);
     if (auto icons = placeIcons_->checkPlacesForIconsPresenceInQueue(dbqueue_.get()); !icons)
         qDebug() << "icons not checked:" << icons.error().message;
 }

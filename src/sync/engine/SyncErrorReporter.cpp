@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "store/common/StoreErrorReport.h"
+#include "sync/protocol/ServiceFaultCode.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -26,7 +27,8 @@ QString optionalLine(const QVariantMap& info, const char* key, const char* label
 
 bool SyncErrorReporter::isUserFacingCode(qint64 faultCode)
 {
-    return isWrongLoginCode(faultCode) || faultCode == 96 || faultCode == 97 || faultCode == 188;
+    return ServiceFaultCode::isWrongLogin(faultCode) || faultCode == ServiceFaultCode::invalidServerAddress ||
+           faultCode == ServiceFaultCode::missingServerAddress || faultCode == ServiceFaultCode::serviceMessage;
 }
 
 bool SyncErrorReporter::isNetworkOutage(qint64 errorCode)
@@ -39,17 +41,18 @@ SyncFailureHandling SyncErrorReporter::handlingFor(qint64 faultCode, const std::
 {
     SyncFailureHandling handling;
     const QString description = error ? error->localizedDescription : QString();
-    handling.dismissWaitAlert = manualOrLogin && !isWrongLoginCode(faultCode) && faultCode != 188;
+    handling.dismissWaitAlert = manualOrLogin && !ServiceFaultCode::isWrongLogin(faultCode) &&
+                               faultCode != ServiceFaultCode::serviceMessage;
     if (isUserFacingCode(faultCode)) {
         handling.errorText = description;
     } else {
         handling.errorText = Localized(QStringLiteral("Synchronization failed. Error report being sent to developers."));
         handling.sendReport = !error || !isNetworkOutage(error->code);
     }
-    if (faultCode == 188) {
+    if (faultCode == ServiceFaultCode::serviceMessage) {
         handling.alert = SyncFailureHandling::Alert::serverError;
         handling.alertText = description;
-    } else if (isWrongLoginCode(faultCode)) {
+    } else if (ServiceFaultCode::isWrongLogin(faultCode)) {
         handling.alert = SyncFailureHandling::Alert::wrongLogin;
     }
     return handling;

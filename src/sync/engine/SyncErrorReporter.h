@@ -37,7 +37,6 @@ struct SyncFailureHandling {
 
 class SyncErrorReporter {
 public:
-    static bool isWrongLoginCode(qint64 faultCode) { return faultCode == 1 || faultCode == 4; }
     // Codes whose text the provider already made for the user (no report).
     static bool isUserFacingCode(qint64 faultCode);
     // The URL-loading codes of an ordinary outage: time-out, unknown host, refused or dropped

@@ -1,6 +1,7 @@
 #include "sync/intake/EngineEntries.h"
 
 #include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
 #include "platform/DispatchQueue.h"
 #include "platform/NotificationCenter.h"
 #include "store/engine/CoreDataManage.h"
@@ -28,6 +29,6 @@ void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage&
         return;
     dbqueue.async([&dbManager, import = std::move(import), dataSource = std::move(dataSource)] {
         if (import(dbManager, dataSource))
-            NotificationCenter::defaultCenter().postOnMainThread(QStringLiteral("LWNotificationSyncFinished"));
+            NotificationCenter::defaultCenter().postOnMainThread(NotificationNames::syncFinished);
     });
 }

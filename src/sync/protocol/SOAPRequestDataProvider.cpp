@@ -5,6 +5,7 @@
 #include "sync/protocol/NetworkErrorCode.h"
 #include "sync/protocol/ReplyEnvelope.h"
 #include "sync/protocol/ReplyValidator.h"
+#include "sync/protocol/ServiceFaultCode.h"
 
 namespace {
 
@@ -88,13 +89,13 @@ bool SOAPRequestDataProvider::startConnection()
 
 std::optional<QString> SOAPRequestDataProvider::errorDescriptionByCode(qint64 code)
 {
-    if (code == 1 || code == 4)
+    if (ServiceFaultCode::isWrongLogin(code))
         return Localized(QStringLiteral("InvalidLoginPassword"));
-    if (code == 96)
+    if (code == ServiceFaultCode::invalidServerAddress)
         return Localized(QStringLiteral("Invalid URL"));
-    if (code == 97)
+    if (code == ServiceFaultCode::missingServerAddress)
         return Localized(QStringLiteral("No URL"));
-    if (code <= 92)
+    if (code <= ServiceFaultCode::lastGenericText)
         return Localized(QStringLiteral("Synchronization failed. Error report being sent to developers."));
     return std::nullopt;
 }

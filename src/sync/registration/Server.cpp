@@ -1,5 +1,6 @@
 #include "sync/registration/Server.h"
 
+#include "foundation/NotificationNames.h"
 #include "platform/DispatchQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
@@ -33,7 +34,7 @@ void Server::requestUserRegisterApiIdLoginNameLanguage(QObject* delegate, const 
     delegates_.insert(QLatin1String(delegateUserRegister), delegate);
     createConnectionWithRequestTypeAndNotificationWithSelector(
         SOAP::SOAPRequestUserRegisterLoginNameLanguage(apiId, login, name, language),
-        QLatin1String(XMLParser::requestUserRegister), QLatin1String(notificationUserRegister),
+        QLatin1String(XMLParser::requestUserRegister), NotificationNames::userRegister,
         &Server::userRegisterReceived);
 }
 

@@ -34,7 +34,6 @@ public:
 
 class Server {
 public:
-    static constexpr const char* notificationUserRegister = "LWNotificationUserRegister";
     static constexpr const char* delegateUserRegister = "LWDelegateUserRegister";
     static constexpr double timeoutSeconds = 90;
 

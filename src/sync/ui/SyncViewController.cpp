@@ -1,9 +1,11 @@
 #include "sync/ui/SyncViewController.h"
 
 #include "foundation/AlertHelper.h"
+#include "foundation/NotificationNames.h"
 #include "foundation/DateFormatRU.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -99,24 +101,16 @@ void SyncViewController::viewDidLoad()
     syncErrorButton_->setText(Localized(QStringLiteral("UploadDataFromServer")));
     lastSinc_->setAlignment(isPad() ? Qt::AlignLeft : Qt::AlignHCenter);
 
-    // The engine posts from its own queue: every handler moves to the main queue.
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, QStringLiteral("LWNotificationStartSync"), [this](const Notification&) {
-        QPointer<SyncViewController> screen(this);
-        MainQueue::async([screen] {
-            if (screen)
-                screen->displaySyncIsProceeding(true);
-        });
-    });
-    center.addObserver(this, QStringLiteral("LWNotificationLastSync"), [this](const Notification&) {
-        QPointer<SyncViewController> screen(this);
-        MainQueue::async([screen] {
-            if (!screen)
-                return;
-            screen->displaySyncIsProceeding(false);
-            screen->flashSyncResult();
-        });
-    });
+    center.addObserver(
+        this, NotificationNames::startSync, [this](const Notification&) { displaySyncIsProceeding(true); }, this);
+    center.addObserver(
+        this, NotificationNames::lastSync,
+        [this](const Notification&) {
+            displaySyncIsProceeding(false);
+            flashSyncResult();
+        },
+        this);
 }
 
 void SyncViewController::viewWillAppear()
@@ -141,7 +135,7 @@ void SyncViewController::synchronizeData()
     if (syncBase_.userIsDemo()) {
         const QString text = Localized(QStringLiteral("Synchronization is not available for demo account"));
         showResultText(text, Qt::red);
-        syncBase_.userStateSetValueForKey(QStringLiteral("errorText"), text);
+        syncBase_.userStateSetValueForKey(UserStateKeys::errorText, text);
         return;
     }
     isFirstSync_ = !syncBase_.userLastSyncDate().isValid();
@@ -207,7 +201,7 @@ int SyncViewController::showLastResult()
 {
     const QString initial = Localized(QStringLiteral("The initial synchronization was produced"));
     const QString errorText = syncBase_.userErrorText();
-    const QVariant changes = UserStateDictionary::value(syncBase_.userIdentString(), QStringLiteral("CommonChanges"));
+    const QVariant changes = UserStateDictionary::value(syncBase_.userIdentString(), UserStateKeys::commonChanges);
     int lines = 1;
     if (!syncBase_.userLastSyncDate().isValid() || (errorText.isEmpty() && !changes.isValid())) {
         showResultText(initial, Qt::darkGray);
@@ -218,7 +212,7 @@ int SyncViewController::showLastResult()
         const Summary summary = changeSummary(entry);
         showResultText(QStringLiteral("%1: %2 \n%3")
                            .arg(Localized(QStringLiteral("last change")),
-                                DateFormatRU::smartDateAndTime(entry.value(QStringLiteral("date")).toDateTime()),
+                                DateFormatRU::smartDateAndTime(entry.value(UserStateKeys::date).toDateTime()),
                                 summary.text),
                        Qt::darkGray);
         lines = summary.lines;
