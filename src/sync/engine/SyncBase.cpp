@@ -187,11 +187,16 @@ bool SyncBase::userIsBalanceCorrected()
     return corrected;
 }
 
-void SyncBase::calculateBalance()
+void SyncBase::calculateBalance(std::function<void(bool recounted)> done)
 {
-    dbqueue_->sync([&] {
-        if (auto recounted = BalanceRecount(*dbManager_).calculateBalance(); !recounted)
+    dbqueue_->async([this, done = std::move(done)] {
+        const StoreStatus recounted = BalanceRecount(*dbManager_).calculateBalance();
+        if (!recounted)
             qDebug() << "balances not recounted:" << recounted.error().message;
+        MainQueue::async(mainContext_.get(), [done, recountedOk = bool(recounted)] {
+            if (done)
+                done(recountedOk);
+        });
     });
 }
 

@@ -8,8 +8,8 @@
 // dispatcher) is in SyncBaseRun.cpp, login and the first full load in SyncBaseLogin.cpp.
 //
 // Threads: entries are called from the main thread (or, for the receipt entry, the engine's
-// queue); the calls that read the store wait for the engine's queue and must not be made from
-// it. The engine never waits for the main thread: displays, alerts and the delegate are posted.
+// queue); the short calls that read the store wait for the engine's queue and must not be made
+// from it, while long work (a recount, a reload) answers on the main thread instead. The engine never waits for the main thread: displays, alerts and the delegate are posted.
 #include "platform/DispatchQueue.h"
 #include "store/entities/User.h"
 #include "sync/protocol/ChangeList.h"
@@ -131,11 +131,13 @@ public:
     void executeSynchronizationStartStateForDelegate(bool manual, qint32 startState,
                                                      std::shared_ptr<SyncBaseDelegate> delegate);
     // Replaces the current user's local data with the server's: refused while a run is active.
+    // The data are cleared on the engine's queue, then the login starts from the main thread.
     void executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> delegate);
     void executeLoginPasswordForDelegate(const QString& email, const QString& password,
                                          std::shared_ptr<SyncBaseDelegate> delegate);
-    // Rebuilds the saved balances (the balance screen asks); waits for the engine's queue.
-    void calculateBalance();
+    // Rebuilds the saved balances (the balance screen asks) on the engine's queue, without
+    // waiting for it; `done` hears on the main thread whether they were rebuilt.
+    void calculateBalance(std::function<void(bool recounted)> done);
     // A receipt code from the camera or a photo: stored for parsing, then an automatic run.
     void addQRCode(const QString& code);
     // A text found on the pasteboard: queued once for parsing when it reads like a bank SMS.

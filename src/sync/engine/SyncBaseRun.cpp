@@ -503,10 +503,10 @@ void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> de
     runFlag_.setManualSynchronization(true);
     indicateSyncTitleMessage(QStringLiteral("Database operation"), QStringLiteral("Local data clearing"));
     waitAlert_->alertShow();
-    dbqueue_->sync([&] {
+    dbqueue_->async([this, delegate = std::move(delegate)] {
         if (auto cleared = dbManager_->clearCurrentUserData(); !cleared)
             qDebug() << "user data not cleared:" << cleared.error().message;
         refreshUserCache();
+        MainQueue::async(mainContext_.get(), [this, delegate] { beginLogin(userLogin(), userPassword(), delegate); });
     });
-    beginLogin(userLogin(), userPassword(), std::move(delegate));
 }

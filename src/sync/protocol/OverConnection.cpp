@@ -2,7 +2,7 @@
 
 #include "platform/DispatchQueue.h"
 #include "sync/protocol/NetworkErrorCode.h"
-#include "sync/protocol/SharedCookieJar.h"
+#include "sync/protocol/QueueNetworkManager.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -50,13 +50,6 @@ void OverConnection::begin()
     response_.reset();
     success_ = false;
     timedOut_ = false;
-    if (!manager_) {
-        manager_ = std::make_unique<QNetworkAccessManager>();
-        SharedCookieJar* jar = SharedCookieJar::shared();
-        manager_->setCookieJar(jar);
-        if (jar->parent() == manager_.get())
-            jar->setParent(nullptr); // borrowed, never owned by one manager
-    }
 
     QNetworkRequest request(request_->url);
     // A redirect elsewhere would carry the body (credentials included) to a host nobody chose:
@@ -68,7 +61,7 @@ void OverConnection::begin()
     // The transport's default type for a body sent without one; set here so it is explicit.
     if (!request_->body.isEmpty() && request_->header("Content-Type").isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = manager_->sendCustomRequest(request, request_->httpMethod, request_->body);
+    QNetworkReply* reply = network().sendCustomRequest(request, request_->httpMethod, request_->body);
     task_ = reply;
 
     std::weak_ptr<bool> alive = alive_;
@@ -84,6 +77,15 @@ void OverConnection::begin()
             task_->abort();
     });
     timer_->start(static_cast<int>(timeoutInterval_ * 1000));
+}
+
+QNetworkAccessManager& OverConnection::network()
+{
+    if (completionQueue_)
+        return QueueNetworkManager::of(*completionQueue_->context());
+    if (!manager_)
+        manager_ = QueueNetworkManager::make();
+    return *manager_;
 }
 
 void OverConnection::finish()

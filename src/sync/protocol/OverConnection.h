@@ -1,7 +1,8 @@
 #pragma once
-// One HTTP exchange: sends a request once through its own network manager and keeps the
-// reply. The manager lives on the completion queue (created there on first start) and the
-// delegate hears of the end on that queue. A whole exchange is bounded by the time-out
+// One HTTP exchange: sends a request once and keeps the reply. It is sent through the network
+// manager of its completion queue, shared by every exchange of that queue so connections are
+// reused (without a queue, through a manager of its own), and the delegate hears of the end on
+// that queue. A whole exchange is bounded by the time-out
 // (60 s): a reply that takes longer ends as timed out. TLS certificates are always verified.
 // Statuses outside 200-299 end as failures whose code is the status; the body is still kept.
 // Redirects are followed only within the same origin; one to another origin is such a failure.
@@ -59,6 +60,7 @@ public:
 
 private:
     void begin();
+    QNetworkAccessManager& network();
     void finish();
     void dropTask();
 
@@ -68,6 +70,7 @@ private:
     std::optional<UrlResponse> response_;
     std::optional<RequestError> error_;
     bool success_ = false;
+    // Without a completion queue only.
     std::unique_ptr<QNetworkAccessManager> manager_;
     QPointer<QNetworkReply> task_;
     std::unique_ptr<QTimer> timer_;
