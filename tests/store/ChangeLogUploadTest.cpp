@@ -1,11 +1,12 @@
 // The change log's upload side: what is sent and in which order, client-id objects sent as
-// additions, answered rows removed by object id and type, and rows of a run that ended early
-// handed back.
+// additions, answered rows removed by object id and type, rows of a run that ended early handed
+// back, and additions that went out without an answer kept until they are settled.
 #include "EngineStoreFixture.h"
 
 #include "foundation/GlobalState.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/common/ChangeLogWriter.h"
+#include "store/sqlite/StoreTry.h"
 
 namespace {
 
@@ -22,6 +23,20 @@ protected:
         row.userId = userId;
         ASSERT_OK(manager.insert(row));
         ASSERT_OK(manager.saveData());
+    }
+
+    // A row whose addition went out with `map` and was never answered; `action` is its action
+    // since (a change or a deletion made meanwhile).
+    ChangeListCD logSent(qint32 objectId, qint32 action, const QString& map = "[]")
+    {
+        log(objectId, action);
+        auto row =
+            ChangeLogWriter::getChangeListForObjectWithType(*manager.connection(), objectId, ChangeListCD::record);
+        row.value()->syncInProgress = true;
+        row.value()->sentAddition = map;
+        EXPECT_TRUE(manager.update(*row.value()).ok());
+        EXPECT_TRUE(manager.saveData().ok());
+        return *row.value();
     }
 
     // (object id, action) of each dictionary sent.
@@ -107,4 +122,61 @@ TEST_F(ChangeLogUploadTest, aRowWithoutObjectIdIsReportedWithTheLastActionsAndDr
     EXPECT_TRUE(lastReport().value("Body").toString().contains("last actions: (addNewRecord)"));
     EXPECT_TRUE(lastActionsArray().isEmpty());
     EXPECT_FALSE(upload.changeListCurrentUser().value());
+}
+
+TEST_F(ChangeLogUploadTest, aSentAdditionIsKeptUntilSettledEvenWhenTheRunEndsEarly)
+{
+    log(30, ChangeListCD::add, ChangeListCD::record, 1);
+    log(31, ChangeListCD::add, ChangeListCD::record, 2);
+    ASSERT_TRUE(upload.getChangeList().value());
+    ASSERT_OK(upload.rememberSentAdditions(ChangeListCD::record, {{"30", "[[\"sum\",\"int\",\"-100\"]]"}}));
+    const auto sentRows = upload.sentAdditions().value();
+    ASSERT_EQ(sentRows.size(), 1u);
+    EXPECT_EQ(sentRows.front().objectId, 30);
+    EXPECT_EQ(sentRows.front().sentAddition, "[[\"sum\",\"int\",\"-100\"]]");
+    // The run ends before an answer: only the row that never went out is pending again.
+    ASSERT_OK(upload.returnChangeListToPending());
+    EXPECT_EQ(sent(upload.notFixedChangeList().value()), (Sent{{"30", "1"}}));
+}
+
+TEST_F(ChangeLogUploadTest, aSettledAdditionTakesTheServiceIdOrIsSentAgainOrGoes)
+{
+    const struct {
+        const char* name;
+        qint32 actionSince;
+        bool held; // the service holds the addition, as object 70000 + the client id
+        // The row's action afterwards; none when the row is gone.
+        std::optional<qint32> action;
+    } cases[] = {
+        {"held, unchanged", ChangeListCD::add, true, std::nullopt},
+        {"held, changed since", ChangeListCD::change, true, ChangeListCD::change},
+        {"held, deleted since", ChangeListCD::remove, true, ChangeListCD::remove},
+        {"not held, unchanged", ChangeListCD::add, false, ChangeListCD::add},
+        {"not held, changed since", ChangeListCD::change, false, ChangeListCD::add},
+        {"not held, deleted since", ChangeListCD::remove, false, std::nullopt},
+    };
+    qint32 clientId = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++clientId;
+        const qint32 serverId = c.held ? 70000 + clientId : 0;
+        const ChangeListCD row = logSent(clientId, c.actionSince);
+        bool adopted = false;
+        ASSERT_OK(upload.settleSentAddition(row, serverId, [&] {
+            adopted = true;
+            return manager.saveData();
+        }));
+        EXPECT_EQ(adopted, c.held);
+        const auto found = ChangeLogWriter::getChangeListForObjectWithType(*manager.connection(),
+                                                                           c.held ? serverId : clientId,
+                                                                           ChangeListCD::record);
+        ASSERT_EQ(found.value().has_value(), c.action.has_value());
+        if (!c.action)
+            continue;
+        EXPECT_EQ(found.value()->actionId, *c.action);
+        EXPECT_TRUE(found.value()->syncInProgress); // sent by the run that settles it
+        // Sent again as an addition only when the service does not hold it.
+        EXPECT_EQ(found.value()->sentAddition.isEmpty(), c.held);
+    }
+    EXPECT_EQ(allRows(upload.changeListCurrentUser().value()).size(), 4u);
 }

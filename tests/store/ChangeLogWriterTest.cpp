@@ -79,6 +79,24 @@ TEST_F(ChangeLogWriterTest, mergesSuccessiveActionsOfOneObject)
     }
 }
 
+TEST_F(ChangeLogWriterTest, aRowWhoseAdditionWentOutKeepsEveryLaterAction)
+{
+    write({7, ChangeListCD::add});
+    ChangeListCD sent = *row(7);
+    sent.syncInProgress = true;
+    sent.sentAddition = "[[\"sum\",\"int\",\"-100\"]]";
+    ASSERT_STORE_OK(EntityTable<ChangeListCD>::update(connection(), sent));
+    for (const qint32 action : {qint32(ChangeListCD::change), qint32(ChangeListCD::remove)}) {
+        SCOPED_TRACE(action);
+        write({7, action});
+        const auto found = row(7);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->actionId, action); // a deletion waits for the addition's fate, never dropped
+        EXPECT_TRUE(found->syncInProgress);
+        EXPECT_EQ(found->sentAddition, sent.sentAddition);
+    }
+}
+
 TEST_F(ChangeLogWriterTest, sameIdOfTwoTypesKeepsTwoRows)
 {
     write({7, ChangeListCD::add, ChangeListCD::record});

@@ -11,9 +11,9 @@ StoreResult<std::optional<ChangeListCD>> ChangeLogWriter::getChangeListForObject
         {objectId, objectTypeId});
 }
 
-std::optional<qint32> ChangeLogWriter::mergedAction(std::optional<qint32> previous, qint32 action)
+std::optional<qint32> ChangeLogWriter::mergedAction(const std::optional<ChangeListCD>& previous, qint32 action)
 {
-    if (previous != ChangeListCD::add)
+    if (!previous || previous->actionId != ChangeListCD::add || !previous->sentAddition.isEmpty())
         return action;
     if (action == ChangeListCD::remove)
         return std::nullopt;
@@ -28,8 +28,7 @@ StoreStatus ChangeLogWriter::write(SqliteConnection& connection, const Change& c
     if (!found)
         return found.error();
     std::optional<ChangeListCD>& existing = found.value();
-    const std::optional<qint32> action =
-        mergedAction(existing ? std::optional<qint32>(existing->actionId) : std::nullopt, change.actionId);
+    const std::optional<qint32> action = mergedAction(existing, change.actionId);
     if (!action)
         return EntityTable<ChangeListCD>::remove(connection, existing->pk);
 

@@ -5,6 +5,9 @@
 //   add then add/change  -> stays an add (the object is still new to the server);
 //   add then delete      -> the row goes (an object never sent is never deleted remotely);
 //   anything else        -> the new action (a new row starts from none).
+// A row whose addition was sent and awaits its answer takes the new action in every case: the
+// service may hold the object already, so a change or a deletion must wait for the addition's
+// fate and then be sent (the row keeps the addition's map for that).
 // Both functions work inside the caller's open write transaction and do not save; the caller
 // holds the section `lockName` ("PRJ_mutexLockChangeList") from before its BEGIN until after its
 // COMMIT, so the engine's upload reader never sees half a merge.
@@ -40,6 +43,6 @@ public:
     static StoreStatus write(SqliteConnection& connection, const Change& change);
 
     // The row's action after the merge; nothing when the row is to be deleted. `previous` is
-    // the action of the row that was there, nothing for a new row.
-    static std::optional<qint32> mergedAction(std::optional<qint32> previous, qint32 action);
+    // the row that was there, nothing for a new row.
+    static std::optional<qint32> mergedAction(const std::optional<ChangeListCD>& previous, qint32 action);
 };

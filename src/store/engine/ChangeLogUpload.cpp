@@ -126,25 +126,82 @@ StoreStatus ChangeLogUpload::returnChangeListToPending()
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     const qint64 userId = manager_.userID();
     return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-        LW_TRY_ASSIGN(s, c.cached(QStringLiteral(
-                             "UPDATE \"ChangeListCD\" SET \"syncInProgress\" = 0 WHERE \"userId\" = ?1")));
+        LW_TRY_ASSIGN(s, c.cached(QStringLiteral("UPDATE \"ChangeListCD\" SET \"syncInProgress\" = 0 WHERE "
+                                                 "\"userId\" = ?1 AND COALESCE(\"sentAddition\", '') = ''")));
         return s->bind(1, userId).run();
     }));
 }
 
+StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QList<QPair<QString, QString>>& maps)
+{
+    if (maps.isEmpty())
+        return {};
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    const auto remember = [&]() -> StoreStatus {
+        for (const auto& [objectId, map] : maps) {
+            LW_TRY_ASSIGN(row, rowOf(WireFormat::int32(objectId), objectTypeId));
+            if (!row)
+                continue;
+            row->sentAddition = map;
+            LW_TRY(manager_.update(*row));
+        }
+        return {};
+    };
+    return saveOrUndo(manager_, remember());
+}
+
+StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::sentAdditions()
+{
+    if (!manager_.currentUser())
+        return std::vector<ChangeListCD>();
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    LW_TRY_ASSIGN(rows, manager_.getEntities<ChangeListCD>(
+                            "WHERE \"userId\" = ?1 AND COALESCE(\"sentAddition\", '') != '' ORDER BY \"pk\"",
+                            {manager_.userID()}));
+    return allRows(std::move(rows));
+}
+
+StoreStatus ChangeLogUpload::settleSentAddition(const ChangeListCD& row, qint32 serverId,
+                                                const std::function<StoreStatus()>& adoptServerId)
+{
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    ChangeListCD settled = row;
+    if (serverId == 0) {
+        if (row.actionId == ChangeListCD::remove)
+            return saveOrUndo(manager_, manager_.deleteManagedObject(row));
+        settled.actionId = ChangeListCD::add;
+        return saveOrUndo(manager_, manager_.update(settled));
+    }
+    const auto rewrite = [&]() -> StoreStatus {
+        if (row.actionId == ChangeListCD::add)
+            return manager_.deleteManagedObject(row);
+        settled.objectId = serverId;
+        settled.sentAddition.clear();
+        return manager_.update(settled);
+    };
+    if (auto rewritten = rewrite(); !rewritten) {
+        manager_.rollback();
+        return rewritten;
+    }
+    return adoptServerId();
+}
+
 StoreResult<QString> ChangeLogUpload::changeListObjectTypeByIdentStr(const QString& objectId, qint32 objectTypeId)
 {
-    LW_TRY_ASSIGN(row, manager_.getEntity<ChangeListCD>(
-                           "WHERE \"userId\" = ?1 AND \"objectId\" = ?2 AND \"objectTypeId\" = ?3 ORDER BY \"pk\" LIMIT 1",
-                           {manager_.userID(), WireFormat::int32(objectId), objectTypeId}));
+    LW_TRY_ASSIGN(row, rowOf(WireFormat::int32(objectId), objectTypeId));
     return row ? row->typeChanged : QString();
+}
+
+StoreResult<std::optional<ChangeListCD>> ChangeLogUpload::rowOf(qint64 objectId, qint32 objectTypeId)
+{
+    return manager_.getEntity<ChangeListCD>(
+        "WHERE \"userId\" = ?1 AND \"objectId\" = ?2 AND \"objectTypeId\" = ?3 ORDER BY \"pk\" LIMIT 1",
+        {manager_.userID(), objectId, objectTypeId});
 }
 
 StoreStatus ChangeLogUpload::deleteRowOf(qint64 objectId, qint32 objectTypeId)
 {
-    LW_TRY_ASSIGN(row, manager_.getEntity<ChangeListCD>(
-                           "WHERE \"userId\" = ?1 AND \"objectId\" = ?2 AND \"objectTypeId\" = ?3 ORDER BY \"pk\" LIMIT 1",
-                           {manager_.userID(), objectId, objectTypeId}));
+    LW_TRY_ASSIGN(row, rowOf(objectId, objectTypeId));
     if (row)
         return manager_.deleteManagedObject(*row);
     return {};

@@ -7,13 +7,20 @@
 //
 // A row of an object the service has not seen yet (id below 50000) is always sent as an add:
 // its change becomes the add, and its deletion is dropped together with the row.
+//
+// A row whose addition went out keeps the map it was sent with until the answer comes. Without
+// an answer the service may or may not hold the object, so such a row stays in progress (a run
+// that ends early does not hand it back) until a later run has settled it against what the
+// service holds: it then takes the service's id, or is sent again, or (deleted meanwhile) goes.
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/CurrencyObject.h"
 #include "store/entities/RepositoryObject.h"
 #include "store/sqlite/StoreError.h"
 
+#include <QPair>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,8 +41,23 @@ public:
     // Rows handed out earlier and not answered, for sending again.
     StoreResult<std::optional<QVariantList>> notFixedChangeList();
     // A run that ended before its upload was answered hands its rows back: they are pending
-    // again and take part in the next run's conflict check.
+    // again and take part in the next run's conflict check. Rows of additions that went out
+    // stay as they are.
     StoreStatus returnChangeListToPending();
+
+    // Keeps, in each object's row, the map its addition is about to be sent with (object id
+    // text -> map text), before the request goes out.
+    StoreStatus rememberSentAdditions(qint32 objectTypeId, const QList<QPair<QString, QString>>& maps);
+    // The current user's rows whose addition went out and was never answered.
+    StoreResult<std::vector<ChangeListCD>> sentAdditions();
+    // Settles such a row once the service's objects have been compared with its map.
+    // `serverId` 0: the service never stored the addition; the row is sent again as an
+    // addition, or goes when the object was deleted meanwhile. Otherwise the service's object is
+    // the local one: the row is done when nothing changed since, else it becomes the change or
+    // deletion of the service's object, sent by this run; `adoptServerId` gives the object the
+    // service's id and saves, in the same transaction as the row's rewrite.
+    StoreStatus settleSentAddition(const ChangeListCD& row, qint32 serverId,
+                                   const std::function<StoreStatus()>& adoptServerId);
 
     StoreResult<std::optional<std::vector<ChangeListCD>>> changeListCurrentUser();
     StoreResult<std::optional<std::vector<ChangeListCD>>> changeListCurrentUserNotSync();
@@ -59,6 +81,8 @@ public:
 
 private:
     StoreResult<std::optional<std::vector<ChangeListCD>>> rowsOfCurrentUser(bool inProgress);
+    // The current user's row of the object.
+    StoreResult<std::optional<ChangeListCD>> rowOf(qint64 objectId, qint32 objectTypeId);
     StoreStatus deleteRowOf(qint64 objectId, qint32 objectTypeId);
 
     CoreDataManage& manager_;

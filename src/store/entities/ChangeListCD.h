@@ -19,6 +19,9 @@ struct ChangeListCD {
     QDateTime date;
     qint64 userId = 0;
     bool syncInProgress = false;
+    // The map the object's addition was last sent with, while its answer is awaited; empty when
+    // no addition of the object is on its way (see ChangeLogUpload).
+    QString sentAddition;
 
     QVariantMap getChangeListDictionary() const;
     static QString getStringFromDate(const QDateTime& date);

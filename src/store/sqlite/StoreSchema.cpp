@@ -135,11 +135,18 @@ const char* const version2 = R"SQL(
 CREATE INDEX "Record_operationDate" ON "Record"("operationDate");
 )SQL";
 
+// Version 3: a change-log row keeps the map its object's addition was last sent with, until the
+// service's answer comes, so a later run can recognise the service's copy when the answer was lost.
+const char* const version3 = R"SQL(
+ALTER TABLE "ChangeListCD" ADD COLUMN "sentAddition" TEXT;
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
 {
-    static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2)};
+    static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2),
+                                 QString::fromLatin1(version3)};
     return all;
 }
 
