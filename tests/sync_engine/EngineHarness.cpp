@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalState.h"
 #include "foundation/UserIdent.h"
+#include "service/SoapEnvelopeReader.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/screens/SyncCoreDataStorage.h"
@@ -254,6 +255,24 @@ QMap<qint64, qint64> localAmounts(const std::vector<Record>& records)
     for (const Record& record : records)
         amounts.insert(record.moId, std::llround(record.difference * 100.0));
     return amounts;
+}
+
+QMap<QString, int> additionsReceived(StandinService& service)
+{
+    QMap<QString, int> received;
+    for (const LoggedRequest& request : service.log().entries()) {
+        const auto call = SoapEnvelopeReader::read(request.body, nullptr);
+        const SoapNode* list = call && request.method.startsWith(QLatin1String("set"))
+                                   ? call->param(QStringLiteral("list"))
+                                   : nullptr;
+        if (!list)
+            continue;
+        for (const FieldMap& map : list->toListOfMaps()) {
+            if (map.contains(QStringLiteral("client_id")))
+                ++received[request.method + QLatin1Char(' ') + map.value(QStringLiteral("client_id"))];
+        }
+    }
+    return received;
 }
 
 void EngineTest::SetUp()

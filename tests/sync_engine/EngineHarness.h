@@ -105,6 +105,9 @@ QMap<QString, qint64> serverBalances(StandinService& service, const FamilyIds& i
 // Server id -> signed cents, for comparing the operations of both sides.
 QMap<qint64, qint64> serverAmounts(StandinService& service, const FamilyIds& ids);
 QMap<qint64, qint64> localAmounts(const std::vector<Record>& records);
+// From the service's request log: how many uploads carried each client id, keyed by method and
+// id ("setRecordList 7").
+QMap<QString, int> additionsReceived(StandinService& service);
 
 class EngineTest : public testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DeleteObjectDataProvider.h"
 #include "sync/protocol/RequestsPool.h"
+#include "sync/engine/SentAddition.h"
 #include "sync/engine/UploadMaps.h"
 
 #include <QDebug>
@@ -67,6 +68,15 @@ void LocalChangesSender::dropRow(const QString& id, const QString& kind)
         qDebug() << "change-log row not dropped:" << dropped.error().message;
 }
 
+void LocalChangesSender::rememberAdditions(const QString& kind, const QList<SoapMap>& additions)
+{
+    QList<QPair<QString, QString>> sent;
+    for (const SoapMap& map : additions)
+        sent.append({map.constFirst().value, SentAddition::text(map)});
+    if (auto kept = ChangeLogUpload(manager_).rememberSentAdditions(changeLogType(kind), sent); !kept)
+        qDebug() << "sent additions not kept:" << kept.error().message;
+}
+
 QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList, const QString& kind,
                                                    const MapOf& mapOf)
 {
@@ -78,6 +88,8 @@ QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList,
             else
                 dropRow(id, kind); // deleted meanwhile: nothing to send
         }
+        if (operation == addList)
+            rememberAdditions(kind, maps);
     }
     return maps;
 }
@@ -149,6 +161,8 @@ QList<SoapMap> LocalChangesSender::arraySetRecordsByOperation(const ChangeList& 
         }
         maps.append(UploadMaps::record(dictionary, operation, pairId));
     }
+    if (operation == addList)
+        rememberAdditions(QStringLiteral("records"), maps);
     return maps;
 }
 

@@ -41,9 +41,9 @@ StoreStatus deleteById(CoreDataManage& m, qint32 id)
     return (ServerDeletions(m).*remove)(id);
 }
 
-// The record list arrives as a map keyed by id; a list (another folding of the same items) is
-// taken item by item.
-StoreStatus applyRecords(CoreDataManage& m, const QVariant& answer)
+// An answer's items: the record list arrives as a map keyed by id; a list (the other kinds, or
+// another folding of the records) is taken item by item.
+QVariantMap keyedItems(const QVariant& answer)
 {
     QVariantMap records = answer.toMap();
     if (answer.typeId() == QMetaType::QVariantList) {
@@ -51,7 +51,12 @@ StoreStatus applyRecords(CoreDataManage& m, const QVariant& answer)
         for (qsizetype i = 0; i < list.size(); ++i)
             records.insert(QString::number(i), list.at(i));
     }
-    return RecordImport(m).setRecordList(records);
+    return records;
+}
+
+StoreStatus applyRecords(CoreDataManage& m, const QVariant& answer)
+{
+    return RecordImport(m).setRecordList(keyedItems(answer));
 }
 
 const std::vector<KindRow>& kindRows()
@@ -181,4 +186,21 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
         logFailure(saved.error());
     *deletedAny = any && saved;
     return saved;
+}
+
+QList<QVariantMap> ServerChangesReceiver::addedObjects(const RequestsPool& pool, const ChangeList& changeList,
+                                                       const QString& key)
+{
+    const KindRow* row = rowOfKey(key);
+    const SOAPRequestDataProvider* provider = row ? pool.providerByKind(row->kind) : nullptr;
+    if (!provider)
+        return {};
+    const QStringList added = changeList.ids(ChangeList::serverMode, key, QStringLiteral("add"));
+    QList<QVariantMap> objects;
+    for (const QVariant& item : keyedItems(provider->parsedData())) {
+        const QVariantMap object = item.toMap();
+        if (added.contains(object.value(QStringLiteral("id")).toString()))
+            objects.append(object);
+    }
+    return objects;
 }

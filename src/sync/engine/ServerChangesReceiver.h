@@ -6,6 +6,9 @@
 // edit meanwhile). Runs on the engine's queue; requests complete there.
 #include "store/sqlite/StoreError.h"
 
+#include <QList>
+#include <QVariantMap>
+
 #include <functional>
 
 class ChangeList;
@@ -29,6 +32,8 @@ public:
     // The server's deletions, kind by kind, saved together at the end: all or none (a failure
     // is logged). `deletedAny` tells whether deletions were saved.
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
+    // The fetched objects of one kind that the server's change set has as added.
+    static QList<QVariantMap> addedObjects(const RequestsPool& pool, const ChangeList& changeList, const QString& key);
 
 private:
     CoreDataManage& manager_;

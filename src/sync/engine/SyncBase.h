@@ -59,6 +59,9 @@ public:
         fetchingBalances = 7,
         finalRevision = 8,
         parsingTexts = 9,
+        // Fetching what the service added since the stored revision, to settle additions an
+        // earlier run sent without hearing the answer.
+        settlingAdditions = 10,
     };
 
     // Created on first call (thread-safe), over the store in the application data folder.
@@ -174,6 +177,9 @@ private:
     // --- SyncBaseRun.cpp: the stages of a run ---
     void beginRun(qint32 startState);
     void stageWayToContinue();
+    void stageFetchServerAdditions();
+    void settlingAnswer(const SOAPRequestDataProvider& provider);
+    void stageResendOrReceive();
     void stageGetServerRevision();
     void revisionAnswer(const SOAPRequestDataProvider& provider);
     void stageCompareRevisions();

@@ -1,12 +1,14 @@
 // A synchronisation run: a chain of stages on the engine's queue. Each stage either finishes
 // at once and calls the next, or starts requests and returns; the reply dispatcher
-// (didFinishDataProviding) continues the chain when a request ends. The order: resend what an
-// earlier run left unanswered, compare revisions, fetch the server's change list, settle
-// conflicts (the user chooses, on the main thread, without the engine waiting), fetch and write
-// the server's changes and deletions, store the new revision (only when every change was
-// written; otherwise the run goes on and they are fetched again), send places, currencies and
-// purchases, then records and deletions, have pending texts parsed, check the final revision
-// (another pass when it moved), compare balances, and record the outcome.
+// (didFinishDataProviding) continues the chain when a request ends. The order: settle the
+// additions an earlier run sent without an answer against what the service added since (they
+// may be there already), resend what an earlier run left unanswered, compare revisions, fetch
+// the server's change list, settle conflicts (the user chooses, on the main thread, without
+// the engine waiting), fetch and write the server's changes and deletions, store the new
+// revision (only when every change was written; otherwise the run goes on and they are fetched
+// again), send places, currencies and purchases, then records and deletions, have pending
+// texts parsed, check the final revision (another pass when it moved), compare balances, and
+// record the outcome.
 #include "sync/engine/SyncBase.h"
 
 #include "foundation/AlertHelper.h"
@@ -30,6 +32,7 @@
 #include "sync/engine/SyncCDFacade.h"
 #include "sync/engine/SyncShellActions.h"
 #include "sync/engine/SyncErrorReporter.h"
+#include "sync/engine/UnansweredAdditions.h"
 
 #include <QDebug>
 
@@ -112,7 +115,49 @@ void SyncBase::stageWayToContinue()
                 strChangeIdDel_ += QLatin1Char(' ') + id;
         }
     }
-    const QVariantList notFixed = valuesOrEmpty(log.notFixedChangeList());
+    // Additions sent without an answer may be on the service already: compare them with what
+    // it holds before anything is sent again.
+    if (auto sent = log.sentAdditions(); sent && !sent.value().empty()) {
+        stageFetchServerAdditions();
+        return;
+    }
+    stageResendOrReceive();
+}
+
+void SyncBase::stageFetchServerAdditions()
+{
+    indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving server changes"));
+    syncBaseState_ = settlingAdditions;
+    uploadStarted_ = true; // the rows in progress went out in an earlier run: they stay so
+    auto stored = dbManager_->currentRevision();
+    const QString currentRevision = stored ? stored.value() : QString();
+    startRequest([&](SOAPRequestDataProvider& p) { p.requestGetChangeList(currentRevision); });
+}
+
+void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
+{
+    if (provider.currentRequestKind() == Kind::GetChangeList) {
+        changeList_.setServerChanges(provider.parsedData().toList());
+        receivePool_.clearSequence();
+        if (receiver_->launchReceivingServerChanges(changeList_, receivePool_))
+            return;
+    } else if (!receivePool_.successfulFinish()) {
+        return;
+    }
+    const auto added = [this](const QString& kind) {
+        return ServerChangesReceiver::addedObjects(receivePool_, changeList_, kind);
+    };
+    if (auto settled = UnansweredAdditions(*dbManager_).settle(added); !settled) {
+        qDebug() << "unanswered additions not settled:" << settled.error().message;
+        finishSynchronization(false);
+        return;
+    }
+    stageResendOrReceive();
+}
+
+void SyncBase::stageResendOrReceive()
+{
+    const QVariantList notFixed = valuesOrEmpty(ChangeLogUpload(*dbManager_).notFixedChangeList());
     if (notFixed.isEmpty()) {
         indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving server changes"));
         stageGetServerRevision();
@@ -389,6 +434,8 @@ void SyncBase::didFinishDataProviding(DataProvider* provider)
         stageSmsSynchronization();
     else if (syncBaseState_ == firstFullLoad)
         firstLoadAnswered();
+    else if (syncBaseState_ == settlingAdditions && soap)
+        settlingAnswer(*soap);
     else if (kind == Kind::GetChangeList) {
         changeList_.setServerChanges(soap->parsedData().toList());
         stageProcessChangeLists();

@@ -1,0 +1,18 @@
+#pragma once
+// What the engine keeps of an addition it sent, so that a later run can recognise the service's
+// copy when the answer never came: the map's items that describe the object, as a text for the
+// change-log row. Items that name objects by the client's own ids (the map's first item, a
+// purchase's "id", the partner of a transfer or exchange) are left out: the service's copy
+// carries its own ids there. Pure functions.
+#include "sync/protocol/RequestBuilder.h"
+
+#include <QString>
+#include <QVariantMap>
+
+class SentAddition {
+public:
+    static QString text(const SoapMap& map);
+    // True when the service's object (a dictionary as its lists give it) agrees with every kept
+    // item it has: numbers by value, flags by truth, texts once decoded as replies are.
+    static bool matches(const QString& text, const QVariantMap& object);
+};

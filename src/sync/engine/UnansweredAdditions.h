@@ -1,0 +1,33 @@
+#pragma once
+// Additions an earlier run sent without ever hearing the answer (killed, or the reply lost),
+// settled against the objects the service added since the stored revision, before anything is
+// sent again. A new object of the same kind that the store does not hold and that agrees with
+// the map sent is the service's copy: the local object takes its id as if the answer had come,
+// and a change or deletion made since goes to the service as one of that object. An addition
+// the service does not hold is sent again; if its object was deleted meanwhile, it is forgotten.
+// Runs on the engine's queue and holds the global edit lock while it writes.
+#include "store/sqlite/StoreError.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <functional>
+
+class CoreDataManage;
+
+class UnansweredAdditions {
+public:
+    // The service's new objects of a change-set kind ("records", "places", ...), as its lists
+    // give them.
+    using AddedObjects = std::function<QList<QVariantMap>(const QString& kind)>;
+
+    explicit UnansweredAdditions(CoreDataManage& manager)
+        : manager_(manager)
+    {
+    }
+
+    StoreStatus settle(const AddedObjects& added);
+
+private:
+    CoreDataManage& manager_;
+};

@@ -1,0 +1,41 @@
+// Recognising the service's copy of an addition from the map that was sent: the values that
+// describe the object must agree in the forms the service gives them back; the client's own
+// ids are no part of the comparison.
+#include "sync/engine/SentAddition.h"
+#include "sync/engine/UploadMaps.h"
+
+#include <gtest/gtest.h>
+
+TEST(SentAdditionTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
+{
+    const QVariantMap record{{"id", "31"},       {"place_id", "7"},   {"object_id", "9"},
+                             {"sum", "-1250"},   {"comment", "it's <ok>"}, {"operation_date", "2024-03-01 10:00:00"},
+                             {"currency_id", "3"}, {"is_duty", "false"}, {"operation_type", "4"}};
+    const QString sent = SentAddition::text(UploadMaps::record(record, QStringLiteral("add"), QStringLiteral("30")));
+    const QVariantMap copy{{"id", "70001"},      {"place_id", "7"},       {"budget_object_id", "9"},
+                           {"sum", "-1250"},     {"comment", "it's <ok>"}, {"operation_date", "2024-03-01 10:00:00"},
+                           {"currency_id", "3"}, {"is_duty", "f"},        {"operation_type", "4"},
+                           {"server_move_id", "70000"}};
+    const auto with = [&](const char* key, const QVariant& value) {
+        QVariantMap changed = copy;
+        changed.insert(QLatin1String(key), value);
+        return changed;
+    };
+    const struct {
+        const char* name;
+        QVariantMap object;
+        bool matches;
+    } cases[] = {
+        {"the service's copy, flag as t/f, own ids and partner", copy, true},
+        {"a key the service leaves out", [&] { QVariantMap less = copy; less.remove("is_duty"); return less; }(), true},
+        {"another amount", with("sum", "-1251"), false},
+        {"another comment", with("comment", "it's ok"), false},
+        {"another flag", with("is_duty", "t"), false},
+        {"another date", with("operation_date", "2024-03-01 10:00:01"), false},
+        {"nothing in common", QVariantMap{{"id", "70001"}, {"name", "Cash"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SentAddition::matches(sent, c.object), c.matches);
+    }
+}

@@ -1,0 +1,61 @@
+// An addition whose answer never came back (the service stored it and its reply was cut, or the
+// request never got through), followed by a local change of the operation before the next run.
+// The next run settles the addition against what the service holds before sending anything:
+// the service ends with the local state in one copy, a deletion is never lost, and an addition
+// the service holds is never sent again.
+#include "EngineHarness.h"
+
+namespace {
+
+enum class LocalChange { none, amount, deletion };
+
+struct Case {
+    const char* name;
+    ScriptedFault::Kind fault; // TruncatedBody: stored, answer lost; DroppedConnection: never stored
+    LocalChange change;
+};
+
+} // namespace
+
+TEST_F(EngineTest, UnansweredAdditionIsSettledBeforeTheNextRunSendsAnything)
+{
+    const std::vector<Case> cases{
+        {"stored, then nothing", ScriptedFault::Kind::TruncatedBody, LocalChange::none},
+        {"stored, then a new amount", ScriptedFault::Kind::TruncatedBody, LocalChange::amount},
+        {"stored, then deleted", ScriptedFault::Kind::TruncatedBody, LocalChange::deletion},
+        {"never stored, then nothing", ScriptedFault::Kind::DroppedConnection, LocalChange::none},
+        {"never stored, then deleted", ScriptedFault::Kind::DroppedConnection, LocalChange::deletion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString comment = QString::fromLatin1(c.name);
+        EngineDevice anna(annaEmail, password);
+        ASSERT_EQ(anna.login(), true);
+        const qint32 clientId = anna.addExpense(ids, 12.34, comment);
+        service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(c.fault));
+        ASSERT_EQ(anna.sync(), false);
+        const bool stored = c.fault == ScriptedFault::Kind::TruncatedBody;
+        ASSERT_EQ(serverRecordWithComment(comment).has_value(), stored);
+        const qsizetype deletionsBefore = service.log().entries(QStringLiteral("deleteObject")).size();
+
+        if (c.change == LocalChange::amount)
+            anna.updateRecord(clientId, ids, 20.0, comment);
+        if (c.change == LocalChange::deletion)
+            anna.deleteRecord(clientId);
+        ASSERT_EQ(anna.sync(), true);
+        ASSERT_EQ(anna.sync(), true);
+
+        const auto onService = serverRecordWithComment(comment);
+        ASSERT_EQ(onService.has_value(), c.change != LocalChange::deletion);
+        if (onService) {
+            EXPECT_EQ(onService->fields.value("sum").toLongLong(), c.change == LocalChange::amount ? -2000 : -1234);
+        }
+        EXPECT_EQ(anna.recordWithComment(comment).has_value(), onService.has_value());
+        EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+        EXPECT_TRUE(anna.changeLog().empty());
+        const bool resent = !stored && c.change != LocalChange::deletion;
+        EXPECT_EQ(additionsReceived(service).value(QStringLiteral("setRecordList %1").arg(clientId)), resent ? 2 : 1);
+        EXPECT_EQ(service.log().entries(QStringLiteral("deleteObject")).size() - deletionsBefore,
+                  stored && c.change == LocalChange::deletion ? 1 : 0);
+    }
+}
