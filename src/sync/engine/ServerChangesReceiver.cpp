@@ -2,15 +2,19 @@
 
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
+#include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
 #include "store/engine/ServerDeletions.h"
 #include "store/engine/ServerListApply.h"
+#include "store/sqlite/StoreTry.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/RequestsPool.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QSet>
 
 #include <mutex>
 
@@ -19,11 +23,13 @@ namespace {
 using Kind = SOAPRequestDataProvider::RequestKind;
 using Fetch = void (SOAPRequestDataProvider::*)(const IdList&);
 
-// One kind of the server's data: its change-set key, its fetch, and how an answer is written
-// and an id deleted. The table's order is the write order.
+// One kind of the server's data: its change-set key, its fetch, the change log's type of its
+// local changes (0: none are uploaded), and how an answer is written and an id deleted. The
+// table's order is the write order.
 struct KindRow {
     const char* key;
     Kind kind;
+    qint32 logType;
     Fetch fetch;
     std::function<StoreStatus(CoreDataManage&, const QVariant&)> write;
     std::function<StoreStatus(CoreDataManage&, qint32)> remove;
@@ -62,22 +68,22 @@ StoreStatus applyRecords(CoreDataManage& m, const QVariant& answer)
 const std::vector<KindRow>& kindRows()
 {
     static const std::vector<KindRow> rows{
-        {"currencies", Kind::GetCurrencyList, &SOAPRequestDataProvider::requestGetCurrencyList,
+        {"currencies", Kind::GetCurrencyList, ChangeListCD::currency, &SOAPRequestDataProvider::requestGetCurrencyList,
          applyList<&ServerListApply::setCurrencyList>, deleteById<&ServerDeletions::deleteCurrencyByID>},
-        {"wastes", Kind::GetCategoryList, &SOAPRequestDataProvider::requestGetCategoryList,
+        {"wastes", Kind::GetCategoryList, 0, &SOAPRequestDataProvider::requestGetCategoryList,
          applyList<&ServerListApply::setCategoryList>, deleteById<&ServerDeletions::deleteCategoryByID>},
-        {"incomes", Kind::GetSourceList, &SOAPRequestDataProvider::requestGetSourceList,
+        {"incomes", Kind::GetSourceList, 0, &SOAPRequestDataProvider::requestGetSourceList,
          applyList<&ServerListApply::setSourceList>, deleteById<&ServerDeletions::deleteSourceByID>},
-        {"places", Kind::GetPlaceList, &SOAPRequestDataProvider::requestGetPlaceList,
+        {"places", Kind::GetPlaceList, ChangeListCD::place, &SOAPRequestDataProvider::requestGetPlaceList,
          applyList<&ServerListApply::setPlaceList>, deleteById<&ServerDeletions::deletePlaceByID>},
-        {"tags", Kind::GetTagList, &SOAPRequestDataProvider::requestGetTagList,
+        {"tags", Kind::GetTagList, 0, &SOAPRequestDataProvider::requestGetTagList,
          applyList<&ServerListApply::setTagList>, deleteById<&ServerDeletions::deleteTagByID>},
-        {"orders", Kind::GetOrderList, &SOAPRequestDataProvider::requestGetOrderList,
+        {"orders", Kind::GetOrderList, ChangeListCD::purchaseGroup, &SOAPRequestDataProvider::requestGetOrderList,
          applyList<&ServerListApply::setOrderList>, deleteById<&ServerDeletions::deletePurchaseGroupByID>},
-        {"accums", Kind::GetAccumList, &SOAPRequestDataProvider::requestGetAccumList,
+        {"accums", Kind::GetAccumList, ChangeListCD::purchase, &SOAPRequestDataProvider::requestGetAccumList,
          applyList<&ServerListApply::setAccumList>, deleteById<&ServerDeletions::deletePurchaseByID>},
-        {"records", Kind::GetRecordList, &SOAPRequestDataProvider::requestGetRecordList, applyRecords,
-         [](CoreDataManage& m, qint32 id) { return RecordImport(m).deleteRecordByID(id); }},
+        {"records", Kind::GetRecordList, ChangeListCD::record, &SOAPRequestDataProvider::requestGetRecordList,
+         applyRecords, [](CoreDataManage& m, qint32 id) { return RecordImport(m).deleteRecordByID(id); }},
     };
     return rows;
 }
@@ -89,6 +95,26 @@ const KindRow* rowOfKey(const QString& key)
             return &row;
     }
     return nullptr;
+}
+
+// The answer without the objects of `ids`, in the answer's own shape (a list, or a map keyed
+// by id).
+QVariant without(const QVariant& answer, const QSet<qint32>& ids)
+{
+    const auto excluded = [&](const QVariant& item) {
+        return ids.contains(item.toMap().value(QStringLiteral("id")).toInt());
+    };
+    if (answer.typeId() == QMetaType::QVariantList) {
+        QVariantList kept;
+        for (const QVariant& item : answer.toList()) {
+            if (!excluded(item))
+                kept.append(item);
+        }
+        return kept;
+    }
+    QVariantMap kept = answer.toMap();
+    kept.removeIf([&](const QVariantMap::iterator& item) { return excluded(item.value()); });
+    return kept;
 }
 
 void logFailure(const StoreError& error)
@@ -144,16 +170,29 @@ void ServerChangesReceiver::launchInitBase(RequestsPool& pool, const std::functi
     start("Getting transaction", [&](SOAPRequestDataProvider& p) { p.requestGetRecordList(all); });
 }
 
+StoreResult<QHash<qint32, QSet<qint32>>> ServerChangesReceiver::locallyChanged()
+{
+    QHash<qint32, QSet<qint32>> changed;
+    LW_TRY_ASSIGN(rows, ChangeLogUpload(manager_).changeListCurrentUser());
+    for (const ChangeListCD& row : allRows(std::move(rows))) {
+        if (row.objectId)
+            changed[row.objectTypeId].insert(*row.objectId);
+    }
+    return changed;
+}
+
 StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
 {
     std::lock_guard editLock(globalEditLock());
+    LW_TRY_ASSIGN(changed, locallyChanged());
     StoreStatus firstFailure;
     for (const KindRow& row : kindRows()) {
         const SOAPRequestDataProvider* provider = pool.providerByKind(row.kind);
         if (!provider)
             continue;
         // Each list is saved on its own, so one that fails leaves the others to be written.
-        if (auto written = row.write(manager_, provider->parsedData()); !written) {
+        if (auto written = row.write(manager_, without(provider->parsedData(), changed.value(row.logType)));
+            !written) {
             manager_.rollback();
             logFailure(written.error());
             if (firstFailure)

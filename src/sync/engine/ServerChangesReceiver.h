@@ -6,7 +6,9 @@
 // edit meanwhile). Runs on the engine's queue; requests complete there.
 #include "store/sqlite/StoreError.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVariantMap>
 
 #include <functional>
@@ -28,6 +30,10 @@ public:
     // Writes the answers the pool holds, kind by kind in the fixed order, each saved on its own.
     // A kind that fails is dropped and logged and the later kinds are still written; the first
     // failure is returned, so the caller keeps the old revision and the changes come again.
+    // An object with a local change still to send is not overwritten: settled conflicts have
+    // dropped every change that lost, so what remains is newer than the service's copy (an
+    // echo of this device's own upload, fetched again after a run that ended early) and goes
+    // to the service next.
     StoreStatus saveDataToBase(const RequestsPool& pool);
     // The server's deletions, kind by kind, saved together at the end: all or none (a failure
     // is logged). `deletedAny` tells whether deletions were saved.
@@ -36,6 +42,9 @@ public:
     static QList<QVariantMap> addedObjects(const RequestsPool& pool, const ChangeList& changeList, const QString& key);
 
 private:
+    // Object ids with a change-log row, by the row's object type.
+    StoreResult<QHash<qint32, QSet<qint32>>> locallyChanged();
+
     CoreDataManage& manager_;
     DataProviderDelegate* delegate_;
     DispatchQueue* queue_;
