@@ -204,10 +204,18 @@ QJsonObject StandinData::toJson() const {
                                    {"familyId", object.familyId},
                                    {"fields", fieldsToJson(object.fields)}});
     }
+    QJsonArray uploads;
+    for (const auto& [key, serverId] : uploadedClientIds_) {
+        const auto& [userId, kind, clientId] = key;
+        uploads.append(QJsonObject{{"userId", userId},
+                                   {"kind", ObjectKinds::fileName(kind)},
+                                   {"clientId", clientId},
+                                   {"serverId", serverId}});
+    }
     return QJsonObject{{"nextFamilyId", nextFamilyId_}, {"nextUserId", nextUserId_},
                        {"nextObjectId", nextObjectId_}, {"families", families},
                        {"users", users},              {"objects", objects},
-                       {"whatsNew", whatsNew_}};
+                       {"uploadedClientIds", uploads}, {"whatsNew", whatsNew_}};
 }
 
 std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QString* error) {
@@ -273,6 +281,18 @@ std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QStrin
         for (auto it = fields.begin(); it != fields.end(); ++it)
             read.fields.insert(it.key(), it.value().toString());
         data.objects_[read.id] = read;
+    }
+    // Without this memory an addition sent again after a lost answer would be stored twice.
+    for (const QJsonValue& value : json.value("uploadedClientIds").toArray()) {
+        const QJsonObject upload = value.toObject();
+        qint64 userId = 0;
+        qint64 clientId = 0;
+        qint64 serverId = 0;
+        const auto kind = ObjectKinds::fromFileName(upload.value("kind").toString());
+        if (!readId(upload, "userId", &userId) || !readId(upload, "clientId", &clientId)
+            || !readId(upload, "serverId", &serverId) || !kind)
+            return fail("an uploaded client id is incomplete");
+        data.uploadedClientIds_[{userId, *kind, clientId}] = serverId;
     }
     data.whatsNew_ = json.value("whatsNew").toObject();
     return data;

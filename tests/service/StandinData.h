@@ -75,12 +75,13 @@ public:
     qint64 revision(qint64 familyId) const;
     std::vector<ChangeEntry> changesSince(qint64 familyId, qint64 revision) const;
 
-    // What's-new message served at "?action=message" (empty object: none).
     // The server id an earlier upload of this user gave the client id, while that object
     // exists: an addition sent again (its answer was lost) must not make a second object.
+    // Kept in the file form, so a restart forgets none.
     std::optional<qint64> uploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId) const;
     void rememberUploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId, qint64 serverId);
 
+    // What's-new message served at "?action=message" (empty object: none).
     QJsonObject whatsNew() const { return whatsNew_; }
     void setWhatsNew(const QJsonObject& message) { whatsNew_ = message; }
 

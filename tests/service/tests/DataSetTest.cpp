@@ -30,6 +30,29 @@ TEST_F(DataSetTest, SavedDataSetLoadsBackWithRevisionsChangesAndCounters) {
     EXPECT_GT(other.addObject(familyId, ObjectKind::Tag, {{"name", "t"}}), place);
 }
 
+TEST_F(DataSetTest, AnAdditionSentAgainAfterARestartGetsItsFirstServerId) {
+    addFamilyOfTwo();
+    const QByteArray upload =
+        envelope("setPlaceList", kAnna, kPassword,
+                 listOfMaps({{{"client_id", "int", "7"}, {"name", "string", "Kiosk"}, {"sort", "int", "3"}}}))
+            .toUtf8();
+    const SoapReply first = postSoap(service.port(), "setPlaceList", upload);
+    const QString serverId = first.list().value(0).toMap().value("server_id").toString();
+    ASSERT_FALSE(serverId.isEmpty());
+    ScratchDir dir;
+    const QString path = dir.path() + "/data.json";
+    ASSERT_TRUE(service.saveDataSet(path));
+
+    StandinService restarted;
+    ASSERT_TRUE(restarted.loadDataSet(path));
+    ASSERT_TRUE(restarted.start());
+    const SoapReply again = postSoap(restarted.port(), "setPlaceList", upload);
+    EXPECT_EQ(again.list().value(0).toMap().value("server_id").toString(), serverId);
+    const auto places =
+        restarted.withData([this](StandinData& data) { return data.objects(familyId, ObjectKind::Place); });
+    EXPECT_EQ(places.size(), 1u);
+}
+
 TEST_F(DataSetTest, CountersBehindTheStoredIdsNeverHandOutAnIdTwice) {
     ScratchDir dir;
     const QString path = dir.path() + "/low.json";
@@ -62,6 +85,9 @@ TEST_F(DataSetTest, AFileThatIsNotADataSetLeavesTheDataAsItWas) {
          R"("objects":[{"id":7,"kind":"place","familyId":1,"fields":{}}]})"},
         {"user of an unknown family",
          R"({"nextFamilyId":2,"nextUserId":1001,"nextObjectId":50000,"users":[{"id":5,"email":"a@b.c","familyId":9}]})"},
+        {"uploaded client id without its server id",
+         R"({"nextFamilyId":1,"nextUserId":1000,"nextObjectId":50000,)"
+         R"("uploadedClientIds":[{"userId":1000,"kind":"place","clientId":7}]})"},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
