@@ -1,11 +1,18 @@
-// Runs killed with SIGKILL at random points (in a process of their own) never lose a local
-// change nor make a duplicate on the service: after every kill the next run picks up what the
-// killed one left, and a last clean run leaves both sides with the same operations. The number
-// of kills comes from LW_KILL_ITERATIONS (50 by default; the soak run uses 500).
+// Runs killed with SIGKILL (in a process of their own) at chosen points of their exchange with
+// the service never lose a local change nor make the service store one twice. A seed drives a
+// script: between runs the device adds, changes and deletes expenses, and each run is killed
+// once its k-th request has reached the service (and a pause of a few milliseconds), or left to
+// finish. After the script, clean runs must leave the service (its data and its request log are
+// the record of what it received) and the store with exactly the operations the script leaves,
+// one copy each, no addition received twice, and no change log. Seeds come from LW_KILL_SEEDS
+// (comma-separated) and runs per seed from LW_KILL_ITERATIONS; the defaults keep the ordinary
+// test run short, the soak run sets hundreds.
 #include "EngineHarness.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
+
+#include <cmath>
 
 namespace {
 
@@ -13,61 +20,220 @@ int iterations()
 {
     bool ok = false;
     const int configured = qEnvironmentVariableIntValue("LW_KILL_ITERATIONS", &ok);
-    return ok && configured > 0 ? configured : 50;
+    return ok && configured > 0 ? configured : 8;
 }
 
-// One run of the helper program; killed after `killAfterMs` unless it ended before. True when
-// it ran to its end with success.
-bool runHelper(const EngineDevice& device, const QString& serviceUrl, const QString& home, int killAfterMs)
+QList<quint32> seeds()
 {
-    QProcess helper;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    helper.setProcessEnvironment(environment);
-    helper.setStandardOutputFile(QProcess::nullDevice());
-    helper.start(QStringLiteral(ENGINE_RUNNER_PATH),
-                 {device.directory(), serviceUrl, QString::fromLatin1(annaEmail), QString::fromLatin1(password)});
-    if (!helper.waitForStarted(10000))
-        return false;
-    if (killAfterMs >= 0 && !helper.waitForFinished(killAfterMs)) {
-        helper.kill(); // SIGKILL
-        helper.waitForFinished(10000);
-        return false;
+    QList<quint32> found;
+    for (const QString& text : qEnvironmentVariable("LW_KILL_SEEDS", QStringLiteral("1")).split(QLatin1Char(','))) {
+        bool ok = false;
+        const quint32 seed = text.trimmed().toUInt(&ok);
+        if (ok)
+            found.append(seed);
     }
-    helper.waitForFinished(120000);
-    const bool succeeded = helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
-    if (!succeeded)
+    return found;
+}
+
+enum class RunEnd { finished, killed, failed };
+
+// Where a run is killed: once `requests` more requests have reached the service, after a pause.
+struct KillPoint {
+    qsizetype requests = 0;
+    int pauseMs = 0;
+};
+
+// One device whose runs happen in the helper program, against its own service and family.
+class KilledDevice {
+public:
+    KilledDevice()
+    {
+        EXPECT_TRUE(service.start(0));
+        ids = seedFamily(service);
+        device = std::make_unique<EngineDevice>(annaEmail, password);
+        EXPECT_EQ(device->login(), true);
+    }
+
+    RunEnd run(std::optional<KillPoint> kill)
+    {
+        const qsizetype before = service.log().entries().size();
+        QProcess helper;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        helper.setProcessEnvironment(environment);
+        helper.setStandardOutputFile(QProcess::nullDevice());
+        helper.start(QStringLiteral(ENGINE_RUNNER_PATH),
+                     {device->directory(), service.serviceUrl(), QString::fromLatin1(annaEmail),
+                      QString::fromLatin1(password)});
+        if (!helper.waitForStarted(10000))
+            return RunEnd::failed;
+        if (kill) {
+            while (helper.state() != QProcess::NotRunning && service.log().entries().size() < before + kill->requests)
+                helper.waitForFinished(1);
+            if (helper.state() != QProcess::NotRunning && !helper.waitForFinished(kill->pauseMs)) {
+                helper.kill(); // SIGKILL
+                helper.waitForFinished(10000);
+                service.withData([](StandinData&) { return 0; }); // the last request is through
+                return RunEnd::killed;
+            }
+        }
+        helper.waitForFinished(120000);
+        if (helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0)
+            return RunEnd::finished;
         ADD_FAILURE() << "helper: " << helper.exitCode() << " " << helper.readAllStandardError().toStdString();
-    return succeeded;
+        return RunEnd::failed;
+    }
+
+    StandinService service;
+    FamilyIds ids;
+    std::unique_ptr<EngineDevice> device;
+    ScratchDir home;
+};
+
+// The user's side of a script: local changes drawn from the seed, where runs are killed, and
+// the operations the script leaves (comment -> its one amount in cents).
+class Script {
+public:
+    explicit Script(quint32 seed)
+        : random_(seed)
+    {
+    }
+
+    void add(EngineDevice& device, const FamilyIds& ids, qint64 cents)
+    {
+        const QString comment = QStringLiteral("op %1").arg(added_++);
+        device.addExpense(ids, double(cents) / 100.0, comment);
+        live_.append(comment);
+        expected_.insert(comment, {-cents});
+    }
+
+    // One to three additions, changes or deletions. Half the changes and deletions hit the
+    // newest operation, whose addition is the likeliest to be on its way still.
+    void changeSome(EngineDevice& device, const FamilyIds& ids)
+    {
+        for (int change = int(random_.bounded(3)); change >= 0; --change) {
+            const quint32 what = random_.bounded(100);
+            const qint64 cents = 100 + random_.bounded(99900);
+            if (what < 45 || live_.isEmpty()) {
+                add(device, ids, cents);
+                continue;
+            }
+            const QString comment = random_.bounded(2) ? live_.constLast()
+                                                       : live_.at(qsizetype(random_.bounded(quint32(live_.size()))));
+            const auto local = device.recordWithComment(comment);
+            if (!local) {
+                ADD_FAILURE() << comment.toStdString() << " is gone from the store";
+                forget(comment);
+            } else if (what < 75) {
+                device.updateRecord(local->moId, ids, double(cents) / 100.0, comment);
+                expected_.insert(comment, {-cents});
+            } else {
+                device.deleteRecord(local->moId);
+                forget(comment);
+            }
+        }
+    }
+
+    // Four runs in five are killed, after one of the requests a run makes (or a little more).
+    std::optional<KillPoint> killPoint(qsizetype requestsPerRun)
+    {
+        if (random_.bounded(5) == 0)
+            return std::nullopt;
+        return KillPoint{1 + qsizetype(random_.bounded(quint32(requestsPerRun + 2))), int(random_.bounded(4))};
+    }
+
+    const QMap<QString, QList<qint64>>& expected() const { return expected_; }
+
+private:
+    void forget(const QString& comment)
+    {
+        live_.removeOne(comment);
+        expected_.remove(comment);
+    }
+
+    QRandomGenerator random_;
+    QStringList live_; // oldest first
+    QMap<QString, QList<qint64>> expected_;
+    int added_ = 0;
+};
+
+// The operations of one side by comment: the amounts of their copies, in cents.
+template <class Rows, class Comment, class Cents>
+QMap<QString, QList<qint64>> byComment(const Rows& rows, Comment comment, Cents cents)
+{
+    QMap<QString, QList<qint64>> found;
+    for (const auto& row : rows) {
+        if (comment(row).startsWith(QLatin1String("op ")))
+            found[comment(row)].append(cents(row));
+    }
+    return found;
+}
+
+// The operations whose copies differ from what the script left, one line each.
+std::string differences(const QMap<QString, QList<qint64>>& expected, const QMap<QString, QList<qint64>>& found)
+{
+    QStringList lines;
+    QStringList comments = expected.keys() + found.keys();
+    comments.removeDuplicates();
+    const auto amounts = [](const QList<qint64>& cents) {
+        QStringList texts;
+        for (const qint64 amount : cents)
+            texts.append(QString::number(amount));
+        return QLatin1Char('[') + texts.join(QLatin1Char(' ')) + QLatin1Char(']');
+    };
+    for (const QString& comment : comments) {
+        if (expected.value(comment) != found.value(comment))
+            lines.append(QStringLiteral("%1: expected %2, found %3")
+                             .arg(comment, amounts(expected.value(comment)), amounts(found.value(comment))));
+    }
+    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
 
-TEST_F(EngineTest, KilledRunsNeverLoseNorDuplicateAChange)
+TEST(KillRunTest, KilledRunsNeverLoseNorDuplicateAChange)
 {
-    EngineDevice anna(annaEmail, password);
-    ASSERT_EQ(anna.login(), true);
-    ScratchDir home;
-    const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE(seed);
-    QRandomGenerator random(seed);
-    const int kills = iterations();
-    for (int i = 0; i < kills; ++i) {
-        const qint32 id = anna.addExpense(ids, 1.0 + i, QStringLiteral("kill %1").arg(i));
-        if (i % 7 == 3) // an earlier operation changed again, possibly before its addition was answered
-            anna.updateRecord(id, ids, 0.5 + i, QStringLiteral("kill %1").arg(i));
-        runHelper(anna, service.serviceUrl(), home.path(), int(random.bounded(400)));
-    }
-    ASSERT_TRUE(runHelper(anna, service.serviceUrl(), home.path(), -1));
+    InMemoryKeychain keychain;
+    RecordingAlertPresenter alerts;
+    for (const quint32 seed : seeds()) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Script script(seed);
+        KilledDevice anna;
+        // A first run shows how many requests a run makes; kill points fall within them.
+        script.add(*anna.device, anna.ids, 100);
+        const qsizetype before = anna.service.log().entries().size();
+        ASSERT_EQ(anna.run(std::nullopt), RunEnd::finished);
+        const qsizetype requestsPerRun = anna.service.log().entries().size() - before;
 
-    QMap<QString, int> copies;
-    for (const StandinObject& record : serverRecords())
-        ++copies[record.fields.value("comment")];
-    for (int i = 0; i < kills; ++i)
-        EXPECT_EQ(copies.value(QStringLiteral("kill %1").arg(i)), 1) << "operation " << i;
-    EXPECT_EQ(serverRecords().size(), size_t(3 + kills));
-    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
-    EXPECT_TRUE(anna.changeLog().empty());
+        int planned = 0;
+        int killed = 0;
+        for (int i = 0; i < iterations(); ++i) {
+            script.changeSome(*anna.device, anna.ids);
+            const std::optional<KillPoint> kill = script.killPoint(requestsPerRun);
+            planned += kill ? 1 : 0;
+            const RunEnd end = anna.run(kill);
+            ASSERT_NE(end, RunEnd::failed) << "run " << i;
+            killed += end == RunEnd::killed ? 1 : 0;
+        }
+        ASSERT_EQ(anna.run(std::nullopt), RunEnd::finished);
+        ASSERT_EQ(anna.run(std::nullopt), RunEnd::finished);
+
+        // Most planned kills must really have hit a running exchange, or the loop tested little.
+        EXPECT_GE(killed * 2, planned) << killed << " of " << planned << " planned kills";
+        const auto serverSide = byComment(
+            serverRecords(anna.service, anna.ids), [](const StandinObject& o) { return o.fields.value("comment"); },
+            [](const StandinObject& o) { return o.fields.value("sum").toLongLong(); });
+        const auto localSide = byComment(
+            anna.device->records(), [](const Record& r) { return r.comment; },
+            [](const Record& r) { return std::llround(r.difference * 100.0); });
+        EXPECT_EQ(differences(script.expected(), serverSide), "") << "on the service";
+        EXPECT_EQ(differences(script.expected(), localSide), "") << "in the store";
+        EXPECT_EQ(localAmounts(anna.device->records()), serverAmounts(anna.service, anna.ids));
+        EXPECT_TRUE(anna.device->changeLog().empty());
+        const QMap<QString, int> additions = additionsReceived(anna.service);
+        for (auto it = additions.begin(); it != additions.end(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " reached the service more than once";
+    }
 }
