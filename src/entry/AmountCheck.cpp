@@ -1,6 +1,7 @@
 #include "entry/AmountCheck.h"
 
 #include "entry/Calculator.h"
+#include "platform/Localization.h"
 
 #include <cmath>
 
@@ -18,4 +19,9 @@ AmountCheck::Outcome AmountCheck::check(const QString& text)
     outcome.value = value;
     outcome.verdict = value > ceiling ? Verdict::aboveCeiling : Verdict::accepted;
     return outcome;
+}
+
+QString AmountCheck::aboveCeilingMessage()
+{
+    return Localized(QStringLiteral("Значение суммы не должно превышать 9223372036854"));
 }

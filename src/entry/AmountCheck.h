@@ -17,4 +17,6 @@ public:
     };
 
     static Outcome check(const QString& text);
+    // What the user is told about an amount above the ceiling (localised).
+    static QString aboveCeilingMessage();
 };

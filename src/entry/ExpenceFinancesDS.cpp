@@ -194,7 +194,7 @@ BaseFinancesDS::SaveStep ExpenceFinancesDS::spendClick()
     }
     if (amount.verdict == AmountCheck::Verdict::aboveCeiling) {
         AlertHelper::showAlertFromWithTitleMessage(
-            nullptr, Localized(remark), Localized(QStringLiteral("Значение суммы не должно превышать 9223372036854")));
+            nullptr, Localized(remark), AmountCheck::aboveCeilingMessage());
         return SaveStep::refused;
     }
     if (form_.currency_id == 0 || !currencyExists(form_.currency_id)) {

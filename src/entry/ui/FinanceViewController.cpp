@@ -244,8 +244,7 @@ void FinanceViewController::evaluateAmount()
     }
     if (AmountCheck::check(*calculated.result).verdict == AmountCheck::Verdict::aboveCeiling) {
         AlertHelper::showAlertFromWithTitleMessage(
-            this, Localized(QStringLiteral("Замечание")),
-            Localized(QStringLiteral("Значение суммы не должно превышать 9223372036854")));
+            this, Localized(QStringLiteral("Замечание")), AmountCheck::aboveCeilingMessage());
         return;
     }
     amountField_->setText(*calculated.result);
