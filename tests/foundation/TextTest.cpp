@@ -1,10 +1,13 @@
 // Texts crossing the service boundary (escaping and entity decoding), trimming, the
-// case-insensitive substring rule and numbers read from texts.
+// case-insensitive substring rule, numbers read from texts and the amounts a record may take.
 #include "foundation/AllFunc.h"
+#include "foundation/AmountRule.h"
 #include "foundation/ContainsString.h"
 #include "foundation/NumericText.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -92,6 +95,27 @@ TEST(NumericTextTest, LeadingNumbersOrZero)
     for (const auto& c : cases)
         EXPECT_EQ(NumericText::longLongValue(QString::fromLatin1(c.text)), c.value) << c.text;
     EXPECT_EQ(NumericText::intValue(u"99999999999"), std::numeric_limits<qint32>::max());
+}
+
+TEST(AmountRuleTest, FiniteAboveZeroAndNotAboveTheCeiling)
+{
+    const struct {
+        double amount;
+        bool accepted;
+    } cases[] = {
+        {0.01, true},
+        {9223372036854.0, true},
+        {0.0, false},
+        {-0.0, false},
+        {-5.0, false},
+        {9223372036854.01, false},
+        {99999999999999999.0, false},
+        {std::numeric_limits<double>::infinity(), false},
+        {std::numeric_limits<double>::quiet_NaN(), false},
+        {std::numeric_limits<double>::denorm_min(), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AmountRule::accepts(c.amount), c.accepted) << c.amount;
 }
 
 } // namespace
