@@ -1,0 +1,27 @@
+#pragma once
+// One template button of the widget: its title left-aligned, 10 pixels from the left edge, or,
+// with a place icon, the 21 × 21 icon 4 pixels from the left edge, vertically centred, and the
+// title at 29 pixels.
+#include <QPushButton>
+
+class QLabel;
+
+class OperationsCollectionViewCell final : public QPushButton {
+    Q_OBJECT
+public:
+    static constexpr int iconSize = 21;
+    static constexpr int iconLeft = 4;
+    static constexpr int titleLeft = 10;
+    static constexpr int titleLeftWithIcon = 29;
+
+    explicit OperationsCollectionViewCell(QWidget* parent = nullptr);
+
+    // PNG data; empty (or not an image) shows none.
+    void setIcon(const QByteArray& png);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* icon_;
+};

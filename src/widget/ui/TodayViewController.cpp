@@ -1,0 +1,160 @@
+#include "widget/ui/TodayViewController.h"
+
+#include "entry/sharedstore/FastOperationDTOs.h"
+#include "entry/sharedstore/WidgetUserDefaults.h"
+#include "platform/Localization.h"
+#include "widget/SlotTap.h"
+#include "widget/WidgetUrls.h"
+#include "widget/ui/CompactView.h"
+#include "widget/ui/LEAmountInputTextField.h"
+#include "widget/ui/LEAmountInputView.h"
+#include "widget/ui/OperationsView.h"
+#include "widget/ui/PleaseLoginView.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int titleRevertMs = 1000;
+
+} // namespace
+
+TodayViewController::UrlOpener TodayViewController::desktopOpener()
+{
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+TodayViewController::TodayViewController(UrlOpener opener, QWidget* parent)
+    : QWidget(parent)
+    , opener_(std::move(opener))
+    , mainView_(new QWidget)
+    , amountInputView_(new LEAmountInputView)
+    , operationsView_(new OperationsView)
+    , openAppButton_(new QPushButton)
+    , pleaseLoginView_(new PleaseLoginView)
+    , compactView_(new CompactView)
+{
+    Localization::setLanguage(WidgetUserDefaults::language());
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(amountInputView_, 3);
+    entry->addWidget(operationsView_, 2);
+    auto* main = new QVBoxLayout(mainView_);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->addLayout(entry, 1);
+    main->addWidget(openAppButton_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(mainView_);
+    column->addWidget(pleaseLoginView_);
+    column->addWidget(compactView_);
+
+    operationsView_->setDataSource(this);
+    revertTitle();
+    pleaseLoginView_->localize();
+    compactView_->localizeButton();
+    connect(openAppButton_, &QPushButton::clicked, this, &TodayViewController::openApplication);
+    connect(pleaseLoginView_, &PleaseLoginView::openApplication, this, &TodayViewController::openApplication);
+    connect(compactView_, &CompactView::openApplication, this, &TodayViewController::openApplication);
+    connect(operationsView_, &OperationsView::didSelectButtonAtIndex, this, &TodayViewController::didSelectSlot);
+    performWidgetUpdate(); // reads the templates of whoever is logged in
+}
+
+void TodayViewController::performWidgetUpdate()
+{
+    const QString user = WidgetUserDefaults::loggedUserId();
+    logged_ = !user.isNull();
+    if (logged_ && templates_.followUser(user))
+        operationsView_->reloadData();
+    else if (logged_)
+        operationsView_->reload();
+    compactView_->localizeLabel(logged_);
+    switchLessMore(displayMode_);
+}
+
+void TodayViewController::widgetActiveDisplayModeDidChange(DisplayMode mode, const QSize& maximumSize)
+{
+    displayMode_ = mode;
+    switchLessMore(mode);
+    preferredContentSize_ = QSize(maximumSize.width(), mode == DisplayMode::expanded ? expandedHeight : maximumSize.height());
+    emit preferredContentSizeChanged(preferredContentSize_);
+}
+
+void TodayViewController::switchLessMore(DisplayMode mode)
+{
+    const bool compact = mode == DisplayMode::compact;
+    compactView_->setVisible(compact);
+    pleaseLoginView_->setVisible(!compact && !logged_);
+    mainView_->setVisible(!compact && logged_);
+}
+
+void TodayViewController::didSelectSlot(int slot)
+{
+    // The buttons show the templates of the user they were read for: after another user logged
+    // in (or everyone logged out) a tap would pay with them for someone else, so it only brings
+    // the widget up to date.
+    const QString user = WidgetUserDefaults::loggedUserId();
+    if (user.isNull() || !templates_.isReadFor(user)) {
+        performWidgetUpdate();
+        return;
+    }
+    const FastOperation* fastOperation = templates_.at(slot);
+    const std::optional<double> amount = amountInputView_->textField()->amount();
+    switch (SlotTap::decide(!templates_.empty(), amount.has_value(), fastOperation != nullptr)) {
+    case SlotTap::Action::openSettings:
+        openSettings(slot);
+        return;
+    case SlotTap::Action::appendPayment:
+        appendPayment(*fastOperation, *amount);
+        return;
+    case SlotTap::Action::nothing:
+        return;
+    }
+}
+
+void TodayViewController::appendPayment(const FastOperation& fastOperation, double amount)
+{
+    if (!FastOperationDTOs::addPayment(FastOperationDTO{fastOperation.key, amount, QDateTime::currentDateTime()}))
+        return; // nothing stored: the amount stays for another try
+    amountInputView_->textField()->clearAmount();
+    openAppButton_->setText(Localized(QStringLiteral("Операция выполнена")));
+    QTimer::singleShot(titleRevertMs, this, &TodayViewController::revertTitle);
+}
+
+void TodayViewController::revertTitle()
+{
+    openAppButton_->setText(Localized(QStringLiteral("Открыть приложение")));
+}
+
+void TodayViewController::openApplication()
+{
+    LEAmountInputTextField* field = amountInputView_->textField();
+    const QString amountText = field->amount() ? field->unifiedAmountText() : QString();
+    if (opener_(WidgetUrls::openApplication(amountText)))
+        field->clearAmount();
+}
+
+void TodayViewController::openSettings(int slot)
+{
+    opener_(WidgetUrls::settings(slot));
+}
+
+int TodayViewController::numberOfRowsInOperationsView() const
+{
+    return int(FastOperations::capacity);
+}
+
+QString TodayViewController::operationsViewButtonTitle(int row) const
+{
+    const FastOperation* fastOperation = templates_.at(row);
+    return fastOperation ? fastOperation->categoryName : Localized(QStringLiteral("Категория не указана"));
+}
+
+QByteArray TodayViewController::operationsViewButtonImage(int row) const
+{
+    const FastOperation* fastOperation = templates_.at(row);
+    return fastOperation ? fastOperation->repositoryIcon : QByteArray();
+}
