@@ -1,39 +1,31 @@
-// The import of widget payments into the engine's store: the record made of each payment, the
-// payments taken out afterwards (exactly those imported), a malformed payment skipped with a
-// report, and a widget process appending while the application imports.
-#include "entry/core/FastOperationsLoader.h"
-#include "entry/sharedstore/FastOperationDTOs.h"
+// The import of widget payments into the engine's store: the record made of each payment, ids
+// no longer offered replaced, malformed payments reported once, a payment the shared store
+// still holds after it was imported never imported again, a refused write leaving every payment
+// for the next import, and shared-store files it cannot use left as they are.
+#include "WidgetImportFixture.h"
+
 #include "entry/sharedstore/FastOperations.h"
 #include "entry/sharedstore/FastOperationsDataSource.h"
-#include "entry/sharedstore/WidgetUserDefaults.h"
 #include "fakes/RecordingAlertPresenter.h"
-#include "foundation/GlobalState.h"
-#include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
-#include "store/EngineStoreFixture.h"
+#include "platform/PropertyListFile.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "store/sqlite/StoreFile.h"
 #include "support/EventLoop.h"
 #include "support/UnreadableFile.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QThread>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
-#include <set>
+#include <cmath>
 
 namespace {
-
-const char* appenderVar = "LW_WIDGET_APPENDER_COUNT";
-constexpr int appendedByWidget = 60;
 
 // Whether "payments" is stored at all: an import that took every payment removes the key.
 bool paymentsStored()
 {
     return WidgetUserDefaults::userDictionary().value_or(QVariantMap()).contains("payments");
-}
-
-FastOperationDTO payment(double amount, qint64 categoryId = 100, const QString& comment = QString())
-{
-    return FastOperationDTO{FastOperationKey{10, categoryId, 1, comment}, amount, QDateTime(QDate(2024, 3, 3), QTime(9, 0))};
 }
 
 // The choices the user still has: place 10 ("Cash", the default), category 100 ("Food", the
@@ -52,25 +44,58 @@ public:
     QByteArray fastOperationsRepositoryIcon(qint64 id) const override { return id == 10 ? "png" : QByteArray(); }
 };
 
-class FastOperationsLoaderTest : public EngineStoreFixture {
+// Offers every id. Asked for the first time, it makes the shared store unusable (a folder where
+// its file was) until `repair`: the import has read its payments but cannot take them away, as
+// when the disk fails or the application dies between the two.
+class SharedStoreFailingMidImport final : public FastOperationsDataSource {
+public:
+    qint32 fastOperationsDefaultRepositoryId() const override { return 10; }
+    qint32 fastOperationsDefaultCategoryId() const override { return 100; }
+    qint64 fastOperationsDefaultCurrencyId() const override { return 1; }
+    QString fastOperationsCategoryName(qint64) const override { return offered(); }
+    QString fastOperationsCurrencyName(qint64) const override { return offered(); }
+    QString fastOperationsRepositoryName(qint64) const override { return offered(); }
+    QByteArray fastOperationsRepositoryIcon(qint64) const override { return {}; }
+
+    void repair() const
+    {
+        QDir(path_).removeRecursively();
+        QFile::rename(backup_, path_);
+    }
+
+private:
+    QString offered() const
+    {
+        if (!QFileInfo(path_).isDir()) {
+            QFile::rename(path_, backup_);
+            QDir().mkpath(path_);
+        }
+        return QStringLiteral("offered");
+    }
+
+    QString path_ = AppGroupStore::sharedPath();
+    QString backup_ = path_ + QStringLiteral(".away");
+};
+
+class FastOperationsLoaderTest : public WidgetImportFixture {
 protected:
-    void SetUp() override
+    // An import whose removal fails; the shared store is usable again afterwards.
+    bool importWhoseRemovalFails()
     {
-        EngineStoreFixture::SetUp();
-        addPlaces({10});
-        addCurrencies({1});
-        setCurrentUserIdentString(manager.userIdentString());
-        AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); });
-        WidgetUserDefaults::setLoggedUserId(manager.userIdentString());
-    }
-    void TearDown() override { setCurrentUserIdentString(QString()); }
-
-    std::vector<Record> records()
-    {
-        return manager.getEntities<Record>("ORDER BY \"pk\"").value().value_or(std::vector<Record>{});
+        const auto choices = std::make_shared<SharedStoreFailingMidImport>();
+        const bool imported = FastOperationsLoader(manager, choices).loadFastOperations();
+        choices->repair();
+        return imported;
     }
 
-    FastOperationsLoader loader{manager};
+    // Waits for the alerts the import posted to the main thread.
+    size_t alertsShown()
+    {
+        spinEventLoop(20);
+        return alerts.all().size();
+    }
+
+    RecordingAlertPresenter alerts;
 };
 
 TEST_F(FastOperationsLoaderTest, EveryPaymentBecomesAnExpenseDatedWhenEntered)
@@ -93,7 +118,8 @@ TEST_F(FastOperationsLoaderTest, EveryPaymentBecomesAnExpenseDatedWhenEntered)
     EXPECT_EQ(made[1].comment, "");
     EXPECT_LT(made[0].moId, 50000); // a client id: the next run uploads it
     EXPECT_EQ(balanceOf(10, 1), -1550);
-    EXPECT_FALSE(paymentsStored());
+    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_EQ(alertsShown(), 0u);
 }
 
 TEST_F(FastOperationsLoaderTest, IdsNoLongerOfferedBecomeTheDefaultsAndTheTemplatesAreRepaired)
@@ -103,13 +129,16 @@ TEST_F(FastOperationsLoaderTest, IdsNoLongerOfferedBecomeTheDefaultsAndTheTempla
     WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{hiddenCategory, "not a template"}, "FastOperations");
     ASSERT_TRUE(FastOperationDTOs::addPayment(payment(2, 300)));
     ASSERT_TRUE(FastOperationDTOs::addPayment(payment(3, 200)));
+    ASSERT_TRUE(FastOperationDTOs::addPayment(FastOperationDTO{FastOperationKey{99, 200, 1, {}}, 4, at(3, 9)})); // a deleted place
 
     EXPECT_TRUE(FastOperationsLoader(manager, std::make_shared<OfferedChoices>()).loadFastOperations());
 
     const std::vector<Record> made = records();
-    ASSERT_EQ(made.size(), 2u);
+    ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(made[0].objectId, 100);
     EXPECT_EQ(made[1].objectId, 200);
+    EXPECT_EQ(made[2].accountId, 10);
+    EXPECT_EQ(balanceOf(10, 1), -900);
     const QVariantList templates = WidgetUserDefaults::userDictionary()->value("FastOperations").toList();
     ASSERT_EQ(templates.size(), 6);
     const QVariantMap first = templates.first().toMap();
@@ -123,7 +152,7 @@ TEST_F(FastOperationsLoaderTest, IdsNoLongerOfferedBecomeTheDefaultsAndTheTempla
 TEST_F(FastOperationsLoaderTest, NothingToDoLeavesTheStoreAsItIs)
 {
     EXPECT_FALSE(loader.loadFastOperations()); // no payments
-    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{}, "payments");
+    storePayments({});
     EXPECT_FALSE(loader.loadFastOperations());
     EXPECT_EQ(FastOperationDTOs::storedPayments(), QVariantList{});
     EXPECT_TRUE(paymentsStored());
@@ -131,31 +160,46 @@ TEST_F(FastOperationsLoaderTest, NothingToDoLeavesTheStoreAsItIs)
     ASSERT_TRUE(FastOperationDTOs::addPayment(payment(5)));
     setCurrentUserIdentString(QString());
     EXPECT_FALSE(loader.loadFastOperations()); // nobody logged in
-    EXPECT_EQ(FastOperationDTOs::storedPayments()->size(), 1);
+    EXPECT_EQ(storedPayments().size(), 1);
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(FastOperationsLoaderTest, AMalformedPaymentIsSkippedWithAReportAndOneAlert)
+TEST_F(FastOperationsLoaderTest, MalformedPaymentsAreReportedOnceAndTakenAway)
 {
-    RecordingAlertPresenter alerts;
-    QVariantMap noAmount = payment(1).dictionaryValue();
-    noAmount.remove("amount");
-    WidgetUserDefaults::updateUserDictionaryForKey(
-        QVariantList{payment(7).dictionaryValue(), noAmount, QStringLiteral("junk"), payment(8).dictionaryValue()},
-        "payments");
+    auto withAmount = [](const QVariant& amount) {
+        QVariantMap stored = payment(1).dictionaryValue();
+        stored.insert("amount", amount);
+        return stored;
+    };
+    QVariantMap noDate = payment(1).dictionaryValue();
+    noDate.remove("date");
+    const QVariantList malformed{withAmount(QVariant()),
+                                 withAmount(0),
+                                 withAmount(-3.5),
+                                 withAmount(99999999999999999.0),
+                                 withAmount(9223372036854.01),
+                                 withAmount("many,separators,1"),
+                                 noDate,
+                                 QStringLiteral("junk")};
+    QVariantList stored{payment(7).dictionaryValue()};
+    stored.append(malformed);
+    stored.append(withAmount(9223372036854.0)); // the largest amount there is
+    storePayments(stored);
 
-    EXPECT_FALSE(loader.loadFastOperations());
+    EXPECT_FALSE(importWhoseRemovalFails());
 
-    const std::vector<Record> made = records();
-    ASSERT_EQ(made.size(), 2u);
-    EXPECT_DOUBLE_EQ(made[0].difference, -7);
-    EXPECT_DOUBLE_EQ(made[1].difference, -8);
-    EXPECT_FALSE(paymentsStored()); // failed ones are not retried
-    EXPECT_EQ(reportCount(), 2);
-    ASSERT_TRUE(waitUntil([&] { return !alerts.all().empty(); }));
-    spinEventLoop(20);
-    ASSERT_EQ(alerts.all().size(), 1u);
+    EXPECT_EQ(recordedAmounts(), (std::multiset<qint64>{7, 9223372036854}));
+    EXPECT_EQ(reportCount(), malformed.size());
+    ASSERT_EQ(alertsShown(), 1u);
     EXPECT_EQ(alerts.alert(alerts.all().front()).message, Localized("Не удалось загрузить записи из виджета"));
+
+    // Still stored, they are only taken away: no second report, no second alert.
+    ASSERT_EQ(storedPayments().size(), stored.size());
+    EXPECT_FALSE(loader.loadFastOperations());
+    EXPECT_EQ(reportCount(), malformed.size());
+    EXPECT_EQ(alertsShown(), 1u);
+    EXPECT_EQ(records().size(), 2u);
+    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
 }
 
 // Read as empty, the store would get six default templates written over the user's own.
@@ -172,45 +216,127 @@ TEST_F(FastOperationsLoaderTest, AStoreThatCannotBeReadIsLeftAsItIs)
     EXPECT_TRUE(records().empty());
 }
 
-// The widget's side, run only as the process started below: appends payments 1..n, one at a
-// time, as the user would enter them.
-TEST(WidgetAppenderProcess, AppendPayments)
+TEST_F(FastOperationsLoaderTest, APaymentStillStoredAfterItsImportIsNeverImportedAgain)
 {
-    const int count = qEnvironmentVariableIntValue(appenderVar);
-    if (count == 0)
-        GTEST_SKIP() << "helper process only";
-    for (int i = 1; i <= count; ++i) {
-        ASSERT_TRUE(FastOperationDTOs::addPayment(payment(i)));
-        QThread::msleep(15);
+    // Two equal payments are two payments.
+    const QVariantList first{payment(1).dictionaryValue(), payment(2).dictionaryValue(), payment(2).dictionaryValue()};
+    storePayments(first);
+    EXPECT_TRUE(importWhoseRemovalFails());
+    EXPECT_EQ(recordedAmounts(), (std::multiset<qint64>{1, 2, 2}));
+    ASSERT_EQ(storedPayments(), first);
+
+    // The widget appends more meanwhile, one of them equal to an imported one.
+    ASSERT_TRUE(FastOperationDTOs::addPayment(payment(2)));
+    ASSERT_TRUE(FastOperationDTOs::addPayment(payment(3)));
+    EXPECT_TRUE(loader.loadFastOperations());
+    EXPECT_EQ(recordedAmounts(), (std::multiset<qint64>{1, 2, 2, 2, 3}));
+    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+
+    // Nothing new: the payments are only taken away, with no new records to show.
+    storePayments({payment(4).dictionaryValue()});
+    EXPECT_TRUE(importWhoseRemovalFails());
+    EXPECT_FALSE(loader.loadFastOperations());
+    EXPECT_EQ(recordedAmounts(), (std::multiset<qint64>{1, 2, 2, 2, 3, 4}));
+    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+
+    // Taken away, they are forgotten: an equal payment entered later is a new one.
+    storePayments({payment(4).dictionaryValue()});
+    EXPECT_TRUE(loader.loadFastOperations());
+    EXPECT_EQ(records().size(), 7u);
+    EXPECT_EQ(alertsShown(), 0u);
+}
+
+TEST_F(FastOperationsLoaderTest, ARefusedWriteLeavesEveryPaymentForTheNextImport)
+{
+    // The records and the fingerprints are one write: either refusing refuses both.
+    for (const char* table : {"Record", "SettledWidgetPayment"}) {
+        SCOPED_TRACE(table);
+        const std::multiset<qint64> recordedBefore = recordedAmounts();
+        const qsizetype reportsBefore = reportCount();
+        const size_t alertsBefore = alertsShown();
+        const QVariantList stored{payment(1).dictionaryValue(), payment(2).dictionaryValue(), QStringLiteral("junk")};
+        storePayments(stored);
+        auto other = SqliteConnection::open(dir.file(QLatin1String(StoreFile::fileName)), SqliteConnection::Mode::ReadWrite);
+        ASSERT_TRUE(other);
+        ASSERT_OK(other.value()->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
+                                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                          .arg(table)));
+
+        EXPECT_FALSE(loader.loadFastOperations());
+        EXPECT_EQ(recordedAmounts(), recordedBefore);
+        EXPECT_EQ(storedPayments(), stored);
+        EXPECT_EQ(reportCount(), reportsBefore); // reported when it is settled
+        EXPECT_EQ(alertsShown(), alertsBefore + 1);
+
+        ASSERT_OK(other.value()->exec(QStringLiteral("DROP TRIGGER refuse")));
+        EXPECT_FALSE(loader.loadFastOperations()); // the malformed one still makes it fail
+        std::multiset<qint64> expected = recordedBefore;
+        expected.insert({1, 2});
+        EXPECT_EQ(recordedAmounts(), expected);
+        EXPECT_EQ(reportCount(), reportsBefore + 1);
+        EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
     }
 }
 
-TEST_F(FastOperationsLoaderTest, PaymentsAppendedByTheWidgetDuringImportsAreImportedOnce)
+TEST_F(FastOperationsLoaderTest, ASharedStoreFileItCannotUseIsLeftAsItIs)
 {
-    QProcess widget;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(appenderVar, QString::number(appendedByWidget));
-    widget.setProcessEnvironment(env);
-    widget.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WidgetAppenderProcess.*"});
-    ASSERT_TRUE(widget.waitForStarted());
-
-    int importsWithRecords = 0;
-    while (widget.state() != QProcess::NotRunning) {
-        importsWithRecords += loader.loadFastOperations() ? 1 : 0;
-        widget.waitForFinished(5);
+    const QString path = AppGroupStore::sharedPath();
+    const QByteArray user = manager.userIdentString().toLatin1();
+    const QByteArray valid = PropertyListFile::encode({{"p", payment(6).dictionaryValue()}}).mid(5).chopped(1);
+    const struct {
+        const char* name;
+        QByteArray content; // null: a folder stands where the file should be
+    } cases[] = {
+        {"empty", QByteArray("")},
+        {"truncated", R"({"loggedUserId":")" + user + R"(",")" + user + R"(":{"payments":[)" + valid},
+        {"not JSON", QByteArray("payments = 6")},
+        {"an array", "[" + valid + "]"},
+        {"unreadable", QByteArray()},
+        {"payments of another shape", R"({"loggedUserId":")" + user + R"(",")" + user + R"(":{"payments":{"p":)" + valid + "}}}"},
+        {"a user of another shape", R"({"loggedUserId":")" + user + R"(",")" + user + R"(":[)" + valid + "]}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (c.content.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        EXPECT_FALSE(loader.loadFastOperations());
+        EXPECT_TRUE(records().empty());
+        EXPECT_EQ(reportCount(), 0);
+        if (!c.content.isNull()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.content);
+        }
     }
-    ASSERT_EQ(widget.exitCode(), 0) << widget.readAllStandardOutput().toStdString();
-    importsWithRecords += loader.loadFastOperations() ? 1 : 0;
+    QDir(path).removeRecursively();
+}
 
-    std::multiset<qint64> amounts;
-    for (const Record& record : records())
-        amounts.insert(qRound64(-record.difference));
-    std::multiset<qint64> expected;
-    for (int i = 1; i <= appendedByWidget; ++i)
-        expected.insert(i);
-    EXPECT_EQ(amounts, expected);
-    EXPECT_GT(importsWithRecords, 1); // the imports really overlapped the appends
-    EXPECT_FALSE(paymentsStored());
+TEST_F(FastOperationsLoaderTest, AHugeSharedStoreKeepsEverythingButTheImportedPayments)
+{
+    const QByteArray user = manager.userIdentString().toLatin1();
+    const qsizetype ballast = 50 * 1024 * 1024;
+    const QByteArray valid = PropertyListFile::encode({{"p", payment(8).dictionaryValue()}}).mid(5).chopped(1);
+    QFile file(AppGroupStore::sharedPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"ballast":")" + QByteArray(ballast, 'x') + R"(","loggedUserId":")" + user + R"(",")" + user +
+               R"(":{"payments":[)" + valid + R"(,"junk"]}})");
+    file.close();
+
+    EXPECT_FALSE(loader.loadFastOperations()); // the junk makes it fail; the payment is imported
+
+    EXPECT_EQ(recordedAmounts(), std::multiset<qint64>{8});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<QVariantMap> after = PropertyListFile::decode(file.readAll());
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->value("ballast").toString().size(), ballast);
+    EXPECT_EQ(after->value(QString::fromLatin1(user)), QVariantMap());
 }
 
 } // namespace

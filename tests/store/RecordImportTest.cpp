@@ -1,8 +1,8 @@
 // The engine's record import: saved balances moved per record (and taken back on re-import and
 // deletion), records that came before their place or currency counted once those arrive,
 // transfers and exchanges linked with the outgoing side first, links deleted with both records,
-// bad records skipped and reported, and a large import whose saved balances equal a fresh
-// recount.
+// bad records skipped and reported, records made here written in one transaction with the
+// caller's rows, and a large import whose saved balances equal a fresh recount.
 #include "EngineStoreFixture.h"
 
 #include "foundation/GlobalState.h"
@@ -186,6 +186,34 @@ TEST_F(RecordImportTest, aLocalExchangeBatchWritesAChangeEntry)
     EXPECT_EQ(rows->front().typeChanged, "change");
     EXPECT_EQ(rows->front().objectTypeId, ChangeListCD::record);
     EXPECT_EQ(balanceOf(10, 1), -300);
+}
+
+TEST_F(RecordImportTest, ownRecordsInOneWriteLandWithTheCallersRowsOrNotAtAll)
+{
+    // More records than a batch: one write all the same.
+    std::vector<Record> made;
+    for (qint32 id = 1; id <= qint32(RecordImport::batchSize) + 20; ++id) {
+        Record record = RecordImport(manager).getOrCreateRecord(id).value();
+        record.accountId = 10;
+        record.currencyID = 1;
+        record.difference = -1;
+        record.operationType = Record::expense;
+        record.operationDate = at(2);
+        made.push_back(record);
+    }
+    const auto refused = [](SqliteConnection&) -> StoreStatus { return StoreError{1, QStringLiteral("refused")}; };
+    EXPECT_FALSE(RecordImport(manager).setListOfRecordsInOneWrite(made, refused));
+    EXPECT_EQ(count("SELECT count(*) FROM \"Record\""), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM \"ChangeListCD\""), 0);
+    EXPECT_EQ(balanceOf(10, 1), 0);
+
+    ASSERT_OK(RecordImport(manager).setListOfRecordsInOneWrite(made, [](SqliteConnection& c) {
+        return c.exec("CREATE TABLE \"caller\" (x)");
+    }));
+    EXPECT_EQ(count("SELECT count(*) FROM \"Record\""), qint64(made.size()));
+    EXPECT_EQ(count("SELECT count(*) FROM \"ChangeListCD\""), qint64(made.size()));
+    EXPECT_EQ(count("SELECT count(*) FROM \"caller\""), 0);
+    EXPECT_EQ(balanceOf(10, 1), -100 * qint64(made.size()));
 }
 
 TEST_F(RecordImportTest, aLargeImportLeavesSavedBalancesEqualToARecount)

@@ -1,5 +1,6 @@
 #include "entry/core/FastOperationsLoader.h"
 
+#include "entry/core/WaitingPayments.h"
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/FastOperations.h"
 #include "entry/sharedstore/FastOperationsDataSource.h"
@@ -7,8 +8,11 @@
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
 #include "smsimport/core/SmsSynchronization.h"
-#include "store/engine/RecordImport.h"
 #include "store/common/StoreErrorReport.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/engine/RecordImport.h"
+#include "store/engine/SettledWidgetPayments.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <QDebug>
 
@@ -35,7 +39,8 @@ FastOperationsLoader::FastOperationsLoader(CoreDataManage& dbManager,
 
 bool FastOperationsLoader::loadFastOperations()
 {
-    if (currentUserIdentString().isNull())
+    const QString user = currentUserIdentString();
+    if (user.isNull())
         return false;
     const std::optional<QVariantList> payments = FastOperationDTOs::storedPayments();
     if (!payments) {
@@ -44,46 +49,64 @@ bool FastOperationsLoader::loadFastOperations()
     }
     if (payments->isEmpty())
         return false;
-    bool allImported = true;
-    std::vector<FastOperationDTO> wellFormed;
-    for (const QVariant& stored : *payments) {
-        if (std::optional<FastOperationDTO> payment = FastOperationDTO::fromStored(stored)) {
-            wellFormed.push_back(*payment);
-        } else {
-            reportMalformedPayment(stored);
-            allImported = false;
-        }
-    }
-    checkLoadedRecords(wellFormed);
-    for (const FastOperationDTO& payment : wellFormed)
-        allImported = makeRecord(payment) && allImported;
-    if (!FastOperationDTOs::removePayments(*payments)) {
-        // Still stored: the next import would make every record a second time.
-        qWarning() << "widget payments imported but could not be removed from the shared store";
-    }
-    if (allImported)
-        return true;
-    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-        Localized(QStringLiteral("Внимание!")), Localized(QStringLiteral("Не удалось загрузить записи из виджета")),
-        Localized(QStringLiteral("OK")), {});
-    return false;
-}
-
-bool FastOperationsLoader::makeRecord(const FastOperationDTO& payment)
-{
-    const FastOperationKey& key = payment.key;
-    StoreResult<Record> record =
-        SmsSynchronization(dbManager_)
-            .makeRecord(-payment.amount, qint32(key.currency_id), payment.date, qint32(key.repository_id),
-                        qint32(key.category_id), expenseOperationType, key.comment);
-    if (!record) {
-        qWarning() << "widget payment not made into a record:" << record.error().message;
+    const StoreResult<QSet<QString>> settledBefore = SettledWidgetPayments::fingerprints(dbManager_, user);
+    if (!settledBefore) {
+        qWarning() << "widget payments left waiting: the store could not be read:" << settledBefore.error().message;
+        showFailureAlert();
         return false;
     }
-    const StoreStatus written = RecordImport(dbManager_).setListOfRecords({record.value()});
-    if (!written)
-        qWarning() << "widget payment not stored:" << written.error().message;
-    return written.ok();
+    WaitingPayments waiting(*payments, settledBefore.value());
+    const StoreStatus settled = settle(user, waiting);
+    QVariantList taken = waiting.alreadySettled();
+    QStringList takenFingerprints = waiting.alreadySettledFingerprints();
+    if (settled) {
+        for (const QVariant& payment : waiting.malformed())
+            reportMalformedPayment(payment);
+        taken.append(waiting.newlySettled());
+        takenFingerprints.append(waiting.newFingerprints());
+    } else {
+        qWarning() << "widget payments left waiting: the store refused them:" << settled.error().message;
+    }
+    if (!taken.isEmpty())
+        takeAway(user, taken, takenFingerprints);
+    if (!settled || !waiting.malformed().isEmpty()) {
+        showFailureAlert();
+        return false;
+    }
+    return !waiting.wellFormed().empty();
+}
+
+StoreStatus FastOperationsLoader::settle(const QString& user, WaitingPayments& waiting)
+{
+    if (waiting.newlySettled().isEmpty())
+        return {};
+    checkLoadedRecords(waiting.wellFormed());
+    std::vector<Record> records;
+    for (const FastOperationDTO& payment : waiting.wellFormed()) {
+        LW_TRY_ASSIGN(record, makeRecord(payment));
+        records.push_back(std::move(record));
+    }
+    return RecordImport(dbManager_).setListOfRecordsInOneWrite(records, [&](SqliteConnection& connection) {
+        return SettledWidgetPayments::write(connection, user, waiting.newFingerprints(), waiting.gone());
+    });
+}
+
+void FastOperationsLoader::takeAway(const QString& user, const QVariantList& payments, const QStringList& fingerprints)
+{
+    if (!FastOperationDTOs::removePayments(payments)) {
+        qWarning() << "settled widget payments could not be taken out of the shared store; the next import takes them";
+        return;
+    }
+    if (const StoreStatus forgotten = SettledWidgetPayments::forget(dbManager_, user, fingerprints); !forgotten)
+        qWarning() << "fingerprints of widget payments taken away not forgotten:" << forgotten.error().message;
+}
+
+StoreResult<Record> FastOperationsLoader::makeRecord(const FastOperationDTO& payment)
+{
+    const FastOperationKey& key = payment.key;
+    return SmsSynchronization(dbManager_)
+        .makeRecord(-payment.amount, qint32(key.currency_id), payment.date, qint32(key.repository_id),
+                    qint32(key.category_id), expenseOperationType, key.comment);
 }
 
 void FastOperationsLoader::checkLoadedRecords(std::vector<FastOperationDTO>& payments) const
@@ -114,4 +137,11 @@ void FastOperationsLoader::reportMalformedPayment(const QVariant& payment)
     StoreErrorReport::save(QStringLiteral("Ledgerwick. Malformed widget payment."),
                            StoreErrorReport::environmentLines() + QStringLiteral("payment:%1\n")
                                .arg(StoreErrorReport::describe(payment)));
+}
+
+void FastOperationsLoader::showFailureAlert()
+{
+    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
+        Localized(QStringLiteral("Внимание!")), Localized(QStringLiteral("Не удалось загрузить записи из виджета")),
+        Localized(QStringLiteral("OK")), {});
 }

@@ -1,6 +1,6 @@
 #include "entry/sharedstore/FastOperationDTO.h"
 
-#include <cmath>
+#include "foundation/AmountRule.h"
 
 std::optional<FastOperationDTO> FastOperationDTO::fromStored(const QVariant& stored)
 {
@@ -10,7 +10,7 @@ std::optional<FastOperationDTO> FastOperationDTO::fromStored(const QVariant& sto
     bool isNumber = false;
     const double amount = dictionary.value(QStringLiteral("amount")).toDouble(&isNumber);
     const QVariant date = dictionary.value(QStringLiteral("date"));
-    if (!isNumber || !std::isfinite(amount) || date.typeId() != QMetaType::QDateTime || !date.toDateTime().isValid())
+    if (!isNumber || !AmountRule::accepts(amount) || date.typeId() != QMetaType::QDateTime || !date.toDateTime().isValid())
         return std::nullopt;
     return FastOperationDTO{FastOperationKey::fromDictionary(dictionary), amount, date.toDateTime()};
 }

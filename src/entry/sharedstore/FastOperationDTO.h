@@ -12,8 +12,9 @@ struct FastOperationDTO {
     double amount = 0.0;
     QDateTime date;
 
-    // Nothing for a malformed payment: not a dictionary, no finite number under "amount", or
-    // no date under "date". Such a payment cannot become a record.
+    // Nothing for a malformed payment: not a dictionary, no number under "amount" that an
+    // amount may be (finite, above 0, not above the ceiling), or no date under "date". Such a
+    // payment cannot become a record.
     static std::optional<FastOperationDTO> fromStored(const QVariant& stored);
     QVariantMap dictionaryValue() const;
 };

@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 // The rows a record's ids name, looked up once per id for the whole import: places, categories
 // and currencies do not change while records come in. An id that names no row leaves the
 // record's relationship as it was.
@@ -135,6 +137,12 @@ StoreStatus RecordImport::writeRecord(Record& record, Relations& relations)
 
 StoreStatus RecordImport::setRecordListCallbackForEachItem(const RecordSource& recordAt, qint64 count)
 {
+    return importRecords(recordAt, count, batchSize, {});
+}
+
+StoreStatus RecordImport::importRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite,
+                                        const Alongside& alongside)
+{
     NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
     LW_TRY_ASSIGN(scope, balanceScope());
     importScope_ = scope;
@@ -144,15 +152,17 @@ StoreStatus RecordImport::setRecordListCallbackForEachItem(const RecordSource& r
     const auto endBalances = qScopeGuard([this] { importBalances_ = nullptr; });
     Relations relations(manager_);
     std::optional<StoreError> firstFailure;
-    for (qint64 start = 0; start < count; start += batchSize) {
+    for (qint64 start = 0; start < count || (start == 0 && alongside); start += perWrite) {
         // A batch that fails is undone whole (its records and their balance effects) and the
         // import goes on with the next one.
         const auto batch = [&]() -> StoreStatus {
-            for (qint64 i = start; i < std::min(count, start + batchSize); ++i) {
+            for (qint64 i = start; i < std::min(count, start + perWrite); ++i) {
                 LW_TRY_ASSIGN(record, recordAt(i));
                 LW_TRY(writeRecord(record, relations));
             }
             LW_TRY(manager_.perform([&](SqliteConnection& c) { return balances.flush(c); }));
+            if (alongside)
+                LW_TRY(manager_.perform(alongside));
             return manager_.saveData();
         };
         if (auto done = batch(); !done) {
@@ -212,17 +222,28 @@ StoreStatus RecordImport::setRecordList(const QVariantMap& records)
 
 StoreStatus RecordImport::setListOfRecords(const std::vector<Record>& records)
 {
+    return importOwnRecords(records, batchSize, {});
+}
+
+StoreStatus RecordImport::setListOfRecordsInOneWrite(const std::vector<Record>& records, const Alongside& alongside)
+{
+    return importOwnRecords(records, std::max<qint64>(qint64(records.size()), 1), alongside);
+}
+
+StoreStatus RecordImport::importOwnRecords(const std::vector<Record>& records, qint64 perWrite,
+                                           const Alongside& alongside)
+{
     // The change-log rows are written inside the import's balance section: balance first, then
     // change log, the one order every writer takes the two sections in.
     NamedLock::Guard balance{QLatin1String(SavedBalanceUpkeep::lockName)};
     NamedLock::Guard changeLog{QLatin1String(ChangeLogWriter::lockName)};
-    return setRecordListCallbackForEachItem(
+    return importRecords(
         [&](qint64 i) -> StoreResult<Record> {
             const Record& record = records[size_t(i)];
             LW_TRY(createChangeListItemForNewRecord(record));
             return record;
         },
-        qint64(records.size()));
+        qint64(records.size()), perWrite, alongside);
 }
 
 StoreStatus RecordImport::updateRecordLinks(qint32 operationType, qint32 linkType, qint32 Record::*pairing)

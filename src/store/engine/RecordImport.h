@@ -7,7 +7,9 @@
 // records and links. The balance section "PRJ_mutexLockBalance" is held for a whole import.
 //
 // Work is saved in batches of 500 records, one transaction each, so a first load of a large
-// family neither holds everything in one transaction nor commits every record.
+// family neither holds everything in one transaction nor commits every record. A batch the
+// application makes itself can instead go in one transaction with rows of its caller, so that
+// both land or neither does.
 #include "store/common/EngineBalanceScope.h"
 #include "store/entities/RecordLinks.h"
 #include "store/entities/Record.h"
@@ -22,6 +24,7 @@
 class CoreDataManage;
 class ImportBalances;
 class ServerListReport;
+class SqliteConnection;
 
 class RecordImport {
 public:
@@ -35,6 +38,10 @@ public:
     // Records made here (from getOrCreateRecord, filled by the caller): each is written with a
     // change-log row.
     StoreStatus setListOfRecords(const std::vector<Record>& records);
+    // The same in one transaction whatever the number of records, together with `alongside`
+    // (the caller's own rows, written last); `alongside` runs for an empty list too.
+    using Alongside = std::function<StoreStatus(SqliteConnection&)>;
+    StoreStatus setListOfRecordsInOneWrite(const std::vector<Record>& records, const Alongside& alongside);
     // The common import: `recordAt(i)` gives the filled record i (written by the import).
     using RecordSource = std::function<StoreResult<Record>(qint64 index)>;
     StoreStatus setRecordListCallbackForEachItem(const RecordSource& recordAt, qint64 count);
@@ -59,6 +66,9 @@ public:
 
 private:
     class Relations;
+    // Writes `count` records, `perWrite` to a transaction, `alongside` in each.
+    StoreStatus importRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite, const Alongside& alongside);
+    StoreStatus importOwnRecords(const std::vector<Record>& records, qint64 perWrite, const Alongside& alongside);
     StoreStatus writeRecord(Record& record, Relations& relations);
     StoreStatus updateRecordLinks(qint32 operationType, qint32 linkType, qint32 Record::*pairing);
     StoreResult<QSet<qint32>> storedRecordIds();

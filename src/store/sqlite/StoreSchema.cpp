@@ -141,12 +141,21 @@ const char* const version3 = R"SQL(
 ALTER TABLE "ChangeListCD" ADD COLUMN "sentAddition" TEXT;
 )SQL";
 
+// Version 4: the widget payments each user's imports have settled (made into records, or found
+// malformed and reported), by fingerprint, written in the transaction that settles them; a
+// payment the shared store still holds after a crash or a failed removal is recognised by it.
+const char* const version4 = R"SQL(
+CREATE TABLE "SettledWidgetPayment" (
+    "user" TEXT NOT NULL, "fingerprint" TEXT NOT NULL,
+    PRIMARY KEY ("user", "fingerprint")) WITHOUT ROWID;
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
 {
     static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2),
-                                 QString::fromLatin1(version3)};
+                                 QString::fromLatin1(version3), QString::fromLatin1(version4)};
     return all;
 }
 
