@@ -118,7 +118,7 @@ TEST_F(FastOperationsLoaderTest, EveryPaymentBecomesAnExpenseDatedWhenEntered)
     EXPECT_EQ(made[1].comment, "");
     EXPECT_LT(made[0].moId, 50000); // a client id: the next run uploads it
     EXPECT_EQ(balanceOf(10, 1), -1550);
-    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_TRUE(storedPayments().isEmpty());
     EXPECT_EQ(alertsShown(), 0u);
 }
 
@@ -199,7 +199,7 @@ TEST_F(FastOperationsLoaderTest, MalformedPaymentsAreReportedOnceAndTakenAway)
     EXPECT_EQ(reportCount(), malformed.size());
     EXPECT_EQ(alertsShown(), 1u);
     EXPECT_EQ(records().size(), 2u);
-    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_TRUE(storedPayments().isEmpty());
 }
 
 // Read as empty, the store would get six default templates written over the user's own.
@@ -230,14 +230,14 @@ TEST_F(FastOperationsLoaderTest, APaymentStillStoredAfterItsImportIsNeverImporte
     ASSERT_TRUE(FastOperationDTOs::addPayment(payment(3)));
     EXPECT_TRUE(loader.loadFastOperations());
     EXPECT_EQ(recordedAmounts(), (std::multiset<qint64>{1, 2, 2, 2, 3}));
-    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_TRUE(storedPayments().isEmpty());
 
     // Nothing new: the payments are only taken away, with no new records to show.
     storePayments({payment(4).dictionaryValue()});
     EXPECT_TRUE(importWhoseRemovalFails());
     EXPECT_FALSE(loader.loadFastOperations());
     EXPECT_EQ(recordedAmounts(), (std::multiset<qint64>{1, 2, 2, 2, 3, 4}));
-    EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+    EXPECT_TRUE(storedPayments().isEmpty());
 
     // Taken away, they are forgotten: an equal payment entered later is a new one.
     storePayments({payment(4).dictionaryValue()});
@@ -274,7 +274,7 @@ TEST_F(FastOperationsLoaderTest, ARefusedWriteLeavesEveryPaymentForTheNextImport
         expected.insert({1, 2});
         EXPECT_EQ(recordedAmounts(), expected);
         EXPECT_EQ(reportCount(), reportsBefore + 1);
-        EXPECT_FALSE(FastOperationDTOs::storedPayments().has_value());
+        EXPECT_TRUE(storedPayments().isEmpty());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "platform/AppGroupStore.h"
+#include "platform/PropertyListFile.h"
 #include "support/EventLoop.h"
 #include "widget/NumberPadKeys.h"
 #include "widget/ui/CompactView.h"
@@ -140,7 +141,7 @@ protected:
 
     static QVariantList payments(const QString& user)
     {
-        return AppGroupStore::shared().value(user).toMap().value("payments").toList();
+        return PropertyListFile::load(AppGroupStore::sharedPath()).value_or(QVariantMap()).value(user).toMap().value("payments").toList();
     }
 
     std::unique_ptr<TodayViewController> controller;
