@@ -15,7 +15,9 @@ public:
         if (!file.open(QIODevice::WriteOnly))
             return false;
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(data) != data.size())
+        // The write may only fill a buffer: a disk that is full (or a size limit) shows when the
+        // buffer goes to the file, and commit would put the cut-short file in place of the old one.
+        if (file.write(data) != data.size() || !file.flush())
             return false; // QSaveFile discards the temporary file; the old content stays
         return file.commit();
     }

@@ -7,6 +7,7 @@
 #include "platform/AppGroupStore.h"
 #include "platform/PropertyListFile.h"
 #include "support/EventLoop.h"
+#include "support/FileSizeLimit.h"
 #include "widget/NumberPadKeys.h"
 #include "widget/ui/CompactView.h"
 #include "widget/ui/LEAmountInputTextField.h"
@@ -28,9 +29,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -64,28 +63,6 @@ QVariantList templates(int count, const QString& prefix = QStringLiteral("Cat"))
         list.append(storedTemplate(100 + slot, prefix + QString::number(slot), slot == 0 ? pngIcon() : QByteArray()));
     return list;
 }
-
-// Files larger than `bytes` cannot be written while it lives (the shared store's writes fail,
-// its reads do not), whoever the test runs as.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class UrlReceiver final : public QObject {
     Q_OBJECT
