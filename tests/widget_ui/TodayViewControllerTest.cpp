@@ -77,6 +77,7 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QFile::remove(AppGroupStore::sharedPath()); // whatever an earlier run left
         store({{"loggedUserId", anna}, {anna, QVariantMap{{"FastOperations", templates(6)}}}});
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
