@@ -21,6 +21,13 @@ namespace {
 
 constexpr int titleRevertMs = 1000;
 
+// Who is logged in. A shared file that cannot be read counts as nobody: no one's templates are
+// shown, and no tap pays with them.
+QString loggedUser()
+{
+    return WidgetUserDefaults::loggedUserId().value_or(QString());
+}
+
 } // namespace
 
 TodayViewController::UrlOpener TodayViewController::desktopOpener()
@@ -65,7 +72,7 @@ TodayViewController::TodayViewController(UrlOpener opener, QWidget* parent)
 
 void TodayViewController::performWidgetUpdate()
 {
-    const QString user = WidgetUserDefaults::loggedUserId();
+    const QString user = loggedUser();
     logged_ = !user.isNull();
     if (logged_ && templates_.followUser(user))
         operationsView_->reloadData();
@@ -96,7 +103,7 @@ void TodayViewController::didSelectSlot(int slot)
     // The buttons show the templates of the user they were read for: after another user logged
     // in (or everyone logged out) a tap would pay with them for someone else, so it only brings
     // the widget up to date.
-    const QString user = WidgetUserDefaults::loggedUserId();
+    const QString user = loggedUser();
     if (user.isNull() || !templates_.isReadFor(user)) {
         performWidgetUpdate();
         return;
