@@ -3,8 +3,6 @@
 #include "entry/Calculator.h"
 #include "platform/Localization.h"
 
-#include <cmath>
-
 AmountCheck::Outcome AmountCheck::check(const QString& text)
 {
     Outcome outcome;
@@ -14,10 +12,11 @@ AmountCheck::Outcome AmountCheck::check(const QString& text)
         return outcome;
     bool read = false;
     const double value = calculated.result->toDouble(&read);
-    if (!read || !std::isfinite(value) || value <= 0.0)
+    if (!read)
         return outcome;
-    outcome.value = value;
-    outcome.verdict = value > ceiling ? Verdict::aboveCeiling : Verdict::accepted;
+    outcome.verdict = AmountRule::judge(value);
+    if (outcome.verdict != Verdict::invalid)
+        outcome.value = value;
     return outcome;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The check every amount field makes before an operation is saved: "," read as ".", the text
-// evaluated by the calculator, and the value accepted only when it is finite, above 0 and at
-// most the ceiling the service can hold.
+// evaluated by the calculator, and the value judged by the one amount rule (finite, above 0, at
+// most the ceiling the service can hold).
+#include "foundation/AmountRule.h"
+
 #include <QString>
 
 class AmountCheck {
 public:
-    static constexpr double ceiling = 9223372036854.0;
-
-    enum class Verdict { accepted, invalid, aboveCeiling };
+    using Verdict = AmountRule::Verdict;
 
     struct Outcome {
         Verdict verdict = Verdict::invalid;

@@ -99,23 +99,27 @@ TEST(NumericTextTest, LeadingNumbersOrZero)
 
 TEST(AmountRuleTest, FiniteAboveZeroAndNotAboveTheCeiling)
 {
+    using Verdict = AmountRule::Verdict;
     const struct {
         double amount;
-        bool accepted;
+        Verdict verdict;
     } cases[] = {
-        {0.01, true},
-        {9223372036854.0, true},
-        {0.0, false},
-        {-0.0, false},
-        {-5.0, false},
-        {9223372036854.01, false},
-        {99999999999999999.0, false},
-        {std::numeric_limits<double>::infinity(), false},
-        {std::numeric_limits<double>::quiet_NaN(), false},
-        {std::numeric_limits<double>::denorm_min(), true},
+        {0.01, Verdict::accepted},
+        {9223372036854.0, Verdict::accepted},
+        {std::numeric_limits<double>::denorm_min(), Verdict::accepted},
+        {0.0, Verdict::invalid},
+        {-0.0, Verdict::invalid},
+        {-5.0, Verdict::invalid},
+        {std::numeric_limits<double>::infinity(), Verdict::invalid},
+        {-std::numeric_limits<double>::infinity(), Verdict::invalid},
+        {std::numeric_limits<double>::quiet_NaN(), Verdict::invalid},
+        {9223372036854.01, Verdict::aboveCeiling},
+        {99999999999999999.0, Verdict::aboveCeiling},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(AmountRule::accepts(c.amount), c.accepted) << c.amount;
+    for (const auto& c : cases) {
+        EXPECT_EQ(AmountRule::judge(c.amount), c.verdict) << c.amount;
+        EXPECT_EQ(AmountRule::accepts(c.amount), c.verdict == Verdict::accepted) << c.amount;
+    }
 }
 
 } // namespace
