@@ -200,6 +200,38 @@ TEST_F(StoreFileTest, aStoreFromBeforeTheMarkIsMarkedMigratedAndKeepsItsData)
     }
 }
 
+// Each step after the mark, taken by a store of ours one version behind: what the step adds is
+// there afterwards, and the store keeps its data.
+TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
+{
+    const struct {
+        int from;
+        const char* added; // 1 once the step is taken, 0 before
+    } steps[] = {
+        {2, "SELECT count(*) FROM pragma_table_info('ChangeListCD') WHERE name = 'sentAddition'"},
+        {3, "SELECT count(*) = 2 FROM pragma_table_info('SettledWidgetPayment')"
+            " WHERE pk > 0 AND name IN ('user', 'fingerprint')"},
+    };
+    ASSERT_EQ(std::size(steps), size_t(StoreSchema::currentVersion() - StoreSchema::lastUnmarkedVersion));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        QFile::remove(path());
+        makeUnmarkedStore(path(), step.from);
+        {
+            auto db = SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db.value()->exec(QStringLiteral("PRAGMA application_id = %1").arg(StoreSchema::applicationId)));
+            ASSERT_EQ(db.value()->scalarInteger(QLatin1String(step.added)).value(), 0);
+        }
+        auto opened = StoreFile::open(dir.path());
+        ASSERT_TRUE(opened) << opened.error().message.toStdString();
+        SqliteConnection& db = *opened.value();
+        EXPECT_EQ(SchemaMigrator::version(db).value(), StoreSchema::currentVersion());
+        EXPECT_EQ(db.scalarInteger(QLatin1String(step.added)).value(), 1);
+        EXPECT_EQ(db.scalarText("SELECT name FROM Family").value(), "keep me");
+    }
+}
+
 TEST_F(StoreFileTest, aStoreFromANewerSchemaIsKept)
 {
     makeDatabase(path(), QStringLiteral("CREATE TABLE future (x); INSERT INTO future VALUES (1);"
