@@ -11,9 +11,9 @@
 #include "platform/PropertyListFile.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreFile.h"
-#include "support/EventLoop.h"
 #include "support/UnreadableFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,10 +88,11 @@ protected:
         return imported;
     }
 
-    // Waits for the alerts the import posted to the main thread.
+    // The alerts shown once those the import posted to the main thread were delivered (the
+    // import runs on this thread, so one pass of the event loop delivers them all).
     size_t alertsShown()
     {
-        spinEventLoop(20);
+        QCoreApplication::processEvents();
         return alerts.all().size();
     }
 

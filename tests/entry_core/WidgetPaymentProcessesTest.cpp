@@ -1,7 +1,7 @@
 // The widget and the application as two real processes around the shared store: the glancepad
 // program entering payments through its own buttons while the application imports again and
 // again, and imports killed with SIGKILL at random points. Either way every payment becomes
-// exactly one record. The number of kills comes from LW_KILL_ITERATIONS (20 by default).
+// exactly one record. The number of kills comes from LW_KILL_ITERATIONS (50 by default).
 #include "WidgetImportFixture.h"
 
 #include "platform/UserDefaults.h"
@@ -26,7 +26,7 @@ int killedRuns()
 {
     bool ok = false;
     const int configured = qEnvironmentVariableIntValue("LW_KILL_ITERATIONS", &ok);
-    return ok && configured > 0 ? configured : 20;
+    return ok && configured > 0 ? configured : 50;
 }
 
 // The application's side, run only as the process started below: one import into the store of
