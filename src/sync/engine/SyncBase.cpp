@@ -255,9 +255,9 @@ void SyncBase::setProgress(float step)
     });
 }
 
-void SyncBase::setProgressBetween(float thresholdStep, float lowerStep, float upperStep)
+void SyncBase::setProgress(RunProgress progress)
 {
-    setProgress(currentStage() > thresholdStep / 15.0f ? upperStep : lowerStep);
+    setProgress(currentStage() > progress.step / 15.0f ? progress.laterPass : progress.step);
 }
 
 void SyncBase::indicateSyncTitleMessage(const QString& title, const QString& message)
@@ -299,7 +299,7 @@ void SyncBase::callDelegate(bool success)
     auto target = delegate();
     if (!target)
         return;
-    MainQueue::async(mainContext_.get(), [this, target, success, failure = error_] {
+    MainQueue::async(mainContext_.get(), [this, target, success, failure = run_.error] {
         reportedError_ = failure;
         target->syncBaseDidExecute(*this, success);
     });

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QVariantMap>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -161,8 +162,12 @@ private:
     // --- SyncBase.cpp: services ---
     bool checkNetworkPresence();
     void setProgress(float step);
-    // The upper step when the last progress passed the threshold (a second pass).
-    void setProgressBetween(float thresholdStep, float lowerStep, float upperStep);
+    // A step out of 15; `laterPass` instead when the bar is already past `step` (a second pass).
+    struct RunProgress {
+        float step;
+        float laterPass;
+    };
+    void setProgress(RunProgress progress);
     void indicateSyncTitleMessage(const QString& title, const QString& message);
     void indicateSyncMessage(const QString& message);
     void callDelegate(bool success);
@@ -175,7 +180,8 @@ private:
     SyncCDFacade& placeLists();
 
     // --- SyncBaseRun.cpp: the stages of a run ---
-    void beginRun(qint32 startState);
+    // A fresh run state and empty pools: nothing of the last run stays.
+    void beginRun(qint32 startState, bool manual);
     void stageWayToContinue();
     void stageFetchServerAdditions();
     void settlingAnswer(const SOAPRequestDataProvider& provider);
@@ -183,21 +189,26 @@ private:
     void stageGetServerRevision();
     void revisionAnswer(const SOAPRequestDataProvider& provider);
     void stageCompareRevisions();
+    void changeListAnswer(const SOAPRequestDataProvider& provider);
     void stageProcessChangeLists();
     void conflictChoice(int choice);
     void dropSettledClientRows();
     void stageBeginServerChanges();
+    void serverListAnswer(const SOAPRequestDataProvider& provider);
     void stageEndServerChanges();
     void stageLocalChangesDictionaries();
     void stageLocalChangesRecordsAndRemovals();
-    void uploadAnswer(DataProvider& provider, void (SyncBase::*whenDone)());
+    void dictionariesSent(const SOAPRequestDataProvider& provider);
+    void recordsSent(const SOAPRequestDataProvider& provider);
+    void uploadAnswer(const DataProvider& provider, void (SyncBase::*whenDone)());
     void stageLatest();
     bool stageParseTextData();
-    void stageSmsSynchronization();
+    void stageSmsSynchronization(const SOAPRequestDataProvider& parse);
     void stagePostSmsSynchronization();
     void stageGetFinalServerRevision();
     void stageGetBalance();
-    void stageBalanceChecking();
+    void stageBalanceChecking(const SOAPRequestDataProvider& balance);
+    void placeListAnswer(const SOAPRequestDataProvider& provider);
     void requestFailed(DataProvider& provider);
     void finishSynchronization(bool success);
     void storeRunOutcome();
@@ -206,31 +217,50 @@ private:
     // The login once the run flag is held.
     void beginLogin(const QString& email, const QString& password, std::shared_ptr<SyncBaseDelegate> delegate);
     void loginAnswer(const SOAPRequestDataProvider& provider);
-    void launchInitBase();
-    void firstLoadAnswered();
+    void launchInitBase(const SOAPRequestDataProvider& revision);
+    void firstLoadAnswered(const SOAPRequestDataProvider& provider);
     bool saveFirstLoad();
     void changeUserId(qint64 newUserId);
 
-    // Engine-queue state of the current run.
-    qint32 syncBaseState_ = revisionCheck;
-    bool manualSynchronizationParameter_ = false;
-    bool incompleteLocalChangesSending_ = false;
-    bool flagDataIsLoaded_ = false;
-    bool flagDataIsSent_ = false;
-    // An upload of this run reached the service (or an earlier unanswered one is resent): its
-    // rows stay in progress when the run fails; otherwise they go back to pending.
-    bool uploadStarted_ = false;
-    // A server list or the deletions of this receive pass could not be written: the revision
-    // stays, so those changes are fetched again.
-    bool serverChangesNotApplied_ = false;
-    QString receivedRevision_;
+    // What one run (or login) knows on the engine's queue: made afresh when it begins.
+    struct RunState {
+        State syncBaseState = revisionCheck;
+        bool manualSynchronizationParameter = false;
+        bool incompleteLocalChangesSending = false;
+        bool flagDataIsLoaded = false;
+        bool flagDataIsSent = false;
+        // An upload of this run reached the service (or an earlier unanswered one is resent): its
+        // rows stay in progress when the run fails; otherwise they go back to pending.
+        bool uploadStarted = false;
+        // A server list or the deletions of this receive pass could not be written: the revision
+        // stays, so those changes are fetched again.
+        bool serverChangesNotApplied = false;
+        QString receivedRevision;
+        QString loginPassword;
+        std::optional<RequestError> error;
+        // The change-log rows handed out for this run's conflict check.
+        QVariantList handedOutRows;
+        ChangeList changeList;
+        ChangeSummary summary;
+    };
+
+    // One step of a run: in `state`, the answer to a request of kind `expects` (none: any answer
+    // of that state) goes to `handle`, after the progress bar moves to `progress` (none: it stays).
+    struct RunStep {
+        std::optional<State> state; // none: an answer of that kind in any state no step claims
+        std::optional<qint32> expects;
+        void (SyncBase::*handle)(const SOAPRequestDataProvider&);
+        std::optional<RunProgress> progress;
+    };
+    // The steps in the order a run takes them; the first that matches an answer handles it.
+    static const std::array<RunStep, 13> runSteps_;
+    static const RunStep* stepFor(State state, qint32 requestKind);
+    // A failed request in these states leaves the saved balances marked as not corrected.
+    static bool failureUncorrectsBalance(State state);
+
+    RunState run_;
+    // Ids of records deleted by a move or change, kept for the engine's life.
     QString strChangeIdDel_;
-    QString loginPassword_;
-    std::optional<RequestError> error_;
-    // The change-log rows handed out for this run's conflict check.
-    QVariantList handedOutRows_;
-    ChangeList changeList_;
-    ChangeSummary summary_;
     RequestsPool providersPool_;
     // The fetches of the current receive pass only, so a second pass writes its own answers.
     RequestsPool receivePool_;

@@ -51,9 +51,8 @@ void SyncBase::beginLogin(const QString& email, const QString& password, std::sh
         waitAlert_->alertShow();
     setDelegate(std::move(delegate));
     dbqueue_->async([this, email, password] {
-        manualSynchronizationParameter_ = true;
-        beginRun(revisionCheck);
-        loginPassword_ = password;
+        beginRun(revisionCheck, true);
+        run_.loginPassword = password;
         auto provider = std::make_shared<LoginDataProvider>(this, dbqueue_.get());
         provider->setLogin(email);
         provider->setPassword(password);
@@ -64,13 +63,13 @@ void SyncBase::beginLogin(const QString& email, const QString& password, std::sh
 void SyncBase::loginAnswer(const SOAPRequestDataProvider& provider)
 {
     const auto& login = static_cast<const LoginDataProvider&>(provider);
-    credentials_.set(login.login(), loginPassword_);
+    credentials_.set(login.login(), run_.loginPassword);
     if (userID() == placeholderUserId)
         changeUserId(login.userID());
     auto known = dbManager_->userByID(login.userID());
     if (known && known.value() && known.value()->family.has_value()) {
         if (dbManager_->setCurrentUser(*known.value()))
-            (void)dbManager_->setUserEmailPassword(login.login(), loginPassword_);
+            (void)dbManager_->setUserEmailPassword(login.login(), run_.loginPassword);
         refreshUserCache();
         if (userDataNotInitialized()) {
             (void)dbManager_->clearCurrentUserData();
@@ -82,16 +81,17 @@ void SyncBase::loginAnswer(const SOAPRequestDataProvider& provider)
         return;
     }
     UserStateDictionary::setValueForKey(login.userIdentString(), UserStateKeys::dataNotInitialized, QStringLiteral("1"));
-    syncBaseState_ = firstFullLoad;
+    run_.syncBaseState = firstFullLoad;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetCurrentRevision(); });
 }
 
-void SyncBase::launchInitBase()
+void SyncBase::launchInitBase(const SOAPRequestDataProvider& revision)
 {
+    run_.receivedRevision = revision.parsedData().toString();
     receiver_->launchInitBase(providersPool_, [this](const QString& message) { indicateSyncMessage(message); });
 }
 
-void SyncBase::firstLoadAnswered()
+void SyncBase::firstLoadAnswered(const SOAPRequestDataProvider&)
 {
     if (!providersPool_.successfulFinish())
         return;
@@ -100,7 +100,7 @@ void SyncBase::firstLoadAnswered()
         finishSynchronization(false); // "dataNotInitialized" stays: the next login loads again
         return;
     }
-    flagDataIsLoaded_ = true;
+    run_.flagDataIsLoaded = true;
     stageGetBalance();
 }
 
@@ -110,7 +110,7 @@ bool SyncBase::saveFirstLoad()
     if (!login)
         return false;
     auto made = dbManager_->setCurrentUserByIdentString(login->userIdentString());
-    const bool mailStored = made && dbManager_->setUserEmailPassword(login->login(), loginPassword_);
+    const bool mailStored = made && dbManager_->setUserEmailPassword(login->login(), run_.loginPassword);
     refreshUserCache();
     if (!mailStored)
         return false;

@@ -1,6 +1,7 @@
 // A synchronisation run: a chain of stages on the engine's queue. Each stage either finishes
-// at once and calls the next, or starts requests and returns; the reply dispatcher
-// (didFinishDataProviding) continues the chain when a request ends. The order: settle the
+// at once and calls the next, or starts requests and returns; when a request ends, the reply
+// dispatcher (didFinishDataProviding) finds the step of the run's table that expects the answer
+// in the current state and continues the chain there. The order: settle the
 // additions an earlier run sent without an answer against what the service added since (they
 // may be there already), resend what an earlier run left unanswered, compare revisions, fetch
 // the server's change list, settle conflicts (the user chooses, on the main thread, without
@@ -35,6 +36,8 @@
 #include "sync/engine/UnansweredAdditions.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,24 +83,18 @@ void SyncBase::executeSynchronizationStartStateForDelegate(bool manual, qint32 s
     indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Connection"));
     setDelegate(std::move(delegate));
     dbqueue_->async([this, manual, startState] {
-        manualSynchronizationParameter_ = manual;
-        beginRun(startState);
+        beginRun(startState, manual);
         stageWayToContinue();
     });
 }
 
-void SyncBase::beginRun(qint32 startState)
+void SyncBase::beginRun(qint32 startState, bool manual)
 {
-    error_.reset();
-    flagDataIsLoaded_ = false;
-    flagDataIsSent_ = false;
-    uploadStarted_ = false;
-    incompleteLocalChangesSending_ = false;
-    handedOutRows_.clear();
+    run_ = RunState();
+    run_.syncBaseState = static_cast<State>(startState);
+    run_.manualSynchronizationParameter = manual;
     providersPool_.clearSequence();
     receivePool_.clearSequence();
-    summary_.reset();
-    syncBaseState_ = startState;
     setProgress(1);
 }
 
@@ -127,8 +124,8 @@ void SyncBase::stageWayToContinue()
 void SyncBase::stageFetchServerAdditions()
 {
     indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving server changes"));
-    syncBaseState_ = settlingAdditions;
-    uploadStarted_ = true; // the rows in progress went out in an earlier run: they stay so
+    run_.syncBaseState = settlingAdditions;
+    run_.uploadStarted = true; // the rows in progress went out in an earlier run: they stay so
     auto stored = dbManager_->currentRevision();
     const QString currentRevision = stored ? stored.value() : QString();
     startRequest([&](SOAPRequestDataProvider& p) { p.requestGetChangeList(currentRevision); });
@@ -137,15 +134,15 @@ void SyncBase::stageFetchServerAdditions()
 void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
 {
     if (provider.currentRequestKind() == Kind::GetChangeList) {
-        changeList_.setServerChanges(provider.parsedData().toList());
+        run_.changeList.setServerChanges(provider.parsedData().toList());
         receivePool_.clearSequence();
-        if (receiver_->launchReceivingServerChanges(changeList_, receivePool_))
+        if (receiver_->launchReceivingServerChanges(run_.changeList, receivePool_))
             return;
     } else if (!receivePool_.successfulFinish()) {
         return;
     }
     const auto added = [this](const QString& kind) {
-        return ServerChangesReceiver::addedObjects(receivePool_, changeList_, kind);
+        return ServerChangesReceiver::addedObjects(receivePool_, run_.changeList, kind);
     };
     if (auto settled = UnansweredAdditions(*dbManager_).settle(added); !settled) {
         qDebug() << "unanswered additions not settled:" << settled.error().message;
@@ -164,56 +161,57 @@ void SyncBase::stageResendOrReceive()
         return;
     }
     // An earlier upload never got its answers: send it again first, then check the revision.
-    changeList_.setClientChanges(notFixed);
-    flagDataIsSent_ = true;
-    incompleteLocalChangesSending_ = true;
-    uploadStarted_ = true;
-    runFlag_.setManualSynchronization(manualSynchronizationParameter_);
+    run_.changeList.setClientChanges(notFixed);
+    run_.flagDataIsSent = true;
+    run_.incompleteLocalChangesSending = true;
+    run_.uploadStarted = true;
+    runFlag_.setManualSynchronization(run_.manualSynchronizationParameter);
     stageLocalChangesDictionaries();
 }
 
 void SyncBase::stageGetServerRevision()
 {
-    setProgressBetween(3, 3, 12);
-    syncBaseState_ = revisionCheck;
-    incompleteLocalChangesSending_ = false;
+    setProgress(RunProgress{3, 12});
+    run_.syncBaseState = revisionCheck;
+    run_.incompleteLocalChangesSending = false;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetCurrentRevision(); });
 }
 
 void SyncBase::revisionAnswer(const SOAPRequestDataProvider& provider)
 {
-    receivedRevision_ = provider.parsedData().toString();
-    if (syncBaseState_ == firstFullLoad)
-        launchInitBase();
-    else
-        stageCompareRevisions();
+    run_.receivedRevision = provider.parsedData().toString();
+    stageCompareRevisions();
 }
 
 void SyncBase::stageCompareRevisions()
 {
-    setProgressBetween(4, 4, 9);
-    runFlag_.setManualSynchronization(manualSynchronizationParameter_);
+    runFlag_.setManualSynchronization(run_.manualSynchronizationParameter);
     auto stored = dbManager_->currentRevision();
     const QString currentRevision = stored ? stored.value() : QString();
-    if (receivedRevision_ == currentRevision) {
-        changeList_.setServerChanges({});
-        changeList_.setClientChanges(valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList()));
+    if (run_.receivedRevision == currentRevision) {
+        run_.changeList.setServerChanges({});
+        run_.changeList.setClientChanges(valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList()));
         stageLocalChangesDictionaries();
         return;
     }
-    if (syncBaseState_ != finalRevision)
+    if (run_.syncBaseState != finalRevision)
         indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving data"));
-    syncBaseState_ = revisionCheck;
+    run_.syncBaseState = revisionCheck;
     startRequest([&](SOAPRequestDataProvider& p) { p.requestGetChangeList(currentRevision); });
+}
+
+void SyncBase::changeListAnswer(const SOAPRequestDataProvider& provider)
+{
+    run_.changeList.setServerChanges(provider.parsedData().toList());
+    stageProcessChangeLists();
 }
 
 void SyncBase::stageProcessChangeLists()
 {
-    setProgressBetween(5, 5, 10);
-    handedOutRows_ = valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList());
-    changeList_.setClientChanges(handedOutRows_);
-    changeList_.calculateConflicts();
-    if (!changeList_.conflicts_detected()) {
+    run_.handedOutRows = valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList());
+    run_.changeList.setClientChanges(run_.handedOutRows);
+    run_.changeList.calculateConflicts();
+    if (!run_.changeList.conflicts_detected()) {
         dropSettledClientRows();
         stageBeginServerChanges();
         return;
@@ -239,9 +237,9 @@ void SyncBase::conflictChoice(int choice)
         return;
     }
     if (choice == serverWins)
-        changeList_.resolveConflictsToServerData();
+        run_.changeList.resolveConflictsToServerData();
     else
-        changeList_.resolveConflictsToClientData();
+        run_.changeList.resolveConflictsToClientData();
     dropSettledClientRows();
     stageBeginServerChanges();
 }
@@ -252,7 +250,7 @@ void SyncBase::dropSettledClientRows()
 {
     ChangeLogUpload log(*dbManager_);
     const QStringList kinds = ChangeList::kinds();
-    for (const QVariant& item : handedOutRows_) {
+    for (const QVariant& item : run_.handedOutRows) {
         const QVariantMap row = item.toMap();
         const int type = row.value(QStringLiteral("object_type_id")).toInt();
         if (type < 1 || type > kinds.size())
@@ -261,7 +259,7 @@ void SyncBase::dropSettledClientRows()
         const QString id = row.value(QStringLiteral("object_id")).toString();
         bool stillSent = false;
         for (const char* list : {"add", "upd", "del"})
-            stillSent = stillSent || changeList_.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
+            stillSent = stillSent || run_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
         if (!stillSent) {
             if (auto dropped = log.changeListFixIdentStr(id, type); !dropped)
                 qDebug() << "settled change-log row not dropped:" << dropped.error().message;
@@ -272,24 +270,35 @@ void SyncBase::dropSettledClientRows()
 void SyncBase::stageBeginServerChanges()
 {
     receivePool_.clearSequence();
-    serverChangesNotApplied_ = false;
-    if (!receiver_->launchReceivingServerChanges(changeList_, receivePool_)) {
+    run_.serverChangesNotApplied = false;
+    if (!receiver_->launchReceivingServerChanges(run_.changeList, receivePool_)) {
         stageEndServerChanges();
         return;
     }
-    syncBaseState_ = receiving;
+    run_.syncBaseState = receiving;
+}
+
+void SyncBase::serverListAnswer(const SOAPRequestDataProvider&)
+{
+    if (!receivePool_.successfulFinish())
+        return;
+    // A list that could not be written does not stop the others, the deletions or the upload.
+    if (!receiver_->saveDataToBase(receivePool_))
+        run_.serverChangesNotApplied = true;
+    run_.flagDataIsLoaded = true;
+    stageEndServerChanges();
 }
 
 void SyncBase::stageEndServerChanges()
 {
-    summary_.getCommonChanges(changeList_, *dbManager_, strChangeIdDel_);
+    run_.summary.getCommonChanges(run_.changeList, *dbManager_, strChangeIdDel_);
     bool deletedAny = false;
-    if (!receiver_->deleteServerChangeListObjects(changeList_, &deletedAny))
-        serverChangesNotApplied_ = true;
-    flagDataIsLoaded_ = flagDataIsLoaded_ || deletedAny;
+    if (!receiver_->deleteServerChangeListObjects(run_.changeList, &deletedAny))
+        run_.serverChangesNotApplied = true;
+    run_.flagDataIsLoaded = run_.flagDataIsLoaded || deletedAny;
     // The revision moves only when every change of the pass was applied; otherwise the same
     // changes are fetched again.
-    if (!serverChangesNotApplied_ && !dbManager_->setRevision(receivedRevision_)) {
+    if (!run_.serverChangesNotApplied && !dbManager_->setRevision(run_.receivedRevision)) {
         finishSynchronization(false);
         return;
     }
@@ -299,29 +308,29 @@ void SyncBase::stageEndServerChanges()
 
 void SyncBase::stageLocalChangesDictionaries()
 {
-    setProgressBetween(6, 6, 11);
-    sender_->prepareToSendLocalDictionaries(changeList_, providersPool_);
+    setProgress(RunProgress{6, 11});
+    sender_->prepareToSendLocalDictionaries(run_.changeList, providersPool_);
     if (!providersPool_.startNextProvider()) {
         stageLocalChangesRecordsAndRemovals();
         return;
     }
     indicateSyncTitleMessage(QStringLiteral("Sync"), QStringLiteral("Submitting changes to the server"));
-    syncBaseState_ = sendingDictionaries;
-    incompleteLocalChangesSending_ = true;
-    uploadStarted_ = true;
+    run_.syncBaseState = sendingDictionaries;
+    run_.incompleteLocalChangesSending = true;
+    run_.uploadStarted = true;
 }
 
 void SyncBase::stageLocalChangesRecordsAndRemovals()
 {
-    setProgressBetween(7, 7, 12);
-    sender_->prepareToSendLocalRecordsAndRemovals(changeList_, providersPool_);
+    setProgress(RunProgress{7, 12});
+    sender_->prepareToSendLocalRecordsAndRemovals(run_.changeList, providersPool_);
     if (providersPool_.startNextProvider()) {
         indicateSyncTitleMessage(QStringLiteral("Sync"), QStringLiteral("Submitting changes to the server"));
-        syncBaseState_ = sendingRecords;
-        uploadStarted_ = true;
+        run_.syncBaseState = sendingRecords;
+        run_.uploadStarted = true;
         return;
     }
-    if (incompleteLocalChangesSending_) {
+    if (run_.incompleteLocalChangesSending) {
         stageLatest();
         return;
     }
@@ -329,12 +338,22 @@ void SyncBase::stageLocalChangesRecordsAndRemovals()
         stageGetBalance(); // nothing was sent: no final revision
 }
 
-void SyncBase::uploadAnswer(DataProvider& provider, void (SyncBase::*whenDone)())
+void SyncBase::dictionariesSent(const SOAPRequestDataProvider& provider)
+{
+    uploadAnswer(provider, &SyncBase::stageLocalChangesRecordsAndRemovals);
+}
+
+void SyncBase::recordsSent(const SOAPRequestDataProvider& provider)
+{
+    uploadAnswer(provider, &SyncBase::stageLatest);
+}
+
+void SyncBase::uploadAnswer(const DataProvider& provider, void (SyncBase::*whenDone)())
 {
     bool applied = false;
     if (auto fixed = sender_->fixingServerChanges(provider, &applied); !fixed)
         qDebug().noquote() << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
-    flagDataIsSent_ = flagDataIsSent_ || applied;
+    run_.flagDataIsSent = run_.flagDataIsSent || applied;
     if (!providersPool_.startNextProvider())
         (this->*whenDone)();
 }
@@ -352,18 +371,16 @@ bool SyncBase::stageParseTextData()
         return false;
     auto provider = std::make_shared<ParseTextDataProvider>(this, dbqueue_.get());
     provider->requestParseTextData(*texts.value());
-    syncBaseState_ = parsingTexts;
+    run_.syncBaseState = parsingTexts;
     providersPool_.addDataProvider(std::move(provider));
     providersPool_.startNextProvider();
     return true;
 }
 
-void SyncBase::stageSmsSynchronization()
+void SyncBase::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
 {
-    if (const SOAPRequestDataProvider* parse = providersPool_.providerByKind(Kind::ParseTextData)) {
-        if (auto processed = smsSynchronization_->processParseTextDataReturn(parse->parsedData().toList()); !processed)
-            qDebug() << "parse answer not applied:" << processed.error().message;
-    }
+    if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed)
+        qDebug() << "parse answer not applied:" << processed.error().message;
     stagePostSmsSynchronization();
 }
 
@@ -374,33 +391,31 @@ void SyncBase::stagePostSmsSynchronization()
 
 void SyncBase::stageGetFinalServerRevision()
 {
-    syncBaseState_ = finalRevision;
-    incompleteLocalChangesSending_ = false;
+    run_.syncBaseState = finalRevision;
+    run_.incompleteLocalChangesSending = false;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetCurrentRevision(); });
 }
 
 void SyncBase::stageGetBalance()
 {
     setProgress(13);
-    if (!manualSynchronizationParameter_ && !dbManager_->isCurrentUserRestricted()) {
+    if (!run_.manualSynchronizationParameter && !dbManager_->isCurrentUserRestricted()) {
         finishSynchronization(true);
         return;
     }
-    syncBaseState_ = fetchingBalances;
+    run_.syncBaseState = fetchingBalances;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetBalance(); });
 }
 
-void SyncBase::stageBalanceChecking()
+void SyncBase::stageBalanceChecking(const SOAPRequestDataProvider& balance)
 {
-    setProgress(14);
-    const SOAPRequestDataProvider* balance = providersPool_.providerByKind(Kind::GetBalance);
     bool result = false;
     BalanceRecount balances(*dbManager_);
-    if (balance && dbManager_->isCurrentUserRestricted()) {
-        result = bool(balances.setExternalBalance(balance->parsedData().toList()));
-    } else if (balance) {
+    if (dbManager_->isCurrentUserRestricted()) {
+        result = bool(balances.setExternalBalance(balance.parsedData().toList()));
+    } else {
         (void)balances.calculateBalance();
-        auto checked = balances.checkBalance(balance->parsedData().toList());
+        auto checked = balances.checkBalance(balance.parsedData().toList());
         result = checked && checked.value();
         if (!result) {
             AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
@@ -416,6 +431,69 @@ void SyncBase::stageBalanceChecking()
     finishSynchronization(result);
 }
 
+// The steps, in the order a run takes them. Within a state the steps that expect a kind come
+// before the one that takes any answer; the last step writes the place lists the service answers
+// outside a receive pass.
+constexpr std::array<SyncBase::RunStep, 13> SyncBase::runSteps_{{
+    {revisionCheck, Kind::GetUserIdByLogin, &SyncBase::loginAnswer, std::nullopt},
+    {firstFullLoad, Kind::GetCurrentRevision, &SyncBase::launchInitBase, std::nullopt},
+    {firstFullLoad, std::nullopt, &SyncBase::firstLoadAnswered, std::nullopt},
+    {settlingAdditions, std::nullopt, &SyncBase::settlingAnswer, std::nullopt},
+    {revisionCheck, Kind::GetCurrentRevision, &SyncBase::revisionAnswer, RunProgress{4, 9}},
+    {revisionCheck, Kind::GetChangeList, &SyncBase::changeListAnswer, RunProgress{5, 10}},
+    {receiving, std::nullopt, &SyncBase::serverListAnswer, std::nullopt},
+    {sendingDictionaries, std::nullopt, &SyncBase::dictionariesSent, std::nullopt},
+    {sendingRecords, std::nullopt, &SyncBase::recordsSent, RunProgress{8, 8}},
+    {parsingTexts, std::nullopt, &SyncBase::stageSmsSynchronization, std::nullopt},
+    {finalRevision, Kind::GetCurrentRevision, &SyncBase::revisionAnswer, RunProgress{4, 9}},
+    {fetchingBalances, Kind::GetBalance, &SyncBase::stageBalanceChecking, RunProgress{14, 14}},
+    {std::nullopt, Kind::GetPlaceList, &SyncBase::placeListAnswer, std::nullopt},
+}};
+
+namespace {
+
+// A step that an earlier one always takes first would never run: its answers would go astray.
+template <typename Steps>
+constexpr bool everyStepReachable(const Steps& steps)
+{
+    for (std::size_t later = 0; later < steps.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const bool stateCovered = !steps[earlier].state || steps[earlier].state == steps[later].state;
+            const bool kindCovered = !steps[earlier].expects || steps[earlier].expects == steps[later].expects;
+            if (stateCovered && kindCovered)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const SyncBase::RunStep* SyncBase::stepFor(State state, qint32 requestKind)
+{
+    static_assert(everyStepReachable(runSteps_));
+    const auto step = std::find_if(runSteps_.begin(), runSteps_.end(), [&](const RunStep& candidate) {
+        return (!candidate.state || *candidate.state == state) &&
+               (!candidate.expects || *candidate.expects == requestKind);
+    });
+    return step == runSteps_.end() ? nullptr : &*step;
+}
+
+bool SyncBase::failureUncorrectsBalance(State state)
+{
+    // While server changes are written, local ones sent or the balances fetched, the saved
+    // balances cannot be trusted until the next comparison.
+    switch (state) {
+    case receiving:
+    case sendingDictionaries:
+    case sendingRecords:
+    case fetchingBalances:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void SyncBase::didFinishDataProviding(DataProvider* provider)
 {
     if (!provider || !isSyncProcess())
@@ -424,59 +502,42 @@ void SyncBase::didFinishDataProviding(DataProvider* provider)
         requestFailed(*provider);
         return;
     }
+    // Every request of a run is a request of the service.
     const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(provider);
-    const qint32 kind = soap ? soap->currentRequestKind() : 0;
-    if (kind == Kind::GetCurrentRevision)
-        revisionAnswer(*soap);
-    else if (kind == Kind::GetUserIdByLogin)
-        loginAnswer(*soap);
-    else if (syncBaseState_ == parsingTexts)
-        stageSmsSynchronization();
-    else if (syncBaseState_ == firstFullLoad)
-        firstLoadAnswered();
-    else if (syncBaseState_ == settlingAdditions && soap)
-        settlingAnswer(*soap);
-    else if (kind == Kind::GetChangeList) {
-        changeList_.setServerChanges(soap->parsedData().toList());
-        stageProcessChangeLists();
-    } else if (syncBaseState_ == sendingRecords) {
-        setProgress(8);
-        uploadAnswer(*provider, &SyncBase::stageLatest);
-    } else if (syncBaseState_ == sendingDictionaries)
-        uploadAnswer(*provider, &SyncBase::stageLocalChangesRecordsAndRemovals);
-    else if (syncBaseState_ == receiving) {
-        if (!receivePool_.successfulFinish())
-            return;
-        // A list that could not be written does not stop the others, the deletions or the upload.
-        if (!receiver_->saveDataToBase(receivePool_))
-            serverChangesNotApplied_ = true;
-        flagDataIsLoaded_ = true;
-        stageEndServerChanges();
-    } else if (kind == Kind::GetPlaceList)
-        placeLists().setOrUpdatePlaceList({{QStringLiteral("data"), soap->parsedData()}});
-    else if (kind == Kind::GetBalance)
-        stageBalanceChecking();
+    if (!soap)
+        return;
+    const RunStep* step = stepFor(run_.syncBaseState, soap->currentRequestKind());
+    if (!step)
+        return;
+    if (step->progress)
+        setProgress(*step->progress);
+    (this->*step->handle)(*soap);
+}
+
+void SyncBase::placeListAnswer(const SOAPRequestDataProvider& provider)
+{
+    placeLists().setOrUpdatePlaceList({{QStringLiteral("data"), provider.parsedData()}});
 }
 
 void SyncBase::requestFailed(DataProvider& provider)
 {
     providersPool_.dataProvidersStopConnection();
     receivePool_.dataProvidersStopConnection();
-    error_ = provider.error();
+    run_.error = provider.error();
     const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
     const qint64 code = soap ? soap->SOAPErrorCode() : 0;
     userSOAPErrorCode_ = code;
-    qDebug().noquote() << "request failed, kind" << (soap ? soap->currentRequestKind() : 0) << "state" << syncBaseState_
-                       << "code" << (error_ ? error_->code : 0) << (error_ ? error_->localizedDescription : QString());
-    if (syncBaseState_ >= receiving && syncBaseState_ <= fetchingBalances)
+    qDebug().noquote() << "request failed, kind" << (soap ? soap->currentRequestKind() : 0) << "state" << run_.syncBaseState
+                       << "code" << (run_.error ? run_.error->code : 0) << (run_.error ? run_.error->localizedDescription : QString());
+    if (failureUncorrectsBalance(run_.syncBaseState))
         (void)BalanceRecount(*dbManager_).setBalanceCorrected(false);
     const SyncFailureHandling handling =
-        SyncErrorReporter::handlingFor(code, error_, isManualSynchronization() || isLogining());
+        SyncErrorReporter::handlingFor(code, run_.error, isManualSynchronization() || isLogining());
     if (handling.dismissWaitAlert)
         MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
     userStateSetValueForKey(UserStateKeys::errorText, handling.errorText);
-    if (handling.sendReport && error_)
-        SyncErrorReporter::sendErrorMailFromProvider(*error_, soap ? soap->resultNodeName() : QString(), userLogin());
+    if (handling.sendReport && run_.error)
+        SyncErrorReporter::sendErrorMailFromProvider(*run_.error, soap ? soap->resultNodeName() : QString(), userLogin());
     if (handling.alert == SyncFailureHandling::Alert::wrongLogin) {
         auto target = delegate();
         const bool manual = isManualSynchronization();
@@ -501,8 +562,8 @@ void SyncBase::requestFailed(DataProvider& provider)
 void SyncBase::storeRunOutcome()
 {
     const QDateTime now = Clock::shared().now();
-    const bool failed = error_.has_value();
-    const std::optional<QVariantMap> summary = summary_.summary();
+    const bool failed = run_.error.has_value();
+    const std::optional<QVariantMap> summary = run_.summary.summary();
     UserStateDictionary::update(userIdentString(), [&](QVariantMap& state) {
         if (!failed)
             state.remove(UserStateKeys::errorText);
@@ -513,18 +574,18 @@ void SyncBase::storeRunOutcome()
             state.insert(UserStateKeys::commonChanges, changes);
         }
     });
-    summary_.reset();
+    run_.summary.reset();
 }
 
 void SyncBase::finishSynchronization(bool success)
 {
     // Rows handed out for a run that never sent them take part in the next conflict check.
-    if (!success && !uploadStarted_) {
+    if (!success && !run_.uploadStarted) {
         if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned)
             qDebug() << "change log not returned to pending:" << returned.error().message;
     }
     storeRunOutcome();
-    if (flagDataIsLoaded_ || flagDataIsSent_)
+    if (run_.flagDataIsLoaded || run_.flagDataIsSent)
         postToScreens(NotificationNames::syncFinished);
     callDelegate(success);
     MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
