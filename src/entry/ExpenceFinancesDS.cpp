@@ -6,6 +6,7 @@
 #include "foundation/BaseVCCategory.h"
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -270,7 +271,7 @@ void ExpenceFinancesDS::afterWrite()
         form_.selectedDate = now;
     setOriginDate();
     loadHistory();
-    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
 }
 
 // --- The day's records ----------------------------------------------------------------------------
@@ -318,6 +319,6 @@ bool ExpenceFinancesDS::commitDelete(int row)
     addLastAction(QStringLiteral("removeRecord"));
     cancelExpense();
     loadHistory();
-    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
     return true;
 }

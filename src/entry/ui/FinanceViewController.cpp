@@ -8,6 +8,7 @@
 #include "entry/ui/FinanceHistorySource.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString syncFinished = QStringLiteral("LWNotificationSyncFinished");
 constexpr QSize pickerSize(400, 400);
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
@@ -68,7 +68,7 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
     layout->addWidget(pages_);
     connect(tabs_, &CustomSegmentedControl::touchUpInsideSegmentIndex, this,
             &FinanceViewController::touchUpInsideSegmentIndex);
-    NotificationCenter::defaultCenter().addObserver(this, syncFinished, [this](const auto&) { refreshAfterSync(); },
+    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::syncFinished, [this](const auto&) { refreshAfterSync(); },
                                                     this);
 }
 
