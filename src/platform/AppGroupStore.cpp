@@ -2,9 +2,9 @@
 
 #include "platform/FileLock.h"
 #include "platform/FileWriter.h"
+#include "platform/PlatformLog.h"
 #include "platform/PropertyListFile.h"
 
-#include <QDebug>
 #include <QStandardPaths>
 
 namespace {
@@ -13,7 +13,7 @@ std::optional<QVariantMap> load(const QString& path)
 {
     std::optional<QVariantMap> all = PropertyListFile::load(path);
     if (!all)
-        qWarning() << "shared store unreadable:" << path;
+        qCWarning(lwPlatform) << "shared store unreadable:" << path;
     return all;
 }
 

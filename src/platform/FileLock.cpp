@@ -1,6 +1,7 @@
 #include "platform/FileLock.h"
 
-#include <QDebug>
+#include "platform/PlatformLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,11 +29,11 @@ FileLock::FileLock(const QString& path, Mode mode)
     QDir().mkpath(QFileInfo(path).absolutePath());
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        qWarning() << "lock file not opened:" << path << qt_error_string(errno);
+        qCWarning(lwPlatform) << "lock file not opened:" << path << qt_error_string(errno);
         return;
     }
     if (lockInterruptible(descriptor, mode == Mode::shared ? LOCK_SH : LOCK_EX) != 0) {
-        qWarning() << "lock not taken:" << path << qt_error_string(errno);
+        qCWarning(lwPlatform) << "lock not taken:" << path << qt_error_string(errno);
         ::close(descriptor);
         return;
     }

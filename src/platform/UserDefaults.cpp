@@ -1,9 +1,9 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/FileWriter.h"
+#include "platform/PlatformLog.h"
 #include "platform/PropertyListFile.h"
 
-#include <QDebug>
 #include <QStandardPaths>
 
 namespace {
@@ -45,7 +45,7 @@ void UserDefaults::reload()
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     const auto loaded = PropertyListFile::load(path_);
     if (!loaded)
-        qWarning() << "user defaults unreadable, starting empty:" << path_;
+        qCWarning(lwPlatform) << "user defaults unreadable, starting empty:" << path_;
     values_ = loaded.value_or(QVariantMap{});
 }
 
@@ -114,6 +114,6 @@ bool UserDefaults::persistLocked()
 {
     const bool written = PropertyListFile::save(path_, values_, writer_);
     if (!written)
-        qWarning() << "user defaults could not be written:" << path_;
+        qCWarning(lwPlatform) << "user defaults could not be written:" << path_;
     return written;
 }

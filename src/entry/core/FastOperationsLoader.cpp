@@ -1,5 +1,6 @@
 #include "entry/core/FastOperationsLoader.h"
 
+#include "entry/core/EntryLog.h"
 #include "entry/core/WaitingPayments.h"
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/FastOperations.h"
@@ -13,8 +14,6 @@
 #include "store/engine/RecordImport.h"
 #include "store/engine/SettledWidgetPayments.h"
 #include "store/sqlite/StoreTry.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -44,14 +43,14 @@ bool FastOperationsLoader::loadFastOperations()
         return false;
     const std::optional<QVariantList> payments = FastOperationDTOs::storedPayments();
     if (!payments) {
-        qWarning() << "widget payments not read: the shared store is unreadable";
+        qCWarning(lwEntry) << "widget payments not read: the shared store is unreadable";
         return false;
     }
     if (payments->isEmpty())
         return false;
     const StoreResult<QSet<QString>> settledBefore = SettledWidgetPayments::fingerprints(dbManager_, user);
     if (!settledBefore) {
-        qWarning() << "widget payments left waiting: the store could not be read:" << settledBefore.error().message;
+        qCWarning(lwEntry) << "widget payments left waiting: the store could not be read:" << settledBefore.error().message;
         showFailureAlert();
         return false;
     }
@@ -65,7 +64,7 @@ bool FastOperationsLoader::loadFastOperations()
         taken.append(waiting.newlySettled());
         takenFingerprints.append(waiting.newFingerprints());
     } else {
-        qWarning() << "widget payments left waiting: the store refused them:" << settled.error().message;
+        qCWarning(lwEntry) << "widget payments left waiting: the store refused them:" << settled.error().message;
     }
     if (!taken.isEmpty())
         takeAway(user, taken, takenFingerprints);
@@ -94,11 +93,11 @@ StoreStatus FastOperationsLoader::settle(const QString& user, WaitingPayments& w
 void FastOperationsLoader::takeAway(const QString& user, const QVariantList& payments, const QStringList& fingerprints)
 {
     if (!FastOperationDTOs::removePayments(payments)) {
-        qWarning() << "settled widget payments could not be taken out of the shared store; the next import takes them";
+        qCWarning(lwEntry) << "settled widget payments could not be taken out of the shared store; the next import takes them";
         return;
     }
     if (const StoreStatus forgotten = SettledWidgetPayments::forget(dbManager_, user, fingerprints); !forgotten)
-        qWarning() << "fingerprints of widget payments taken away not forgotten:" << forgotten.error().message;
+        qCWarning(lwEntry) << "fingerprints of widget payments taken away not forgotten:" << forgotten.error().message;
 }
 
 StoreResult<Record> FastOperationsLoader::makeRecord(const FastOperationDTO& payment)

@@ -6,8 +6,8 @@
 #include "platform/UserDefaults.h"
 #include "store/common/MaxObjectId.h"
 #include "store/sqlite/StoreFile.h"
+#include "store/sqlite/StoreLog.h"
 
-#include <QDebug>
 #include <QStandardPaths>
 
 BaseCoreDataManage::BaseCoreDataManage(QString storeDirectory, Opening opening)
@@ -70,7 +70,7 @@ StoreStatus BaseCoreDataManage::saveData()
     auto committed = transaction_->commit();
     transaction_.reset();
     if (!committed) {
-        qWarning() << "Unresolved error" << committed.error().code << committed.error().message;
+        qCWarning(lwStore) << "Unresolved error" << committed.error().code << committed.error().message;
         showError(committed.error());
     }
     return committed;

@@ -4,8 +4,8 @@
 #include "platform/MainQueue.h"
 #include "store/screens/BalanceCsvExport.h"
 #include "store/screens/CsvCreatingDelegate.h"
+#include "store/sqlite/StoreLog.h"
 
-#include <QDebug>
 #include <QObject>
 #include <QPointer>
 #include <QStandardPaths>
@@ -13,6 +13,7 @@
 BalanceCoreDataStorage::BalanceCoreDataStorage(QString storeDirectory)
     : BaseCoreDataStorage(std::move(storeDirectory), std::make_unique<DispatchQueue>(QLatin1String(queueLabel)))
 {
+    // Opened now, on the storage's queue; a failure is kept and answered to every later call.
     dispatchBlock([this] { (void)connection(); });
 }
 
@@ -25,7 +26,7 @@ void BalanceCoreDataStorage::writeDataToCSVFormat(QObject* delegate)
             const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             auto written = BalanceCsvExport(*opened.value()).writeDataToCSVFormat(documents);
             if (!written)
-                qWarning() << "CSV export failed:" << written.error().code << written.error().message;
+                qCWarning(lwStore) << "CSV export failed:" << written.error().code << written.error().message;
             created = written.ok();
         }
         MainQueue::async([listener, created] {

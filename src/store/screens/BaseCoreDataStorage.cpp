@@ -10,16 +10,15 @@
 #include "store/common/SavedBalanceUpkeep.h"
 #include "store/sqlite/SqliteTransaction.h"
 #include "store/sqlite/StoreFile.h"
+#include "store/sqlite/StoreLog.h"
 #include "store/sqlite/StoreSchema.h"
-
-#include <QDebug>
 
 namespace {
 
 // The storage's alert: the "Замечание" title and the message with the error's text.
 void showStorageAlert(const char* message, const StoreError& error)
 {
-    qWarning() << message << error.code << error.message;
+    qCWarning(lwStore) << message << error.code << error.message;
     AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
         Localized(QStringLiteral("Замечание")), QString::fromLatin1(message).arg(error.message),
         Localized(QStringLiteral("OK")), {});

@@ -4,12 +4,12 @@
 #include "store/common/BaseCoreDataManage.h"
 #include "store/entities/CurrentAccount.h"
 #include "store/screens/RangeReads.h"
-
-#include <QDebug>
+#include "store/sqlite/StoreLog.h"
 
 HistoryCoreDataStorage::HistoryCoreDataStorage(QString storeDirectory, DispatchQueue& queue)
     : BaseCoreDataStorage(std::move(storeDirectory), queue)
 {
+    // Opened now, on the storage's queue; a failure is kept and answered to every later call.
     dispatchBlock([this] { (void)connection(); });
 }
 
@@ -34,7 +34,7 @@ std::optional<std::vector<T>> HistoryCoreDataStorage::readForFamily(
         if (read)
             answer = std::move(read).value();
         else
-            qWarning() << "History read failed:" << read.error().code << read.error().message;
+            qCWarning(lwStore) << "History read failed:" << read.error().code << read.error().message;
     });
     return answer;
 }

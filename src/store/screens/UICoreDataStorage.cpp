@@ -10,8 +10,7 @@
 #include "store/entities/PurchaseGroup.h"
 #include "store/screens/RangeReads.h"
 #include "store/screens/SyncCoreDataStorage.h"
-
-#include <QDebug>
+#include "store/sqlite/StoreLog.h"
 
 #include <algorithm>
 
@@ -22,7 +21,7 @@ template <class T>
 std::vector<T> orEmpty(StoreResult<std::vector<T>> rows)
 {
     if (!rows) {
-        qWarning() << "Screen read failed:" << rows.error().code << rows.error().message;
+        qCWarning(lwStore) << "Screen read failed:" << rows.error().code << rows.error().message;
         return {};
     }
     return std::move(rows).value();
@@ -79,6 +78,7 @@ UICoreDataStorage::UICoreDataStorage(QString storeDirectory, SyncCoreDataStorage
     : BaseCoreDataStorage(std::move(storeDirectory), nullptr)
     , writer_(writer)
 {
+    // Opened now; a failure is kept and answered to every later read.
     (void)connection();
 }
 
@@ -256,7 +256,7 @@ std::optional<std::vector<RecordLinks>> UICoreDataStorage::getRecordLinksForDate
             return std::nullopt;
         auto links = RangeReads::links(db, family->pk, type, getDateRangeForDate(date), RangeReads::LinkEnd::excluded);
         if (!links) {
-            qWarning() << "Day links read failed:" << links.error().code << links.error().message;
+            qCWarning(lwStore) << "Day links read failed:" << links.error().code << links.error().message;
             return std::nullopt;
         }
         return std::move(links).value();

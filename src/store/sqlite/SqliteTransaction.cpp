@@ -61,6 +61,7 @@ void SqliteTransaction::rollback()
     if (!connection_)
         return;
     // A failed statement may already have ended the transaction; then there is nothing to undo.
+    // An undo that fails leaves nothing to report to: the caller already has the first failure.
     if (connection_->inTransaction())
         (void)connection_->exec(statements_.undo);
     connection_ = nullptr;

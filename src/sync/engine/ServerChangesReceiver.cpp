@@ -11,8 +11,8 @@
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/RequestsPool.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/SyncLog.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QSet>
 
@@ -119,7 +119,7 @@ QVariant without(const QVariant& answer, const QSet<qint32>& ids)
 
 void logFailure(const StoreError& error)
 {
-    qDebug().noquote() << QStringLiteral("exception_name:%1 info:%2").arg(error.code).arg(error.message);
+    qCDebug(lwSync).noquote() << QStringLiteral("exception_name:%1 info:%2").arg(error.code).arg(error.message);
 }
 
 } // namespace

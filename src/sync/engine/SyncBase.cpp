@@ -23,9 +23,9 @@
 #include "sync/engine/SyncCDFacade.h"
 #include "sync/engine/SyncEnvironment.h"
 #include "sync/engine/SyncStatusDisplay.h"
+#include "sync/protocol/SyncLog.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
 SyncBase& SyncBase::shared()
 {
@@ -118,8 +118,9 @@ std::optional<User> SyncBase::getUserByID(qint64 userId)
         if (found && found.value()) {
             if (dbManager_->setCurrentUser(*found.value()))
                 user = dbManager_->currentUser();
-        } else {
-            (void)dbManager_->takeOffCurrentUser();
+        } else if (auto takenOff = dbManager_->takeOffCurrentUser(); !takenOff) {
+            // The caller hears of no user either way; the store keeps its last one.
+            qCWarning(lwSync) << "user not taken off:" << takenOff.error().message;
         }
         refreshUserCache();
     });
@@ -141,7 +142,9 @@ std::optional<User> SyncBase::getUserByEmailPassword(const QString& mail, const 
         refreshUserCache();
         notInitialized = userDataNotInitialized();
         if (notInitialized) {
-            (void)dbManager_->clearCurrentUserData();
+            // "dataNotInitialized" stays if this fails, so the next login clears again.
+            if (auto cleared = dbManager_->clearCurrentUserData(); !cleared)
+                qCWarning(lwSync) << "unfinished first load not cleared:" << cleared.error().message;
             refreshUserCache();
             return;
         }
@@ -165,7 +168,9 @@ qint64 SyncBase::lastUserID()
 void SyncBase::takeOffCurrentUser()
 {
     dbqueue_->sync([&] {
-        (void)dbManager_->takeOffCurrentUser();
+        // The caller logs out either way; a user not taken off is logged in at the next start.
+        if (auto takenOff = dbManager_->takeOffCurrentUser(); !takenOff)
+            qCWarning(lwSync) << "user not taken off:" << takenOff.error().message;
         refreshUserCache();
     });
 }
@@ -192,7 +197,7 @@ void SyncBase::calculateBalance(std::function<void(bool recounted)> done)
     dbqueue_->async([this, done = std::move(done)] {
         const StoreStatus recounted = BalanceRecount(*dbManager_).calculateBalance();
         if (!recounted)
-            qDebug() << "balances not recounted:" << recounted.error().message;
+            qCDebug(lwSync) << "balances not recounted:" << recounted.error().message;
         MainQueue::async(mainContext_.get(), [done, recountedOk = bool(recounted)] {
             if (done)
                 done(recountedOk);

@@ -17,11 +17,9 @@
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBaseDelegate.h"
 #include "sync/engine/SyncShellActions.h"
-
-#include <QDebug>
+#include "sync/protocol/SyncLog.h"
 
 namespace {
-
 
 using Kind = SOAPRequestDataProvider::RequestKind;
 
@@ -68,11 +66,16 @@ void SyncBase::loginAnswer(const SOAPRequestDataProvider& provider)
         changeUserId(login.userID());
     auto known = dbManager_->userByID(login.userID());
     if (known && known.value() && known.value()->family.has_value()) {
-        if (dbManager_->setCurrentUser(*known.value()))
-            (void)dbManager_->setUserEmailPassword(login.login(), run_.loginPassword);
+        if (dbManager_->setCurrentUser(*known.value())) {
+            // The service accepted the login; the stored copy is written again at the next one.
+            if (auto stored = dbManager_->setUserEmailPassword(login.login(), run_.loginPassword); !stored)
+                qCWarning(lwSync) << "login not stored:" << stored.error().message;
+        }
         refreshUserCache();
         if (userDataNotInitialized()) {
-            (void)dbManager_->clearCurrentUserData();
+            // "dataNotInitialized" stays if this fails, so the next login clears again.
+            if (auto cleared = dbManager_->clearCurrentUserData(); !cleared)
+                qCWarning(lwSync) << "unfinished first load not cleared:" << cleared.error().message;
             refreshUserCache();
         }
     }
@@ -115,7 +118,9 @@ bool SyncBase::saveFirstLoad()
     if (!mailStored)
         return false;
     if (const SOAPRequestDataProvider* access = providersPool_.providerByKind(Kind::GetRightAccess))
-        (void)dbManager_->setUserRightAccess(answerAsBoolean(access->parsedData()));
+        // The load goes on: a right not stored is taken again with the next first load.
+        if (auto stored = dbManager_->setUserRightAccess(answerAsBoolean(access->parsedData())); !stored)
+            qCWarning(lwSync) << "access right not stored:" << stored.error().message;
     if (!receiver_->saveDataToBase(providersPool_))
         return false;
     if (const SOAPRequestDataProvider* revision = providersPool_.providerByKind(Kind::GetCurrentRevision)) {
@@ -146,10 +151,12 @@ void SyncBase::changeUserId(qint64 newUserId)
     else
         dbManager_->rollback();
     if (!changed) {
-        qDebug() << "placeholder user not moved:" << changed.error().message;
+        qCDebug(lwSync) << "placeholder user not moved:" << changed.error().message;
         return;
     }
-    (void)dbManager_->establishCurrentUserByID(newUserId);
+    // The user is asked to log in again below, which makes the user current anew.
+    if (auto established = dbManager_->establishCurrentUserByID(newUserId); !established)
+        qCWarning(lwSync) << "moved user not made current:" << established.error().message;
     refreshUserCache();
     AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
         QString(), Localized(QStringLiteral("Обновление опрошло успешно, для полноценной работы перелогинтесь!")),

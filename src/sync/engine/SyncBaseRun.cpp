@@ -34,8 +34,7 @@
 #include "sync/engine/SyncShellActions.h"
 #include "sync/engine/SyncErrorReporter.h"
 #include "sync/engine/UnansweredAdditions.h"
-
-#include <QDebug>
+#include "sync/protocol/SyncLog.h"
 
 #include <algorithm>
 
@@ -48,7 +47,7 @@ enum ConflictChoice { cancelRun, serverWins, localWins };
 QVariantList valuesOrEmpty(const StoreResult<std::optional<QVariantList>>& rows)
 {
     if (!rows) {
-        qDebug() << "change log not read:" << rows.error().message;
+        qCDebug(lwSync) << "change log not read:" << rows.error().message;
         return {};
     }
     return rows.value().value_or(QVariantList());
@@ -145,7 +144,7 @@ void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
         return ServerChangesReceiver::addedObjects(receivePool_, run_.changeList, kind);
     };
     if (auto settled = UnansweredAdditions(*dbManager_).settle(added); !settled) {
-        qDebug() << "unanswered additions not settled:" << settled.error().message;
+        qCDebug(lwSync) << "unanswered additions not settled:" << settled.error().message;
         finishSynchronization(false);
         return;
     }
@@ -262,7 +261,7 @@ void SyncBase::dropSettledClientRows()
             stillSent = stillSent || run_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
         if (!stillSent) {
             if (auto dropped = log.changeListFixIdentStr(id, type); !dropped)
-                qDebug() << "settled change-log row not dropped:" << dropped.error().message;
+                qCDebug(lwSync) << "settled change-log row not dropped:" << dropped.error().message;
         }
     }
 }
@@ -352,7 +351,8 @@ void SyncBase::uploadAnswer(const DataProvider& provider, void (SyncBase::*whenD
 {
     bool applied = false;
     if (auto fixed = sender_->fixingServerChanges(provider, &applied); !fixed)
-        qDebug().noquote() << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
+        qCDebug(lwSync).noquote()
+            << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
     run_.flagDataIsSent = run_.flagDataIsSent || applied;
     if (!providersPool_.startNextProvider())
         (this->*whenDone)();
@@ -380,7 +380,7 @@ bool SyncBase::stageParseTextData()
 void SyncBase::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
 {
     if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed)
-        qDebug() << "parse answer not applied:" << processed.error().message;
+        qCDebug(lwSync) << "parse answer not applied:" << processed.error().message;
     stagePostSmsSynchronization();
 }
 
@@ -414,7 +414,9 @@ void SyncBase::stageBalanceChecking(const SOAPRequestDataProvider& balance)
     if (dbManager_->isCurrentUserRestricted()) {
         result = bool(balances.setExternalBalance(balance.parsedData().toList()));
     } else {
-        (void)balances.calculateBalance();
+        // A recount that fails leaves the saved balances as they were: the comparison judges those.
+        if (auto recounted = balances.calculateBalance(); !recounted)
+            qCWarning(lwSync) << "balances not recounted for the check:" << recounted.error().message;
         auto checked = balances.checkBalance(balance.parsedData().toList());
         result = checked && checked.value();
         if (!result) {
@@ -427,7 +429,8 @@ void SyncBase::stageBalanceChecking(const SOAPRequestDataProvider& balance)
                 Localized(QStringLiteral("OK")), {});
         }
     }
-    (void)balances.setBalanceCorrected(result);
+    if (auto marked = balances.setBalanceCorrected(result); !marked)
+        qCWarning(lwSync) << "balance check not recorded:" << marked.error().message;
     finishSynchronization(result);
 }
 
@@ -527,10 +530,14 @@ void SyncBase::requestFailed(DataProvider& provider)
     const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
     const qint64 code = soap ? soap->SOAPErrorCode() : 0;
     userSOAPErrorCode_ = code;
-    qDebug().noquote() << "request failed, kind" << (soap ? soap->currentRequestKind() : 0) << "state" << run_.syncBaseState
-                       << "code" << (run_.error ? run_.error->code : 0) << (run_.error ? run_.error->localizedDescription : QString());
-    if (failureUncorrectsBalance(run_.syncBaseState))
-        (void)BalanceRecount(*dbManager_).setBalanceCorrected(false);
+    qCDebug(lwSync).noquote() << "request failed, kind" << (soap ? soap->currentRequestKind() : 0) << "state"
+                              << run_.syncBaseState << "code" << (run_.error ? run_.error->code : 0)
+                              << (run_.error ? run_.error->localizedDescription : QString());
+    if (failureUncorrectsBalance(run_.syncBaseState)) {
+        // The run ends in failure below whether or not the mark could be written.
+        if (auto marked = BalanceRecount(*dbManager_).setBalanceCorrected(false); !marked)
+            qCWarning(lwSync) << "balances not marked as unchecked:" << marked.error().message;
+    }
     const SyncFailureHandling handling =
         SyncErrorReporter::handlingFor(code, run_.error, isManualSynchronization() || isLogining());
     if (handling.dismissWaitAlert)
@@ -582,7 +589,7 @@ void SyncBase::finishSynchronization(bool success)
     // Rows handed out for a run that never sent them take part in the next conflict check.
     if (!success && !run_.uploadStarted) {
         if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned)
-            qDebug() << "change log not returned to pending:" << returned.error().message;
+            qCDebug(lwSync) << "change log not returned to pending:" << returned.error().message;
     }
     storeRunOutcome();
     if (run_.flagDataIsLoaded || run_.flagDataIsSent)
@@ -596,7 +603,7 @@ void SyncBase::finishSynchronization(bool success)
     signSyncOff();
     postToScreens(NotificationNames::lastSync);
     if (auto icons = placeIcons_->checkPlacesForIconsPresenceInQueue(dbqueue_.get()); !icons)
-        qDebug() << "icons not checked:" << icons.error().message;
+        qCDebug(lwSync) << "icons not checked:" << icons.error().message;
 }
 
 void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> delegate)
@@ -613,7 +620,7 @@ void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> de
     waitAlert_->alertShow();
     dbqueue_->async([this, delegate = std::move(delegate)] {
         if (auto cleared = dbManager_->clearCurrentUserData(); !cleared)
-            qDebug() << "user data not cleared:" << cleared.error().message;
+            qCDebug(lwSync) << "user data not cleared:" << cleared.error().message;
         refreshUserCache();
         MainQueue::async(mainContext_.get(), [this, delegate] { beginLogin(userLogin(), userPassword(), delegate); });
     });

@@ -1,8 +1,7 @@
 #include "sync/engine/SyncCDFacade.h"
 
 #include "store/screens/SyncCoreDataStorage.h"
-
-#include <QDebug>
+#include "sync/protocol/SyncLog.h"
 
 SyncCDFacade& SyncCDFacade::sharedSyncCDFacade()
 {
@@ -20,7 +19,7 @@ void SyncCDFacade::setOrUpdatePlaceList(const QVariantMap& places)
     const QVariantList list = places.value(QStringLiteral("data")).toList();
     for (const QVariant& place : list) {
         if (auto written = syncCoreData_.setOrUpdatePlaceList(place.toMap()); !written)
-            qDebug() << "place not written:" << written.error().message;
+            qCDebug(lwSync) << "place not written:" << written.error().message;
     }
 }
 

@@ -6,8 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/SmsHistoryItems.h"
-
-#include <QDebug>
+#include "sync/protocol/SyncLog.h"
 
 void EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
                               std::function<void()> startRun)
@@ -15,7 +14,7 @@ void EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager,
     dbqueue.async([&dbManager, code, startRun = std::move(startRun)] {
         const StoreStatus stored = SmsHistoryItems(dbManager).addQRCodeWithStatus(code, SmsHistoryItems::waiting);
         if (!stored)
-            qWarning() << "receipt code not stored:" << stored.error().message;
+            qCWarning(lwSync) << "receipt code not stored:" << stored.error().message;
         if (currentUserId() != demoUserId && startRun)
             startRun();
     });

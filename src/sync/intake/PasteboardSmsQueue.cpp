@@ -8,8 +8,7 @@
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/core/SmsText.h"
 #include "store/engine/CoreDataManage.h"
-
-#include <QDebug>
+#include "sync/protocol/SyncLog.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ void PasteboardSmsQueue::queue(DispatchQueue& dbqueue, CoreDataManage& dbManager
         const StoreStatus stored = SmsSynchronization(dbManager).addSmsTextForUserAndDateAndStatus(
             text, *user, Clock::shared().now(), SmsSynchronization::queued);
         if (!stored)
-            qWarning() << "pasteboard text not queued:" << stored.error().message;
+            qCWarning(lwSync) << "pasteboard text not queued:" << stored.error().message;
     });
 }
 

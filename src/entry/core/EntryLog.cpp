@@ -1,0 +1,3 @@
+#include "entry/core/EntryLog.h"
+
+Q_LOGGING_CATEGORY(lwEntry, "lw.entry")

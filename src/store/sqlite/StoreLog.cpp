@@ -1,0 +1,3 @@
+#include "store/sqlite/StoreLog.h"
+
+Q_LOGGING_CATEGORY(lwStore, "lw.store")

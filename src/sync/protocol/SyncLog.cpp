@@ -1,0 +1,3 @@
+#include "sync/protocol/SyncLog.h"
+
+Q_LOGGING_CATEGORY(lwSync, "lw.sync")
