@@ -23,6 +23,11 @@ StoreResult<SqliteTransaction> SqliteTransaction::begin(SqliteConnection& connec
     return open(connection, {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK")});
 }
 
+StoreResult<SqliteTransaction> SqliteTransaction::read(SqliteConnection& connection)
+{
+    return open(connection, {QStringLiteral("BEGIN DEFERRED"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK")});
+}
+
 StoreResult<SqliteTransaction> SqliteTransaction::savepoint(SqliteConnection& connection)
 {
     // Names are ours, never taken from input.

@@ -3,7 +3,9 @@
 // `begin` takes the write lock at once (BEGIN IMMEDIATE), so two connections never deadlock
 // upgrading a read; `savepoint` nests inside an open transaction. A guard that goes without a
 // successful commit undoes its changes (a savepoint leaves the enclosing transaction open), and
-// a failed commit undoes them too: the store is always as before or fully written.
+// a failed commit undoes them too: the store is always as before or fully written. `read` opens a
+// read transaction: the reads inside it see one state of the store, whatever other connections
+// commit meanwhile, and it takes no write lock.
 #include "store/sqlite/StoreError.h"
 
 #include <QString>
@@ -13,6 +15,7 @@ class SqliteConnection;
 class SqliteTransaction {
 public:
     static StoreResult<SqliteTransaction> begin(SqliteConnection& connection);
+    static StoreResult<SqliteTransaction> read(SqliteConnection& connection);
     static StoreResult<SqliteTransaction> savepoint(SqliteConnection& connection);
     ~SqliteTransaction();
     SqliteTransaction(SqliteTransaction&& other) noexcept;
