@@ -3,8 +3,10 @@
 // rows that are no longer listed.
 #include "reports/BalanceCollapseState.h"
 #include "reports/BalanceOptions.h"
+#include "reports/BalanceOptionsList.h"
 
 #include "foundation/UserStateDictionary.h"
+#include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,10 @@ protected:
     {
         Currency rub;
         rub.moId = 1;
+        rub.name = "RUB";
         Currency usd;
         usd.moId = 2;
+        usd.name = "USD";
         return {rub, usd};
     }
 };
@@ -60,6 +64,31 @@ TEST_F(BalanceStateTest, ADeletedTargetReadsAsNoneAndItsKeyGoes)
     const QVariantMap state = UserStateDictionary::dictionary(anna);
     EXPECT_FALSE(state.contains(BalanceOptions::targetKey));
     EXPECT_EQ(state.value("date"), "kept");
+}
+
+TEST_F(BalanceStateTest, TheOptionsListOpensThenStoresTheChosenRow)
+{
+    const QString own = Localized("В исходной валюте");
+    const auto into = [](const char* name) { return Localization::format("Пересчитать в валюту", {name}); };
+    const auto texts = [](const BalanceOptionsList& list) {
+        QStringList shown;
+        for (const auto& row : list.rows())
+            shown << (row.checked ? "[x] " : "") + row.text;
+        return shown;
+    };
+    BalanceOptions::choose(anna, 2);
+    BalanceOptionsList list(anna, currencies());
+    EXPECT_EQ(texts(list), QStringList{into("USD")});
+    EXPECT_FALSE(list.select(0)); // opens
+    EXPECT_EQ(texts(list), (QStringList{own, into("RUB"), "[x] " + into("USD")}));
+    EXPECT_TRUE(list.select(1));
+    EXPECT_EQ(BalanceOptions::balanceCurrency(anna, currencies())->moId, 1);
+
+    BalanceOptionsList again(anna, currencies());
+    again.select(0);
+    EXPECT_TRUE(again.select(0));
+    EXPECT_FALSE(BalanceOptions::balanceCurrency(anna, currencies()));
+    EXPECT_EQ(texts(BalanceOptionsList(anna, currencies())), QStringList{own});
 }
 
 BalanceRow placeRow(qint32 id)
