@@ -1,0 +1,94 @@
+#pragma once
+// The balance screen: a header row per place and for the total with the first currency line, and
+// while a row is open one more row per further line. It decides when the saved balances are
+// recounted (at the first refresh after launch and after each midnight, never for a restricted
+// family member), rebuilds the list after every data change, keeps per user which rows are
+// collapsed and opens the balance options.
+//
+// Refreshes do not queue: one requested while another runs is dropped, and the running one shows
+// the list. The recount runs on a queue of its own and hands the load back to the main thread;
+// `isBalanceRecounting` is cleared at the end of every load, a failed one included.
+#include "platform/ui/TableDataSource.h"
+#include "platform/ui/ViewController.h"
+#include "reports/BalanceInputs.h"
+#include "reports/BalanceRow.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class BalanceCollapseState;
+class BalanceOptionsViewController;
+class DispatchQueue;
+class QTimer;
+class SyncBase;
+class SyncCoreDataStorage;
+class TableView;
+class UICoreDataManage;
+class UICoreDataStorage;
+
+class BalanceRootViewController final : public ViewController, public TableDataSource, public TableDelegate {
+    Q_OBJECT
+public:
+    // The stores the screen reads: its own place manager, the screens' reader, and the writer
+    // that holds the recount date and the user's restricted flag.
+    struct Stores {
+        UICoreDataManage& places;
+        UICoreDataStorage& storage;
+        SyncCoreDataStorage& writer;
+    };
+
+    BalanceRootViewController(SyncBase& engine, Stores stores, QWidget* parent = nullptr);
+    ~BalanceRootViewController() override;
+
+    // What runs after every load (the application imports the widget's payments).
+    void setAfterLoad(std::function<void()> afterLoad) { afterLoad_ = std::move(afterLoad); }
+
+    // True when nothing was started (the view is not loaded, or a refresh is under way).
+    bool refreshBalance();
+    bool isBalanceRecounting() const;
+
+    const std::vector<BalanceRow>& arrayBalances() const { return arrayBalances_; }
+    TableView* tableBalance() const { return tableBalance_; }
+    // Opens or closes the row shown at that table row (its header's button).
+    void cellButtonClick(int tableRow);
+    void showBalanceOptions();
+    BalanceOptionsViewController* balanceOptions() const { return balanceVC_; }
+
+    int numberOfRowsInSection(int section) const override;
+    TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    void didSelectRowAt(const IndexPath& indexPath) override;
+    int heightForRowAt(const IndexPath& indexPath) const override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+
+private:
+    void recountBalance();
+    void loadBalance();
+    void finishRefresh();
+    // The next local midnight counts as a significant time change: the timer refreshes then. Set
+    // by every load, so a changed clock is followed from the next load on.
+    void armMidnightTimer();
+    void balanceOptionsViewHide();
+
+    SyncBase& engine_;
+    Stores stores_;
+    QString identString_;
+    std::unique_ptr<BalanceCollapseState> collapse_;
+    BalanceInputs inputs_;
+    std::vector<BalanceRow> arrayBalances_;
+    TableView* tableBalance_;
+    QTimer* midnight_;
+    QPointer<BalanceOptionsViewController> balanceVC_;
+    std::function<void()> afterLoad_;
+    mutable std::mutex recountingMutex_;
+    bool isBalanceRecounting_ = false;
+    std::unique_ptr<DispatchQueue> recountQueue_;
+};

@@ -1,0 +1,148 @@
+// The balance screen, headless, on the demo family after a run against the stand-in service: the
+// balances it shows are the ones the records make, a collapsed group leaves the total, a new
+// target currency chosen in the options recalculates the list, and the next midnight (an
+// injected clock) recounts the saved balances once more.
+#include "reports/ui/BalanceRootViewController.h"
+
+#include "fakes/ManualClock.h"
+#include "foundation/Days.h"
+#include "foundation/GlobalState.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "reports/BalanceCollapseState.h"
+#include "reports/BalanceListLayout.h"
+#include "reports/ui/BalanceOptionsViewController.h"
+#include "service/DemoDataSet.h"
+#include "store/screens/SyncCoreDataStorage.h"
+#include "store/screens/UICoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
+#include "support/EventLoop.h"
+#include "sync_engine/EngineHarness.h"
+
+namespace {
+
+class BalanceScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        initGlobalState(DeviceTraits{true, 0.0});
+        ASSERT_TRUE(service.start(0));
+        setServerAddress(service.serviceUrl());
+        accounts = service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate::currentDate()); });
+    }
+    void TearDown() override { service.stop(); }
+
+    // The lines of the listed places as "place/currency" -> cents.
+    static QMap<QString, qint64> placeLines(const std::vector<BalanceRow>& list)
+    {
+        QMap<QString, qint64> lines;
+        for (const BalanceRow& row : list) {
+            for (const SubBalanceObject& line : row.place ? row.currencies : std::vector<SubBalanceObject>()) {
+                if (line.sum != 0.0)
+                    lines[row.key() + "/" + QString::number(line.currency_id)] = qRound64(line.sum * 100);
+            }
+        }
+        return lines;
+    }
+
+    static bool settled(const BalanceRootViewController& screen)
+    {
+        return !screen.isBalanceRecounting() && !screen.arrayBalances().empty();
+    }
+
+    InMemoryKeychain keychain;
+    RecordingAlertPresenter alerts;
+    StandinService service;
+    DemoAccounts accounts;
+};
+
+TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecountsAfterMidnight)
+{
+    EngineDevice device(accounts.email, accounts.password);
+    ASSERT_EQ(device.login(), true);
+    ASSERT_EQ(device.sync(), true);
+    setCurrentUserIdentString(device.engine().userIdentString());
+    setCurrentFamilyId(device.onStore([](CoreDataManage& store) {
+        auto family = store.currentFamily();
+        return family && family.value() ? family.value()->moId : qint64(0);
+    }));
+    const QDate today = QDate::currentDate();
+    ManualClock clock(QDateTime(today, QTime(12, 0)));
+
+    SyncCoreDataStorage writer(device.directory());
+    UICoreDataStorage storage(device.directory(), writer);
+    UICoreDataManage places(device.directory());
+    auto* screen = new BalanceRootViewController(device.engine(), {places, storage, writer});
+    NavigationController navigation(screen);
+    navigation.resize(375, 667);
+    EXPECT_EQ(BalanceListLayout::rowCount(screen->arrayBalances()), 1); // the loading row
+    navigation.show();
+
+    // The first refresh after launch recounts and shows what the records make.
+    ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
+    EXPECT_EQ(writer.countBalanceDate(), nextDay(clock.now()));
+    QMap<QString, qint64> expected;
+    for (auto [key, cents] : localBalances(device.records()).asKeyValueRange()) {
+        if (cents != 0)
+            expected[key] = cents;
+    }
+    const QMap<QString, qint64> shown = placeLines(screen->arrayBalances());
+    ASSERT_GE(shown.size(), 2);
+    for (auto [key, cents] : shown.asKeyValueRange())
+        EXPECT_EQ(expected.value(key), cents) << key.toStdString();
+
+    // Collapsing the first place hides its lines and takes it out of the total.
+    std::vector<BalanceRow> before = screen->arrayBalances();
+    const int rowsBefore = BalanceListLayout::rowCount(before);
+    screen->cellButtonClick(0);
+    const std::vector<BalanceRow>& after = screen->arrayBalances();
+    EXPECT_TRUE(after.front().closed);
+    EXPECT_EQ(BalanceListLayout::rowCount(after),
+              rowsBefore - (before.front().currencies.size() > 1 ? int(before.front().currencies.size()) - 1 : 0));
+    EXPECT_TRUE(BalanceCollapseState(device.engine().userIdentString()).keys().contains(before.front().key()));
+    double totalBefore = 0, totalAfter = 0, collapsed = 0;
+    for (const auto& line : before.back().currencies)
+        totalBefore += line.currency_id == before.front().currencies.front().currency_id ? line.sum : 0;
+    for (const auto& line : after.back().currencies)
+        totalAfter += line.currency_id == before.front().currencies.front().currency_id ? line.sum : 0;
+    collapsed = before.front().currencies.front().sum;
+    EXPECT_NEAR(totalBefore - totalAfter, collapsed, 0.005);
+
+    // The options: the list opens, the dollar is chosen, the list comes back in dollars.
+    screen->showBalanceOptions();
+    BalanceOptionsViewController* options = screen->balanceOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(navigation.topViewController(), options);
+    options->didSelectRowAt({0, 0});
+    const auto currencies = storage.getCurrancies().value();
+    const auto dollar = std::find_if(currencies.begin(), currencies.end(), [](const Currency& c) { return c.code == "USD"; });
+    ASSERT_NE(dollar, currencies.end());
+    ASSERT_EQ(options->numberOfRowsInSection(0), int(currencies.size()) + 1);
+    options->didSelectRowAt({0, int(dollar - currencies.begin()) + 1});
+    EXPECT_EQ(navigation.topViewController(), screen);
+    const auto allInDollars = [&] {
+        if (!settled(*screen))
+            return false;
+        for (const BalanceRow& row : screen->arrayBalances()) {
+            for (const auto& line : row.currencies) {
+                if (line.currency_id != dollar->moId)
+                    return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(allInDollars, 30000));
+    EXPECT_TRUE(screen->arrayBalances().front().closed); // the collapse state outlives the rebuild
+
+    // A simulated midnight: the timer the last load set refreshes, and the balances are recounted.
+    clock.set(QDateTime(today, QTime(23, 59, 59)));
+    NotificationCenter::defaultCenter().post("LWNotificationSyncFinished"); // a load that re-arms the timer
+    ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
+    spinEventLoop(300);
+    EXPECT_EQ(writer.countBalanceDate(), nextDay(QDateTime(today, QTime(12, 0))));
+    clock.set(QDateTime(today.addDays(1), QTime(0, 0, 1)));
+    ASSERT_TRUE(waitUntil([&] { return writer.countBalanceDate() == nextDay(clock.now()); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
+}
+
+} // namespace
