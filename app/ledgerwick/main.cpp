@@ -1,9 +1,10 @@
 // The application's entry point: options, the process-wide device state (the idiom), the
 // one-instance check, the platform services the rest of the system expects to be registered
 // (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
-// the main window, which offers the operation screen and the synchronisation screen side by side
-// as tabs until the shell's navigation exists.
+// the main window, which offers the operation screen, the synchronisation screen and the balance
+// screen side by side as tabs until the shell's navigation exists.
 #include "entry/SavedSelections.h"
+#include "entry/core/DefaultFastOperationsDataSource.h"
 #include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/FinanceViewController.h"
@@ -17,9 +18,12 @@
 #include "platform/Localization.h"
 #include "platform/QtKeychainBackend.h"
 #include "platform/Reachability.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/WidgetAlertPresenter.h"
+#include "reports/ui/BalanceRootViewController.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "sync/engine/SyncBase.h"
+#include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/ui/SyncViewController.h"
@@ -93,6 +97,11 @@ int main(int argc, char** argv)
     auto* syncScreen = new SyncViewController(engine);
     engine.setStatusDisplay(syncScreen->statusDisplay());
     screens->addTab(syncScreen, Localized(QStringLiteral("Синхронизация")));
+    auto* balanceScreen = new BalanceRootViewController(
+        engine, {UICoreDataManage::sharedUICoreDataManage(), UICoreDataStorage::sharedUICDStorage(),
+                 SyncCoreDataStorage::sharedSyncCoreData()});
+    balanceScreen->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
+    screens->addTab(new NavigationController(balanceScreen), Localized(QStringLiteral("Остатки")));
     window.setCentralWidget(screens);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window](const QString& url) {
         qInfo("ledgerwick: activated with URL \"%s\"", qUtf8Printable(url));

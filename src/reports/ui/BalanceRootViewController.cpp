@@ -180,6 +180,11 @@ void BalanceRootViewController::showBalanceOptions()
         present(balanceVC_);
 }
 
+BalanceOptionsViewController* BalanceRootViewController::balanceOptions() const
+{
+    return balanceVC_;
+}
+
 void BalanceRootViewController::balanceOptionsViewHide()
 {
     if (NavigationController* navigation = navigationController())

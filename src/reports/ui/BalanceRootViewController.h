@@ -57,7 +57,8 @@ public:
     // Opens or closes the row shown at that table row (its header's button).
     void cellButtonClick(int tableRow);
     void showBalanceOptions();
-    BalanceOptionsViewController* balanceOptions() const { return balanceVC_; }
+    // The options screen while it is open.
+    BalanceOptionsViewController* balanceOptions() const;
 
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
