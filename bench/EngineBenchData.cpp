@@ -14,14 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-constexpr int places = 10;
-constexpr int currencies = 3;
-
-} // namespace
-
-EngineBenchStore::EngineBenchStore()
+EngineBenchStore::EngineBenchStore(Shape shape)
     : defaults_(std::make_unique<UserDefaults>(dir_.filePath(QStringLiteral("defaults.json"))))
     , manager_(std::make_unique<CoreDataManage>(dir_.path()))
 {
@@ -29,10 +22,10 @@ EngineBenchStore::EngineBenchStore()
     check(manager_->setCurrentUserByIdentString(User::getStringIdFromInt(7)), "user");
     check(manager_->familyByID(1), "family");
     QVariantList placeList, currencyList;
-    for (int i = 1; i <= places; ++i)
+    for (int i = 1; i <= shape.places; ++i)
         placeList.append(QVariantMap{{"id", QString::number(1000 + i)}, {"name", QStringLiteral("place %1").arg(i)},
                                      {"budget_family_id", "1"}, {"is_hidden", "f"}});
-    for (int i = 1; i <= currencies; ++i)
+    for (int i = 1; i <= shape.currencies; ++i)
         currencyList.append(QVariantMap{{"id", QString::number(i)}, {"name", QStringLiteral("C%1").arg(i)},
                                         {"family_id", "1"}, {"course", "1"}});
     check(ServerListApply(*manager_).setPlaceList(placeList), "places");
@@ -44,7 +37,7 @@ QString EngineBenchStore::file() const
     return StoreFile::path(dir_.path());
 }
 
-QVariantMap EngineBenchStore::recordList(int count)
+QVariantMap EngineBenchStore::recordList(int count, Shape shape)
 {
     QVariantMap list;
     const QDateTime start(QDate(2023, 1, 1), QTime(9, 0));
@@ -57,8 +50,9 @@ QVariantMap EngineBenchStore::recordList(int count)
                            {"sum", QString::number(transfer && i % 10 == 8 ? -std::abs(cents) : cents)},
                            {"operation_date", start.addSecs(qint64(i) * 263).toString("yyyy-MM-dd HH:mm:ss")},
                            {"operation_type", transfer ? "4" : i % 2 ? "3" : "2"},
-                           {"place_id", QString::number(1001 + i % places)},
-                           {"currency_id", QString::number(1 + (transfer ? 0 : i % currencies))},
+                           {"place_id", QString::number(1001 + i % shape.places)},
+                           // The currency also steps once per round of places, so every place holds every currency.
+                           {"currency_id", QString::number(1 + (transfer ? 0 : (i + i / shape.places) % shape.currencies))},
                            {"budget_object_id", "0"},
                            {"is_duty", "f"},
                            {"comment", i % 3 ? QString() : QStringLiteral("обед")}};

@@ -1,8 +1,8 @@
 #pragma once
-// What the engine's store benchmarks share: a store with a current user in family 1, ten places
-// and three currencies set up through the server lists, and a generated getRecordList answer of
-// folded dictionaries (every value a text, as the reply parser hands them over), with a transfer
-// pair in every ten records.
+// What the engine's store benchmarks share: a store with a current user (id 7) in family 1, ten
+// places and three currencies unless told otherwise, set up through the server lists, and a
+// generated getRecordList answer of folded dictionaries (every value a text, as the reply parser
+// hands them over), with a transfer pair in every ten records.
 #include "platform/UserDefaults.h"
 #include "store/engine/CoreDataManage.h"
 
@@ -12,15 +12,23 @@
 
 #include <memory>
 
+// How many places and currencies the family has.
+struct EngineBenchShape {
+    int places = 10;
+    int currencies = 3;
+};
+
 class EngineBenchStore {
 public:
-    EngineBenchStore();
+    using Shape = EngineBenchShape;
+
+    explicit EngineBenchStore(Shape shape = {});
 
     CoreDataManage& manager() { return *manager_; }
     QString directory() const { return dir_.path(); }
     QString file() const;
 
-    static QVariantMap recordList(int count);
+    static QVariantMap recordList(int count, Shape shape = {});
     // Stops the program with the message when a store step failed.
     template <class Result>
     static void check(const Result& result, const char* what)
