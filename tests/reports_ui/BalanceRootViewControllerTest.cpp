@@ -7,10 +7,12 @@
 #include "fakes/ManualClock.h"
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
+#include "foundation/UserStateDictionary.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/BalanceCollapseState.h"
 #include "reports/BalanceListLayout.h"
+#include "reports/BalanceOptions.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "service/DemoDataSet.h"
 #include "store/screens/SyncCoreDataStorage.h"
@@ -45,6 +47,43 @@ protected:
         return lines;
     }
 
+    // The device logged in and synchronised, and the globals the screens' reader follows.
+    std::unique_ptr<EngineDevice> loggedIn()
+    {
+        auto device = std::make_unique<EngineDevice>(accounts.email, accounts.password);
+        EXPECT_EQ(device->login(), true);
+        EXPECT_EQ(device->sync(), true);
+        setCurrentUserIdentString(device->engine().userIdentString());
+        // The per-user state outlives a test run: start in own currencies with nothing collapsed.
+        UserStateDictionary::update(device->engine().userIdentString(), [](QVariantMap& state) {
+            state.remove(BalanceOptions::targetKey);
+            state.remove(BalanceCollapseState::storageKey);
+        });
+        setCurrentFamilyId(device->onStore([](CoreDataManage& store) {
+            auto family = store.currentFamily();
+            return family && family.value() ? family.value()->moId : qint64(0);
+        }));
+        return device;
+    }
+
+    // The screen on the device's store, inside a navigation container, not yet shown.
+    struct Screen {
+        explicit Screen(EngineDevice& device)
+            : writer(device.directory())
+            , storage(device.directory(), writer)
+            , places(device.directory())
+            , view(new BalanceRootViewController(device.engine(), {places, storage, writer}))
+            , navigation(view)
+        {
+            navigation.resize(375, 667);
+        }
+        SyncCoreDataStorage writer;
+        UICoreDataStorage storage;
+        UICoreDataManage places;
+        BalanceRootViewController* view;
+        NavigationController navigation;
+    };
+
     static bool settled(const BalanceRootViewController& screen)
     {
         return !screen.isBalanceRecounting() && !screen.arrayBalances().empty();
@@ -58,23 +97,15 @@ protected:
 
 TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecountsAfterMidnight)
 {
-    EngineDevice device(accounts.email, accounts.password);
-    ASSERT_EQ(device.login(), true);
-    ASSERT_EQ(device.sync(), true);
-    setCurrentUserIdentString(device.engine().userIdentString());
-    setCurrentFamilyId(device.onStore([](CoreDataManage& store) {
-        auto family = store.currentFamily();
-        return family && family.value() ? family.value()->moId : qint64(0);
-    }));
+    const auto logged = loggedIn();
+    EngineDevice& device = *logged;
     const QDate today = QDate::currentDate();
     ManualClock clock(QDateTime(today, QTime(12, 0)));
-
-    SyncCoreDataStorage writer(device.directory());
-    UICoreDataStorage storage(device.directory(), writer);
-    UICoreDataManage places(device.directory());
-    auto* screen = new BalanceRootViewController(device.engine(), {places, storage, writer});
-    NavigationController navigation(screen);
-    navigation.resize(375, 667);
+    Screen balance(device);
+    BalanceRootViewController* screen = balance.view;
+    NavigationController& navigation = balance.navigation;
+    SyncCoreDataStorage& writer = balance.writer;
+    UICoreDataStorage& storage = balance.storage;
     EXPECT_EQ(BalanceListLayout::rowCount(screen->arrayBalances()), 1); // the loading row
     navigation.show();
 
@@ -143,6 +174,20 @@ TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecoun
     clock.set(QDateTime(today.addDays(1), QTime(0, 0, 1)));
     ASSERT_TRUE(waitUntil([&] { return writer.countBalanceDate() == nextDay(clock.now()); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
+}
+
+TEST_F(BalanceScreenTest, ARestrictedMemberNeverRecountsButSeesTheBalances)
+{
+    const auto device = loggedIn();
+    device->execute("UPDATE \"User\" SET \"rightAccess\" = 1");
+    Screen shown(*device);
+    shown.navigation.show();
+    ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
+    EXPECT_FALSE(shown.writer.countBalanceDate()); // never recounted, though no recount date is set
+    EXPECT_GE(shown.view->arrayBalances().size(), 3u);
+    EXPECT_FALSE(shown.view->refreshBalance()); // a new refresh starts, and again recounts nothing
+    ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
+    EXPECT_FALSE(shown.writer.countBalanceDate());
 }
 
 } // namespace
