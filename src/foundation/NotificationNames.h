@@ -14,5 +14,9 @@ inline constexpr QLatin1String syncFinished("LWNotificationSyncFinished");
 inline constexpr QLatin1String lastSync("LWNotificationLastSync");
 // The registration exchange answered (its answer is the notification's user info).
 inline constexpr QLatin1String userRegister("LWNotificationUserRegister");
+// Asks the balance screen for a refresh, with a recount of the saved balances when one is due.
+inline constexpr QLatin1String balanceNeedRecount("LWNotificationBalanceNeedRecount");
+// The user chose how balances are shown (own currencies or one target currency).
+inline constexpr QLatin1String balanceOptionsChanged("BalanceOptionsViewControllerNotificationName");
 
 } // namespace NotificationNames

@@ -1,6 +1,7 @@
 #pragma once
 // The keys of a user's state dictionary (see UserStateDictionary), in one place: the engine
-// writes them and the synchronisation screen reads them.
+// writes the run's keys and the synchronisation screen reads them; the balance screens keep
+// their choices under theirs.
 #include <QLatin1String>
 
 namespace UserStateKeys {
@@ -13,5 +14,9 @@ inline constexpr QLatin1String date("date");
 inline constexpr QLatin1String commonChanges("CommonChanges");
 // Present while the user's first full load has not completed.
 inline constexpr QLatin1String dataNotInitialized("dataNotInitialized");
+// The id of the currency balances are recalculated into; absent: each in its own currency.
+inline constexpr QLatin1String balanceTargetCurrencyId("keyBalanceStateTargetCurrencyId");
+// The collapsed rows of the balance list: place id as decimal text (or "total") -> true.
+inline constexpr QLatin1String balanceCollapsedRows("keyBalanceStateGroupCloseOrShow");
 
 } // namespace UserStateKeys

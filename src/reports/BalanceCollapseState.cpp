@@ -1,11 +1,12 @@
 #include "reports/BalanceCollapseState.h"
 
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 
 BalanceCollapseState::BalanceCollapseState(QString identString)
     : identString_(std::move(identString))
 {
-    const QVariantMap stored = UserStateDictionary::value(identString_, QString::fromLatin1(storageKey)).toMap();
+    const QVariantMap stored = UserStateDictionary::value(identString_, UserStateKeys::balanceCollapsedRows).toMap();
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         if (it.value().toBool())
             keys_.insert(it.key());
@@ -39,5 +40,5 @@ void BalanceCollapseState::store(const QSet<QString>& keys) const
     QVariantMap stored;
     for (const QString& key : keys)
         stored.insert(key, true);
-    UserStateDictionary::setValueForKey(identString_, QString::fromLatin1(storageKey), stored);
+    UserStateDictionary::setValueForKey(identString_, UserStateKeys::balanceCollapsedRows, stored);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Which rows of the balance list the user has collapsed: the place ids as decimal text and
-// "total", kept per user under "keyBalanceStateGroupCloseOrShow" in the per-user state
-// dictionary (key -> YES for each collapsed row).
+// "total", kept per user in the per-user state dictionary (key -> true for each collapsed row).
 #include "reports/BalanceRow.h"
 
 #include <QSet>
@@ -11,8 +10,6 @@
 
 class BalanceCollapseState {
 public:
-    static constexpr const char* storageKey = "keyBalanceStateGroupCloseOrShow";
-
     // The user's stored state (empty when none).
     explicit BalanceCollapseState(QString identString);
 

@@ -1,18 +1,20 @@
 #include "reports/BalanceOptions.h"
 
+#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
 
 std::optional<Currency> BalanceOptions::balanceCurrency(const QString& identString, const std::vector<Currency>& currencies)
 {
-    const QVariant stored = UserStateDictionary::value(identString, QString::fromLatin1(targetKey));
+    const QVariant stored = UserStateDictionary::value(identString, UserStateKeys::balanceTargetCurrencyId);
     if (!stored.isValid())
         return std::nullopt;
     if (const Currency* currency = currencyForId(stored.toInt(), currencies))
         return *currency;
-    UserStateDictionary::setValueForKey(identString, QString::fromLatin1(targetKey), QVariant());
+    UserStateDictionary::setValueForKey(identString, UserStateKeys::balanceTargetCurrencyId, QVariant());
     return std::nullopt;
 }
 
@@ -24,7 +26,7 @@ const Currency* BalanceOptions::currencyForId(qint32 id, const std::vector<Curre
 
 void BalanceOptions::choose(const QString& identString, std::optional<qint32> currencyId)
 {
-    UserStateDictionary::setValueForKey(identString, QString::fromLatin1(targetKey),
+    UserStateDictionary::setValueForKey(identString, UserStateKeys::balanceTargetCurrencyId,
                                         currencyId ? QVariant(*currencyId) : QVariant());
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(changedNotification));
+    NotificationCenter::defaultCenter().post(NotificationNames::balanceOptionsChanged);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The user's choice between balances in their own currencies and balances recalculated into one
-// target currency, kept per user under "keyBalanceStateTargetCurrencyId" in the per-user state
-// dictionary. The one place where the balance code reads the target.
+// target currency, kept per user in the per-user state dictionary. The one place where the
+// balance code reads the target.
 #include "store/entities/Currency.h"
 
 #include <QString>
@@ -11,9 +11,6 @@
 
 class BalanceOptions {
 public:
-    static constexpr const char* targetKey = "keyBalanceStateTargetCurrencyId";
-    static constexpr const char* changedNotification = "BalanceOptionsViewControllerNotificationName";
-
     // The stored target among the currencies; a stored id that matches none (the currency was
     // deleted) is removed from the user's dictionary and reads as none.
     static std::optional<Currency> balanceCurrency(const QString& identString, const std::vector<Currency>& currencies);

@@ -5,7 +5,9 @@
 #include "reports/BalanceOptions.h"
 #include "reports/BalanceOptionsList.h"
 
+#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 
@@ -39,7 +41,7 @@ protected:
 TEST_F(BalanceStateTest, TheChoiceIsKeptPerUserAndAnnouncedEveryTime)
 {
     int posts = 0;
-    NotificationCenter::defaultCenter().addObserver(&posts, BalanceOptions::changedNotification,
+    NotificationCenter::defaultCenter().addObserver(&posts, NotificationNames::balanceOptionsChanged,
                                                     [&](const Notification&) { ++posts; });
     BalanceOptions::choose(anna, 2);
     BalanceOptions::choose(anna, 2);
@@ -50,19 +52,19 @@ TEST_F(BalanceStateTest, TheChoiceIsKeptPerUserAndAnnouncedEveryTime)
     BalanceOptions::choose(anna, std::nullopt);
     EXPECT_EQ(posts, 3);
     EXPECT_FALSE(BalanceOptions::balanceCurrency(anna, currencies()));
-    EXPECT_FALSE(UserStateDictionary::dictionary(anna).contains(BalanceOptions::targetKey));
+    EXPECT_FALSE(UserStateDictionary::dictionary(anna).contains(UserStateKeys::balanceTargetCurrencyId));
     NotificationCenter::defaultCenter().removeObserver(&posts);
 }
 
 TEST_F(BalanceStateTest, ADeletedTargetReadsAsNoneAndItsKeyGoes)
 {
     UserStateDictionary::update(anna, [](QVariantMap& state) {
-        state.insert(BalanceOptions::targetKey, 7);
+        state.insert(UserStateKeys::balanceTargetCurrencyId, 7);
         state.insert("date", "kept");
     });
     EXPECT_FALSE(BalanceOptions::balanceCurrency(anna, currencies()));
     const QVariantMap state = UserStateDictionary::dictionary(anna);
-    EXPECT_FALSE(state.contains(BalanceOptions::targetKey));
+    EXPECT_FALSE(state.contains(UserStateKeys::balanceTargetCurrencyId));
     EXPECT_EQ(state.value("date"), "kept");
 }
 
@@ -121,7 +123,7 @@ TEST_F(BalanceStateTest, CollapsedRowsSurviveARestartForTheirUserOnly)
 
 TEST_F(BalanceStateTest, KeysOfPlacesNoLongerListedAreDroppedFromTheStoreOnly)
 {
-    UserStateDictionary::setValueForKey(anna, BalanceCollapseState::storageKey,
+    UserStateDictionary::setValueForKey(anna, UserStateKeys::balanceCollapsedRows,
                                         QVariantMap{{"10", true}, {"11", true}, {"total", true}});
     const BalanceCollapseState state(anna);
     BalanceRow listed = placeRow(10);
@@ -129,7 +131,7 @@ TEST_F(BalanceStateTest, KeysOfPlacesNoLongerListedAreDroppedFromTheStoreOnly)
     BalanceRow total;
     total.closed = true;
     state.dropStaleKeys({listed, total});
-    EXPECT_EQ(UserStateDictionary::value(anna, BalanceCollapseState::storageKey).toMap(), (QVariantMap{{"10", true}}));
+    EXPECT_EQ(UserStateDictionary::value(anna, UserStateKeys::balanceCollapsedRows).toMap(), (QVariantMap{{"10", true}}));
     EXPECT_EQ(state.keys().size(), 3);
 }
 

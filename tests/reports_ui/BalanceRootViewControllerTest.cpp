@@ -1,18 +1,20 @@
 // The balance screen, headless, on the demo family after a run against the stand-in service: the
 // balances it shows are the ones the records make, a collapsed group leaves the total, a new
 // target currency chosen in the options recalculates the list, and the next midnight (an
-// injected clock) recounts the saved balances once more.
+// injected clock) recounts the saved balances once more; a restricted member never recounts, and
+// a refresh whose recount and read fail still ends.
 #include "reports/ui/BalanceRootViewController.h"
 
 #include "fakes/ManualClock.h"
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/UserStateKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/BalanceCollapseState.h"
 #include "reports/BalanceListLayout.h"
-#include "reports/BalanceOptions.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "service/DemoDataSet.h"
 #include "store/screens/SyncCoreDataStorage.h"
@@ -56,8 +58,8 @@ protected:
         setCurrentUserIdentString(device->engine().userIdentString());
         // The per-user state outlives a test run: start in own currencies with nothing collapsed.
         UserStateDictionary::update(device->engine().userIdentString(), [](QVariantMap& state) {
-            state.remove(BalanceOptions::targetKey);
-            state.remove(BalanceCollapseState::storageKey);
+            state.remove(UserStateKeys::balanceTargetCurrencyId);
+            state.remove(UserStateKeys::balanceCollapsedRows);
         });
         setCurrentFamilyId(device->onStore([](CoreDataManage& store) {
             auto family = store.currentFamily();
@@ -167,7 +169,7 @@ TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecoun
 
     // A simulated midnight: the timer the last load set refreshes, and the balances are recounted.
     clock.set(QDateTime(today, QTime(23, 59, 59)));
-    NotificationCenter::defaultCenter().post("LWNotificationSyncFinished"); // a load that re-arms the timer
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished); // a load that re-arms the timer
     ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
     spinEventLoop(300);
     EXPECT_EQ(writer.countBalanceDate(), nextDay(QDateTime(today, QTime(12, 0))));
@@ -188,6 +190,20 @@ TEST_F(BalanceScreenTest, ARestrictedMemberNeverRecountsButSeesTheBalances)
     EXPECT_FALSE(shown.view->refreshBalance()); // a new refresh starts, and again recounts nothing
     ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
     EXPECT_FALSE(shown.writer.countBalanceDate());
+}
+
+TEST_F(BalanceScreenTest, ARefreshWhoseRecountAndReadFailStillEndsAndIsNotMarkedRecounted)
+{
+    const auto device = loggedIn();
+    device->execute("DROP TABLE \"SavedBalance\"");
+    Screen shown(*device);
+    shown.navigation.show();
+    ASSERT_TRUE(shown.view->isBalanceRecounting());
+    ASSERT_TRUE(waitUntil([&] { return !shown.view->isBalanceRecounting(); }, 30000));
+    EXPECT_FALSE(shown.writer.countBalanceDate());
+    EXPECT_EQ(BalanceListLayout::rowCount(shown.view->arrayBalances()), 1); // still the loading row
+    EXPECT_FALSE(shown.view->refreshBalance()); // the next refresh starts and tries the recount again
+    ASSERT_TRUE(waitUntil([&] { return !shown.view->isBalanceRecounting(); }, 30000));
 }
 
 } // namespace

@@ -1,17 +1,15 @@
 #include "reports/ui/BalanceRootViewController.h"
 
 #include "foundation/Days.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
-#include "platform/DispatchQueue.h"
 #include "platform/Localization.h"
-#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "reports/BalanceAmountText.h"
 #include "reports/BalanceCollapseState.h"
 #include "reports/BalanceListLayout.h"
-#include "reports/BalanceOptions.h"
 #include "reports/BalanceSnapshotReader.h"
 #include "reports/BalanceTree.h"
 #include "reports/ui/BalanceOptionsViewController.h"
@@ -19,14 +17,12 @@
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 
+#include <QDebug>
+#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString syncFinished = QStringLiteral("LWNotificationSyncFinished");
-const QString needRecount = QStringLiteral("LWNotificationBalanceNeedRecount");
-const QString optionsChosen = QString::fromLatin1(BalanceOptions::changedNotification);
 
 // "1 234.56 RUB": the amount and the first three characters of the currency's name.
 QString lineText(const SubBalanceObject& line)
@@ -48,7 +44,6 @@ BalanceRootViewController::BalanceRootViewController(SyncBase& engine, Stores st
     , stores_(stores)
     , tableBalance_(new TableView(this))
     , midnight_(new QTimer(this))
-    , recountQueue_(std::make_unique<DispatchQueue>(QStringLiteral("BalanceRecountQueue")))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,20 +58,16 @@ BalanceRootViewController::BalanceRootViewController(SyncBase& engine, Stores st
 BalanceRootViewController::~BalanceRootViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    recountQueue_.reset(); // a recount under way ends before the screen goes
 }
 
 void BalanceRootViewController::viewDidLoad()
 {
     identString_ = engine_.userIdentString();
     collapse_ = std::make_unique<BalanceCollapseState>(identString_);
-    {
-        std::lock_guard<std::mutex> hold(recountingMutex_);
-        isBalanceRecounting_ = false;
-    }
+    isBalanceRecounting_ = false;
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, syncFinished, [this](const Notification&) { refreshBalance(); }, this);
-    center.addObserver(this, needRecount, [this](const Notification&) { refreshBalance(); }, this);
+    for (const QString name : {NotificationNames::syncFinished, NotificationNames::balanceNeedRecount})
+        center.addObserver(this, name, [this](const Notification&) { refreshBalance(); }, this);
     auto* options = new QAction(Localized(QStringLiteral("ОстаткиОпции")), this);
     connect(options, &QAction::triggered, this, &BalanceRootViewController::showBalanceOptions);
     setRightBarButtons({options});
@@ -85,66 +76,57 @@ void BalanceRootViewController::viewDidLoad()
 void BalanceRootViewController::viewWillAppear()
 {
     NotificationCenter::defaultCenter().addObserver(
-        this, optionsChosen, [this](const Notification&) { refreshBalance(); }, this);
+        this, NotificationNames::balanceOptionsChanged, [this](const Notification&) { refreshBalance(); }, this);
     refreshBalance();
 }
 
 void BalanceRootViewController::viewWillDisappear()
 {
-    NotificationCenter::defaultCenter().removeObserver(this, optionsChosen);
+    NotificationCenter::defaultCenter().removeObserver(this, NotificationNames::balanceOptionsChanged);
 }
 
 bool BalanceRootViewController::refreshBalance()
 {
-    if (!isViewLoaded())
+    if (!isViewLoaded() || isBalanceRecounting_)
         return true;
-    {
-        std::lock_guard<std::mutex> hold(recountingMutex_);
-        if (isBalanceRecounting_)
-            return true;
-        isBalanceRecounting_ = true;
-    }
+    isBalanceRecounting_ = true;
     // A restricted member never recounts: the server's balances stand.
     if (stores_.writer.ifNeedRecountBalanceByDate() && !stores_.writer.userRightAccess())
-        recountQueue_->async([this] { recountBalance(); });
+        recountBalance();
     else
         QTimer::singleShot(200, this, [this] { loadBalance(); });
     return false;
 }
 
-bool BalanceRootViewController::isBalanceRecounting() const
-{
-    std::lock_guard<std::mutex> hold(recountingMutex_);
-    return isBalanceRecounting_;
-}
-
 void BalanceRootViewController::recountBalance()
 {
-    engine_.calculateBalance();
-    stores_.writer.setCountBalanceDate(nextDay(Clock::shared().now()));
-    MainQueue::async(this, [this] { loadBalance(); });
+    // The answer comes on the main thread; the screen may have gone meanwhile.
+    engine_.calculateBalance([screen = QPointer<BalanceRootViewController>(this)](bool recounted) {
+        if (!screen)
+            return;
+        // A recount that failed is not marked done: the next refresh tries again.
+        if (recounted)
+            screen->stores_.writer.setCountBalanceDate(nextDay(Clock::shared().now()));
+        screen->loadBalance();
+    });
 }
 
 void BalanceRootViewController::loadBalance()
 {
-    // A read that fails has shown the store's alert; the list shown before stays.
+    // A read that fails keeps the list shown before; the next data change tries again.
     if (auto read = BalanceSnapshotReader(stores_.places, stores_.storage).read(identString_)) {
         inputs_ = std::move(read).value();
         inputs_.collapsed = collapse_->keys();
         arrayBalances_ = BalanceTree::build(inputs_);
         collapse_->dropStaleKeys(arrayBalances_);
+    } else {
+        qWarning() << "balances not read:" << read.error().message;
     }
     tableBalance_->reloadData();
     armMidnightTimer();
-    finishRefresh();
+    isBalanceRecounting_ = false;
     if (afterLoad_)
         afterLoad_();
-}
-
-void BalanceRootViewController::finishRefresh()
-{
-    std::lock_guard<std::mutex> hold(recountingMutex_);
-    isBalanceRecounting_ = false;
 }
 
 void BalanceRootViewController::armMidnightTimer()
@@ -211,8 +193,12 @@ TableCell BalanceRootViewController::cellForRowAt(const IndexPath& indexPath) co
     const bool hasLine = size_t(slot->line) < row.currencies.size();
     if (slot->line == 0) {
         cell.text = row.name;
-        if (row.place)
+        if (row.place) {
             cell.textColor = row.place->isForDuty ? QColor(84, 84, 84) : QColor(19, 19, 19);
+            QPixmap icon;
+            if (icon.loadFromData(row.place->iconData))
+                cell.image = QIcon(icon);
+        }
         if (!row.closed && hasLine)
             cell.detailText = lineText(row.currencies.front());
         return cell;

@@ -5,9 +5,10 @@
 // family member), rebuilds the list after every data change, keeps per user which rows are
 // collapsed and opens the balance options.
 //
-// Refreshes do not queue: one requested while another runs is dropped, and the running one shows
-// the list. The recount runs on a queue of its own and hands the load back to the main thread;
-// `isBalanceRecounting` is cleared at the end of every load, a failed one included.
+// Everything here runs on the main thread. Refreshes do not queue: one requested while another
+// runs is dropped, and the running one shows the list. A recount is asked of the engine, which
+// does it on its own queue and answers here, so the screen never waits for it;
+// `isBalanceRecounting` is cleared at the end of every load, after a failed recount or read too.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "reports/BalanceInputs.h"
@@ -17,13 +18,10 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 class BalanceCollapseState;
 class BalanceOptionsViewController;
-class DispatchQueue;
 class QTimer;
 class SyncBase;
 class SyncCoreDataStorage;
@@ -50,7 +48,7 @@ public:
 
     // True when nothing was started (the view is not loaded, or a refresh is under way).
     bool refreshBalance();
-    bool isBalanceRecounting() const;
+    bool isBalanceRecounting() const { return isBalanceRecounting_; }
 
     const std::vector<BalanceRow>& arrayBalances() const { return arrayBalances_; }
     TableView* tableBalance() const { return tableBalance_; }
@@ -73,7 +71,6 @@ protected:
 private:
     void recountBalance();
     void loadBalance();
-    void finishRefresh();
     // The next local midnight counts as a significant time change: the timer refreshes then. Set
     // by every load, so a changed clock is followed from the next load on.
     void armMidnightTimer();
@@ -89,7 +86,5 @@ private:
     QTimer* midnight_;
     QPointer<BalanceOptionsViewController> balanceVC_;
     std::function<void()> afterLoad_;
-    mutable std::mutex recountingMutex_;
     bool isBalanceRecounting_ = false;
-    std::unique_ptr<DispatchQueue> recountQueue_;
 };
