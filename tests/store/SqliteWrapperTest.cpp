@@ -1,5 +1,6 @@
 // The SQLite wrapper: values survive the trip through bound parameters, the guards roll back
-// what they do not commit, and the pragmas and file mode of the store are in force.
+// what they do not commit, a read transaction keeps one state beside a writer, and the pragmas
+// and file mode of the store are in force.
 #include "StoreFixture.h"
 
 #include "store/sqlite/SqliteTransaction.h"
@@ -100,6 +101,35 @@ TEST_F(SqliteWrapperTest, aSavepointUndoesOnlyItsOwnChanges)
     }
     EXPECT_TRUE(connection().inTransaction());
     ASSERT_STORE_OK(transaction.value().commit());
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(SqliteWrapperTest, aReadTransactionSeesOneStateAndDoesNotWaitForAWriter)
+{
+    auto other = StoreFile::open(dir.path());
+    ASSERT_STORE_OK(other);
+    SqliteConnection& writer = *other.value();
+    auto writing = SqliteTransaction::begin(writer);
+    ASSERT_STORE_OK(writing);
+    ASSERT_STORE_OK(writer.exec("INSERT INTO t (v) VALUES (1)"));
+
+    // The writer holds its write lock: the read neither waits for it nor sees its rows.
+    auto reading = SqliteTransaction::read(connection());
+    ASSERT_STORE_OK(reading);
+    EXPECT_EQ(rows(), 0);
+    ASSERT_STORE_OK(writing.value().commit());
+    EXPECT_EQ(rows(), 0); // still the state the read began with
+    ASSERT_STORE_OK(reading.value().commit());
+    EXPECT_EQ(rows(), 1);
+
+    // A read transaction takes no write lock: another connection writes while it is open.
+    auto again = SqliteTransaction::read(connection());
+    EXPECT_EQ(rows(), 1);
+    auto next = SqliteTransaction::begin(writer);
+    ASSERT_STORE_OK(next);
+    ASSERT_STORE_OK(writer.exec("INSERT INTO t (v) VALUES (2)"));
+    ASSERT_STORE_OK(next.value().commit());
+    ASSERT_STORE_OK(again.value().commit());
     EXPECT_EQ(rows(), 2);
 }
 
