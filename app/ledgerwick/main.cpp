@@ -85,6 +85,9 @@ int main(int argc, char** argv)
         return FastOperationsLoader(manager, std::move(offered)).loadFastOperations();
     });
 
+    // The balance screen reads its places on a connection of its own, so its read transaction
+    // never meets another screen's work on the shared one.
+    UICoreDataManage balancePlaces;
     MainWindow window(phone);
     auto* screens = new QTabWidget(&window);
     BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(), UICoreDataManage::sharedUICoreDataManage(),
@@ -98,8 +101,7 @@ int main(int argc, char** argv)
     engine.setStatusDisplay(syncScreen->statusDisplay());
     screens->addTab(syncScreen, Localized(QStringLiteral("Синхронизация")));
     auto* balanceScreen = new BalanceRootViewController(
-        engine, {UICoreDataManage::sharedUICoreDataManage(), UICoreDataStorage::sharedUICDStorage(),
-                 SyncCoreDataStorage::sharedSyncCoreData()});
+        engine, {balancePlaces, UICoreDataStorage::sharedUICDStorage(), SyncCoreDataStorage::sharedSyncCoreData()});
     balanceScreen->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
     screens->addTab(new NavigationController(balanceScreen), Localized(QStringLiteral("Остатки")));
     window.setCentralWidget(screens);
