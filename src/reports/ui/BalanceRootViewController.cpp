@@ -12,12 +12,12 @@
 #include "reports/BalanceListLayout.h"
 #include "reports/BalanceSnapshotReader.h"
 #include "reports/BalanceTree.h"
+#include "reports/ReportsLog.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 
-#include <QDebug>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -120,7 +120,7 @@ void BalanceRootViewController::loadBalance()
         arrayBalances_ = BalanceTree::build(inputs_);
         collapse_->dropStaleKeys(arrayBalances_);
     } else {
-        qWarning() << "balances not read:" << read.error().message;
+        qCWarning(lwReports) << "balances not read:" << read.error().message;
     }
     tableBalance_->reloadData();
     armMidnightTimer();
