@@ -43,7 +43,15 @@ TEST(ScreenPresenterTest, PhonePushesTabletOpensAPopover)
     tablet.show();
     QPointer<RecordingScreen> popover = new RecordingScreen("popover", &log);
     ScreenPresenter(ScreenPresenter::Idiom::tablet).show(tablet, popover, {320, 264}, nullptr);
-    ASSERT_EQ(tablet.presentedViewController(), popover.data());
-    EXPECT_EQ(popover->modalPresentationStyle(), ViewController::PresentationStyle::Popover);
-    EXPECT_EQ(popover->preferredContentSize(), QSize(320, 264));
+    auto* holder = qobject_cast<NavigationController*>(tablet.presentedViewController());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->topViewController(), popover.data());
+    EXPECT_EQ(holder->modalPresentationStyle(), ViewController::PresentationStyle::Popover);
+    EXPECT_EQ(holder->preferredContentSize(), QSize(320, 264));
+
+    // Closing the screen takes its popover down; closing a pushed one pops it.
+    ScreenPresenter::close(*popover);
+    EXPECT_EQ(tablet.presentedViewController(), nullptr);
+    ScreenPresenter::close(*pushed);
+    EXPECT_EQ(navigation.topViewController(), root);
 }

@@ -15,13 +15,16 @@ void ScreenPresenter::show(ViewController& from, ViewController* screen, QSize p
             navigation->pushViewController(screen);
             return;
         }
-    } else {
-        screen->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
-        screen->setPreferredContentSize(popoverSize);
-        screen->setPopoverSourceWidget(anchor);
     }
-    if (!from.present(screen))
-        delete screen;
+    // A navigation bar of its own carries the screen's title and buttons and takes its pushes.
+    auto* shown = new NavigationController(screen);
+    if (idiom_ == Idiom::tablet) {
+        shown->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
+        shown->setPreferredContentSize(popoverSize);
+        shown->setPopoverSourceWidget(anchor);
+    }
+    if (!from.present(shown))
+        delete shown;
 }
 
 void ScreenPresenter::close(ViewController& screen)
@@ -30,6 +33,11 @@ void ScreenPresenter::close(ViewController& screen)
         screen.dismiss();
         return;
     }
-    if (NavigationController* navigation = screen.navigationController())
+    NavigationController* navigation = screen.navigationController();
+    if (!navigation)
+        return;
+    if (navigation->viewControllers().size() > 1)
         navigation->popViewController();
+    else if (navigation->presentingViewController())
+        navigation->dismiss();
 }

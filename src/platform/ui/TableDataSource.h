@@ -15,8 +15,11 @@ struct IndexPath {
 };
 
 // A standard cell: a text, an optional detail text on the right, an image and an accessory.
+// A row of a tree is indented by its level and may carry a group button that opens or closes
+// the rows under it (the data source decides which rows those are).
 struct TableCell {
     enum class Accessory { None, Checkmark, DisclosureIndicator };
+    enum class Group { None, Closed, Open };
 
     QString text;
     QString detailText;
@@ -24,6 +27,8 @@ struct TableCell {
     QColor textColor; // invalid: the style's colour
     Accessory accessory = Accessory::None;
     bool selectable = true;
+    int indentationLevel = 0;
+    Group group = Group::None;
 };
 
 class TableDataSource {
@@ -50,4 +55,6 @@ public:
     virtual bool canEditRowAt(const IndexPath& /*indexPath*/) const { return false; }
     // The user asked to delete a row that can be edited.
     virtual void commitDeleteRowAt(const IndexPath& /*indexPath*/) {}
+    // The group button of a row was tapped (the row itself is not selected).
+    virtual void didToggleGroupAt(const IndexPath& /*indexPath*/) {}
 };

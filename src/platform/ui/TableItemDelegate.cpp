@@ -8,7 +8,22 @@
 
 namespace {
 constexpr int accessoryWidth = 20;
+constexpr int groupButtonWidth = 36;
 constexpr int margin = 8;
+
+// Closed groups point at their title, open ones down at their rows.
+QString groupMark(int group)
+{
+    switch (static_cast<TableCell::Group>(group)) {
+    case TableCell::Group::Closed:
+        return QStringLiteral("▸");
+    case TableCell::Group::Open:
+        return QStringLiteral("▾");
+    case TableCell::Group::None:
+        break;
+    }
+    return {};
+}
 
 QString accessoryMark(int accessory)
 {
@@ -39,13 +54,21 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     initStyleOption(&cell, index);
     const QString mark = accessoryMark(index.data(TableModel::AccessoryRole).toInt());
     const QString detail = index.data(TableModel::DetailTextRole).toString();
+    const QString group = groupMark(index.data(TableModel::GroupRole).toInt());
     const int detailWidth = detail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(detail) + margin;
-    cell.rect.adjust(margin / 2, 0, -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth)), 0);
+    const int indent = index.data(TableModel::IndentationLevelRole).toInt() * indentationPerLevel;
+    cell.rect.adjust(margin / 2 + indent, 0,
+                     -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth) + (group.isEmpty() ? 0 : groupButtonWidth)),
+                     0);
     QStyledItemDelegate::paint(painter, cell, index);
 
     painter->save();
     painter->setPen(option.palette.color(QPalette::PlaceholderText));
     QRect right = option.rect.adjusted(0, 0, -margin, 0);
+    if (!group.isEmpty()) {
+        painter->drawText(groupButtonRect(option.rect), Qt::AlignCenter, group);
+        right.adjust(0, 0, -groupButtonWidth, 0);
+    }
     if (!mark.isEmpty()) {
         painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, mark);
         right.adjust(0, 0, -accessoryWidth, 0);
@@ -68,6 +91,11 @@ void TableItemDelegate::paintHeader(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(option.rect.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     painter->restore();
+}
+
+QRect TableItemDelegate::groupButtonRect(const QRect& cellRect)
+{
+    return QRect(cellRect.right() - groupButtonWidth + 1, cellRect.top(), groupButtonWidth, cellRect.height());
 }
 
 QSize TableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a table's rows: section headers as a grey band with the title (no height when the title
-// is empty), cells with their text, a right-aligned detail text and the accessory mark; the
-// row height comes from the table's delegate when it names one.
+// is empty), cells with their text (indented by their level), a right-aligned detail text, the
+// accessory mark and a group button at the right edge; the row height comes from the table's
+// delegate when it names one.
 #include <QStyledItemDelegate>
 
 class TableDelegate;
@@ -15,6 +16,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Where a row drawn in `cellRect` has its group button.
+    static QRect groupButtonRect(const QRect& cellRect);
+    // How far a row moves right per level.
+    static constexpr int indentationPerLevel = 10;
 
 private:
     void paintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

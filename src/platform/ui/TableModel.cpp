@@ -93,6 +93,10 @@ QVariant TableModel::cellData(const IndexPath& indexPath, int role) const
         return cell.textColor.isValid() ? QVariant(cell.textColor) : QVariant();
     case AccessoryRole:
         return static_cast<int>(cell.accessory);
+    case IndentationLevelRole:
+        return cell.indentationLevel;
+    case GroupRole:
+        return static_cast<int>(cell.group);
     default:
         return {};
     }

@@ -13,6 +13,8 @@ public:
         DetailTextRole = Qt::UserRole + 1,
         AccessoryRole,
         IsHeaderRole,
+        IndentationLevelRole,
+        GroupRole,
     };
 
     explicit TableModel(QObject* parent = nullptr);

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 TableView::TableView(QWidget* parent)
     : QTreeView(parent)
@@ -46,6 +47,40 @@ void TableView::reloadData()
 QRect TableView::rectForRow(const IndexPath& indexPath) const
 {
     return visualRect(model_->indexForRow(indexPath));
+}
+
+QRect TableView::groupButtonRectForRow(const IndexPath& indexPath) const
+{
+    return TableItemDelegate::groupButtonRect(rectForRow(indexPath));
+}
+
+std::optional<IndexPath> TableView::groupButtonAt(const QPoint& position) const
+{
+    const QModelIndex index = indexAt(position);
+    const bool onGroupButton = delegate_ && index.isValid() && !TableModel::isHeader(index)
+        && index.data(TableModel::GroupRole).toInt() != int(TableCell::Group::None)
+        && TableItemDelegate::groupButtonRect(visualRect(index)).contains(position);
+    return onGroupButton ? std::optional<IndexPath>(TableModel::indexPathOf(index)) : std::nullopt;
+}
+
+void TableView::mousePressEvent(QMouseEvent* event)
+{
+    const auto group = groupButtonAt(event->position().toPoint());
+    if (!group) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    delegate_->didToggleGroupAt(*group);
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The press toggled the group; the release must not count as a tap on the row.
+    if (groupButtonAt(event->position().toPoint()))
+        event->accept();
+    else
+        QTreeView::mouseReleaseEvent(event);
 }
 
 void TableView::layOutSections()

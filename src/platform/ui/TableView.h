@@ -2,7 +2,8 @@
 // A list of sections and rows in the manner of the screens' tables: the owning screen answers
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
 // whenever its data change. A row the delegate lets edit is deleted from its context menu or
-// with the Delete key; the delegate is asked again at that moment.
+// with the Delete key; the delegate is asked again at that moment. A press on a row's group
+// button toggles the group instead of selecting the row.
 #include "platform/ui/TableDataSource.h"
 
 #include <QTreeView>
@@ -24,17 +25,22 @@ public:
 
     TableModel* tableModel() const { return model_; }
     QRect rectForRow(const IndexPath& indexPath) const;
+    // Viewport coordinates of the row's group button (whether or not the row has one).
+    QRect groupButtonRectForRow(const IndexPath& indexPath) const;
     // The context menu's delete, for the row under `position` (viewport coordinates); false
     // when the row offers none.
     bool deleteRowAt(const QPoint& position);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The row at `index` when the delegate lets it be deleted.
     std::optional<IndexPath> deletableRow(const QModelIndex& index) const;
+    std::optional<IndexPath> groupButtonAt(const QPoint& position) const;
     void layOutSections();
     void rowClicked(const QModelIndex& index);
 
