@@ -18,6 +18,7 @@
 #include "platform/Localization.h"
 #include "platform/QtKeychainBackend.h"
 #include "platform/Reachability.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WidgetAlertPresenter.h"
 #include "reports/ui/BalanceRootViewController.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
     MainWindow window(phone);
     auto* screens = new QTabWidget(&window);
     BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(), UICoreDataManage::sharedUICoreDataManage(),
-                                  SavedSelections::sharedSavedSelections(),
+                                  SavedSelections::sharedSavedSelections(), UserDefaults::standard(),
                                   [&settings] { return settings.isRememberChoices(); },
                                   [&engine] { return engine.isSyncProcess() || engine.isManualSynchronization(); }};
     screens->addTab(new FinanceViewController(std::move(entry),

@@ -3,7 +3,7 @@
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
 #include "platform/Localization.h"
-#include "store/engine/CoreDataManage.h"
+#include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <algorithm>

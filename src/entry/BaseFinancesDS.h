@@ -14,15 +14,18 @@
 #include <map>
 #include <vector>
 
-class CoreDataManage;
+class UICoreDataManage;
 class UICoreDataStorage;
+class UserDefaults;
 
 class BaseFinancesDS {
 public:
     struct Context {
         UICoreDataStorage& storage;
-        CoreDataManage& lookups;
+        UICoreDataManage& lookups;
         SavedSelections& selections;
+        // The standard defaults, where the pickers keep what they remember.
+        UserDefaults& defaults;
         std::function<bool()> rememberChoices;
         std::function<bool()> synchronizationRunning;
     };

@@ -11,6 +11,10 @@ public:
     // Shows the refusal's alert when the edit may not go ahead.
     explicit EditGuard(const std::function<bool()>& synchronizationRunning);
 
+    // The first check alone, for edits that check more before they take the lock: true (and the
+    // alert shown) while a synchronisation runs.
+    static bool refusedWhileSynchronizing(const std::function<bool()>& synchronizationRunning);
+
     explicit operator bool() const { return lock_.owns_lock(); }
 
 private:

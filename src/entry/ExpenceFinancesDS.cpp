@@ -2,6 +2,7 @@
 
 #include "entry/AmountCheck.h"
 #include "entry/EditGuard.h"
+#include "entry/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/Days.h"
@@ -10,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
-#include "store/engine/CoreDataManage.h"
+#include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <cmath>
@@ -114,11 +115,6 @@ void ExpenceFinancesDS::showCategory(const std::optional<MyObject>& category, co
     form_.constParamsTableSourceData[1] = category ? category->name : fallback;
 }
 
-std::vector<MyObject> ExpenceFinancesDS::categoryChoices() const
-{
-    return context_.storage.getCategoriesTreeWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{});
-}
-
 void ExpenceFinancesDS::setRepository(const MyObject& place)
 {
     if (remembering())
@@ -133,6 +129,12 @@ void ExpenceFinancesDS::setCategory(const MyObject& category)
         remember(choices().category, category.moId);
     form_.category_id = category.moId;
     form_.paramsTableSourceData[1] = category.name;
+}
+
+void ExpenceFinancesDS::setComment(const QString& comment)
+{
+    form_.comment = comment;
+    form_.paramsTableSourceData[2] = comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : comment;
 }
 
 // --- The form ----------------------------------------------------------------------------------
@@ -242,26 +244,20 @@ bool ExpenceFinancesDS::makeRecord()
         }
         const QDateTime date = BaseVCCategory::getDateFromDateByDate(stored.operationDate, form_.selectedDate);
         if (!context_.storage.updateRecordLogged(stored.pk, recordFromForm(date), typeChanged())) {
-            failed();
+            WriteFailure::show();
             return false;
         }
         addLastAction(QStringLiteral("updateRecord"));
     } else {
         const QDateTime date = BaseVCCategory::getDateFromDateByDate({}, form_.selectedDate);
         if (!context_.storage.addNewRecordLogged(recordFromForm(date), typeChanged())) {
-            failed();
+            WriteFailure::show();
             return false;
         }
         addLastAction(QStringLiteral("addNewRecord"));
     }
     afterWrite();
     return true;
-}
-
-void ExpenceFinancesDS::failed()
-{
-    AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Внимание!")),
-                                               Localized(QStringLiteral("Не удалось провести операцию")));
 }
 
 void ExpenceFinancesDS::afterWrite()
@@ -313,7 +309,7 @@ bool ExpenceFinancesDS::commitDelete(int row)
         return false;
     form_.currentRow = -1;
     if (!context_.storage.removeRecordLogged(financeArray()[std::size_t(row)].pk, typeChanged())) {
-        failed();
+        WriteFailure::show();
         return false;
     }
     addLastAction(QStringLiteral("removeRecord"));

@@ -26,8 +26,8 @@ public:
 
     void setRepository(const MyObject& place);
     void setCategory(const MyObject& category);
-    // What row 1 offers: the visible categories, or for incomes the visible sources.
-    virtual std::vector<MyObject> categoryChoices() const;
+    // The comment row shows the comment, or its placeholder when there is none.
+    void setComment(const QString& comment);
 
     // The change-log word of the records of both tabs.
     static QString typeChanged() { return QStringLiteral("waste"); }
@@ -63,5 +63,4 @@ protected:
 private:
     RecordObject recordFromForm(const QDateTime& date) const;
     void afterWrite();
-    void failed();
 };

@@ -1,7 +1,6 @@
 #include "entry/IncomeFinancesDS.h"
 
 #include "platform/Localization.h"
-#include "store/screens/UICoreDataStorage.h"
 
 bool IncomeFinancesDS::showsReceipt() const
 {
@@ -40,9 +39,4 @@ void IncomeFinancesDS::refreshCategory()
 qint32 IncomeFinancesDS::operationType() const
 {
     return Record::income;
-}
-
-std::vector<MyObject> IncomeFinancesDS::categoryChoices() const
-{
-    return context_.storage.getSourceTreeWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{});
 }

@@ -9,7 +9,6 @@ public:
 
     bool showsReceipt() const override;
     bool negatesShownAmounts() const override;
-    std::vector<MyObject> categoryChoices() const override;
 
 protected:
     Choices choices() const override;

@@ -5,7 +5,7 @@
 #include "ScreenStoreFixture.h"
 #include "entry/BaseFinancesDS.h"
 #include "fakes/RecordingAlertPresenter.h"
-#include "store/engine/CoreDataManage.h"
+#include "store/screens/UICoreDataManage.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ScreenStoreFixture::SetUp();
-        lookups = std::make_unique<CoreDataManage>(dir.path());
+        lookups = std::make_unique<UICoreDataManage>(dir.path());
         nameObject(101, "Кошелек");
         nameObject(102, "Карта");
         nameObject(201, "Еда");
@@ -40,7 +40,7 @@ protected:
 
     BaseFinancesDS::Context context()
     {
-        return {*ui, *lookups, *selections, [this] { return remember; }, [this] { return syncRunning; }};
+        return {*ui, *lookups, *selections, defaults, [this] { return remember; }, [this] { return syncRunning; }};
     }
 
     // The messages of the alerts shown so far.
@@ -62,7 +62,7 @@ protected:
                           "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     }
 
-    std::unique_ptr<CoreDataManage> lookups;
+    std::unique_ptr<UICoreDataManage> lookups;
     std::unique_ptr<SavedSelections> selections;
     RecordingAlertPresenter alerts;
     bool remember = false;

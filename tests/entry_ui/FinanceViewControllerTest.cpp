@@ -2,117 +2,29 @@
 // deleted with their change-log rows, saved balances and the day's totals; the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
 // was; the tabs that come later; remembered choices across a restart of the screen.
-#include "EntryStoreFixture.h"
+#include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
-#include "entry/ui/ChoiceListViewController.h"
-#include "entry/ui/FinanceViewController.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
-#include "platform/ui/CustomSegmentedControl.h"
-#include "platform/ui/TableModel.h"
-#include "platform/ui/TableView.h"
 
-#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class FinanceScreenTest : public EntryStoreFixture {
+class FinanceViewControllerTest : public FinanceScreenTest {
 protected:
     void SetUp() override
     {
-        EntryStoreFixture::SetUp();
-        ObjectType sources{0, ObjectType::source, QStringLiteral("source"), familyPk};
-        ASSERT_STORE_OK(EntityTable<ObjectType>::insert(connection(), sources));
-        MyObject salary;
-        salary.moId = 401;
-        salary.name = QStringLiteral("Зарплата");
-        salary.objectType = sources.pk;
-        ASSERT_STORE_OK(EntityTable<MyObject>::insert(connection(), salary));
+        FinanceScreenTest::SetUp();
         open();
     }
-
-    void TearDown() override
-    {
-        screen.reset();
-        EntryStoreFixture::TearDown();
-    }
-
-    void open()
-    {
-        screen = std::make_unique<FinanceViewController>(context(), ScreenPresenter::Idiom::phone);
-        screen->resize(375, 667);
-        screen->show();
-    }
-
-    template <class W>
-    W* control(const char* name) const
-    {
-        W* found = screen->findChild<W*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    void type(const char* amount) { control<QLineEdit>("amountField")->setText(QString::fromUtf8(amount)); }
-    void click(const char* name) { control<QPushButton>(name)->click(); }
-    void tab(int index) { static_cast<QAbstractButton*>(control<CustomSegmentedControl>("tabs")->buttonAt(index))->click(); }
-
-    static void tap(TableView* table, int row) { emit table->clicked(table->tableModel()->indexForRow({0, row})); }
-
-    // Opens parameter row `row` and picks the entry named `name` in the list it shows.
-    void choose(int row, const QString& name)
-    {
-        tap(control<TableView>("paramsTable"), row);
-        auto* list = qobject_cast<ChoiceListViewController*>(screen->presentedViewController());
-        ASSERT_NE(list, nullptr);
-        TableModel* model = list->table()->tableModel();
-        for (int i = 0; i < model->rowCount(model->indexForRow({0, 0}).parent()); ++i) {
-            if (model->indexForRow({0, i}).data().toString() == name)
-                return tap(list->table(), i);
-        }
-        FAIL() << name.toStdString();
-    }
-
-    void pressDelete(int row)
-    {
-        TableView* history = control<TableView>("historyTable");
-        history->setCurrentIndex(history->tableModel()->indexForRow({0, row}));
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(history, &key);
-    }
-
-    QString historyText(int row)
-    {
-        TableView* history = control<TableView>("historyTable");
-        return history->tableModel()->indexForRow({0, row}).data().toString();
-    }
-
-    int historyRows()
-    {
-        TableModel* model = control<TableView>("historyTable")->tableModel();
-        return model->rowCount(model->indexForRow({0, 0}).parent());
-    }
-
-    // Presses `button` on the last alert shown.
-    void answer(const QString& button)
-    {
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(alerts.all().empty());
-        alerts.press(alerts.all().back(), button);
-        QCoreApplication::processEvents();
-    }
-
-    std::unique_ptr<FinanceViewController> screen;
 };
 
-TEST_F(FinanceScreenTest, ExpenseEnteredEditedAndDeleted)
+TEST_F(FinanceViewControllerTest, ExpenseEnteredEditedAndDeleted)
 {
     type("1,5+2");
     click("saveButton");
@@ -144,11 +56,11 @@ TEST_F(FinanceScreenTest, ExpenseEnteredEditedAndDeleted)
     EXPECT_EQ(historyText(0), Localized(QStringLiteral("нет трат")));
 }
 
-TEST_F(FinanceScreenTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
+TEST_F(FinanceViewControllerTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
 {
     type("7"); // kept on the expense tab while the income tab is used
     tab(1);
-    EXPECT_FALSE(control<QLabel>("dateLabel")->text().isEmpty());
+    EXPECT_FALSE(control<QPushButton>("dateButton")->text().isEmpty());
     type("100");
     click("saveButton");
     EXPECT_TRUE(records().empty()); // no source chosen yet
@@ -158,9 +70,7 @@ TEST_F(FinanceScreenTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
     click("saveButton");
     choose(1, QStringLiteral("Зарплата"));
     click("currencyButton");
-    auto* currencies = qobject_cast<ChoiceListViewController*>(screen->presentedViewController());
-    ASSERT_NE(currencies, nullptr);
-    tap(currencies->table(), 1); // Euro
+    pick(QStringLiteral("Euro"));
     type("2.5");
     click("saveButton");
 
@@ -180,7 +90,7 @@ TEST_F(FinanceScreenTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
 }
 
-TEST_F(FinanceScreenTest, FutureDateAsksFirst)
+TEST_F(FinanceViewControllerTest, FutureDateAsksFirst)
 {
     click("nextDayButton");
     type("2");
@@ -196,7 +106,7 @@ TEST_F(FinanceScreenTest, FutureDateAsksFirst)
     EXPECT_TRUE(balances().empty() || balanceOf(101, 301) == 0.0);
 }
 
-TEST_F(FinanceScreenTest, RefusalsLeaveTheStoreAsItWas)
+TEST_F(FinanceViewControllerTest, RefusalsLeaveTheStoreAsItWas)
 {
     type("4");
     click("saveButton");
@@ -218,7 +128,7 @@ TEST_F(FinanceScreenTest, RefusalsLeaveTheStoreAsItWas)
     EXPECT_DOUBLE_EQ(records().front().difference, -4.0);
 }
 
-TEST_F(FinanceScreenTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
+TEST_F(FinanceViewControllerTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
 {
     failRecordWrites();
     type("12");
@@ -229,7 +139,7 @@ TEST_F(FinanceScreenTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
     EXPECT_TRUE(changeLog().empty());
 }
 
-TEST_F(FinanceScreenTest, EqualsEvaluatesAndEditingStartsFromThePlainNumber)
+TEST_F(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNumber)
 {
     QLineEdit* field = control<QLineEdit>("amountField");
     type("120+35*2");
@@ -245,7 +155,7 @@ TEST_F(FinanceScreenTest, EqualsEvaluatesAndEditingStartsFromThePlainNumber)
     EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
-TEST_F(FinanceScreenTest, TransferAndExchangeTabsComeLaterAndWriteNothing)
+TEST_F(FinanceViewControllerTest, TransferAndExchangeTabsComeLaterAndWriteNothing)
 {
     for (const int index : {2, 3}) {
         tab(index);
@@ -255,7 +165,7 @@ TEST_F(FinanceScreenTest, TransferAndExchangeTabsComeLaterAndWriteNothing)
     EXPECT_TRUE(records().empty());
 }
 
-TEST_F(FinanceScreenTest, RememberedPlaceSurvivesARestart)
+TEST_F(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)
 {
     remember = true;
     choose(0, QStringLiteral("Карта"));

@@ -4,8 +4,9 @@
 #include "entry/Calculator.h"
 #include "entry/EditGuard.h"
 #include "entry/IncomeFinancesDS.h"
-#include "entry/ui/ChoiceListViewController.h"
+#include "entry/ui/CustomTextFieldKeyboard.h"
 #include "entry/ui/FinanceHistorySource.h"
+#include "entry/ui/FinancePickers.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
 #include "foundation/NotificationNames.h"
@@ -25,22 +26,11 @@
 
 namespace {
 
-constexpr QSize pickerSize(400, 400);
-
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {
     auto* made = new QPushButton(text, parent);
     made->setObjectName(QLatin1String(name));
     return made;
-}
-
-template <class T>
-QStringList namesOf(const std::vector<T>& objects)
-{
-    QStringList names;
-    for (const T& object : objects)
-        names << object.name;
-    return names;
 }
 
 } // namespace
@@ -49,7 +39,10 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
                                              QWidget* parent)
     : ViewController(parent)
     , context_(std::move(context))
-    , presenter_(idiom)
+    , idiom_(idiom)
+    , pickers_(std::make_unique<FinancePickers>(
+          *this, context_, ScreenPresenter(idiom), [this] { return currentStrategy(); }, [this] { showForm(); },
+          [this] { refreshAfterSync(); }))
     , history_(std::make_unique<FinanceHistorySource>([this] { showForm(); }))
 {
     auto* layout = new QVBoxLayout(this);
@@ -86,6 +79,7 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     amountField_ = new QLineEdit(page);
     amountField_->setObjectName(QStringLiteral("amountField"));
     amountField_->setPlaceholderText(QStringLiteral("0.00"));
+    amountField_->setReadOnly(true); // typed through the amount keyboard
     amountField_->installEventFilter(this);
     equalsButton_ = button(QStringLiteral("="), "equalsButton", page);
     currencyButton_ = button(QString(), "currencyButton", page);
@@ -93,15 +87,19 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     amountRow->addWidget(equalsButton_);
     amountRow->addWidget(currencyButton_);
     form->addLayout(amountRow);
+    if (idiom == ScreenPresenter::Idiom::phone) {
+        keyboard_ = new CustomTextFieldKeyboard(idiom, page);
+        keyboard_->hide();
+        form->addWidget(keyboard_);
+    }
 
     auto* dateRow = new QHBoxLayout;
     previousDayButton_ = button(QStringLiteral("<"), "previousDayButton", page);
-    dateLabel_ = new QLabel(page);
-    dateLabel_->setObjectName(QStringLiteral("dateLabel"));
-    dateLabel_->setAlignment(Qt::AlignCenter);
+    dateButton_ = button(QString(), "dateButton", page);
+    dateButton_->setFlat(true);
     nextDayButton_ = button(QStringLiteral(">"), "nextDayButton", page);
     dateRow->addWidget(previousDayButton_);
-    dateRow->addWidget(dateLabel_, 1);
+    dateRow->addWidget(dateButton_, 1);
     dateRow->addWidget(nextDayButton_);
     form->addLayout(dateRow);
 
@@ -133,7 +131,8 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
 
     connect(amountField_, &QLineEdit::textChanged, this, &FinanceViewController::keepTyped);
     connect(equalsButton_, &QPushButton::clicked, this, &FinanceViewController::evaluateAmount);
-    connect(currencyButton_, &QPushButton::clicked, this, &FinanceViewController::chooseCurrency);
+    connect(currencyButton_, &QPushButton::clicked, this, [this] { pickers_->chooseCurrency(currencyButton_); });
+    connect(dateButton_, &QPushButton::clicked, this, [this] { pickers_->chooseDate(dateButton_); });
     connect(previousDayButton_, &QPushButton::clicked, this, [this] { stepDate(-1); });
     connect(nextDayButton_, &QPushButton::clicked, this, [this] { stepDate(1); });
     connect(saveButton_, &QPushButton::clicked, this, &FinanceViewController::spendClick);
@@ -168,6 +167,7 @@ ExpenceFinancesDS& FinanceViewController::getFinanceByIndex(int index)
 
 void FinanceViewController::touchUpInsideSegmentIndex(int index)
 {
+    hideKeyboard();
     selectedTab_ = index;
     if (index < int(strategies_.size()))
         getFinanceByIndex(index);
@@ -190,7 +190,7 @@ void FinanceViewController::showForm()
     const FinanceForm& form = strategy->form();
     amountField_->setText(form.sumString);
     currencyButton_->setText(form.currencyLabel);
-    dateLabel_->setText(DateFormatRU::smartDate(form.selectedDate));
+    dateButton_->setText(DateFormatRU::smartDate(form.selectedDate));
     receiptLabel_->setVisible(strategy->showsReceipt());
     cancelButton_->setVisible(form.isEdit());
     paramsTable_->reloadData();
@@ -201,6 +201,7 @@ void FinanceViewController::showForm()
 
 void FinanceViewController::spendClick()
 {
+    hideKeyboard();
     ExpenceFinancesDS* strategy = currentStrategy();
     const EditGuard guard(context_.synchronizationRunning);
     if (!guard)
@@ -229,6 +230,7 @@ void FinanceViewController::makeRecordGuarded()
 
 void FinanceViewController::cancelClick()
 {
+    hideKeyboard();
     currentStrategy()->cancelExpense();
     showForm();
 }
@@ -252,10 +254,42 @@ void FinanceViewController::evaluateAmount()
 
 bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    // Editing starts from the plain number: "12.00" becomes "12".
-    if (watched == amountField_ && event->type() == QEvent::FocusIn && amountField_->text().endsWith(".00"))
-        amountField_->setText(amountField_->text().chopped(3));
+    if (watched == amountField_ && event->type() == QEvent::FocusIn)
+        amountBeginsEditing();
     return ViewController::eventFilter(watched, event);
+}
+
+void FinanceViewController::amountBeginsEditing()
+{
+    // Editing starts from the plain number: "12.00" becomes "12".
+    if (amountField_->text().endsWith(".00"))
+        amountField_->setText(amountField_->text().chopped(3));
+    if (keyboard_) {
+        keyboard_->fieldBeginEditing(amountField_, this);
+        keyboard_->show();
+    } else {
+        keyboardPopoverHolder_.showPopoverToTextField(amountField_, this, *this);
+    }
+}
+
+CustomTextFieldKeyboard* FinanceViewController::amountKeyboard() const
+{
+    return keyboard_ ? keyboard_ : keyboardPopoverHolder_.keyboardView();
+}
+
+bool FinanceViewController::textFieldShouldReturn(QLineEdit* /*field*/)
+{
+    hideKeyboard();
+    evaluateAmount();
+    return true;
+}
+
+void FinanceViewController::hideKeyboard()
+{
+    if (keyboard_)
+        keyboard_->hide();
+    keyboardPopoverHolder_.dismissPopover();
+    amountField_->clearFocus();
 }
 
 void FinanceViewController::stepDate(int days)
@@ -284,69 +318,12 @@ void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)
 {
     switch (indexPath.row) {
     case 0:
-        return choosePlace();
+        return pickers_->choosePlace(paramsTable_);
     case 1:
-        return chooseCategory();
+        return pickers_->chooseCategory(selectedTab_ != 0, paramsTable_);
     default:
-        return editComment();
+        return pickers_->editComment(paramsTable_);
     }
-}
-
-void FinanceViewController::choosePlace()
-{
-    const auto places =
-        context_.storage.getAllRepositoriesWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{});
-    presenter_.show(*this,
-                    new ChoiceListViewController(Localized(QStringLiteral("Место хранения")), namesOf(places),
-                                                 [this, places](int row) {
-                                                     currentStrategy()->setRepository(places[std::size_t(row)]);
-                                                     showForm();
-                                                 }),
-                    pickerSize, paramsTable_);
-}
-
-void FinanceViewController::chooseCategory()
-{
-    const auto choices = currentStrategy()->categoryChoices();
-    presenter_.show(*this,
-                    new ChoiceListViewController(currentStrategy()->form().constParamsTableSourceData.value(1),
-                                                 namesOf(choices),
-                                                 [this, choices](int row) {
-                                                     currentStrategy()->setCategory(choices[std::size_t(row)]);
-                                                     showForm();
-                                                 }),
-                    pickerSize, paramsTable_);
-}
-
-void FinanceViewController::chooseCurrency()
-{
-    const auto currencies = context_.storage.getNonHiddenCurrancies().value_or(std::vector<Currency>{});
-    presenter_.show(*this,
-                    new ChoiceListViewController(Localized(QStringLiteral("Валюта")), namesOf(currencies),
-                                                 [this, currencies](int row) {
-                                                     currentStrategy()->setCurrency(currencies[std::size_t(row)]);
-                                                     showForm();
-                                                 }),
-                    pickerSize, currencyButton_);
-}
-
-void FinanceViewController::editComment()
-{
-    AlertRequest request;
-    request.title = Localized(QStringLiteral("Добавить тег или коммент"));
-    request.presentingScreen = this;
-    request.textFields = {AlertTextField{QString(), currentStrategy()->form().comment, false}};
-    request.buttons = {AlertButton{Localized(QStringLiteral("OK")),
-                                   [this](const QStringList& texts) {
-                                       FinanceForm& form = currentStrategy()->form();
-                                       form.comment = texts.value(0);
-                                       form.paramsTableSourceData[2] =
-                                           form.comment.isEmpty() ? form.constParamsTableSourceData.value(2)
-                                                                  : form.comment;
-                                       showForm();
-                                   }},
-                       AlertButton{Localized(QStringLiteral("Cancel")), {}}};
-    AlertHelper::present(std::move(request));
 }
 
 void FinanceViewController::refreshAfterSync()

@@ -6,6 +6,7 @@
 #include "store/entities/CurrentAccount.h"
 #include "store/entities/EntityTable.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/StoreTry.h"
 
 namespace {
 
@@ -95,6 +96,60 @@ StoreStatus ObjectUpdateStorage::setNameForCurrency(const QString& name, const M
         row.value()->name = name;
         return EntityTable<Currency>::update(db, *row.value());
     });
+}
+
+StoreResult<ManagedObjectID> ObjectUpdateStorage::addCurrencyWithName(const QString& name)
+{
+    return write<ManagedObjectID>([&](SqliteConnection&) -> StoreResult<ManagedObjectID> {
+        LW_TRY_ASSIGN(created, createNewCurrency());
+        LW_TRY(renameCurrency(created, name));
+        return created;
+    });
+}
+
+StoreStatus ObjectUpdateStorage::renameCurrency(const ManagedObjectID& currency, const QString& name)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        LW_TRY(setNameForCurrency(name, currency));
+        auto row = EntityTable<Currency>::byKey(db, currency.pk);
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return missing(QStringLiteral("The renamed currency"));
+        return logChange(db, row.value()->moId, ChangeListCD::change, ChangeListCD::currency,
+                         QStringLiteral("currency"));
+    });
+}
+
+StoreResult<bool> ObjectUpdateStorage::removeCurrencyWithoutRecords(const ManagedObjectID& currency)
+{
+    return write<bool>([&](SqliteConnection& db) -> StoreResult<bool> {
+        auto row = EntityTable<Currency>::byKey(db, currency.pk);
+        if (!row)
+            return row.error();
+        if (!row.value())
+            return true;
+        auto used = currencyHasRecords(db, *row.value());
+        if (!used)
+            return used.error();
+        if (used.value())
+            return false;
+        LW_TRY(logChange(db, row.value()->moId, ChangeListCD::remove, ChangeListCD::currency,
+                         QStringLiteral("currency")));
+        LW_TRY(EntityTable<Currency>::remove(db, currency.pk));
+        return true;
+    });
+}
+
+StoreResult<bool> ObjectUpdateStorage::currencyHasRecords(SqliteConnection& db, const Currency& currency)
+{
+    // A record whose currency waits to be linked still names it by id.
+    auto record = EntityTable<Record>::first(
+        db, "WHERE \"currency\" = ?1 OR (\"currency\" IS NULL AND \"currencyID\" = ?2) LIMIT 1",
+        {currency.pk, currency.moId});
+    if (!record)
+        return record.error();
+    return record.value().has_value();
 }
 
 // --- Places -----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // An operation on a purchase, group, place or item that is not in the store changes nothing
 // and is no error.
 #include "store/screens/UIUpdateStorage.h"
+#include "store/entities/Currency.h"
 
 #include <QVariantMap>
 
@@ -20,6 +21,14 @@ public:
     // The new currency of the current user's family.
     StoreResult<ManagedObjectID> createNewCurrency();
     StoreStatus setNameForCurrency(const QString& name, const ManagedObjectID& currency);
+    // The currency screen's writes, each one write with its change-log rows: a new named
+    // currency (the add row, which the following change row leaves an add); a new name (change,
+    // 5 "currency"); the removal of a currency no record uses (delete, 5 "currency", then the
+    // row). A currency that records use is not removed: false. One already gone: true, nothing
+    // written.
+    StoreResult<ManagedObjectID> addCurrencyWithName(const QString& name);
+    StoreStatus renameCurrency(const ManagedObjectID& currency, const QString& name);
+    StoreResult<bool> removeCurrencyWithoutRecords(const ManagedObjectID& currency);
     // The id of a new visible debt place of the current family, sorted by its id.
     StoreResult<qint32> addDebitorWithName(const QString& name);
     // The first of the current family's places (hidden or not, debt or not) whose name equals
@@ -42,6 +51,9 @@ public:
 
     // The object's present id (a synchronisation may have replaced it); 0 when it is gone.
     qint32 getObjectIdByManagedObjectId(const ManagedObjectID& object);
+
+    // Whether any record uses the currency. Inside the caller's read or write.
+    static StoreResult<bool> currencyHasRecords(SqliteConnection& db, const Currency& currency);
 
 protected:
     using UIUpdateStorage::UIUpdateStorage;

@@ -11,6 +11,7 @@
 #include "store/screens/RangeReads.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/sqlite/StoreLog.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <algorithm>
 
@@ -344,7 +345,36 @@ std::optional<std::vector<SmsHistory>> UICoreDataStorage::getSmsHistoryItems()
 
 StoreResult<Currency> UICoreDataStorage::createNewCurrency()
 {
-    auto created = writer_.createNewCurrency();
+    return currencyWrittenBy(writer_.createNewCurrency());
+}
+
+StoreResult<Currency> UICoreDataStorage::addCurrencyWithName(const QString& name)
+{
+    return currencyWrittenBy(writer_.addCurrencyWithName(name));
+}
+
+StoreStatus UICoreDataStorage::renameCurrency(Currency& currency, const QString& name)
+{
+    LW_TRY(writer_.renameCurrency(ManagedObjectID{QStringLiteral("Currency"), currency.pk}, name));
+    currency.name = name;
+    return {};
+}
+
+StoreResult<bool> UICoreDataStorage::removeCurrencyWithoutRecords(const Currency& currency)
+{
+    return writer_.removeCurrencyWithoutRecords(ManagedObjectID{QStringLiteral("Currency"), currency.pk});
+}
+
+std::optional<bool> UICoreDataStorage::currencyHasRecords(const Currency& currency)
+{
+    return read<bool>([&](SqliteConnection& db) -> std::optional<bool> {
+        auto used = ObjectUpdateStorage::currencyHasRecords(db, currency);
+        return used ? std::optional<bool>(used.value()) : std::nullopt;
+    });
+}
+
+StoreResult<Currency> UICoreDataStorage::currencyWrittenBy(const StoreResult<ManagedObjectID>& created)
+{
     if (!created)
         return created.error();
     auto opened = connection();

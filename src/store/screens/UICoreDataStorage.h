@@ -98,6 +98,13 @@ public:
     StoreResult<Currency> createNewCurrency();
     // Names the object at once and in the store; the caller writes the change-log row.
     StoreStatus setNameForCurrency(const QString& name, Currency& currency);
+    // The currency screen's writes with their change-log rows (ObjectUpdateStorage says which).
+    StoreResult<Currency> addCurrencyWithName(const QString& name);
+    StoreStatus renameCurrency(Currency& currency, const QString& name);
+    // False: records use the currency, nothing was written.
+    StoreResult<bool> removeCurrencyWithoutRecords(const Currency& currency);
+    // Nothing when the store cannot be read.
+    std::optional<bool> currencyHasRecords(const Currency& currency);
     // A null name writes nothing and answers nothing; else the new debt place's id.
     StoreResult<std::optional<qint32>> addDebitorWithName(const QString& name);
     StoreResult<std::optional<qint32>> getDebitorForName(const QString& name);
@@ -118,6 +125,8 @@ private:
     template <class T>
     std::optional<std::vector<T>> listForFamily(
         const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows);
+    // The currency the writer made, as this connection reads it.
+    StoreResult<Currency> currencyWrittenBy(const StoreResult<ManagedObjectID>& created);
     std::optional<std::vector<MyObject>> objectsOfType(qint32 typeId, bool includeHidden, bool includeDuty);
 
     SyncCoreDataStorage& writer_;

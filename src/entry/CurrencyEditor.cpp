@@ -1,0 +1,93 @@
+#include "entry/CurrencyEditor.h"
+
+#include "entry/CurrencyNameCheck.h"
+#include "entry/EditGuard.h"
+#include "entry/WriteFailure.h"
+#include "foundation/AlertHelper.h"
+#include "foundation/GlobalState.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "store/screens/UICoreDataStorage.h"
+
+CurrencyEditor::CurrencyEditor(UICoreDataStorage& storage, std::function<bool()> synchronizationRunning)
+    : storage_(storage)
+    , synchronizationRunning_(std::move(synchronizationRunning))
+{
+}
+
+std::optional<Currency> CurrencyEditor::setCurrencyName(const QString& typed, std::optional<Currency> renamed)
+{
+    const auto family = storage_.getCurrancies();
+    const auto name = CurrencyNameCheck::accepted(typed, family.value_or(std::vector<Currency>{}),
+                                                  renamed ? std::optional<qint64>(renamed->pk) : std::nullopt);
+    if (!name) {
+        AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Замечание")),
+                                                   CurrencyNameCheck::refusalMessage());
+        return std::nullopt;
+    }
+    std::optional<Currency> stored;
+    if (!renamed) {
+        auto added = storage_.addCurrencyWithName(*name);
+        if (added)
+            stored = std::move(added).value();
+    } else if (storage_.renameCurrency(*renamed, *name)) {
+        stored = std::move(renamed);
+    }
+    if (!stored) {
+        WriteFailure::show();
+        return std::nullopt;
+    }
+    changed("create currency");
+    return stored;
+}
+
+bool CurrencyEditor::mayRemove(const Currency& currency) const
+{
+    if (EditGuard::refusedWhileSynchronizing(synchronizationRunning_))
+        return false;
+    if (currency.isDefault) {
+        AlertHelper::showAlertFromWithMessage(
+            nullptr, Localized(QStringLiteral("Валюту, выбранную по умолчанию удалить нельзя. Сначала назначьте "
+                                              "другую валюту по умолчанию.")));
+        return false;
+    }
+    const std::optional<bool> used = storage_.currencyHasRecords(currency);
+    if (used.value_or(false))
+        showRecordsRefusal();
+    return used == false; // an unreadable store has shown its own alert
+}
+
+void CurrencyEditor::showRecordsRefusal()
+{
+    AlertHelper::showAlertFromWithTitleMessageButtonTitleAction(
+        nullptr, QString(),
+        Localized(QStringLiteral("Если с этим элементом связаны какие-то записи, то сначала их нужно тоже стереть, "
+                                 "иначе удалить не получится.")),
+        Localized(QStringLiteral("Ok")), {});
+}
+
+bool CurrencyEditor::removeCurrency(const Currency& currency)
+{
+    if (!mayRemove(currency))
+        return false;
+    const EditGuard guard(synchronizationRunning_);
+    if (!guard)
+        return false;
+    const auto removed = storage_.removeCurrencyWithoutRecords(currency);
+    if (!removed) {
+        WriteFailure::show();
+        return false;
+    }
+    if (!removed.value()) { // records came between the check and the write
+        showRecordsRefusal();
+        return false;
+    }
+    changed("delete currency");
+    return true;
+}
+
+void CurrencyEditor::changed(const char* lastAction) const
+{
+    addLastAction(QLatin1String(lastAction));
+    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The pickers of the operation screen and what their choices do to the selected tab's form:
+// the place, the category (the source on the income tab), the currency (with its editor), the
+// comment with its tags and the day. Each opens the way the device's idiom shows a secondary
+// screen; a choice goes to the tab's strategy, and the screen then shows the form again.
+#include "entry/BaseFinancesDS.h"
+#include "entry/ui/CurrencySelectorDelegate.h"
+#include "entry/ui/SelectCategoryDelegate.h"
+#include "entry/ui/SetChangedDateDelegate.h"
+#include "entry/ui/SetCommentDelegate.h"
+#include "entry/ui/SetRepositoryDelegate.h"
+#include "platform/ui/ScreenPresenter.h"
+
+#include <functional>
+
+class ExpenceFinancesDS;
+class ViewController;
+
+class FinancePickers final : private SetRepositoryDelegate,
+                             private SelectCategoryDelegate,
+                             private CurrencySelectorDelegate,
+                             private SetCommentDelegate,
+                             private SetChangedDateDelegate {
+public:
+    // `strategy` answers the selected tab's strategy, `formChanged` shows its form again and
+    // `refresh` reloads the whole screen.
+    FinancePickers(ViewController& screen, const BaseFinancesDS::Context& context, ScreenPresenter presenter,
+                   std::function<ExpenceFinancesDS*()> strategy, std::function<void()> formChanged,
+                   std::function<void()> refresh);
+
+    void choosePlace(QWidget* anchor);
+    void chooseCategory(bool sources, QWidget* anchor);
+    void chooseCurrency(QWidget* anchor);
+    void editComment(QWidget* anchor);
+    void chooseDate(QWidget* anchor);
+
+private:
+    void setRepositoryWith(const MyObject& place) override;
+    void setCategoryWith(const MyObject& category) override;
+    void setCurrencyWith(const Currency& currency) override;
+    void refreshAfterSync() override;
+    void setComment(const QString& comment) override;
+    void setChangedDate(const QDateTime& date) override;
+    void apply(const std::function<void(ExpenceFinancesDS&)>& choice);
+
+    ViewController& screen_;
+    const BaseFinancesDS::Context& context_;
+    ScreenPresenter presenter_;
+    std::function<ExpenceFinancesDS*()> strategy_;
+    std::function<void()> formChanged_;
+    std::function<void()> refresh_;
+};

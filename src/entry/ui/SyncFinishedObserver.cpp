@@ -1,0 +1,15 @@
+#include "entry/ui/SyncFinishedObserver.h"
+
+#include "platform/NotificationCenter.h"
+
+SyncFinishedObserver::SyncFinishedObserver(QObject* screen, std::function<void()> reload)
+{
+    NotificationCenter::defaultCenter().addObserver(
+        this, QStringLiteral("LWNotificationSyncFinished"), [reload = std::move(reload)](const Notification&) { reload(); },
+        screen);
+}
+
+SyncFinishedObserver::~SyncFinishedObserver()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The operation screen on the entry store (plus the source "Зарплата"), shown under the
+// offscreen platform, with helpers that work its controls as a user does: typing, clicking,
+// switching tabs, tapping rows of its tables and of the picker it has open, and answering alerts.
+#include "EntryStoreFixture.h"
+#include "entry/ui/FinanceViewController.h"
+#include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+class FinanceScreenTest : public EntryStoreFixture {
+protected:
+    void SetUp() override
+    {
+        EntryStoreFixture::SetUp();
+        ObjectType sources{0, ObjectType::source, QStringLiteral("source"), familyPk};
+        ASSERT_STORE_OK(EntityTable<ObjectType>::insert(connection(), sources));
+        sourceTypePk = sources.pk;
+        MyObject salary;
+        salary.moId = 401;
+        salary.name = QStringLiteral("Зарплата");
+        salary.objectType = sources.pk;
+        ASSERT_STORE_OK(EntityTable<MyObject>::insert(connection(), salary));
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        EntryStoreFixture::TearDown();
+    }
+
+    void open(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone)
+    {
+        screen = std::make_unique<FinanceViewController>(context(), idiom);
+        screen->resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(1024, 768));
+        screen->show();
+    }
+
+    template <class W>
+    W* control(const char* name) const
+    {
+        W* found = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void type(const char* amount) { control<QLineEdit>("amountField")->setText(QString::fromUtf8(amount)); }
+    void click(const char* name) { control<QPushButton>(name)->click(); }
+    void tab(int index)
+    {
+        static_cast<QAbstractButton*>(control<CustomSegmentedControl>("tabs")->buttonAt(index))->click();
+    }
+
+    static void tap(TableView* table, int row) { emit table->clicked(table->tableModel()->indexForRow({0, row})); }
+
+    static QStringList rowsOf(TableView* table)
+    {
+        TableModel* model = table->tableModel();
+        QStringList texts;
+        for (int i = 0; i < model->rowCount(model->index(0, 0)); ++i)
+            texts << model->indexForRow({0, i}).data().toString();
+        return texts;
+    }
+
+    // The screen on top of what the operation screen presents (a picker, or what it pushed).
+    template <class P = ViewController>
+    P* picker() const
+    {
+        auto* holder = qobject_cast<NavigationController*>(screen->presentedViewController());
+        return holder ? qobject_cast<P*>(holder->topViewController()) : nullptr;
+    }
+
+    // Taps the row named `name` of the open picker's list.
+    void pick(const QString& name)
+    {
+        ASSERT_NE(picker(), nullptr);
+        TableView* table = picker()->findChild<TableView*>();
+        ASSERT_NE(table, nullptr);
+        const qsizetype row = rowsOf(table).indexOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        tap(table, int(row));
+        QCoreApplication::processEvents();
+    }
+
+    // Opens parameter row `row` and picks the entry named `name` in the picker it shows.
+    void choose(int row, const QString& name)
+    {
+        tap(control<TableView>("paramsTable"), row);
+        pick(name);
+    }
+
+    void pressDelete(TableView* table, int row)
+    {
+        table->setCurrentIndex(table->tableModel()->indexForRow({0, row}));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(table, &key);
+    }
+    void pressDelete(int row) { pressDelete(control<TableView>("historyTable"), row); }
+
+    QString historyText(int row) { return rowsOf(control<TableView>("historyTable")).value(row); }
+    int historyRows() { return int(rowsOf(control<TableView>("historyTable")).size()); }
+
+    // Presses `button` on the last alert shown.
+    void answer(const QString& button)
+    {
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(alerts.all().empty());
+        alerts.press(alerts.all().back(), button);
+        QCoreApplication::processEvents();
+    }
+
+    qint64 sourceTypePk = 0;
+    std::unique_ptr<FinanceViewController> screen;
+};

@@ -1,0 +1,275 @@
+// The operation screen's pickers through their own controls: a place, a category found by
+// search under a closed group, a currency and tags picked and saved with an expense; currencies
+// added, renamed and deleted in the currency picker with their change-log rows, a refused name
+// keeping its form and a currency with records kept; the amount keyboard's keys on the phone
+// and in the tablet's popover; the calendar handing a day back only after a tap.
+#include "FinanceScreenFixture.h"
+#include "entry/ExpenceFinancesDS.h"
+#include "entry/KeyboardEditRule.h"
+#include "entry/ui/CustomTextFieldKeyboard.h"
+#include "entry/ui/EditCurrencyViewController.h"
+#include "entry/ui/KalViewController.h"
+#include "entry/ui/SelectCategoryViewController.h"
+#include "entry/ui/SelectCurrencyViewController.h"
+#include "entry/ui/TagAddictionViewController.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/CalendarGrid.h"
+#include "platform/ui/SearchTableView.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PickersTest : public FinanceScreenTest {
+protected:
+    void SetUp() override
+    {
+        FinanceScreenTest::SetUp();
+        const MyObject food = EntityTable<MyObject>::byMoId(connection(), 201).value().value();
+        addObject(202, "Кафе", food.objectType, food.pk);
+        addObject(204, "Дом", food.objectType, std::nullopt);
+        for (const auto& [moId, name] : {std::pair{501, "Обед"}, {502, "Кофе"}}) {
+            Tags tag;
+            tag.moId = moId;
+            tag.name = QString::fromUtf8(name);
+            tag.sort = moId;
+            tag.family = familyPk;
+            ASSERT_STORE_OK(EntityTable<Tags>::insert(connection(), tag));
+        }
+    }
+
+    void addObject(qint32 moId, const char* name, RowRef type, RowRef parent)
+    {
+        MyObject object;
+        object.moId = moId;
+        object.sort = moId;
+        object.name = QString::fromUtf8(name);
+        object.objectType = type;
+        object.parent = parent;
+        ASSERT_STORE_OK(EntityTable<MyObject>::insert(connection(), object));
+    }
+
+    void focusAmount()
+    {
+        QFocusEvent focus(QEvent::FocusIn);
+        QCoreApplication::sendEvent(control<QLineEdit>("amountField"), &focus);
+    }
+
+    void press(const QString& title)
+    {
+        CustomTextFieldKeyboard* keyboard = screen->amountKeyboard();
+        ASSERT_NE(keyboard, nullptr);
+        ASSERT_NE(keyboard->key(title), nullptr) << title.toStdString();
+        keyboard->key(title)->click();
+    }
+
+    void pressKey(Qt::Key key, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(control<QLineEdit>("amountField"), &event);
+    }
+
+    static void pressGroupButton(TableView* table, int row)
+    {
+        const QPoint at = table->groupButtonRectForRow({0, row}).center();
+        QMouseEvent down(QEvent::MouseButtonPress, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(table->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(table->viewport(), &up);
+    }
+
+    // The currency picker's editor, opened by "Add" or by a row tapped in editing mode.
+    EditCurrencyViewController* currencyForm() { return picker<EditCurrencyViewController>(); }
+
+    void applyName(const QString& name)
+    {
+        ASSERT_NE(currencyForm(), nullptr);
+        currencyForm()->nameOfCurrency()->setText(name);
+        currencyForm()->applyButton()->click();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList currencyRows() { return rowsOf(picker<SelectCurrencyViewController>()->table()); }
+};
+
+TEST_F(PickersTest, ChoicesOfEveryPickerAreSavedWithTheExpense)
+{
+    open();
+    choose(0, QStringLiteral("Карта"));
+
+    tap(control<TableView>("paramsTable"), 1);
+    auto* categories = picker<SelectCategoryViewController>();
+    ASSERT_NE(categories, nullptr);
+    TableView* tree = categories->searchTable()->table();
+    EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Кафе", "Дом"}));
+    pressGroupButton(tree, 0);
+    EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Дом"}));
+    EXPECT_EQ(defaults.value(QStringLiteral("closedCategories")).toList(), QVariantList{201});
+    categories->searchTable()->searchField()->setText(QStringLiteral(" кАФ"));
+    EXPECT_EQ(rowsOf(tree), QStringList{"Кафе"});
+    pick(QStringLiteral("Кафе"));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
+    click("currencyButton");
+    pick(QStringLiteral("Euro"));
+
+    tap(control<TableView>("paramsTable"), 2);
+    auto* tags = picker<TagAddictionViewController>();
+    ASSERT_NE(tags, nullptr);
+    pick(QStringLiteral("Обед"));
+    pick(QStringLiteral("Кофе"));
+    EXPECT_EQ(tags->tagTextView()->toPlainText(), QStringLiteral("[Обед] [Кофе] "));
+    tags->buttonDone()->click();
+    QCoreApplication::processEvents();
+
+    focusAmount();
+    for (const char* key : {"1", "2", ".", "5"})
+        press(QString::fromLatin1(key));
+    press(Localized(QStringLiteral("Готово")));
+    click("saveButton");
+
+    ASSERT_EQ(records().size(), 1u);
+    const Record saved = records().front();
+    EXPECT_DOUBLE_EQ(saved.difference, -12.5);
+    EXPECT_EQ(saved.accountId, 102);
+    EXPECT_EQ(saved.objectId, 202);
+    EXPECT_EQ(saved.currencyID, 302);
+    EXPECT_EQ(saved.comment, QStringLiteral("[Обед] [Кофе]"));
+
+    screen.reset(); // the closed group comes back closed, and after a synchronisation opens again
+    open();
+    tap(control<TableView>("paramsTable"), 1);
+    tree = picker<SelectCategoryViewController>()->searchTable()->table();
+    EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Дом"}));
+    addObject(205, "Сад", EntityTable<MyObject>::byMoId(connection(), 201).value()->objectType, std::nullopt);
+    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Кафе", "Дом", "Сад"}));
+}
+
+TEST_F(PickersTest, CurrenciesAreAddedRenamedAndDeletedWithTheirChangeLogRows)
+{
+    open();
+    click("currencyButton");
+    auto* currencies = picker<SelectCurrencyViewController>();
+    ASSERT_NE(currencies, nullptr);
+    currencies->rightBarButtons().front()->trigger(); // Edit
+    ASSERT_TRUE(currencies->isEditing());
+    currencies->leftBarButtons().front()->trigger(); // Add
+    applyName(QStringLiteral("   "));
+    EXPECT_EQ(messages().last(), Localized(QStringLiteral("Введите название валюты")));
+    applyName(QStringLiteral("rub"));
+    ASSERT_NE(currencyForm(), nullptr); // a refused name keeps its form
+    applyName(QStringLiteral(" Lira "));
+    ASSERT_EQ(currencyForm(), nullptr);
+    EXPECT_EQ(currencyRows(), (QStringList{"Lira", "RUB", "Euro"})); // a client id sorts first
+    ASSERT_EQ(changeLog().size(), 1u);
+    EXPECT_EQ(changeLog().back().actionId, ChangeListCD::add);
+
+    sql("DELETE FROM \"ChangeListCD\"");
+    pick(QStringLiteral("Lira"));
+    ASSERT_NE(currencyForm(), nullptr);
+    EXPECT_EQ(currencyForm()->nameOfCurrency()->text(), QStringLiteral("Lira"));
+    applyName(QStringLiteral("Lira2"));
+    EXPECT_EQ(currencyRows(), (QStringList{"Lira2", "RUB", "Euro"}));
+    ASSERT_EQ(changeLog().size(), 1u);
+    EXPECT_EQ(changeLog().back().actionId, ChangeListCD::change);
+
+    sql("DELETE FROM \"ChangeListCD\"");
+    pressDelete(picker<SelectCurrencyViewController>()->table(), 0);
+    EXPECT_EQ(currencyRows(), (QStringList{"RUB", "Euro"}));
+    ASSERT_EQ(changeLog().size(), 1u);
+    EXPECT_EQ(changeLog().back().actionId, ChangeListCD::remove);
+    EXPECT_EQ(screen->currentStrategy()->form().currency_id, 301); // the first one left
+
+    insertRecord(userPk, noon);
+    sql("UPDATE \"Record\" SET \"currency\" = (SELECT \"pk\" FROM \"Currency\" WHERE \"moId\" = 302)");
+    pressDelete(picker<SelectCurrencyViewController>()->table(), 1);
+    EXPECT_EQ(currencyRows(), (QStringList{"RUB", "Euro"}));
+    EXPECT_EQ(changeLog().size(), 1u);
+}
+
+TEST_F(PickersTest, KeyboardEditsThePhoneField)
+{
+    open();
+    QLineEdit* field = control<QLineEdit>("amountField");
+    EXPECT_TRUE(field->isReadOnly());
+    focusAmount();
+    ASSERT_TRUE(screen->amountKeyboard()->isVisibleTo(screen.get()));
+    press("1");
+    press("2");
+    pressKey(Qt::Key_3, QStringLiteral("3"));
+    field->setCursorPosition(1);
+    press("Ins");
+    EXPECT_NE(screen->amountKeyboard()->key("Rep"), nullptr);
+    press("7");
+    EXPECT_EQ(field->text(), QStringLiteral("173"));
+    pressKey(Qt::Key_Backspace);
+    press("()");
+    press("()");
+    EXPECT_EQ(field->text(), QStringLiteral("1)")); // replaced the 3, then cycled in place
+    pressKey(Qt::Key_Delete); // nothing after the caret
+    press(KeyboardEditRule::deleteBackwardTitle());
+    press("+");
+    press("2");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+    EXPECT_FALSE(screen->amountKeyboard()->isVisibleTo(screen.get()));
+    EXPECT_EQ(screen->currentStrategy()->form().sumString, QStringLiteral("3"));
+}
+
+TEST_F(PickersTest, KeyboardOpensInAPopoverOnTheTablet)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    focusAmount();
+    CustomTextFieldKeyboard* keyboard = screen->amountKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->sizeHint(), QSize(436, 196));
+    press("4");
+    press("*");
+    press("2");
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("4*2"));
+    press(Localized(QStringLiteral("Готово")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("8"));
+}
+
+TEST_F(PickersTest, CalendarHandsADayBackOnlyAfterATap)
+{
+    open();
+    const QDateTime before = screen->currentStrategy()->form().selectedDate;
+    click("dateButton");
+    auto* calendar = picker<KalViewController>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), noon.date());
+
+    calendar->showPreviousMonth();
+    EXPECT_NE(calendar->calendar()->buttonForDate(QDate(2026, 2, 28)), nullptr);
+    calendar->rightBarButtons().front()->trigger(); // "Сегодня" only moves the calendar
+    EXPECT_EQ(calendar->selectedDate(), noon.date());
+    EXPECT_EQ(screen->currentStrategy()->form().selectedDate, before);
+    ASSERT_EQ(picker<KalViewController>(), calendar);
+
+    calendar->calendar()->buttonForDate(QDate(2026, 3, 29))->click(); // clocks go forward that night
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->currentStrategy()->form().selectedDate, QDateTime(QDate(2026, 3, 29), QTime(12, 0)));
+    EXPECT_EQ(picker<KalViewController>(), nullptr);
+
+    click("dateButton"); // across the month end
+    calendar = picker<KalViewController>();
+    calendar->showFollowingMonth();
+    calendar->calendar()->buttonForDate(QDate(2026, 4, 1))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->currentStrategy()->form().selectedDate, QDateTime(QDate(2026, 4, 1), QTime(12, 0)));
+    EXPECT_EQ(control<QPushButton>("dateButton")->text().isEmpty(), false);
+}
+
+} // namespace
