@@ -5,6 +5,7 @@
 #include "entry/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -89,5 +90,5 @@ bool CurrencyEditor::removeCurrency(const Currency& currency)
 void CurrencyEditor::changed(const char* lastAction) const
 {
     addLastAction(QLatin1String(lastAction));
-    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
 }

@@ -154,6 +154,22 @@ TEST_F(PickersTest, ChoicesOfEveryPickerAreSavedWithTheExpense)
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Кафе", "Дом", "Сад"}));
 }
 
+TEST_F(PickersTest, PlacePickerListsDebtPlacesLastAndFollowsSynchronisations)
+{
+    sql("UPDATE \"MyObject\" SET \"isForDuty\" = 1 WHERE \"moId\" = 101");
+    open();
+    tap(control<TableView>("paramsTable"), 0);
+    TableView* places = picker()->findChild<TableView*>();
+    EXPECT_EQ(rowsOf(places), (QStringList{"Карта", "Кошелек"}));
+    EXPECT_EQ(places->tableModel()->indexForRow({0, 1}).data(Qt::ForegroundRole).value<QColor>(), QColor(84, 84, 84));
+
+    addObject(103, "Банк", placeTypePk, std::nullopt);
+    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    EXPECT_EQ(rowsOf(places), (QStringList{"Карта", "Банк", "Кошелек"}));
+    pick(QStringLiteral("Банк"));
+    EXPECT_EQ(screen->currentStrategy()->form().repository_id, 103);
+}
+
 TEST_F(PickersTest, CurrenciesAreAddedRenamedAndDeletedWithTheirChangeLogRows)
 {
     open();

@@ -9,10 +9,8 @@
 #include "entry/ui/FinancePickers.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -61,14 +59,9 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
     layout->addWidget(pages_);
     connect(tabs_, &CustomSegmentedControl::touchUpInsideSegmentIndex, this,
             &FinanceViewController::touchUpInsideSegmentIndex);
-    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::syncFinished, [this](const auto&) { refreshAfterSync(); },
-                                                    this);
 }
 
-FinanceViewController::~FinanceViewController()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+FinanceViewController::~FinanceViewController() = default;
 
 QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
 {

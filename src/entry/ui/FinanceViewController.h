@@ -10,6 +10,7 @@
 // the keyboard opens in a popover under the amount.
 #include "entry/BaseFinancesDS.h"
 #include "entry/ui/CustomKeyboardPopoverHolder.h"
+#include "entry/ui/SyncFinishedObserver.h"
 #include "entry/ui/TextFieldDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableDataSource.h"
@@ -95,4 +96,5 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     TableView* historyTable_ = nullptr;
+    SyncFinishedObserver observer_{this, [this] { refreshAfterSync(); }};
 };

@@ -1,11 +1,12 @@
 #include "entry/ui/SyncFinishedObserver.h"
 
+#include "foundation/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 
 SyncFinishedObserver::SyncFinishedObserver(QObject* screen, std::function<void()> reload)
 {
     NotificationCenter::defaultCenter().addObserver(
-        this, QStringLiteral("LWNotificationSyncFinished"), [reload = std::move(reload)](const Notification&) { reload(); },
+        this, NotificationNames::syncFinished, [reload = std::move(reload)](const Notification&) { reload(); },
         screen);
 }
 
