@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -57,9 +58,9 @@ auto find(Nodes& nodes, int& row) -> decltype(&nodes.front())
 
 CategoryTree CategoryTree::build(const std::vector<MyObject>& visible)
 {
-    std::map<qint64, bool> listed;
+    std::set<qint64> listed;
     for (const MyObject& object : visible)
-        listed[object.pk] = true;
+        listed.insert(object.pk);
     std::multimap<RowRef, const MyObject*> byParent;
     for (const MyObject& object : visible) {
         // A child of a parent that is not listed (hidden) is not shown anywhere.

@@ -212,6 +212,24 @@ TEST_F(PickersTest, CurrenciesAreAddedRenamedAndDeletedWithTheirChangeLogRows)
     EXPECT_EQ(changeLog().size(), 1u);
 }
 
+TEST_F(PickersTest, TabletPickerKeepsItsCancelAcrossEditing)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    click("currencyButton");
+    auto* currencies = picker<SelectCurrencyViewController>();
+    ASSERT_NE(currencies, nullptr);
+    EXPECT_EQ(screen->presentedViewController()->modalPresentationStyle(), ViewController::PresentationStyle::Popover);
+    QAction* cancel = currencies->leftBarButtons().value(0);
+    ASSERT_NE(cancel, nullptr);
+    currencies->setEditing(true);
+    EXPECT_NE(currencies->leftBarButtons().value(0), cancel);
+    currencies->setEditing(false);
+    EXPECT_EQ(currencies->leftBarButtons().value(0), cancel);
+    cancel->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
 TEST_F(PickersTest, KeyboardEditsThePhoneField)
 {
     open();

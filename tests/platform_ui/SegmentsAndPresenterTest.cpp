@@ -49,8 +49,9 @@ TEST(ScreenPresenterTest, PhonePushesTabletOpensAPopover)
     EXPECT_EQ(holder->modalPresentationStyle(), ViewController::PresentationStyle::Popover);
     EXPECT_EQ(holder->preferredContentSize(), QSize(320, 264));
 
-    // Closing the screen takes its popover down; closing a pushed one pops it.
-    ScreenPresenter::close(*popover);
+    // The popover's Cancel takes it down; closing a pushed screen pops it.
+    ASSERT_EQ(popover->leftBarButtons().size(), 1);
+    popover->leftBarButtons().front()->trigger();
     EXPECT_EQ(tablet.presentedViewController(), nullptr);
     ScreenPresenter::close(*pushed);
     EXPECT_EQ(navigation.topViewController(), root);

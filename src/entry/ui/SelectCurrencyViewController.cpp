@@ -40,10 +40,12 @@ SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDeleg
 
 void SelectCurrencyViewController::setEditing(bool editing)
 {
+    if (editing && !editing_)
+        cancelBarButtons_ = leftBarButtons(); // a popover's Cancel comes back after editing
     editing_ = editing;
     editButton_->setText(Localized(editing ? QStringLiteral("Готово") : QStringLiteral("Изменить")));
     setRightBarButtons({editButton_});
-    setLeftBarButtons(editing ? QList<QAction*>{addButton_} : QList<QAction*>{});
+    setLeftBarButtons(editing ? QList<QAction*>{addButton_} : cancelBarButtons_);
     currencyTableView_->reloadData();
 }
 

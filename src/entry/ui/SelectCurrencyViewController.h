@@ -50,6 +50,7 @@ private:
     bool editing_ = false;
     QAction* editButton_;
     QAction* addButton_;
+    QList<QAction*> cancelBarButtons_;
     TableView* currencyTableView_;
     SyncFinishedObserver observer_;
 };

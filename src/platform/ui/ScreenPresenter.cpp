@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenPresenter.h"
 
+#include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -22,6 +23,12 @@ void ScreenPresenter::show(ViewController& from, ViewController* screen, QSize p
         shown->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
         shown->setPreferredContentSize(popoverSize);
         shown->setPopoverSourceWidget(anchor);
+        if (screen->leftBarButtons().isEmpty()) {
+            auto* cancel = new QAction(Localized(QStringLiteral("Отмена")), screen);
+            cancel->setObjectName(QStringLiteral("cancelBarButton"));
+            QObject::connect(cancel, &QAction::triggered, screen, [screen] { close(*screen); });
+            screen->setLeftBarButtons({cancel});
+        }
     }
     if (!from.present(shown))
         delete shown;

@@ -2,8 +2,9 @@
 // Shows a secondary screen (a picker, a chooser) the way the device's idiom does it, so screens
 // do not branch by hand: on a phone it is pushed onto the navigation stack of the screen that
 // asks (or shown as a form sheet when that screen has none); on a tablet it opens as a popover of
-// the given size at the widget it belongs to. A form sheet or popover holds the screen in a
-// navigation container of its own, so its bar and its own pushes work there too.
+// the given size at the widget it belongs to, with "Отмена" on the left of its bar unless the
+// screen put a button there. A form sheet or popover holds the screen in a navigation container
+// of its own, so its bar and its own pushes work there too.
 #include <QSize>
 
 class QWidget;
