@@ -37,7 +37,6 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
                                              QWidget* parent)
     : ViewController(parent)
     , context_(std::move(context))
-    , idiom_(idiom)
     , pickers_(std::make_unique<FinancePickers>(
           *this, context_, ScreenPresenter(idiom), [this] { return currentStrategy(); }, [this] { showForm(); },
           [this] { refreshAfterSync(); }))

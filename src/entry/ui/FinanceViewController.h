@@ -75,7 +75,6 @@ private:
     void refreshAfterSync();
 
     BaseFinancesDS::Context context_;
-    ScreenPresenter::Idiom idiom_;
     std::unique_ptr<FinancePickers> pickers_;
     std::array<std::unique_ptr<ExpenceFinancesDS>, 2> strategies_;
     std::unique_ptr<FinanceHistorySource> history_;
