@@ -19,27 +19,30 @@ CurrencyEditor::CurrencyEditor(UICoreDataStorage& storage, std::function<bool()>
 std::optional<Currency> CurrencyEditor::setCurrencyName(const QString& typed, std::optional<Currency> renamed)
 {
     const auto family = storage_.getCurrancies();
-    const auto name = CurrencyNameCheck::accepted(typed, family.value_or(std::vector<Currency>{}),
+    if (!family)
+        return std::nullopt; // unreadable: the storage has said so, and no name can be checked
+    const auto name = CurrencyNameCheck::accepted(typed, *family,
                                                   renamed ? std::optional<qint64>(renamed->pk) : std::nullopt);
     if (!name) {
         AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Замечание")),
                                                    CurrencyNameCheck::refusalMessage());
         return std::nullopt;
     }
-    std::optional<Currency> stored;
-    if (!renamed) {
-        auto added = storage_.addCurrencyWithName(*name);
-        if (added)
-            stored = std::move(added).value();
-    } else if (storage_.renameCurrency(*renamed, *name)) {
-        stored = std::move(renamed);
+    if (renamed) {
+        if (const StoreStatus done = storage_.renameCurrency(*renamed, *name); !done) {
+            WriteFailure::show("rename a currency", done.error());
+            return std::nullopt;
+        }
+        changed("create currency");
+        return renamed;
     }
-    if (!stored) {
-        WriteFailure::show();
+    auto added = storage_.addCurrencyWithName(*name);
+    if (!added) {
+        WriteFailure::show("add a currency", added.error());
         return std::nullopt;
     }
     changed("create currency");
-    return stored;
+    return std::move(added).value();
 }
 
 bool CurrencyEditor::mayRemove(const Currency& currency) const
@@ -76,7 +79,7 @@ bool CurrencyEditor::removeCurrency(const Currency& currency)
         return false;
     const auto removed = storage_.removeCurrencyWithoutRecords(currency);
     if (!removed) {
-        WriteFailure::show();
+        WriteFailure::show("delete a currency", removed.error());
         return false;
     }
     if (!removed.value()) { // records came between the check and the write

@@ -243,15 +243,16 @@ bool ExpenceFinancesDS::makeRecord()
             return false;
         }
         const QDateTime date = BaseVCCategory::getDateFromDateByDate(stored.operationDate, form_.selectedDate);
-        if (!context_.storage.updateRecordLogged(stored.pk, recordFromForm(date), typeChanged())) {
-            WriteFailure::show();
+        if (const StoreStatus updated = context_.storage.updateRecordLogged(stored.pk, recordFromForm(date), typeChanged());
+            !updated) {
+            WriteFailure::show("change a record", updated.error());
             return false;
         }
         addLastAction(QStringLiteral("updateRecord"));
     } else {
         const QDateTime date = BaseVCCategory::getDateFromDateByDate({}, form_.selectedDate);
-        if (!context_.storage.addNewRecordLogged(recordFromForm(date), typeChanged())) {
-            WriteFailure::show();
+        if (const auto added = context_.storage.addNewRecordLogged(recordFromForm(date), typeChanged()); !added) {
+            WriteFailure::show("add a record", added.error());
             return false;
         }
         addLastAction(QStringLiteral("addNewRecord"));
@@ -308,8 +309,9 @@ bool ExpenceFinancesDS::commitDelete(int row)
     if (!guard)
         return false;
     form_.currentRow = -1;
-    if (!context_.storage.removeRecordLogged(financeArray()[std::size_t(row)].pk, typeChanged())) {
-        WriteFailure::show();
+    if (const StoreStatus removed = context_.storage.removeRecordLogged(financeArray()[std::size_t(row)].pk, typeChanged());
+        !removed) {
+        WriteFailure::show("delete a record", removed.error());
         return false;
     }
     addLastAction(QStringLiteral("removeRecord"));

@@ -1,5 +1,6 @@
 #include "entry/ui/SelectRepositoryViewController.h"
 
+#include "entry/core/EntryLog.h"
 #include "entry/ui/SetRepositoryDelegate.h"
 #include "platform/Localization.h"
 #include "platform/ui/ScreenPresenter.h"
@@ -41,6 +42,8 @@ void SelectRepositoryViewController::refreshAfterSync()
 void SelectRepositoryViewController::loadRepositories()
 {
     auto places = places_.repositoriesForSelection();
+    if (!places)
+        qCWarning(lwEntry) << "places not read:" << places.error().message; // the list shows none
     arrayRepositories_ = places && places.value() ? *places.value() : std::vector<MyObject>{};
     std::stable_sort(arrayRepositories_.begin(), arrayRepositories_.end(),
                      [](const MyObject& a, const MyObject& b) { return a.isForDuty < b.isForDuty; });
