@@ -97,6 +97,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    static void buttonCancel(TagAddictionViewController* tags)
+    {
+        tags->findChild<QPushButton*>(QStringLiteral("buttonCancel"))->click();
+        QCoreApplication::processEvents();
+    }
+
     QStringList currencyRows() { return rowsOf(picker<SelectCurrencyViewController>()->table()); }
 };
 
@@ -152,6 +158,32 @@ TEST_F(PickersTest, ChoicesOfEveryPickerAreSavedWithTheExpense)
     addObject(205, "Сад", EntityTable<MyObject>::byMoId(connection(), 201).value()->objectType, std::nullopt);
     NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Кафе", "Дом", "Сад"}));
+}
+
+TEST_F(PickersTest, TagEditorStartsFromTheCommentAndStopsGrowing)
+{
+    open();
+    screen->currentStrategy()->setComment(QStringLiteral("[обед] суп"));
+    tap(control<TableView>("paramsTable"), 2);
+    auto* tags = picker<TagAddictionViewController>();
+    ASSERT_NE(tags, nullptr);
+    QPlainTextEdit* text = tags->tagTextView();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("[обед] суп "));
+    const auto checked = [&](int row) {
+        return tags->tableTagSelection()->tableModel()->indexForRow({0, row}).data(TableModel::AccessoryRole).toInt()
+            == int(TableCell::Accessory::Checkmark);
+    };
+    EXPECT_TRUE(checked(0)); // "Обед", another case
+    EXPECT_FALSE(checked(1));
+    pick(QStringLiteral("Обед")); // nothing in exactly that case to take out: only the mark goes
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("[обед] суп "));
+    EXPECT_FALSE(checked(0));
+
+    EXPECT_GE(text->height(), TagAddictionViewController::minimumTextHeight);
+    text->setPlainText(QString(40, QLatin1Char('\n')));
+    EXPECT_EQ(text->height(), TagAddictionViewController::maximumTextHeight);
+    buttonCancel(tags);
+    EXPECT_EQ(screen->currentStrategy()->form().comment, QStringLiteral("[обед] суп"));
 }
 
 TEST_F(PickersTest, PlacePickerListsDebtPlacesLastAndFollowsSynchronisations)

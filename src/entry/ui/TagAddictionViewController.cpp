@@ -56,8 +56,10 @@ void TagAddictionViewController::refreshAfterSync()
 
 void TagAddictionViewController::textViewDidChange()
 {
-    const int content = int(tagTextView_->document()->documentLayout()->documentSize().height())
-        + 2 * tagTextView_->frameWidth();
+    // A plain text document measures its height in lines.
+    const int lines = int(tagTextView_->document()->documentLayout()->documentSize().height());
+    const int content = lines * tagTextView_->fontMetrics().lineSpacing()
+        + 2 * int(tagTextView_->document()->documentMargin()) + 2 * tagTextView_->frameWidth();
     tagTextView_->setFixedHeight(qBound(minimumTextHeight, content, maximumTextHeight));
 }
 
