@@ -306,6 +306,9 @@ TEST_F(PickersTest, KeyboardOpensInAPopoverOnTheTablet)
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("8"));
+    QFocusEvent back(QEvent::FocusIn, Qt::PopupFocusReason); // the focus the closed popover gives back
+    QCoreApplication::sendEvent(control<QLineEdit>("amountField"), &back);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 TEST_F(PickersTest, CalendarHandsADayBackOnlyAfterATap)

@@ -17,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,8 +247,13 @@ void FinanceViewController::evaluateAmount()
 
 bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == amountField_ && event->type() == QEvent::FocusIn)
-        amountBeginsEditing();
+    // Focus that comes back (a popover closed, the window activated) starts no editing, or the
+    // tablet's keyboard would open again the moment Done closed it.
+    if (watched == amountField_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            amountBeginsEditing();
+    }
     return ViewController::eventFilter(watched, event);
 }
 
