@@ -1,6 +1,7 @@
 // The screens' writes of currencies, debt places, purchases, purchase groups and SMS history
 // items, made through the main-thread storage and run by the writer: what each stores, which
-// change-log row it leaves (or that it leaves none), and that a missing object changes nothing.
+// change-log row it leaves (or that it leaves none), and that a missing object changes nothing;
+// a loan's debt place with its own row, never an ordinary place.
 #include "ScreenStoreFixture.h"
 
 #include "store/entities/PurchaseGroup.h"
@@ -111,6 +112,25 @@ TEST_F(ScreenWritesTest, debtPlacesAreMadeVisibleAndFoundByNameWithoutChangeLogR
     ASSERT_STORE_OK(ui->setNonHiddenRepository(id));
     EXPECT_FALSE(EntityTable<MyObject>::byMoId(connection(), id).value()->isHidden);
     ASSERT_STORE_OK(ui->setNonHiddenRepository(999)); // not there: nothing
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(ScreenWritesTest, aLoansDebtPlaceComesWithItsRowAndIsNeverAnOrdinaryPlace)
+{
+    const qint32 made = ui->debtPlaceForNameLogged(QStringLiteral("Uncle Bob")).value().value();
+    EXPECT_TRUE(EntityTable<MyObject>::byMoId(connection(), made).value()->isForDuty);
+    ASSERT_TRUE(connection().exec("UPDATE \"MyObject\" SET \"isHidden\" = 1 WHERE \"moId\" = " + QString::number(made)));
+    EXPECT_EQ(ui->debtPlaceForNameLogged(QStringLiteral("uncle BOB")).value(), made);
+    EXPECT_FALSE(EntityTable<MyObject>::byMoId(connection(), made).value()->isHidden);
+    // the add and the change merge into the add, as the service has not seen the place yet
+    EXPECT_EQ(rows(), (std::vector<Row>{{made, ChangeListCD::add, ChangeListCD::place, "repository"}}));
+
+    ASSERT_TRUE(connection().exec("DELETE FROM \"ChangeListCD\""));
+    ASSERT_TRUE(connection().exec("UPDATE \"MyObject\" SET \"name\" = 'Card' WHERE \"moId\" = 102"));
+    const auto objects = EntityTable<MyObject>::select(connection(), "ORDER BY \"pk\"").value().size();
+    EXPECT_FALSE(ui->debtPlaceForNameLogged(QStringLiteral("card")).value()); // an ordinary place's name
+    EXPECT_FALSE(ui->debtPlaceForNameLogged(QString()).value());
+    EXPECT_EQ(EntityTable<MyObject>::select(connection(), "ORDER BY \"pk\"").value().size(), objects);
     EXPECT_TRUE(rows().empty());
 }
 

@@ -168,6 +168,9 @@ TEST_F(UIUpdateStorageTest, failedPairWritesLeaveBothSidesAndBalancesAsTheyWere)
     auto updated = writer->updateRecordLinksByRecordToAndRecordFrom(linkPk, side(102, 101, 999, 55),
                                                                     side(101, 102, 302, -55));
     EXPECT_EQ(updated.error().code, StoreError::nullBundleRecord);
+    updated = writer->updateRecordLinksLogged(linkPk, side(102, 101, 999, 55), side(101, 102, 302, -55),
+                                              QStringLiteral("move"));
+    EXPECT_EQ(updated.error().code, StoreError::nullBundleRecord);
 
     const auto recordsAfter = records();
     ASSERT_EQ(recordsAfter.size(), recordsBefore.size());
@@ -211,6 +214,14 @@ TEST_F(UIUpdateStorageTest, loggedWritesCarryTheirRowOrLeaveNothing)
     const RecordLinks link = EntityTable<RecordLinks>::byKey(connection(), linkPk).value().value();
     const qint32 outgoing = EntityTable<Record>::byKey(connection(), *link.record1).value()->moId;
     ASSERT_STORE_OK(connection().exec("DELETE FROM \"ChangeListCD\"")); // uploaded
+    // the pair update logs a change for each side, the outgoing one first
+    ASSERT_STORE_OK(writer->updateRecordLinksLogged(linkPk, side(102, 101, 301, 30), side(101, 102, 301, -30),
+                                                    QStringLiteral("move")));
+    ASSERT_EQ(changeLog().size(), 2u);
+    EXPECT_EQ(changeLog()[0].objectId, outgoing);
+    EXPECT_EQ(changeLog()[1].actionId, ChangeListCD::change);
+    EXPECT_EQ(balanceOf(101, 301), -30.0);
+    ASSERT_STORE_OK(connection().exec("DELETE FROM \"ChangeListCD\""));
     ASSERT_STORE_OK(writer->removeRecordLinksWithTypeByRecordId(QStringLiteral("move"), *link.record2));
     EXPECT_TRUE(links().empty());
     EXPECT_TRUE(records().empty());

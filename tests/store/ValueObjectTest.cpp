@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 RecordDetails side(qint32 moId, double amount, const char* currencyName, const char* placeName)
@@ -30,7 +32,8 @@ TEST(ValueObjectTest, anExchangeShowsTheLargerAmountPerUnitOfTheSmaller)
 {
     const struct {
         double out, in, rate;
-    } cases[] = {{-100, 2, 50}, {-2, 100, 50}, {-64, 1, 64}, {-5, 5, 1}, {0, 5, 0}, {-5, 0, 0}};
+    } cases[] = {{-100, 2, 50}, {-2, 100, 50}, {-64, 1, 64}, {-5, 5, 1}, {0, 5, 0}, {-5, 0, 0}, {0, 0, 0},
+                 {-std::numeric_limits<double>::infinity(), 5, 0}};
     for (const auto& c : cases) {
         const ChangeMoneyObject row = RecordLinks::getChangeMoneyObject(side(1, c.out, "RUB", "A"), side(2, c.in, "USD", "B"));
         EXPECT_DOUBLE_EQ(row.exchange, c.rate) << c.out << " " << c.in;

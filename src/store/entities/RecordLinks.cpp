@@ -34,10 +34,6 @@ ChangeMoneyObject RecordLinks::getChangeMoneyObject(const RecordDetails& record1
     row.sumIn = record2.record.difference;
     row.currencyIn = record2.currency ? record2.currency->name : QString();
     // A zero side has no finite rate; the row shows 0 rather than an infinity or NaN.
-    if (row.sum == 0.0 || row.sumIn == 0.0)
-        return row;
-    row.exchange = -row.sum / row.sumIn;
-    if (row.exchange < 1.0)
-        row.exchange = -row.sumIn / row.sum;
+    row.exchange = ChangeMoneyObject::rateOf(row.sum, row.sumIn).value_or(0.0);
     return row;
 }

@@ -11,6 +11,7 @@
 namespace {
 
 const QString purchaseWord = QStringLiteral("accum");
+const QString placeWord = QStringLiteral("repository");
 
 StoreStatus logChange(SqliteConnection& db, qint32 objectId, qint32 action, qint32 objectType, const QString& word)
 {
@@ -220,6 +221,36 @@ StoreStatus ObjectUpdateStorage::setNonHiddenRepository(qint32 placeId)
             return {};
         place.value()->isHidden = false;
         return EntityTable<MyObject>::update(db, *place.value());
+    });
+}
+
+StoreResult<std::optional<qint32>> ObjectUpdateStorage::debtPlaceForNameLogged(const QString& name)
+{
+    if (name.isEmpty())
+        return std::optional<qint32>();
+    return write<std::optional<qint32>>([&](SqliteConnection& db) -> StoreResult<std::optional<qint32>> {
+        auto named = getDebitorForName(name);
+        if (!named)
+            return named.error();
+        if (!named.value()) {
+            auto added = addDebitorWithName(name);
+            if (!added)
+                return added.error();
+            if (auto logged = logChange(db, added.value(), ChangeListCD::add, ChangeListCD::place, placeWord); !logged)
+                return logged.error();
+            return std::optional<qint32>(added.value());
+        }
+        auto place = EntityTable<MyObject>::byMoId(db, *named.value());
+        if (!place)
+            return place.error();
+        // A loan to one's own card or wallet would move money between two ordinary places.
+        if (!place.value() || !place.value()->isForDuty)
+            return std::optional<qint32>();
+        if (auto shown = setNonHiddenRepository(*named.value()); !shown)
+            return shown.error();
+        if (auto logged = logChange(db, *named.value(), ChangeListCD::change, ChangeListCD::place, placeWord); !logged)
+            return logged.error();
+        return named.value();
     });
 }
 

@@ -5,7 +5,8 @@
 // service must learn of a change, the change-log row is written in the same write:
 //   new currency (add, 5 "currency"); new purchase (add, 7 "accum"); changed or reordered
 //   purchase (change, 7 "accum"); removed purchase (delete, 7 "accum").
-// Naming a currency, a new debt place and showing a hidden place leave the row to the caller;
+// Naming a currency, a new debt place and showing a hidden place leave the row to the caller
+// (the loan's debt place writes its own);
 // the basket, the open group and the SMS history are local and have none.
 // An operation on a purchase, group, place or item that is not in the store changes nothing
 // and is no error.
@@ -35,6 +36,10 @@ public:
     // `name` ignoring letter case.
     StoreResult<std::optional<qint32>> getDebitorForName(const QString& name);
     StoreStatus setNonHiddenRepository(qint32 placeId);
+    // The debt place a loan names, with its change-log row (4 "repository") in the same write:
+    // the debt place of that name (letter case ignored) made visible (change), else a new one
+    // (add). Nothing, and nothing written, when the name is empty or an ordinary place has it.
+    StoreResult<std::optional<qint32>> debtPlaceForNameLogged(const QString& name);
 
     // The purchase map of the shopping-list screens: "group_id", "id", "sum_currency_id",
     // "comment", "name", "sum_need" (currency units), "priority", "user_id" (ident string).

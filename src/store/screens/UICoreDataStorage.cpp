@@ -272,6 +272,15 @@ std::vector<Record> UICoreDataStorage::refreshRecordsForLink(const RecordLinks& 
     }).value_or(std::vector<Record>());
 }
 
+std::optional<RecordLinks> UICoreDataStorage::getRecordLinksForRecord(qint64 recordPk)
+{
+    return read<RecordLinks>([&](SqliteConnection& db) -> std::optional<RecordLinks> {
+        auto links = EntityTable<RecordLinks>::first(db, "WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1",
+                                                     {recordPk});
+        return links ? links.value() : std::nullopt;
+    });
+}
+
 // --- Purchases ------------------------------------------------------------------------------------
 
 std::optional<std::vector<QVariantMap>> UICoreDataStorage::getPurchaseGroup()
@@ -468,4 +477,21 @@ StoreStatus UICoreDataStorage::removeRecordLogged(qint64 recordPk, const QString
 StoreStatus UICoreDataStorage::removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk)
 {
     return writer_.removeRecordLinksWithTypeByRecordId(typeChanged, recordPk);
+}
+
+StoreResult<qint64> UICoreDataStorage::addRecordLinksByRecordToAndRecordFrom(const RecordObject& to,
+                                                                            const RecordObject& from)
+{
+    return writer_.addRecordLinksByRecordToAndRecordFrom(to, from);
+}
+
+StoreStatus UICoreDataStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to,
+                                                       const RecordObject& from, const QString& typeChanged)
+{
+    return writer_.updateRecordLinksLogged(linksPk, to, from, typeChanged);
+}
+
+StoreResult<std::optional<qint32>> UICoreDataStorage::debtPlaceForNameLogged(const QString& name)
+{
+    return writer_.debtPlaceForNameLogged(name);
 }

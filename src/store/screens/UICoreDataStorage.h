@@ -75,6 +75,8 @@ public:
     std::optional<std::vector<RecordLinks>> getRecordLinksForDateWithType(const QDateTime& date, qint32 type);
     // The link's two records as the store holds them now.
     std::vector<Record> refreshRecordsForLink(const RecordLinks& links);
+    // The transfer or exchange that holds the record; nothing when it has none.
+    std::optional<RecordLinks> getRecordLinksForRecord(qint64 recordPk);
 
     // One map per shared group and per private group of the current user, by id: "name",
     // "group_id", "isOpen", "numberOfPurchases".
@@ -93,6 +95,11 @@ public:
     StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
     StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
     StoreStatus removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk);
+    // A transfer, exchange or loan: To first, then From; both change-log adds in the same write.
+    StoreResult<qint64> addRecordLinksByRecordToAndRecordFrom(const RecordObject& to, const RecordObject& from);
+    StoreStatus updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
+                                        const QString& typeChanged);
+    StoreResult<std::optional<qint32>> debtPlaceForNameLogged(const QString& name);
 
     // The new currency as stored (code "", rate 1, no flags), its change-log add written.
     StoreResult<Currency> createNewCurrency();

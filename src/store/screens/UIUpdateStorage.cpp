@@ -213,6 +213,23 @@ StoreStatus UIUpdateStorage::updateRecordLinksByRecordToAndRecordFrom(qint64 lin
     return write<void>([&](SqliteConnection& db) { return updateLinks(db, linksPk, to, from); });
 }
 
+StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to,
+                                                     const RecordObject& from, const QString& typeChanged)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        if (auto updated = updateLinks(db, linksPk, to, from); !updated)
+            return updated;
+        auto links = existingLinks(db, linksPk);
+        if (!links)
+            return links.error();
+        for (const qint64 side : {*links.value().record1, *links.value().record2}) {
+            if (auto logged = logRecord(db, side, ChangeListCD::change, typeChanged); !logged)
+                return logged;
+        }
+        return {};
+    });
+}
+
 StoreStatus UIUpdateStorage::removeLinksIn(SqliteConnection& db, qint64 linksPk)
 {
     auto links = existingLinks(db, linksPk);

@@ -52,6 +52,10 @@ public:
     // Both sides or neither. The caller writes the two change-log rows.
     StoreStatus updateRecordLinksByRecordToAndRecordFrom(qint64 linksPk, const RecordObject& to,
                                                           const RecordObject& from);
+    // Both sides and one change-log change (`typeChanged`) per side, the outgoing side's first,
+    // in one write.
+    StoreStatus updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
+                                        const QString& typeChanged);
 
     // Writes or merges the object's change-log row (ChangeLogWriter), stamped with the current
     // user. An id that is missing or 0 writes nothing.
