@@ -2,11 +2,14 @@
 
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <algorithm>
+#include <cmath>
 
 BaseFinancesDS::BaseFinancesDS(Context context)
     : context_(std::move(context))
@@ -58,6 +61,12 @@ QString BaseFinancesDS::objectNameOf(qint32 objectId) const
     return found && found.value() ? found.value()->name : QString();
 }
 
+QByteArray BaseFinancesDS::objectIconOf(qint32 objectId) const
+{
+    auto found = context_.lookups.existentMyObjectByID(objectId);
+    return found && found.value() ? found.value()->iconData : QByteArray();
+}
+
 bool BaseFinancesDS::currencyExists(qint32 currencyId) const
 {
     auto found = context_.lookups.existentCurrencyByID(currencyId);
@@ -68,6 +77,12 @@ bool BaseFinancesDS::objectExists(qint32 objectId) const
 {
     auto found = context_.lookups.existentMyObjectByID(objectId);
     return found && found.value();
+}
+
+void BaseFinancesDS::setComment(const QString& comment)
+{
+    form_.comment = comment;
+    form_.paramsTableSourceData[2] = comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : comment;
 }
 
 void BaseFinancesDS::setCurrency(const Currency& currency)
@@ -113,12 +128,15 @@ void BaseFinancesDS::followCurrency()
 
 void BaseFinancesDS::followPlace()
 {
-    if (form_.repository_id == FinanceForm::nothingChosen)
-        return;
-    if (objectExists(form_.repository_id))
-        return;
-    auto byName = context_.storage.getDebitorForName(form_.paramsTableSourceData.value(0));
-    form_.repository_id = byName && byName.value() ? *byName.value() : FinanceForm::nothingChosen;
+    form_.repository_id = followedPlace(form_.repository_id, form_.paramsTableSourceData.value(0));
+}
+
+qint32 BaseFinancesDS::followedPlace(qint32 id, const QString& shownName)
+{
+    if (id == FinanceForm::nothingChosen || objectExists(id))
+        return id;
+    auto byName = context_.storage.getDebitorForName(shownName);
+    return byName && byName.value() ? *byName.value() : FinanceForm::nothingChosen;
 }
 
 void BaseFinancesDS::checkEditingRecord()
@@ -146,4 +164,28 @@ std::optional<qint32> BaseFinancesDS::remembered(SavedSelections::Choice choice)
 void BaseFinancesDS::remember(SavedSelections::Choice choice, qint32 id)
 {
     context_.selections.setSelectedID(choice, id);
+}
+
+std::optional<MyObject> BaseFinancesDS::rememberedObject(SavedSelections::Choice choice) const
+{
+    const auto id = remembered(choice);
+    if (!id)
+        return std::nullopt;
+    auto found = context_.lookups.existentMyObjectByID(*id);
+    return found ? found.value() : std::nullopt;
+}
+
+QString BaseFinancesDS::shownAmount(double amount)
+{
+    return QString::asprintf(amount == std::trunc(amount) ? "%.0f" : "%.2f", amount);
+}
+
+void BaseFinancesDS::showRemark(const QString& message)
+{
+    AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Замечание")), message);
+}
+
+void BaseFinancesDS::postDataChanged()
+{
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
 }

@@ -8,6 +8,7 @@
 #include "entry/FinanceForm.h"
 #include "entry/SavedSelections.h"
 #include "store/entities/Currency.h"
+#include "store/entities/MyObject.h"
 #include "store/entities/Record.h"
 
 #include <functional>
@@ -33,6 +34,9 @@ public:
     // What a Save led to; `askFutureDate` waits for the screen's question, whose "Да" calls
     // makeRecord.
     enum class SaveStep { refused, askFutureDate, saved, failed };
+
+    // What a row of the parameter table holds.
+    enum class ParamRow { place, category, destination, comment, whomWho };
 
     struct DayTotal {
         QString currencyName;
@@ -61,6 +65,9 @@ public:
     virtual bool showsReceipt() const = 0;
     // Shown amounts of this tab are the stored ones negated (expenses show positive).
     virtual bool negatesShownAmounts() const = 0;
+    virtual std::vector<ParamRow> paramRows() const = 0;
+    // The place of row 0: of an expense or income, the source of a transfer, of an exchange.
+    virtual void setRepository(const MyObject& place) = 0;
 
     // The same day only reloads.
     void setSelectedDate(const QDateTime& date);
@@ -72,10 +79,14 @@ public:
     std::vector<DayTotal> dayTotals() const;
     QString currencyNameOf(qint32 currencyId) const;
     QString objectNameOf(qint32 objectId) const;
+    // The object's own icon as the service gave it (image file data); empty when it has none.
+    QByteArray objectIconOf(qint32 objectId) const;
     bool currencyExists(qint32 currencyId) const;
     bool objectExists(qint32 objectId) const;
 
     void setCurrency(const Currency& currency);
+    // The comment row shows the comment, or its placeholder when there is none.
+    void setComment(const QString& comment);
     void refreshCurrency();
     // After a synchronisation or another screen's write: follow renumbered choices, reload the
     // day, end an edit whose record is gone.
@@ -85,12 +96,23 @@ protected:
     virtual SavedSelections::Choice currencyChoice() const = 0;
     virtual qint32 operationType() const = 0;
 
-    void loadHistory();
+    virtual void loadHistory();
+    void setFinanceArray(std::vector<Record> records) { financeArray_ = std::move(records); }
     bool remembering() const { return context_.rememberChoices(); }
     // The remembered id of `choice` when remembering is on and it is not 0.
     std::optional<qint32> remembered(SavedSelections::Choice choice) const;
     void remember(SavedSelections::Choice choice, qint32 id);
+    // The remembered object of `choice` when it still exists.
+    std::optional<MyObject> rememberedObject(SavedSelections::Choice choice) const;
     void showCurrency(const std::optional<Currency>& currency);
+    // A chosen place the store no longer holds under `id` (a synchronisation renumbered or
+    // deleted it) is found again by the name its row shows; nothing chosen when none has it.
+    qint32 followedPlace(qint32 id, const QString& shownName);
+    // "%.0f" for a whole amount, else "%.2f".
+    static QString shownAmount(double amount);
+    // The alert "Замечание" with the (localised) message.
+    static void showRemark(const QString& message);
+    static void postDataChanged();
 
     Context context_;
     FinanceForm form_;

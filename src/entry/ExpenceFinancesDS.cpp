@@ -1,33 +1,25 @@
 #include "entry/ExpenceFinancesDS.h"
 
 #include "entry/AmountCheck.h"
+#include "entry/DebtEntry.h"
 #include "entry/EditGuard.h"
 #include "entry/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
-#include <cmath>
+#include <utility>
 
 namespace {
-
-const QString remark = QStringLiteral("Замечание");
 
 QString defaultCommentRow()
 {
     return Localized(QStringLiteral("Добавить тег или коммент"));
-}
-
-QString shownAmount(double amount)
-{
-    return QString::asprintf(amount == std::trunc(amount) ? "%.0f" : "%.2f", amount);
 }
 
 } // namespace
@@ -82,15 +74,6 @@ QString ExpenceFinancesDS::emptyDayText() const
     return texts().emptyDay;
 }
 
-std::optional<MyObject> ExpenceFinancesDS::rememberedObject(SavedSelections::Choice choice) const
-{
-    const auto id = remembered(choice);
-    if (!id)
-        return std::nullopt;
-    auto found = context_.lookups.existentMyObjectByID(*id);
-    return found ? found.value() : std::nullopt;
-}
-
 void ExpenceFinancesDS::refreshRepository()
 {
     std::optional<MyObject> place = rememberedObject(choices().place);
@@ -131,12 +114,6 @@ void ExpenceFinancesDS::setCategory(const MyObject& category)
     form_.paramsTableSourceData[1] = category.name;
 }
 
-void ExpenceFinancesDS::setComment(const QString& comment)
-{
-    form_.comment = comment;
-    form_.paramsTableSourceData[2] = comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : comment;
-}
-
 // --- The form ----------------------------------------------------------------------------------
 
 void ExpenceFinancesDS::setOriginDate()
@@ -147,6 +124,8 @@ void ExpenceFinancesDS::setOriginDate()
     form_.comment.clear();
     form_.editedRecordKey.reset();
     form_.currentRow = -1;
+    form_.lending = false;
+    form_.whomWho.clear();
     refreshCurrency();
     refreshRepository();
     refreshCategory();
@@ -158,9 +137,14 @@ void ExpenceFinancesDS::cancelExpense()
     setOriginDate();
 }
 
+std::vector<BaseFinancesDS::ParamRow> ExpenceFinancesDS::paramRows() const
+{
+    return {ParamRow::place, form_.lending ? ParamRow::whomWho : ParamRow::category, ParamRow::comment};
+}
+
 void ExpenceFinancesDS::updateData()
 {
-    if (!form_.isEdit()) {
+    if (!form_.isEdit() && !form_.lending) {
         refreshRepository();
         refreshCategory();
         form_.paramsTableSourceData[0] = form_.constParamsTableSourceData[0];
@@ -182,7 +166,7 @@ void ExpenceFinancesDS::showMessage(int code) const
         : code == 3                   ? Localized(placeMessage)
         : code == 4                   ? Localized(currencyMessage)
                                       : Localized(dateMessage);
-    AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(remark), message);
+    showRemark(message);
 }
 
 // --- Save --------------------------------------------------------------------------------------
@@ -196,14 +180,15 @@ BaseFinancesDS::SaveStep ExpenceFinancesDS::spendClick()
         return SaveStep::refused;
     }
     if (amount.verdict == AmountCheck::Verdict::aboveCeiling) {
-        AlertHelper::showAlertFromWithTitleMessage(
-            nullptr, Localized(remark), AmountCheck::aboveCeilingMessage());
+        showRemark(AmountCheck::aboveCeilingMessage());
         return SaveStep::refused;
     }
     if (form_.currency_id == 0 || !currencyExists(form_.currency_id)) {
         showMessage(4);
         return SaveStep::refused;
     }
+    if (form_.lending)
+        return spendLoan(amount.value);
     if (form_.category_id == FinanceForm::nothingChosen) {
         showMessage(1);
         return SaveStep::refused;
@@ -235,6 +220,8 @@ RecordObject ExpenceFinancesDS::recordFromForm(const QDateTime& date) const
 
 bool ExpenceFinancesDS::makeRecord()
 {
+    if (form_.lending)
+        return lendMoney();
     if (form_.isEdit()) {
         Record stored;
         stored.pk = *form_.editedRecordKey;
@@ -268,7 +255,7 @@ void ExpenceFinancesDS::afterWrite()
         form_.selectedDate = now;
     setOriginDate();
     loadHistory();
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    postDataChanged();
 }
 
 // --- The day's records ----------------------------------------------------------------------------
@@ -317,6 +304,88 @@ bool ExpenceFinancesDS::commitDelete(int row)
     addLastAction(QStringLiteral("removeRecord"));
     cancelExpense();
     loadHistory();
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    postDataChanged();
+    return true;
+}
+
+// --- Loans ---------------------------------------------------------------------------------------
+
+bool ExpenceFinancesDS::lendsOut() const
+{
+    return true;
+}
+
+void ExpenceFinancesDS::switchLend()
+{
+    form_.lending = !form_.lending;
+    if (!form_.lending)
+        form_.whomWho.clear();
+}
+
+void ExpenceFinancesDS::selectLendWithName(const QString& name)
+{
+    form_.whomWho = name;
+    form_.lending = true;
+}
+
+std::vector<MyObject> ExpenceFinancesDS::debtPlaces() const
+{
+    std::vector<MyObject> places =
+        context_.storage.getAllRepositoriesWithHidenWithDuty(false, true).value_or(std::vector<MyObject>{});
+    std::erase_if(places, [](const MyObject& place) { return !place.isForDuty; });
+    return places;
+}
+
+std::optional<QDateTime> ExpenceFinancesDS::takeLoanDay()
+{
+    return std::exchange(loanDay_, std::nullopt);
+}
+
+BaseFinancesDS::SaveStep ExpenceFinancesDS::spendLoan(double amount)
+{
+    form_.whomWho = form_.whomWho.trimmed();
+    if (form_.whomWho.isEmpty()) {
+        showRemark(Localized(QStringLiteral("Введите название долгового счета")));
+        return SaveStep::refused;
+    }
+    form_.sumString = QString::asprintf("%.2f", amount);
+    // A loan asks from this very moment on, not from the end of today as the other operations.
+    if (!(form_.selectedDate < Clock::shared().now()))
+        return SaveStep::askFutureDate;
+    return lendMoney() ? SaveStep::saved : SaveStep::failed;
+}
+
+bool ExpenceFinancesDS::lendMoney()
+{
+    const DebtEntry::Loan loan{lendsOut(),
+                               form_.repository_id,
+                               form_.whomWho,
+                               form_.sumString.toDouble(),
+                               form_.currency_id,
+                               form_.comment,
+                               BaseVCCategory::getDateFromDateByDate({}, form_.selectedDate)};
+    const StoreResult<bool> saved = DebtEntry::save(context_.storage, loan);
+    if (!saved) {
+        WriteFailure::show("save a loan", saved.error());
+        return false;
+    }
+    if (!saved.value()) {
+        AlertHelper::showAlertFromWithTitleMessage(
+            nullptr, Localized(QStringLiteral("Ошибка")),
+            Localized(QStringLiteral("Не удалось создать счет. Запись не была сохранена!")));
+        return false;
+    }
+    addLastAction(lendsOut() ? QStringLiteral("lendMoney") : QStringLiteral("land money income"));
+    loanDay_ = form_.selectedDate;
+    // A lend starts again from the remembered or default currency; a borrowing keeps its own.
+    const FinanceForm kept = form_;
+    setOriginDate();
+    if (!lendsOut()) {
+        form_.currency_id = kept.currency_id;
+        form_.currencyKey = kept.currencyKey;
+        form_.currencyLabel = kept.currencyLabel;
+    }
+    loadHistory();
+    postDataChanged();
     return true;
 }

@@ -3,6 +3,8 @@
 // or default choices, the checks of Save in their fixed order, the new or edited record written
 // with its change-log row ("waste") in one store write, the day's expenses with a total per
 // currency, editing a record by selecting its row and deleting one behind the edit guard.
+// Its loan mode (money lent to a person here, borrowed from one on the income tab) saves a pair
+// between the place and the person's debt place instead, like a transfer.
 #include "entry/BaseFinancesDS.h"
 
 #include "store/entities/MyObject.h"
@@ -23,14 +25,23 @@ public:
     bool showsReceipt() const override;
     bool negatesShownAmounts() const override;
     void updateData() override;
+    std::vector<ParamRow> paramRows() const override;
 
-    void setRepository(const MyObject& place);
+    void setRepository(const MyObject& place) override;
     void setCategory(const MyObject& category);
-    // The comment row shows the comment, or its placeholder when there is none.
-    void setComment(const QString& comment);
 
     // The change-log word of the records of both tabs.
     static QString typeChanged() { return QStringLiteral("waste"); }
+
+    // Loan mode on or off; off forgets the typed name.
+    void switchLend();
+    // Loan mode for a debt place the user picked.
+    void selectLendWithName(const QString& name);
+    QString whomWhoPlaceholder() const { return texts().whomWhoPlaceholder; }
+    // The debt places a loan can name, by their order.
+    std::vector<MyObject> debtPlaces() const;
+    // The day of the loan saved last, once: the screen shows it on the transfers tab.
+    std::optional<QDateTime> takeLoanDay();
 
 protected:
     struct Choices {
@@ -50,6 +61,8 @@ protected:
     virtual Texts texts() const;
     virtual double signedSum(double amount) const;
     virtual void refreshCategory();
+    // Money leaves the place (lent) rather than reaching it (borrowed).
+    virtual bool lendsOut() const;
 
     SavedSelections::Choice currencyChoice() const override;
     qint32 operationType() const override;
@@ -58,9 +71,12 @@ protected:
     void showMessage(int code) const;
     // Sets the form's category row and id from a found object, or `fallback` and nothing chosen.
     void showCategory(const std::optional<MyObject>& category, const QString& fallback);
-    std::optional<MyObject> rememberedObject(SavedSelections::Choice choice) const;
 
 private:
     RecordObject recordFromForm(const QDateTime& date) const;
+    SaveStep spendLoan(double amount);
+    bool lendMoney();
     void afterWrite();
+
+    std::optional<QDateTime> loanDay_;
 };

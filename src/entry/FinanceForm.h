@@ -1,6 +1,7 @@
 #pragma once
 // The state of one tab's entry form: what the user typed and chose, and which record (by its
-// internal key, which survives the service's renumbering) is being edited.
+// internal key, which survives the service's renumbering) is being edited. In loan mode (the
+// expense and income tabs) the who/whom name takes the place of the category.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ struct FinanceForm {
     QStringList constParamsTableSourceData{QString(), QString(), QString()};
     std::optional<qint64> editedRecordKey;
     int currentRow = -1;
+    bool lending = false;
+    QString whomWho;
 
     bool isEdit() const { return editedRecordKey.has_value(); }
 };

@@ -40,3 +40,8 @@ qint32 IncomeFinancesDS::operationType() const
 {
     return Record::income;
 }
+
+bool IncomeFinancesDS::lendsOut() const
+{
+    return false;
+}
