@@ -1,7 +1,7 @@
 // The operation screen through its own controls: an expense and an income entered, edited and
 // deleted with their change-log rows, saved balances and the day's totals; the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
-// was; the tabs that come later; remembered choices across a restart of the screen.
+// was; remembered choices across a restart of the screen.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "foundation/GlobalState.h"
@@ -9,7 +9,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -153,16 +152,6 @@ TEST_F(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNum
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(field, &focus);
     EXPECT_EQ(field->text(), QStringLiteral("12"));
-}
-
-TEST_F(FinanceViewControllerTest, TransferAndExchangeTabsComeLaterAndWriteNothing)
-{
-    for (const int index : {2, 3}) {
-        tab(index);
-        EXPECT_EQ(control<QStackedWidget>("")->currentIndex(), 1);
-        EXPECT_EQ(screen->currentStrategy(), nullptr);
-    }
-    EXPECT_TRUE(records().empty());
 }
 
 TEST_F(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)

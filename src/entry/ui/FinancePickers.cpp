@@ -1,21 +1,24 @@
 #include "entry/ui/FinancePickers.h"
 
+#include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/ExpenceFinancesDS.h"
+#include "entry/MoveMoneyFinancesDS.h"
 #include "entry/ui/KalViewController.h"
 #include "entry/ui/SelectCurrencyViewController.h"
 #include "entry/ui/SelectRepositoryViewController.h"
 #include "entry/ui/SelectTreeSourceViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 
+#include <utility>
+
 namespace {
 constexpr QSize listSize(400, 500);
 constexpr QSize currencySize(400, 400);
 constexpr QSize dateSize(320, 340);
-constexpr int placeChoice = 1;
 } // namespace
 
 FinancePickers::FinancePickers(ViewController& screen, const BaseFinancesDS::Context& context,
-                               ScreenPresenter presenter, std::function<ExpenceFinancesDS*()> strategy,
+                               ScreenPresenter presenter, std::function<BaseFinancesDS*()> strategy,
                                std::function<void()> formChanged, std::function<void()> refresh)
     : screen_(screen)
     , context_(context)
@@ -26,9 +29,9 @@ FinancePickers::FinancePickers(ViewController& screen, const BaseFinancesDS::Con
 {
 }
 
-void FinancePickers::choosePlace(QWidget* anchor)
+void FinancePickers::choosePlace(QWidget* anchor, int placeType)
 {
-    presenter_.show(screen_, new SelectRepositoryViewController(this, placeChoice, context_.lookups), listSize, anchor);
+    presenter_.show(screen_, new SelectRepositoryViewController(this, placeType, context_.lookups), listSize, anchor);
 }
 
 void FinancePickers::chooseCategory(bool sources, QWidget* anchor)
@@ -39,8 +42,9 @@ void FinancePickers::chooseCategory(bool sources, QWidget* anchor)
     presenter_.show(screen_, picker, listSize, anchor);
 }
 
-void FinancePickers::chooseCurrency(QWidget* anchor)
+void FinancePickers::chooseCurrency(QWidget* anchor, bool buying)
 {
+    changingBuyCurrency_ = buying;
     presenter_.show(screen_,
                     new SelectCurrencyViewController(this, context_.storage, context_.synchronizationRunning),
                     currencySize, anchor);
@@ -59,17 +63,37 @@ void FinancePickers::chooseDate(QWidget* anchor)
 
 void FinancePickers::setRepositoryWith(const MyObject& place)
 {
-    apply([&](ExpenceFinancesDS& strategy) { strategy.setRepository(place); });
+    apply([&](BaseFinancesDS& strategy) { strategy.setRepository(place); });
+}
+
+void FinancePickers::setRepositoryWithAndType(const MyObject& place, int type)
+{
+    apply([&](BaseFinancesDS& strategy) {
+        auto* transfer = dynamic_cast<MoveMoneyFinancesDS*>(&strategy);
+        if (type == 3 && transfer)
+            transfer->setDestination(place);
+        else
+            strategy.setRepository(place);
+    });
 }
 
 void FinancePickers::setCategoryWith(const MyObject& category)
 {
-    apply([&](ExpenceFinancesDS& strategy) { strategy.setCategory(category); });
+    apply([&](BaseFinancesDS& strategy) {
+        if (auto* expense = dynamic_cast<ExpenceFinancesDS*>(&strategy))
+            expense->setCategory(category);
+    });
 }
 
 void FinancePickers::setCurrencyWith(const Currency& currency)
 {
-    apply([&](ExpenceFinancesDS& strategy) { strategy.setCurrency(currency); });
+    apply([&](BaseFinancesDS& strategy) {
+        auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(&strategy);
+        if (std::exchange(changingBuyCurrency_, false) && exchange)
+            exchange->setBuyCurrency(currency);
+        else
+            strategy.setCurrency(currency);
+    });
 }
 
 void FinancePickers::refreshAfterSync()
@@ -79,18 +103,18 @@ void FinancePickers::refreshAfterSync()
 
 void FinancePickers::setComment(const QString& comment)
 {
-    apply([&](ExpenceFinancesDS& strategy) { strategy.setComment(comment); });
+    apply([&](BaseFinancesDS& strategy) { strategy.setComment(comment); });
 }
 
 void FinancePickers::setChangedDate(const QDateTime& date)
 {
-    apply([&](ExpenceFinancesDS& strategy) { strategy.setSelectedDate(date); });
+    apply([&](BaseFinancesDS& strategy) { strategy.setSelectedDate(date); });
 }
 
-void FinancePickers::apply(const std::function<void(ExpenceFinancesDS&)>& choice)
+void FinancePickers::apply(const std::function<void(BaseFinancesDS&)>& choice)
 {
-    // A picker may answer after the user moved to a tab without a form.
-    if (ExpenceFinancesDS* strategy = strategy_()) {
+    // No tab has a strategy before the screen is first shown.
+    if (BaseFinancesDS* strategy = strategy_()) {
         choice(*strategy);
         formChanged_();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The pickers of the operation screen and what their choices do to the selected tab's form:
-// the place, the category (the source on the income tab), the currency (with its editor), the
-// comment with its tags and the day. Each opens the way the device's idiom shows a secondary
+// the place (on the transfers tab either side), the category (the source on the income tab), the
+// currency (on the exchanges tab either side; with its editor), the comment with its tags and the
+// day. Each opens the way the device's idiom shows a secondary
 // screen; a choice goes to the tab's strategy, and the screen then shows the form again.
 #include "entry/BaseFinancesDS.h"
 #include "entry/ui/CurrencySelectorDelegate.h"
@@ -13,7 +14,6 @@
 
 #include <functional>
 
-class ExpenceFinancesDS;
 class ViewController;
 
 class FinancePickers final : private SetRepositoryDelegate,
@@ -25,28 +25,32 @@ public:
     // `strategy` answers the selected tab's strategy, `formChanged` shows its form again and
     // `refresh` reloads the whole screen.
     FinancePickers(ViewController& screen, const BaseFinancesDS::Context& context, ScreenPresenter presenter,
-                   std::function<ExpenceFinancesDS*()> strategy, std::function<void()> formChanged,
+                   std::function<BaseFinancesDS*()> strategy, std::function<void()> formChanged,
                    std::function<void()> refresh);
 
-    void choosePlace(QWidget* anchor);
+    // The place of row 0, or one side of a transfer: 2 its source, 3 its destination.
+    void choosePlace(QWidget* anchor, int placeType = 1);
     void chooseCategory(bool sources, QWidget* anchor);
-    void chooseCurrency(QWidget* anchor);
+    // The form's currency, or the one an exchange buys.
+    void chooseCurrency(QWidget* anchor, bool buying = false);
     void editComment(QWidget* anchor);
     void chooseDate(QWidget* anchor);
 
 private:
     void setRepositoryWith(const MyObject& place) override;
+    void setRepositoryWithAndType(const MyObject& place, int type) override;
     void setCategoryWith(const MyObject& category) override;
     void setCurrencyWith(const Currency& currency) override;
     void refreshAfterSync() override;
     void setComment(const QString& comment) override;
     void setChangedDate(const QDateTime& date) override;
-    void apply(const std::function<void(ExpenceFinancesDS&)>& choice);
+    void apply(const std::function<void(BaseFinancesDS&)>& choice);
 
     ViewController& screen_;
     const BaseFinancesDS::Context& context_;
     ScreenPresenter presenter_;
-    std::function<ExpenceFinancesDS*()> strategy_;
+    std::function<BaseFinancesDS*()> strategy_;
+    bool changingBuyCurrency_ = false;
     std::function<void()> formChanged_;
     std::function<void()> refresh_;
 };

@@ -2,11 +2,14 @@
 
 #include "entry/AmountCheck.h"
 #include "entry/Calculator.h"
+#include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/EditGuard.h"
 #include "entry/IncomeFinancesDS.h"
+#include "entry/MoveMoneyFinancesDS.h"
 #include "entry/ui/CustomTextFieldKeyboard.h"
 #include "entry/ui/FinanceHistorySource.h"
 #include "entry/ui/FinancePickers.h"
+#include "entry/ui/PairHistorySource.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
 #include "platform/Clock.h"
@@ -20,8 +23,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace {
 
@@ -42,6 +45,7 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
           *this, context_, ScreenPresenter(idiom), [this] { return currentStrategy(); }, [this] { showForm(); },
           [this] { refreshAfterSync(); }))
     , history_(std::make_unique<FinanceHistorySource>([this] { showForm(); }))
+    , pairHistory_(std::make_unique<PairHistorySource>([this] { showForm(); }))
 {
     auto* layout = new QVBoxLayout(this);
     tabs_ = new CustomSegmentedControl({Localized(QStringLiteral("Траты")), Localized(QStringLiteral("Доходы")),
@@ -49,14 +53,7 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
                                        this);
     tabs_->setObjectName(QStringLiteral("tabs"));
     layout->addWidget(tabs_);
-    pages_ = new QStackedWidget(this);
-    pages_->addWidget(makeFormPage(idiom));
-    auto* later = new QLabel(Localized(QStringLiteral("Этот раздел появится в следующей версии")), this);
-    later->setObjectName(QStringLiteral("laterLabel"));
-    later->setAlignment(Qt::AlignCenter);
-    later->setWordWrap(true);
-    pages_->addWidget(later);
-    layout->addWidget(pages_);
+    layout->addWidget(makeFormPage(idiom));
     connect(tabs_, &CustomSegmentedControl::touchUpInsideSegmentIndex, this,
             &FinanceViewController::touchUpInsideSegmentIndex);
 }
@@ -80,6 +77,22 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     amountRow->addWidget(equalsButton_);
     amountRow->addWidget(currencyButton_);
     form->addLayout(amountRow);
+
+    // The exchange tab's bought amount and currency, below the sold ones.
+    buyRow_ = new QWidget(page);
+    auto* buyLayout = new QHBoxLayout(buyRow_);
+    buyLayout->setContentsMargins(0, 0, 0, 0);
+    buyField_ = new QLineEdit(buyRow_);
+    buyField_->setObjectName(QStringLiteral("buyField"));
+    buyField_->setPlaceholderText(QStringLiteral("0.00"));
+    buyField_->setReadOnly(true); // typed through the amount keyboard
+    buyField_->installEventFilter(this);
+    auto* buyEqualsButton = button(QStringLiteral("="), "buyEqualsButton", buyRow_);
+    buyCurrencyButton_ = button(QString(), "buyCurrencyButton", buyRow_);
+    buyLayout->addWidget(buyField_, 1);
+    buyLayout->addWidget(buyEqualsButton);
+    buyLayout->addWidget(buyCurrencyButton_);
+    form->addWidget(buyRow_);
     if (idiom == ScreenPresenter::Idiom::phone) {
         keyboard_ = new CustomTextFieldKeyboard(idiom, page);
         keyboard_->hide();
@@ -103,6 +116,8 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     form->addWidget(paramsTable_);
     receiptLabel_ = new QLabel(Localized(QStringLiteral("Чек")), page);
     form->addWidget(receiptLabel_);
+    lendButton_ = button(QString(), "lendButton", page);
+    form->addWidget(lendButton_);
 
     auto* buttons = new QHBoxLayout;
     saveButton_ = button(Localized(QStringLiteral("Сохранить")), "saveButton", page);
@@ -123,8 +138,13 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     layout->addWidget(historyTable_, 1);
 
     connect(amountField_, &QLineEdit::textChanged, this, &FinanceViewController::keepTyped);
-    connect(equalsButton_, &QPushButton::clicked, this, &FinanceViewController::evaluateAmount);
+    connect(equalsButton_, &QPushButton::clicked, this, [this] { evaluateAmount(amountField_); });
     connect(currencyButton_, &QPushButton::clicked, this, [this] { pickers_->chooseCurrency(currencyButton_); });
+    connect(buyField_, &QLineEdit::textChanged, this, &FinanceViewController::keepTypedBuy);
+    connect(buyEqualsButton, &QPushButton::clicked, this, [this] { evaluateAmount(buyField_); });
+    connect(buyCurrencyButton_, &QPushButton::clicked, this,
+            [this] { pickers_->chooseCurrency(buyCurrencyButton_, true); });
+    connect(lendButton_, &QPushButton::clicked, this, &FinanceViewController::switchLend);
     connect(dateButton_, &QPushButton::clicked, this, [this] { pickers_->chooseDate(dateButton_); });
     connect(previousDayButton_, &QPushButton::clicked, this, [this] { stepDate(-1); });
     connect(nextDayButton_, &QPushButton::clicked, this, [this] { stepDate(1); });
@@ -139,19 +159,28 @@ void FinanceViewController::viewDidLoad()
     showForm();
 }
 
-ExpenceFinancesDS* FinanceViewController::currentStrategy() const
+BaseFinancesDS* FinanceViewController::currentStrategy() const
 {
-    return selectedTab_ < int(strategies_.size()) ? strategies_[std::size_t(selectedTab_)].get() : nullptr;
+    return strategies_[std::size_t(selectedTab_)].get();
 }
 
-ExpenceFinancesDS& FinanceViewController::getFinanceByIndex(int index)
+BaseFinancesDS& FinanceViewController::getFinanceByIndex(int index)
 {
     auto& slot = strategies_[std::size_t(index)];
     if (!slot) {
-        if (index == 0)
+        switch (index) {
+        case 0:
             slot = std::make_unique<ExpenceFinancesDS>(context_);
-        else
+            break;
+        case 1:
             slot = std::make_unique<IncomeFinancesDS>(context_);
+            break;
+        case 2:
+            slot = std::make_unique<MoveMoneyFinancesDS>(context_);
+            break;
+        default:
+            slot = std::make_unique<ChangeMoneyFinanceDS>(context_);
+        }
         slot->setOriginDate();
         slot->setSelectedDate(Clock::shared().now());
     }
@@ -162,31 +191,58 @@ void FinanceViewController::touchUpInsideSegmentIndex(int index)
 {
     hideKeyboard();
     selectedTab_ = index;
-    if (index < int(strategies_.size()))
-        getFinanceByIndex(index);
+    getFinanceByIndex(index);
+    showForm();
+}
+
+void FinanceViewController::switchViewByIndexWithDate(int index, const QDateTime& date)
+{
+    tabs_->setSelectedIndex(index);
+    touchUpInsideSegmentIndex(index);
+    currentStrategy()->setSelectedDate(date);
     showForm();
 }
 
 void FinanceViewController::keepTyped(const QString& text)
 {
-    if (ExpenceFinancesDS* strategy = currentStrategy())
+    if (BaseFinancesDS* strategy = currentStrategy())
         strategy->form().sumString = text;
+}
+
+void FinanceViewController::keepTypedBuy(const QString& text)
+{
+    if (auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(currentStrategy()))
+        exchange->buySumString() = text;
 }
 
 void FinanceViewController::showForm()
 {
-    ExpenceFinancesDS* strategy = currentStrategy();
-    pages_->setCurrentIndex(strategy ? 0 : 1);
-    history_->setStrategy(strategy);
-    if (!strategy)
-        return;
+    BaseFinancesDS* strategy = currentStrategy();
     const FinanceForm& form = strategy->form();
     amountField_->setText(form.sumString);
     currencyButton_->setText(form.currencyLabel);
     dateButton_->setText(DateFormatRU::smartDate(form.selectedDate));
     receiptLabel_->setVisible(strategy->showsReceipt());
-    cancelButton_->setVisible(form.isEdit());
+    cancelButton_->setVisible(form.isEdit() || form.lending);
+    auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(strategy);
+    buyRow_->setVisible(exchange);
+    if (exchange) {
+        buyField_->setText(exchange->buySumString());
+        buyCurrencyButton_->setText(exchange->buyCurrencyLabel());
+    }
+    lendButton_->setVisible(dynamic_cast<ExpenceFinancesDS*>(strategy));
+    lendButton_->setText(Localized(selectedTab_ == 0 ? QStringLiteral("Дать в долг") : QStringLiteral("Взять в долг")));
     paramsTable_->reloadData();
+    showHistory();
+}
+
+void FinanceViewController::showHistory()
+{
+    auto* pairs = dynamic_cast<PairFinancesDS*>(currentStrategy());
+    history_->setStrategy(pairs ? nullptr : currentStrategy());
+    pairHistory_->setStrategy(pairs);
+    historyTable_->setDataSource(pairs ? static_cast<TableDataSource*>(pairHistory_.get()) : history_.get());
+    historyTable_->setDelegate(pairs ? static_cast<TableDelegate*>(pairHistory_.get()) : history_.get());
     historyTable_->reloadData();
 }
 
@@ -195,16 +251,18 @@ void FinanceViewController::showForm()
 void FinanceViewController::spendClick()
 {
     hideKeyboard();
-    ExpenceFinancesDS* strategy = currentStrategy();
+    BaseFinancesDS* strategy = currentStrategy();
     const EditGuard guard(context_.synchronizationRunning);
     if (!guard)
         return;
     const BaseFinancesDS::SaveStep step = strategy->spendClick();
     amountField_->setText(strategy->form().sumString);
+    if (auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(strategy))
+        buyField_->setText(exchange->buySumString());
     if (step == BaseFinancesDS::SaveStep::askFutureDate)
         askFutureDate();
     else if (step == BaseFinancesDS::SaveStep::saved)
-        showForm();
+        afterSave();
 }
 
 void FinanceViewController::askFutureDate()
@@ -218,7 +276,15 @@ void FinanceViewController::makeRecordGuarded()
 {
     const EditGuard guard(context_.synchronizationRunning);
     if (guard && currentStrategy()->makeRecord())
-        showForm();
+        afterSave();
+}
+
+void FinanceViewController::afterSave()
+{
+    auto* expense = dynamic_cast<ExpenceFinancesDS*>(currentStrategy());
+    if (const auto loanDay = expense ? expense->takeLoanDay() : std::nullopt)
+        return switchViewByIndexWithDate(2, *loanDay);
+    showForm();
 }
 
 void FinanceViewController::cancelClick()
@@ -228,10 +294,16 @@ void FinanceViewController::cancelClick()
     showForm();
 }
 
-void FinanceViewController::evaluateAmount()
+void FinanceViewController::switchLend()
+{
+    static_cast<ExpenceFinancesDS*>(currentStrategy())->switchLend();
+    showForm();
+}
+
+void FinanceViewController::evaluateAmount(QLineEdit* field)
 {
     const ExpressionResult calculated =
-        Calculator::calculate(amountField_->text().replace(QLatin1Char(','), QLatin1Char('.')));
+        Calculator::calculate(field->text().replace(QLatin1Char(','), QLatin1Char('.')));
     if (calculated.IsError) {
         AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Calculator")),
                                                    calculated.ErrorMessage);
@@ -242,31 +314,31 @@ void FinanceViewController::evaluateAmount()
             this, Localized(QStringLiteral("Замечание")), AmountCheck::aboveCeilingMessage());
         return;
     }
-    amountField_->setText(*calculated.result);
+    field->setText(*calculated.result);
 }
 
 bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
 {
     // Focus that comes back (a popover closed, the window activated) starts no editing, or the
     // tablet's keyboard would open again the moment Done closed it.
-    if (watched == amountField_ && event->type() == QEvent::FocusIn) {
+    if ((watched == amountField_ || watched == buyField_) && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            amountBeginsEditing();
+            amountBeginsEditing(static_cast<QLineEdit*>(watched));
     }
     return ViewController::eventFilter(watched, event);
 }
 
-void FinanceViewController::amountBeginsEditing()
+void FinanceViewController::amountBeginsEditing(QLineEdit* field)
 {
     // Editing starts from the plain number: "12.00" becomes "12".
-    if (amountField_->text().endsWith(".00"))
-        amountField_->setText(amountField_->text().chopped(3));
+    if (field->text().endsWith(".00"))
+        field->setText(field->text().chopped(3));
     if (keyboard_) {
-        keyboard_->fieldBeginEditing(amountField_, this);
+        keyboard_->fieldBeginEditing(field, this);
         keyboard_->show();
     } else {
-        keyboardPopoverHolder_.showPopoverToTextField(amountField_, this, *this);
+        keyboardPopoverHolder_.showPopoverToTextField(field, this, *this);
     }
 }
 
@@ -275,10 +347,10 @@ CustomTextFieldKeyboard* FinanceViewController::amountKeyboard() const
     return keyboard_ ? keyboard_ : keyboardPopoverHolder_.keyboardView();
 }
 
-bool FinanceViewController::textFieldShouldReturn(QLineEdit* /*field*/)
+bool FinanceViewController::textFieldShouldReturn(QLineEdit* field)
 {
     hideKeyboard();
-    evaluateAmount();
+    evaluateAmount(field);
     return true;
 }
 
@@ -288,6 +360,7 @@ void FinanceViewController::hideKeyboard()
         keyboard_->hide();
     keyboardPopoverHolder_.dismissPopover();
     amountField_->clearFocus();
+    buyField_->clearFocus();
 }
 
 void FinanceViewController::stepDate(int days)
@@ -300,27 +373,65 @@ void FinanceViewController::stepDate(int days)
 
 int FinanceViewController::numberOfRowsInSection(int /*section*/) const
 {
-    return currentStrategy() ? 3 : 0;
+    return currentStrategy() ? int(currentStrategy()->paramRows().size()) : 0;
 }
 
 TableCell FinanceViewController::cellForRowAt(const IndexPath& indexPath) const
 {
+    using Row = BaseFinancesDS::ParamRow;
+    const Row row = currentStrategy()->paramRows()[std::size_t(indexPath.row)];
     TableCell cell;
-    cell.text = currentStrategy()->form().paramsTableSourceData.value(indexPath.row);
+    if (row == Row::whomWho) // the who/whom field covers the row
+        return cell;
+    // The form keeps its row texts as place, category or destination, comment.
+    const int text = row == Row::place ? 0 : row == Row::comment ? 2 : 1;
+    cell.text = currentStrategy()->form().paramsTableSourceData.value(text);
     cell.textColor = QColor(49, 49, 49);
     cell.accessory = TableCell::Accessory::DisclosureIndicator;
+    if (row == Row::place)
+        cell.image = placeIcon(currentStrategy()->form().repository_id);
+    else if (row == Row::destination)
+        cell.image = placeIcon(static_cast<MoveMoneyFinancesDS*>(currentStrategy())->repositoryTo_id());
     return cell;
+}
+
+QIcon FinanceViewController::placeIcon(qint32 placeId) const
+{
+    QPixmap icon;
+    return icon.loadFromData(currentStrategy()->objectIconOf(placeId)) ? QIcon(icon) : QIcon();
+}
+
+QWidget* FinanceViewController::cellWidgetForRowAt(const IndexPath& indexPath)
+{
+    auto* expense = dynamic_cast<ExpenceFinancesDS*>(currentStrategy());
+    if (!expense || currentStrategy()->paramRows()[std::size_t(indexPath.row)] != BaseFinancesDS::ParamRow::whomWho)
+        return nullptr;
+    auto* field = new QLineEdit(expense->form().whomWho);
+    field->setObjectName(QStringLiteral("whoWhomField"));
+    field->setPlaceholderText(expense->whomWhoPlaceholder());
+    field->setClearButtonEnabled(true);
+    connect(field, &QLineEdit::textChanged, this, [expense](const QString& text) { expense->form().whomWho = text; });
+    return field;
 }
 
 void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)
 {
-    switch (indexPath.row) {
-    case 0:
-        return pickers_->choosePlace(paramsTable_);
-    case 1:
+    // The transfer's sides are the place picker's second and third kinds.
+    constexpr int transferSource = 2;
+    constexpr int transferDestination = 3;
+    const bool transfer = dynamic_cast<MoveMoneyFinancesDS*>(currentStrategy());
+    using Row = BaseFinancesDS::ParamRow;
+    switch (currentStrategy()->paramRows()[std::size_t(indexPath.row)]) {
+    case Row::place:
+        return pickers_->choosePlace(paramsTable_, transfer ? transferSource : 1);
+    case Row::destination:
+        return pickers_->choosePlace(paramsTable_, transferDestination);
+    case Row::category:
         return pickers_->chooseCategory(selectedTab_ != 0, paramsTable_);
-    default:
+    case Row::comment:
         return pickers_->editComment(paramsTable_);
+    case Row::whomWho:
+        return;
     }
 }
 

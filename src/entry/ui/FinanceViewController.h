@@ -1,13 +1,13 @@
 #pragma once
 // The operation screen: four tabs (expenses, incomes, transfers, exchanges), the entry form of
 // the selected tab (amount with its calculator and keyboard, currency, day with its steps and
-// its calendar, place, category or source, comment with its tags, Save and Cancel) and the
-// selected day's list with its totals. Each tab's strategy is made when the tab is first shown
-// and keeps its form while another tab is shown. Saving is guarded: refused while a
-// synchronisation runs or the engine holds the edit lock. Transfers and exchanges come with a
-// later version; their tabs say so and write nothing. On a phone the form sits above the day
+// its calendar, the tab's parameter rows, Save and Cancel; the exchange tab adds the bought
+// amount and currency, the expense and income tabs a loan button) and the selected day's list.
+// Each tab's strategy is made when the tab is first shown and keeps its form while another tab
+// is shown. Saving is guarded: refused while a synchronisation runs or the engine holds the edit
+// lock. A saved loan shows the transfers tab on its day. On a phone the form sits above the day
 // list and the amount keyboard opens in the form; on a tablet the form sits beside the list and
-// the keyboard opens in a popover under the amount.
+// the keyboard opens in a popover under the amount field being typed.
 #include "entry/BaseFinancesDS.h"
 #include "entry/ui/CustomKeyboardPopoverHolder.h"
 #include "entry/ui/SyncFinishedObserver.h"
@@ -21,13 +21,12 @@
 
 class CustomSegmentedControl;
 class CustomTextFieldKeyboard;
-class ExpenceFinancesDS;
 class FinanceHistorySource;
 class FinancePickers;
+class PairHistorySource;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class TableView;
 
 class FinanceViewController final : public ViewController,
@@ -41,8 +40,10 @@ public:
     FinanceViewController(BaseFinancesDS::Context context, ScreenPresenter::Idiom idiom, QWidget* parent = nullptr);
     ~FinanceViewController() override;
 
-    // The strategy of the selected tab; none on the tabs that come later.
-    ExpenceFinancesDS* currentStrategy() const;
+    // The strategy of the selected tab.
+    BaseFinancesDS* currentStrategy() const;
+    // Shows tab `index` on the day of `date`.
+    void switchViewByIndexWithDate(int index, const QDateTime& date);
     // The amount keyboard on screen, if any.
     CustomTextFieldKeyboard* amountKeyboard() const;
 
@@ -51,42 +52,54 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The parameter table: place, category or source, comment.
+    // The parameter table: the rows the tab's strategy names.
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    QWidget* cellWidgetForRowAt(const IndexPath& indexPath) override;
     void didSelectRowAt(const IndexPath& indexPath) override;
+    // The place's own icon, as the service gave it; none when it has none.
+    QIcon placeIcon(qint32 placeId) const;
     // Done on the amount keyboard: the amount is evaluated and the keyboard closes.
     bool textFieldShouldReturn(QLineEdit* field) override;
 
     QWidget* makeFormPage(ScreenPresenter::Idiom idiom);
     void touchUpInsideSegmentIndex(int index);
-    ExpenceFinancesDS& getFinanceByIndex(int index);
-    // The amount field's text is the form's at every keystroke.
+    BaseFinancesDS& getFinanceByIndex(int index);
+    // The amount fields' texts are the form's at every keystroke.
     void keepTyped(const QString& text);
-    void amountBeginsEditing();
+    void keepTypedBuy(const QString& text);
+    void amountBeginsEditing(QLineEdit* field);
     void hideKeyboard();
     void showForm();
+    void showHistory();
     void spendClick();
     void askFutureDate();
     void makeRecordGuarded();
+    // A saved loan moves on to the transfers tab; any other save shows the fresh form.
+    void afterSave();
     void cancelClick();
-    void evaluateAmount();
+    void switchLend();
+    void evaluateAmount(QLineEdit* field);
     void stepDate(int days);
     void refreshAfterSync();
 
     BaseFinancesDS::Context context_;
     std::unique_ptr<FinancePickers> pickers_;
-    std::array<std::unique_ptr<ExpenceFinancesDS>, 2> strategies_;
+    std::array<std::unique_ptr<BaseFinancesDS>, tabCount> strategies_;
     std::unique_ptr<FinanceHistorySource> history_;
+    std::unique_ptr<PairHistorySource> pairHistory_;
     CustomKeyboardPopoverHolder keyboardPopoverHolder_;
     int selectedTab_ = 0;
 
     CustomSegmentedControl* tabs_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
     QLineEdit* amountField_ = nullptr;
     CustomTextFieldKeyboard* keyboard_ = nullptr; // phone
     QPushButton* equalsButton_ = nullptr;
     QPushButton* currencyButton_ = nullptr;
+    QWidget* buyRow_ = nullptr;
+    QLineEdit* buyField_ = nullptr;
+    QPushButton* buyCurrencyButton_ = nullptr;
+    QPushButton* lendButton_ = nullptr;
     QPushButton* previousDayButton_ = nullptr;
     QPushButton* dateButton_ = nullptr;
     QPushButton* nextDayButton_ = nullptr;
