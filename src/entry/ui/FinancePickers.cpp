@@ -70,7 +70,7 @@ void FinancePickers::setRepositoryWithAndType(const MyObject& place, int type)
 {
     apply([&](BaseFinancesDS& strategy) {
         auto* transfer = dynamic_cast<MoveMoneyFinancesDS*>(&strategy);
-        if (type == 3 && transfer)
+        if (type == transferDestination && transfer)
             transfer->setDestination(place);
         else
             strategy.setRepository(place);

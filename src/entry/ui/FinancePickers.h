@@ -28,8 +28,12 @@ public:
                    std::function<BaseFinancesDS*()> strategy, std::function<void()> formChanged,
                    std::function<void()> refresh);
 
-    // The place of row 0, or one side of a transfer: 2 its source, 3 its destination.
-    void choosePlace(QWidget* anchor, int placeType = 1);
+    // The place picker's kinds: the form's place, or one side of a transfer.
+    static constexpr int formPlace = 1;
+    static constexpr int transferSource = 2;
+    static constexpr int transferDestination = 3;
+
+    void choosePlace(QWidget* anchor, int placeType = formPlace);
     void chooseCategory(bool sources, QWidget* anchor);
     // The form's currency, or the one an exchange buys.
     void chooseCurrency(QWidget* anchor, bool buying = false);

@@ -416,16 +416,14 @@ QWidget* FinanceViewController::cellWidgetForRowAt(const IndexPath& indexPath)
 
 void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)
 {
-    // The transfer's sides are the place picker's second and third kinds.
-    constexpr int transferSource = 2;
-    constexpr int transferDestination = 3;
     const bool transfer = dynamic_cast<MoveMoneyFinancesDS*>(currentStrategy());
     using Row = BaseFinancesDS::ParamRow;
     switch (currentStrategy()->paramRows()[std::size_t(indexPath.row)]) {
     case Row::place:
-        return pickers_->choosePlace(paramsTable_, transfer ? transferSource : 1);
+        return pickers_->choosePlace(paramsTable_,
+                                     transfer ? FinancePickers::transferSource : FinancePickers::formPlace);
     case Row::destination:
-        return pickers_->choosePlace(paramsTable_, transferDestination);
+        return pickers_->choosePlace(paramsTable_, FinancePickers::transferDestination);
     case Row::category:
         return pickers_->chooseCategory(selectedTab_ != 0, paramsTable_);
     case Row::comment:
