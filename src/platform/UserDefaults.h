@@ -23,6 +23,8 @@ public:
 
     explicit UserDefaults(const QString& path, FileWriter* writer = nullptr);
 
+    const QString& path() const { return path_; }
+
     QVariant value(const QString& key) const;
     QString stringForKey(const QString& key) const;
     bool boolForKey(const QString& key) const;

@@ -1,17 +1,24 @@
 // Client ids: one counter for every entity and thread, probed against the store, unique across
-// threads and across restarts of the program.
+// threads, across restarts of the program and across a program killed while it takes them.
 #include "StoreFixture.h"
 
 #include "platform/UserDefaults.h"
 #include "store/entities/EntityTable.h"
 #include "store/common/MaxObjectId.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+const char* takerDirVar = "LW_CLIENT_ID_TAKER_DIR";
+const char* takenMarker = "client id ";
 
 class MaxObjectIdTest : public StoreFixture {
 protected:
@@ -36,10 +43,30 @@ protected:
 
 } // namespace
 
-TEST_F(MaxObjectIdTest, theFirstIdIsOneAndIsStored)
+TEST_F(MaxObjectIdTest, theFirstIdIsOneAndItsBlockIsStoredBeforeItIsHandedOut)
 {
     EXPECT_EQ(next("Record"), 1);
-    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), 1);
+    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), MaxObjectId::blockSize);
+    for (int id = 2; id <= MaxObjectId::blockSize; ++id)
+        ASSERT_EQ(next("Record"), id);
+    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), MaxObjectId::blockSize);
+    EXPECT_EQ(next("Record"), MaxObjectId::blockSize + 1);
+    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), 2 * MaxObjectId::blockSize);
+}
+
+TEST_F(MaxObjectIdTest, aCounterResetOrMovedByAnotherWriterIsFollowed)
+{
+    EXPECT_EQ(next("Record"), 1);
+    defaults->setValue("last_client_id", 500);
+    EXPECT_EQ(next("Record"), 501);
+    defaults->removeObjectForKey("last_client_id");
+    EXPECT_EQ(next("Record"), 1); // the store is probed: nothing holds 1 yet
+}
+
+TEST_F(MaxObjectIdTest, theCounterWrapsAsA32BitQuantity)
+{
+    defaults->setValue("last_client_id", 2147483647);
+    EXPECT_EQ(next("Record"), -2147483648LL);
 }
 
 TEST_F(MaxObjectIdTest, idsTakenInTheStoreAreSkippedForTheSameEntityOnly)
@@ -51,7 +78,6 @@ TEST_F(MaxObjectIdTest, idsTakenInTheStoreAreSkippedForTheSameEntityOnly)
     record.moId = 45;
     ASSERT_TRUE(EntityTable<Record>::insert(connection(), record));
     EXPECT_EQ(next("Currency"), 44);
-    EXPECT_EQ(defaults->integerForKey("last_client_id"), 44);
     EXPECT_EQ(next("Record"), 46); // after the currency's, and past its own taken 45
     EXPECT_EQ(next("Purchase"), 47);
 }
@@ -106,5 +132,58 @@ TEST_F(MaxObjectIdTest, idsAreUniqueAcrossThreadsAndRestarts)
     }
     EXPECT_EQ(duplicates, 0);
     EXPECT_EQ(seen.size(), threads * perThread);
-    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), threads * perThread);
+    const qint64 stored = UserDefaults(defaultsPath()).integerForKey("last_client_id");
+    EXPECT_GE(stored, threads * perThread);
+    EXPECT_LT(stored, threads * perThread + MaxObjectId::blockSize);
+}
+
+// Runs only as the helper process below: takes ids for ever, printing each one it was given.
+TEST(MaxObjectIdChild, TakeIdsUntilKilled)
+{
+    const QString path = qEnvironmentVariable(takerDirVar);
+    if (path.isEmpty())
+        GTEST_SKIP() << "helper process only";
+    auto own = StoreFile::connect(path);
+    ASSERT_TRUE(own);
+    UserDefaults defaults(path + QStringLiteral("/defaults.json"));
+    for (;;) {
+        auto id = MaxObjectId::getMaxIdObjectForName("Record", *own.value(), defaults);
+        ASSERT_TRUE(id);
+        std::printf("%s%lld\n", takenMarker, static_cast<long long>(id.value()));
+        std::fflush(stdout);
+    }
+}
+
+// Killed with SIGKILL after a chosen number of ids (inside a block, at its end, past it), each
+// next run of the program hands out only ids that no earlier run gave.
+TEST_F(MaxObjectIdTest, aProgramKilledWhileTakingIdsNeverRepeatsOne)
+{
+    QSet<qint64> seen;
+    for (const int killAfter : {1, MaxObjectId::blockSize, 2 * MaxObjectId::blockSize + 5, 7}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(takerDirVar, dir.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MaxObjectIdChild.TakeIdsUntilKilled"});
+        QByteArray output;
+        while (output.count(takenMarker) < killAfter) {
+            ASSERT_TRUE(child.waitForReadyRead(-1)) << "the child ended: " << output.toStdString();
+            output += child.readAllStandardOutput();
+        }
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(-1));
+        output += child.readAllStandardOutput();
+        for (const QByteArray& line : output.split('\n')) {
+            if (!line.startsWith(takenMarker))
+                continue;
+            const qint64 id = line.mid(qstrlen(takenMarker)).toLongLong();
+            EXPECT_FALSE(seen.contains(id)) << "id " << id << " handed out twice";
+            seen.insert(id);
+        }
+    }
+    // And this process, which has reserved nothing yet, starts after all of them.
+    defaults = std::make_unique<UserDefaults>(defaultsPath());
+    const qint64 after = next("Record");
+    for (const qint64 id : seen)
+        EXPECT_LT(id, after);
 }

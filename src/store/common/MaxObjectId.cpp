@@ -6,6 +6,8 @@
 #include "store/sqlite/StoreSchema.h"
 #include "store/entities/WireFormat.h"
 
+#include <QHash>
+
 namespace {
 
 StoreError unknownEntity(const QString& name)
@@ -14,11 +16,27 @@ StoreError unknownEntity(const QString& name)
 }
 
 // The counter is a 32-bit signed quantity: the increment wraps as such (without overflowing).
-qint64 nextAfter(const QVariant& stored)
+qint32 wrapped(qint32 value, int step)
 {
-    if (!stored.isValid())
-        return 1;
-    return qint32(quint32(WireFormat::int32(stored)) + 1u);
+    return qint32(quint32(value) + quint32(step));
+}
+
+qint32 nextAfter(const QVariant& stored)
+{
+    return stored.isValid() ? wrapped(WireFormat::int32(stored), 1) : 1;
+}
+
+// The ids of the block reserved last, per defaults file; touched only inside the named section.
+struct Reservation {
+    qint32 next = 0;
+    int remaining = 0;
+    qint32 end = 0;
+};
+
+QHash<QString, Reservation>& reservations()
+{
+    static QHash<QString, Reservation> all;
+    return all;
 }
 
 } // namespace
@@ -48,24 +66,28 @@ StoreResult<qint64> MaxObjectId::getMaxIdObjectForName(const QString& entityName
     if (!StoreSchema::entityNames().contains(entityName))
         return unknownEntity(entityName);
     NamedLock::Guard section{QLatin1String(lockName)};
-    std::optional<StoreError> failure;
-    qint64 candidate = 0;
-    defaults.update(QLatin1String(counterKey), [&](const QVariant& stored) -> QVariant {
-        candidate = nextAfter(stored);
-        for (;;) {
-            auto taken = getObjectForNameById(entityName, connection, candidate);
-            if (!taken) {
-                failure = taken.error();
-                return stored; // the counter stays where it was
-            }
-            if (!taken.value())
-                return candidate;
-            ++candidate;
+    Reservation& block = reservations()[defaults.path()];
+    for (;;) {
+        // The block is ours while the stored counter still ends it: a reset or another writer of
+        // the counter makes this process reserve again from what is stored.
+        const QVariant stored = defaults.value(QLatin1String(counterKey));
+        if (block.remaining == 0 || !stored.isValid() || WireFormat::int32(stored) != block.end) {
+            const qint32 first = nextAfter(stored);
+            const qint32 end = wrapped(first, blockSize - 1);
+            if (!defaults.setValue(QLatin1String(counterKey), end))
+                return StoreError{StoreError::fileAccess,
+                                  QStringLiteral("the client id counter could not be stored")};
+            block = Reservation{first, blockSize, end};
         }
-    });
-    if (failure)
-        return *failure;
-    return candidate;
+        const qint64 candidate = block.next;
+        block.next = wrapped(block.next, 1);
+        --block.remaining;
+        auto taken = getObjectForNameById(entityName, connection, candidate);
+        if (!taken)
+            return taken.error(); // the candidate is skipped: a gap
+        if (!taken.value())
+            return candidate;
+    }
 }
 
 StoreResult<qint64> MaxObjectId::getMaxIdObjectForName(const QString& entityName, SqliteConnection& connection)

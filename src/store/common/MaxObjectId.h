@@ -1,9 +1,11 @@
 #pragma once
 // Client ids for objects made on this device: one counter for every entity, both store stacks
-// and every thread, kept in the user defaults under "last_client_id" and advanced under the
-// named section "PRJ_mutexLockIDNumber". The candidate is probed against the caller's own
-// connection (which sees its uncommitted inserts), so a counter that is behind the store (reset
-// defaults, kept store) still yields a free id.
+// and every thread, advanced under the named section "PRJ_mutexLockIDNumber". The user defaults
+// keep, under "last_client_id", the end of a block of ids reserved durably before any of them is
+// handed out; the ids of the block then come from memory, so a save costs no write of the
+// defaults, and a crash leaves a gap, never a repeat. The candidate is probed against the
+// caller's own connection (which sees its uncommitted inserts), so a counter that is behind the
+// store (reset defaults, kept store) still yields a free id.
 #include "store/sqlite/StoreError.h"
 
 #include <QString>
@@ -17,8 +19,10 @@ class MaxObjectId {
 public:
     static constexpr const char* counterKey = "last_client_id";
     static constexpr const char* lockName = "PRJ_mutexLockIDNumber";
+    // Ids reserved by one durable write of the counter.
+    static constexpr int blockSize = 64;
 
-    // The next client id for the named entity; the counter is stored before the id is returned.
+    // The next client id for the named entity; its block is reserved on disk before it is returned.
     static StoreResult<qint64> getMaxIdObjectForName(const QString& entityName, SqliteConnection& connection,
                                                      UserDefaults& defaults);
     static StoreResult<qint64> getMaxIdObjectForName(const QString& entityName, SqliteConnection& connection);
