@@ -7,6 +7,19 @@ namespace {
 const QString dateTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString dayPattern = QStringLiteral("yyyy-MM-dd");
 
+// The decimal number of `count` ASCII digits at `from`; -1 when any of them is not a digit.
+int digits(const QString& text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + int(c - u'0');
+    }
+    return value;
+}
+
 } // namespace
 
 QString ServerDateFormat::stringFromDate(const QDateTime& date)
@@ -16,9 +29,22 @@ QString ServerDateFormat::stringFromDate(const QDateTime& date)
 
 QDateTime ServerDateFormat::dateFromString(const QString& text)
 {
-    const QDate day = QDate::fromString(text.left(10), dayPattern);
-    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
-    if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !day.isValid() || !time.isValid())
+    // The service writes one shape only, so the fields are read at their fixed places: a general
+    // pattern parser costs a fifth of a large import.
+    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')
+        || text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
+        return {};
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int dayOfMonth = digits(text, 8, 2);
+    const int hour = digits(text, 11, 2);
+    const int minute = digits(text, 14, 2);
+    const int second = digits(text, 17, 2);
+    if (year < 0 || month < 0 || dayOfMonth < 0 || hour < 0 || minute < 0 || second < 0)
+        return {};
+    const QDate day(year, month, dayOfMonth);
+    const QTime time(hour, minute, second);
+    if (!day.isValid() || !time.isValid())
         return {};
     const QDateTime local(day, time, Qt::LocalTime);
     if (local.isValid())

@@ -96,6 +96,29 @@ TEST(ServerDateTest, UnreadableTextsGiveNoDate)
     EXPECT_FALSE(ServerDateFormat::dateFromString(QString()).isValid());
 }
 
+// The fixed-place reader against the general pattern parser, around both clock changes of two
+// zones (the hour skipped in spring, the hour repeated in autumn) and on texts that are not dates.
+TEST(ServerDateTest, FixedReaderAgreesWithTheGeneralParser)
+{
+    const char* texts[] = {
+        "2024-03-31 01:59:59", "2024-03-31 03:00:00", "2024-03-31 03:30:00", "2024-10-27 01:59:59",
+        "2024-10-27 02:00:00", "2024-10-27 02:30:00", "2024-10-27 03:00:00", "2010-03-28 01:30:00",
+        "2010-03-28 03:30:00", "2010-10-31 02:30:00", "2010-10-31 03:30:00", "2024-02-29 23:59:59",
+        "2023-02-29 12:00:00", "1970-01-01 00:00:00", "2038-01-19 03:14:08", "9999-12-31 23:59:59",
+        "2024-03-08 24:00:00", "2024-03-08 12:60:00", "2024-03-08 12:00:60", "2024-00-10 12:00:00",
+        "2024-03-00 12:00:00", "2024-3-08 12:00:00", "2024-03-08 1:00:000", "2024/03/08 12:00:00",
+        "2024-03-08T12:00:00", "2024-03-08 12:00", "2024-03-08 12:0a:00", "2024-03-08  12:00:0",
+    };
+    for (const char* zoneName : {"Europe/Berlin", "Europe/Moscow"}) {
+        const ScopedTimeZone zone(zoneName);
+        for (const char* text : texts) {
+            const QString string = QLatin1String(text);
+            const QDateTime general = QDateTime::fromString(string, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            EXPECT_EQ(ServerDateFormat::dateFromString(string), general) << zoneName << " " << text;
+        }
+    }
+}
+
 TEST(ServerDateTest, SkippedWallTimeIsReadAfterTheChange)
 {
     const ScopedTimeZone zone("Europe/Berlin");
