@@ -13,7 +13,8 @@
 struct LaunchOptions {
     enum class Idiom { Tablet, Phone };
 
-    Idiom idiom = Idiom::Tablet;
+    // The phone layout until the tablet's navigation exists.
+    Idiom idiom = Idiom::Phone;
     QString serverAddress; // empty: the settings decide
     QString dataDir;       // empty: the user's standard locations
     QString configDir;

@@ -1,16 +1,16 @@
 // The application's entry point: options, the process-wide device state (the idiom), the
 // one-instance check, the platform services the rest of the system expects to be registered
 // (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
-// the main window, which offers the operation screen, the synchronisation screen and the balance
-// screen side by side as tabs until the shell's navigation exists.
+// the main window with the application shell: the login screen first, the tab bar after login,
+// the application's lifecycle and the penniweave:// links handed over at start or by a later
+// start.
 #include "entry/SavedSelections.h"
-#include "entry/core/DefaultFastOperationsDataSource.h"
 #include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
-#include "entry/ui/FinanceViewController.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "launch/LaunchOptions.h"
+#include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/MainWindow.h"
 #include "ledgerwick/SingleInstance.h"
 #include "platform/AlertPresenter.h"
@@ -19,18 +19,17 @@
 #include "platform/QtKeychainBackend.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/LifecycleBridge.h"
 #include "platform/ui/WidgetAlertPresenter.h"
-#include "reports/ui/BalanceRootViewController.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "sync/engine/SyncBase.h"
-#include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "sync/ui/SyncViewController.h"
+#include "shell/AppURLParser.h"
+#include "shell/LedgerwickAppDelegate.h"
+#include "shell/ui/ShellRootView.h"
 
 #include <QApplication>
-#include <QTabWidget>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -86,29 +85,22 @@ int main(int argc, char** argv)
         return FastOperationsLoader(manager, std::move(offered)).loadFastOperations();
     });
 
-    // The balance screen reads its places on a connection of its own, so its read transaction
-    // never meets another screen's work on the shared one.
-    UICoreDataManage balancePlaces;
     MainWindow window(phone);
-    auto* screens = new QTabWidget(&window);
     BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(), UICoreDataManage::sharedUICoreDataManage(),
                                   SavedSelections::sharedSavedSelections(), UserDefaults::standard(),
                                   [&settings] { return settings.isRememberChoices(); },
                                   [&engine] { return engine.isSyncProcess() || engine.isManualSynchronization(); }};
-    screens->addTab(new FinanceViewController(std::move(entry),
-                                              phone ? ScreenPresenter::Idiom::phone : ScreenPresenter::Idiom::tablet),
-                    Localized(QStringLiteral("Операции")));
-    auto* syncScreen = new SyncViewController(engine);
-    engine.setStatusDisplay(syncScreen->statusDisplay());
-    screens->addTab(syncScreen, Localized(QStringLiteral("Синхронизация")));
-    auto* balanceScreen = new BalanceRootViewController(
-        engine, {balancePlaces, UICoreDataStorage::sharedUICDStorage(), SyncCoreDataStorage::sharedSyncCoreData()});
-    balanceScreen->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
-    screens->addTab(new NavigationController(balanceScreen), Localized(QStringLiteral("Остатки")));
-    window.setCentralWidget(screens);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window](const QString& url) {
+    ApplicationShell shell(engine, std::move(entry), phone ? ScreenPresenter::Idiom::phone : ScreenPresenter::Idiom::tablet);
+    window.setCentralWidget(&shell.rootView());
+    LifecycleBridge lifecycle(shell.appDelegate(), &window);
+    AppURLParser& links = AppURLParser::sharedParser();
+    if (!options.url.isEmpty())
+        links.parseURL(options.url); // waits for the main screen: login comes first
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window, &links](const QString& url) {
         qInfo("ledgerwick: activated with URL \"%s\"", qUtf8Printable(url));
         window.bringToFront();
+        if (!url.isEmpty())
+            links.parseURL(url);
     });
     window.show();
     if (const QString failure = engine.storeOpenError(); !failure.isEmpty()) {

@@ -12,6 +12,8 @@ inline constexpr QLatin1String startSync("LWNotificationStartSync");
 inline constexpr QLatin1String syncFinished("LWNotificationSyncFinished");
 // A run ended, whatever its outcome; the run flag is already off.
 inline constexpr QLatin1String lastSync("LWNotificationLastSync");
+// The calendar day or the clock changed under the application (midnight, a time change).
+inline constexpr QLatin1String updateDate("LWNotificationUpdateDate");
 // The registration exchange answered (its answer is the notification's user info).
 inline constexpr QLatin1String userRegister("LWNotificationUserRegister");
 // Asks the balance screen for a refresh, with a recount of the saved balances when one is due.

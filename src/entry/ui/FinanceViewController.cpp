@@ -187,6 +187,24 @@ BaseFinancesDS& FinanceViewController::getFinanceByIndex(int index)
     return *slot;
 }
 
+void FinanceViewController::showFinancesFromWidgetWithAmount(const QString& amount)
+{
+    loadViewIfNeeded();
+    tabs_->setSelectedIndex(0);
+    touchUpInsideSegmentIndex(0);
+    amountField_->setText(amount);
+}
+
+void FinanceViewController::cleanStrategies()
+{
+    for (auto& strategy : strategies_)
+        strategy.reset();
+    if (!isViewLoaded())
+        return;
+    tabs_->setSelectedIndex(0);
+    touchUpInsideSegmentIndex(0);
+}
+
 void FinanceViewController::touchUpInsideSegmentIndex(int index)
 {
     hideKeyboard();

@@ -46,6 +46,11 @@ public:
     void switchViewByIndexWithDate(int index, const QDateTime& date);
     // The amount keyboard on screen, if any.
     CustomTextFieldKeyboard* amountKeyboard() const;
+    // The expense tab with an amount from outside (a link): the text goes into the amount field
+    // as if typed, so Save checks it like any typed amount.
+    void showFinancesFromWidgetWithAmount(const QString& amount);
+    // At logout: the tabs' forms are dropped and the expense tab is selected.
+    void cleanStrategies();
 
 protected:
     void viewDidLoad() override;

@@ -63,10 +63,7 @@ AppSettingsScanner& AppSettingsScanner::sharedAppSettings()
     return settings;
 }
 
-AppSettingsScanner::AppSettingsScanner()
-    : periods_{0, 60, 120, 300, 600, 3600, -1}
-{
-}
+AppSettingsScanner::AppSettingsScanner() = default;
 
 QString AppSettingsScanner::defaultsListPath()
 {
@@ -112,6 +109,7 @@ void AppSettingsScanner::updateSettings()
     const QVariantMap settings = defaults.dictionaryForKey(settingsKey);
 
     Cached fresh;
+    fresh.periods = periods();
     fresh.language = settings.value(languageKey).toString();
     if (settings.contains(languageKey)) {
         const QString second = fresh.language == QLatin1String("ru") ? QStringLiteral("ru") : QStringLiteral("en");
@@ -122,7 +120,7 @@ void AppSettingsScanner::updateSettings()
     fresh.isTouchId = settings.value(QStringLiteral("isTouchId")).toBool();
     // A period index the system never writes reads as off.
     const qsizetype index = settings.value(QStringLiteral("sync_time")).toLongLong();
-    fresh.interval = index >= 0 && index < periods_.size() ? periods_.at(index) : 0;
+    fresh.interval = index >= 0 && index < fresh.periods.size() ? fresh.periods.at(index) : 0;
     fresh.isPasswordRemember = settings.value(QStringLiteral("password")).toBool();
     fresh.isBackgroundSync = fresh.interval != 0; // "bgSync" has no effect
     fresh.isRememberChoices = settings.value(QStringLiteral("rememberChoices")).toBool();
@@ -158,7 +156,7 @@ void AppSettingsScanner::resetLanguage(const QString& language)
     updateSettings();
 }
 
-QList<int> AppSettingsScanner::periods() const { return periods_; }
+QList<int> AppSettingsScanner::periods() const { return read(&Cached::periods); }
 
 QString AppSettingsScanner::language() const { return read(&Cached::language); }
 int AppSettingsScanner::interval() const { return read(&Cached::interval); }
@@ -178,4 +176,44 @@ void AppSettingsScanner::setIsTouchId(bool on)
 {
     std::lock_guard<std::mutex> hold(mutex_);
     cached_.isTouchId = on;
+}
+
+void AppSettingsScanner::setInterval(int seconds)
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    cached_.interval = seconds;
+}
+
+void AppSettingsScanner::setIsBackgroundSync(bool on)
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    cached_.isBackgroundSync = on;
+}
+
+void AppSettingsScanner::setLanguage(const QString& language)
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    cached_.language = language;
+}
+
+void AppSettingsScanner::setPeriods(const QList<int>& periods)
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    cached_.periods = periods;
+}
+
+void AppSettingsScanner::setIsPasswordRemember(bool on)
+{
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        cached_.isPasswordRemember = on;
+    }
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("password"), on);
+    defaults.synchronize();
+}
+
+AppSettingsScanner::Account AppSettingsScanner::demoAccount()
+{
+    return {defaultFor(QStringLiteral("demoLogin")).toString(), defaultFor(QStringLiteral("demoPassword")).toString()};
 }

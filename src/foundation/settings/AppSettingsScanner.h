@@ -39,6 +39,20 @@ public:
     // Plain setters of the cached values; the dictionary is not touched.
     void setIsPassCode(bool on);
     void setIsTouchId(bool on);
+    void setInterval(int seconds);
+    void setIsBackgroundSync(bool on);
+    void setLanguage(const QString& language);
+    void setPeriods(const QList<int>& periods);
+    // Also stored as the top-level "password" of the user defaults.
+    void setIsPasswordRemember(bool on);
+
+    // The built-in demo account, from the defaults list ("demoLogin", "demoPassword"); never
+    // kept as a remembered password.
+    struct Account {
+        QString login;
+        QString password;
+    };
+    static Account demoAccount();
 
 private:
     AppSettingsScanner();
@@ -51,6 +65,7 @@ private:
         bool isRememberChoices = false;
         bool isPassCode = false;
         bool isTouchId = false;
+        QList<int> periods{0, 60, 120, 300, 600, 3600, -1};
     };
 
     // The cached values are read from any thread.
@@ -63,5 +78,4 @@ private:
 
     mutable std::mutex mutex_;
     Cached cached_;
-    const QList<int> periods_;
 };

@@ -1,0 +1,72 @@
+#include "ledgerwick/ApplicationShell.h"
+
+#include "entry/SavedSelections.h"
+#include "entry/core/DefaultFastOperationsDataSource.h"
+#include "entry/ui/FinanceViewController.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/AppURLParser.h"
+#include "shell/GlobalActions.h"
+#include "shell/LedgerwickAppDelegate.h"
+#include "shell/ui/LoginViewController.h"
+#include "shell/ui/MoreViewController.h"
+#include "shell/ui/RootTabBarController.h"
+#include "shell/ui/ShellRootView.h"
+#include "sync/engine/SyncBase.h"
+#include "sync/ui/SyncViewController.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+ActivationLockTable::Locks configuredLocks()
+{
+    const AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+    const UserDefaults& defaults = UserDefaults::standard();
+    return {settings.isPassCode() || !defaults.value(QStringLiteral("passCode")).toString().isEmpty(),
+            settings.isTouchId() || defaults.value(QStringLiteral("isTouchId")).toBool()};
+}
+
+} // namespace
+
+ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom)
+    : engine_(engine)
+{
+    SavedSelections& selections = entry.selections;
+    actions_ = std::make_shared<GlobalActions>(engine, selections, [this] { appDelegate_->setWindowRootView(); });
+    engine.setShellActions(actions_);
+    AppURLParser::sharedParser().setTarget(actions_.get());
+
+    auto* finance = new FinanceViewController(std::move(entry), idiom);
+    syncScreen_ = new SyncViewController(engine);
+    engine.setStatusDisplay(syncScreen_->statusDisplay());
+    auto* more = new MoreViewController(
+        {{QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
+    // A tab is one line here, in the order the tab bar shows them after the operation screen.
+    tabs_ = new RootTabBarController(finance, {{syncScreen_, Localized(QStringLiteral("Синхронизация"))}}, more);
+    actions_->setMainScreen(tabs_);
+    login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
+    root_ = new ShellRootView(new NavigationController(login_), tabs_);
+
+    AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+    LedgerwickAppDelegate::Hooks hooks;
+    hooks.executeSynchronization = [&engine] { engine.executeSynchronization(); };
+    hooks.interval = [&settings] { return settings.interval(); };
+    hooks.updateSettings = [&settings] { settings.updateSettings(); };
+    hooks.configuredLocks = configuredLocks;
+    hooks.pasteboardText = [] { return QGuiApplication::clipboard()->text(); };
+    hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
+    hooks.loadWidgetOperations = [&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); };
+    appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, std::move(hooks));
+}
+
+ApplicationShell::~ApplicationShell()
+{
+    AppURLParser::sharedParser().setTarget(nullptr);
+    engine_.setShellActions(nullptr);
+    engine_.setStatusDisplay(nullptr);
+    delete root_.data(); // a window that took the view has deleted it already
+}

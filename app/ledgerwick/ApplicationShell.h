@@ -1,0 +1,46 @@
+#pragma once
+// The application's screens put together around one engine: the login screen in its stack, the
+// phone's tab bar (operation screen, synchronisation screen, More), the window root that swaps
+// them, the global actions registered with the engine and the links' parser, and the
+// application delegate with its hooks into the engine, the clipboard and the widget's payments.
+// main() builds one over the shared engine and screens' store; the screen tests build one over
+// an engine of their own against the stand-in service.
+#include "entry/BaseFinancesDS.h"
+#include "platform/ui/ScreenPresenter.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class GlobalActions;
+class LedgerwickAppDelegate;
+class LoginViewController;
+class RootTabBarController;
+class ShellRootView;
+class SyncBase;
+class SyncViewController;
+
+class ApplicationShell {
+public:
+    ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom);
+    ~ApplicationShell();
+    ApplicationShell(const ApplicationShell&) = delete;
+    ApplicationShell& operator=(const ApplicationShell&) = delete;
+
+    // The window's content; owned by the shell until a window takes it.
+    ShellRootView& rootView() const { return *root_; }
+    LoginViewController& login() const { return *login_; }
+    RootTabBarController& tabs() const { return *tabs_; }
+    SyncViewController& syncScreen() const { return *syncScreen_; }
+    GlobalActions& actions() const { return *actions_; }
+    LedgerwickAppDelegate& appDelegate() const { return *appDelegate_; }
+
+private:
+    SyncBase& engine_;
+    std::shared_ptr<GlobalActions> actions_;
+    std::unique_ptr<LedgerwickAppDelegate> appDelegate_;
+    SyncViewController* syncScreen_;
+    LoginViewController* login_;
+    RootTabBarController* tabs_;
+    QPointer<ShellRootView> root_;
+};

@@ -1,0 +1,90 @@
+#include "shell/LedgerwickAppDelegate.h"
+
+#include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "shell/MainScreenEntries.h"
+#include "shell/SyncTimerRules.h"
+#include "shell/WindowRoots.h"
+#include "sync/intake/PasteboardSmsQueue.h"
+
+#include <optional>
+
+LedgerwickAppDelegate::LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntries& entries, Hooks hooks)
+    : roots_(roots)
+    , entries_(entries)
+    , hooks_(std::move(hooks))
+{
+    QObject::connect(&timerSync_, &QTimer::timeout, [this] { hooks_.executeSynchronization(); });
+}
+
+void LedgerwickAppDelegate::setWindowRootView()
+{
+    stopUpdateTimer();
+    if (currentUserIdentString().isEmpty()) {
+        roots_.setLoginViewAsRoot();
+        return;
+    }
+    roots_.setMainScreenAsRoot();
+    hooks_.loadWidgetOperations();
+    executePasteboardSynchronization();
+    initUpdateTimer();
+}
+
+void LedgerwickAppDelegate::initUpdateTimer()
+{
+    stopUpdateTimer();
+    periodOfSync_ = hooks_.interval();
+    const std::optional<int> period = SyncTimerRules::timerPeriod(currentUserIdentString(), periodOfSync_);
+    if (!period)
+        return;
+    hooks_.executeSynchronization();
+    timerSync_.start(std::chrono::seconds(*period));
+}
+
+void LedgerwickAppDelegate::stopUpdateTimer()
+{
+    timerSync_.stop();
+}
+
+void LedgerwickAppDelegate::executePasteboardSynchronization()
+{
+    if (PasteboardSmsQueue::wantsPasteboard())
+        hooks_.synchronizePasteboardText(hooks_.pasteboardText());
+}
+
+void LedgerwickAppDelegate::applicationWillResignActive()
+{
+    timePassCode_ = Clock::shared().now().toSecsSinceEpoch();
+    stopUpdateTimer();
+}
+
+void LedgerwickAppDelegate::applicationDidEnterBackground()
+{
+    if (SyncTimerRules::synchronizesOnEnteringBackground(currentUserIdentString(), hooks_.interval()))
+        hooks_.executeSynchronization();
+}
+
+void LedgerwickAppDelegate::applicationWillEnterForeground()
+{
+    hooks_.updateSettings();
+}
+
+void LedgerwickAppDelegate::applicationDidBecomeActive()
+{
+    std::optional<double> secondsAway;
+    if (timePassCode_ != 0)
+        secondsAway = Clock::shared().now().toMSecsSinceEpoch() / 1000.0 - double(timePassCode_);
+    roots_.applyActivationSteps(ActivationLockTable::stepsFor(hooks_.configuredLocks(), secondsAway));
+    executePasteboardSynchronization();
+    initUpdateTimer();
+    // The balance screen's own refresh imports the payments when it starts one.
+    if (entries_.refreshBalanceController())
+        hooks_.loadWidgetOperations();
+}
+
+void LedgerwickAppDelegate::applicationSignificantTimeChange()
+{
+    NotificationCenter::defaultCenter().post(NotificationNames::updateDate);
+}

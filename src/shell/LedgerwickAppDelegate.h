@@ -1,0 +1,60 @@
+#pragma once
+// The application delegate: which root the window shows after a login or a logout, the
+// automatic synchronisation timer, and what the application does as it stops and starts being
+// the active one (the lock table, the pasteboard check, the timer, the widget payments). Main
+// thread only; the clock is the shared one, so tests move time instead of waiting.
+//
+// What it drives outside the shell is handed in as hooks, so the application composes the
+// engine and the clipboard, and tests count what happened.
+#include "platform/ApplicationLifecycleDelegate.h"
+#include "shell/ActivationLockTable.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class MainScreenEntries;
+class WindowRoots;
+
+class LedgerwickAppDelegate final : public ApplicationLifecycleDelegate {
+public:
+    struct Hooks {
+        std::function<void()> executeSynchronization;
+        // The period of automatic synchronisation (AppSettingsScanner::interval).
+        std::function<int()> interval;
+        std::function<void()> updateSettings;
+        std::function<ActivationLockTable::Locks()> configuredLocks;
+        std::function<QString()> pasteboardText;
+        // Queues a pasteboard text (the engine decides whether it reads like a bank SMS).
+        std::function<void(const QString&)> synchronizePasteboardText;
+        // The import of the widget's payments.
+        std::function<void()> loadWidgetOperations;
+    };
+
+    // `entries`: GlobalActions, which asks the main screen's balance to refresh.
+    LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntries& entries, Hooks hooks);
+
+    void setWindowRootView();
+    void initUpdateTimer();
+    void stopUpdateTimer();
+    bool isTimerRunning() const { return timerSync_.isActive(); }
+    int periodOfSync() const { return periodOfSync_; }
+    // Reads the pasteboard and queues its text when a user is logged in with SMS import on.
+    void executePasteboardSynchronization();
+
+    void applicationWillResignActive() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationDidBecomeActive() override;
+    void applicationSignificantTimeChange() override;
+
+private:
+    WindowRoots& roots_;
+    MainScreenEntries& entries_;
+    Hooks hooks_;
+    QTimer timerSync_;
+    int periodOfSync_ = 0;
+    // Whole seconds since 1970 of the last resign; 0: not since launch.
+    qint64 timePassCode_ = 0;
+};

@@ -1,0 +1,52 @@
+#include "shell/ui/RootTabBarController.h"
+
+#include "entry/ui/FinanceViewController.h"
+#include "platform/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/AppURLParser.h"
+#include "shell/ui/MoreViewController.h"
+
+RootTabBarController::RootTabBarController(FinanceViewController* finance, const std::vector<Tab>& tabs,
+                                           MoreViewController* more, QWidget* parent)
+    : TabBarController(parent)
+    , finance_(finance)
+    , financeNavigation_(new NavigationController(finance))
+{
+    addTab(financeNavigation_, Localized(QStringLiteral("Операции")));
+    for (const Tab& tab : tabs)
+        addTab(new NavigationController(tab.screen), tab.title);
+    addTab(new NavigationController(more), Localized(QStringLiteral("Ещё")));
+}
+
+void RootTabBarController::viewWillAppear()
+{
+    AppURLParser::sharedParser().onRootTabBarControllerViewDidLoad();
+}
+
+void RootTabBarController::selectFinanceRoot()
+{
+    setSelectedIndex(0);
+    financeNavigation_->popToRootViewController();
+}
+
+void RootTabBarController::showFinancesFromWidgetWithAmount(const QString& amount)
+{
+    selectFinanceRoot();
+    finance_->showFinancesFromWidgetWithAmount(amount);
+}
+
+void RootTabBarController::showSettingsFromWidget(qint64)
+{
+    // The settings are reached from the More tab; their screen comes with a later version.
+    setSelectedIndex(moreIndex());
+}
+
+void RootTabBarController::executeLogoutActions()
+{
+    finance_->cleanStrategies();
+}
+
+bool RootTabBarController::refreshBalanceController()
+{
+    return balanceRefresh_ ? balanceRefresh_() : true;
+}

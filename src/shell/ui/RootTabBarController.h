@@ -1,0 +1,48 @@
+#pragma once
+// The main screen after login on a phone: the operation screen at tab 0, the other screens the
+// application gives in their order, and the More tab last. Each tab has its own navigation
+// stack. It is the main screen GlobalActions forwards to: a link's amount selects the operation
+// screen at the root of its stack, and a logout resets the operation screen's forms. Each time
+// it appears, a link that arrived earlier runs.
+#include "platform/ui/TabBarController.h"
+#include "shell/MainScreenEntries.h"
+
+#include <functional>
+#include <vector>
+
+class FinanceViewController;
+class MoreViewController;
+class NavigationController;
+
+class RootTabBarController final : public TabBarController, public MainScreenEntries {
+    Q_OBJECT
+public:
+    struct Tab {
+        ViewController* screen;
+        QString title;
+    };
+
+    // The screens belong to the tab bar from here on.
+    RootTabBarController(FinanceViewController* finance, const std::vector<Tab>& tabs, MoreViewController* more,
+                         QWidget* parent = nullptr);
+
+    FinanceViewController* financeController() const { return finance_; }
+    int moreIndex() const { return count() - 1; }
+    // Tab 0, its stack at the root.
+    void selectFinanceRoot();
+    // The balance screen's refresh: true when it started nothing (none yet: nothing started).
+    void setBalanceRefresh(std::function<bool()> refresh) { balanceRefresh_ = std::move(refresh); }
+
+    void showFinancesFromWidgetWithAmount(const QString& amount) override;
+    void showSettingsFromWidget(qint64 templateIndex) override;
+    void executeLogoutActions() override;
+    bool refreshBalanceController() override;
+
+protected:
+    void viewWillAppear() override;
+
+private:
+    FinanceViewController* finance_;
+    NavigationController* financeNavigation_;
+    std::function<bool()> balanceRefresh_;
+};

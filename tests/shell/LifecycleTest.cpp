@@ -1,0 +1,166 @@
+// The application delegate through its lifecycle, with the clock moved by the test: the lock
+// table's steps after a pause, the timer and the background run per user and period, the
+// pasteboard check, the widget-payment import unless the balance screen started a refresh, and
+// the root chosen by who is logged in.
+#include "fakes/ManualClock.h"
+#include "foundation/GlobalState.h"
+#include "shell/LedgerwickAppDelegate.h"
+#include "shell/MainScreenEntries.h"
+#include "shell/WindowRoots.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Step = ActivationLockTable::Step;
+
+class FakeRoots final : public WindowRoots {
+public:
+    void setLoginViewAsRoot() override { shown << "login"; }
+    void setMainScreenAsRoot() override { shown << "main"; }
+    void applyActivationSteps(const std::vector<Step>& steps) override { lastSteps = steps; }
+    QStringList shown;
+    std::vector<Step> lastSteps;
+};
+
+class FakeEntries final : public MainScreenEntries {
+public:
+    void showFinancesFromWidgetWithAmount(const QString&) override {}
+    void showSettingsFromWidget(qint64) override {}
+    bool refreshBalanceController() override { return balanceStartedNothing; }
+    bool balanceStartedNothing = true;
+};
+
+class LifecycleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetCurrentUserState();
+        LedgerwickAppDelegate::Hooks hooks;
+        hooks.executeSynchronization = [this] { ++runs; };
+        hooks.interval = [this] { return interval; };
+        hooks.updateSettings = [this] { ++settingsUpdates; };
+        hooks.configuredLocks = [this] { return locks; };
+        hooks.pasteboardText = [] { return QStringLiteral("Покупка 100 р"); };
+        hooks.synchronizePasteboardText = [this](const QString& text) { pasteboard << text; };
+        hooks.loadWidgetOperations = [this] { ++imports; };
+        app = std::make_unique<LedgerwickAppDelegate>(roots, entries, std::move(hooks));
+    }
+
+    void TearDown() override { resetCurrentUserState(); }
+
+    void logIn(const char* ident) { setCurrentUserIdentString(QString::fromLatin1(ident)); }
+
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
+    FakeRoots roots;
+    FakeEntries entries;
+    std::unique_ptr<LedgerwickAppDelegate> app;
+    int interval = 0;
+    ActivationLockTable::Locks locks;
+    int runs = 0;
+    int settingsUpdates = 0;
+    int imports = 0;
+    QStringList pasteboard;
+};
+
+TEST_F(LifecycleTest, APauseBelowTheGraceKeepsTheLockAwayAndALongerOneAsksForIt)
+{
+    locks.passcode = true;
+    app->applicationDidBecomeActive();
+    EXPECT_EQ(roots.lastSteps, std::vector<Step>{Step::removeBackgroundView}) << "nothing stored since launch";
+    struct Case {
+        int seconds;
+        std::vector<Step> steps;
+    } cases[] = {
+        {14, {Step::removeBackgroundView}},
+        {16, {Step::removeBackgroundView, Step::pinCodeEnabled}},
+    };
+    for (const Case& c : cases) {
+        app->applicationWillResignActive();
+        clock.advanceSeconds(c.seconds);
+        app->applicationDidBecomeActive();
+        EXPECT_EQ(roots.lastSteps, c.steps) << c.seconds;
+    }
+}
+
+TEST_F(LifecycleTest, TheTimerRunsForAnOrdinaryUserAndStopsOnResigning)
+{
+    interval = 60;
+    logIn("1000000000007");
+    app->setWindowRootView();
+    EXPECT_EQ(roots.shown, QStringList{"main"});
+    EXPECT_TRUE(app->isTimerRunning());
+    EXPECT_EQ(runs, 1) << "a run at once when the timer starts";
+    EXPECT_EQ(imports, 1);
+
+    app->applicationWillResignActive();
+    EXPECT_FALSE(app->isTimerRunning());
+    app->applicationDidBecomeActive();
+    EXPECT_TRUE(app->isTimerRunning());
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(LifecycleTest, TheDemoUserNeverSynchronises)
+{
+    for (const int period : {60, -1}) {
+        interval = period;
+        logIn("1000000000539");
+        app->setWindowRootView();
+        app->applicationDidBecomeActive();
+        app->applicationWillResignActive();
+        app->applicationDidEnterBackground();
+        app->applicationWillEnterForeground();
+        app->applicationDidBecomeActive();
+        EXPECT_FALSE(app->isTimerRunning()) << period;
+    }
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(LifecycleTest, PeriodMinusOneRunsOnceOnEachEntryIntoTheBackground)
+{
+    interval = -1;
+    logIn("1000000000007");
+    app->setWindowRootView();
+    app->applicationDidBecomeActive();
+    EXPECT_FALSE(app->isTimerRunning());
+    EXPECT_EQ(runs, 0);
+    for (int entry = 1; entry <= 2; ++entry) {
+        app->applicationWillResignActive();
+        app->applicationDidEnterBackground();
+        EXPECT_EQ(runs, entry);
+        app->applicationWillEnterForeground();
+        app->applicationDidBecomeActive();
+        EXPECT_EQ(runs, entry) << "becoming active runs nothing more";
+    }
+    EXPECT_EQ(settingsUpdates, 2);
+}
+
+TEST_F(LifecycleTest, ActivationChecksThePasteboardOnlyForALoggedInUser)
+{
+    app->applicationDidBecomeActive();
+    EXPECT_TRUE(pasteboard.isEmpty());
+    logIn("1000000000007");
+    app->applicationDidBecomeActive();
+    EXPECT_EQ(pasteboard, QStringList{"Покупка 100 р"});
+}
+
+TEST_F(LifecycleTest, WidgetPaymentsAreImportedUnlessTheBalanceRefreshStarted)
+{
+    logIn("1000000000007");
+    app->applicationDidBecomeActive();
+    EXPECT_EQ(imports, 1);
+    entries.balanceStartedNothing = false;
+    app->applicationDidBecomeActive();
+    EXPECT_EQ(imports, 1) << "the balance screen's own load imports them";
+}
+
+TEST_F(LifecycleTest, NobodyLoggedInGetsTheLoginScreenAndNoTimer)
+{
+    interval = 60;
+    app->setWindowRootView();
+    EXPECT_EQ(roots.shown, QStringList{"login"});
+    EXPECT_FALSE(app->isTimerRunning());
+    EXPECT_EQ(imports, 0);
+}
+
+} // namespace
