@@ -72,6 +72,8 @@ public:
     }
 
     SyncBase& engine() { return *engine_; }
+    // The screens' writer over the device's store.
+    SyncCoreDataStorage& writer() { return *writer_; }
     const QString& directory() const { return directory_; }
 
 private:

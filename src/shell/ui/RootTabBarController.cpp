@@ -20,6 +20,9 @@ RootTabBarController::RootTabBarController(FinanceViewController* finance, const
 
 void RootTabBarController::viewWillAppear()
 {
+    // The forms are made again for the user now logged in (their currency, places and
+    // remembered choices are that user's) before a waiting link fills one in.
+    finance_->cleanStrategies();
     AppURLParser::sharedParser().onRootTabBarControllerViewDidLoad();
 }
 

@@ -3,7 +3,8 @@
 // application gives in their order, and the More tab last. Each tab has its own navigation
 // stack. It is the main screen GlobalActions forwards to: a link's amount selects the operation
 // screen at the root of its stack, and a logout resets the operation screen's forms. Each time
-// it appears, a link that arrived earlier runs.
+// it appears (after a login) the operation screen is made for the logged-in user and a link
+// that arrived earlier runs.
 #include "platform/ui/TabBarController.h"
 #include "shell/MainScreenEntries.h"
 

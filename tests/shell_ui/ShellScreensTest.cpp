@@ -1,0 +1,280 @@
+// The application's shell as one piece, headless, against the stand-in service: the login
+// screen and its alerts, the demo account that never synchronises, an ordinary login whose first
+// load fills the store and whose expense reaches a second member of the family, logout while a
+// run is active, the automatic login from the keyring, and no password in any file.
+#include "entry/SavedSelections.h"
+#include "entry/ui/FinanceViewController.h"
+#include "foundation/GlobalState.h"
+#include "ledgerwick/ApplicationShell.h"
+#include "platform/Keychain.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "service/DemoDataSet.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "shell/GlobalActions.h"
+#include "shell/LedgerwickAppDelegate.h"
+#include "shell/ui/LoginViewController.h"
+#include "shell/ui/RootTabBarController.h"
+#include "shell/ui/ShellRootView.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
+#include "support/EventLoop.h"
+#include "sync/ui/SyncViewController.h"
+#include "sync_engine/EngineHarness.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+// One device with the whole shell over its engine and store.
+class ShellDevice {
+public:
+    ShellDevice()
+        : device(annaEmail, password)
+        , ui(device.directory(), device.writer())
+        , lookups(device.directory())
+        , selections(UserDefaults::standard())
+        , shell(device.engine(),
+                {ui, lookups, selections, [] { return true; },
+                 [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
+                ScreenPresenter::Idiom::phone)
+    {
+        shell.rootView().resize(375, 667);
+        shell.rootView().show();
+    }
+
+    LoginViewController& login() { return shell.login(); }
+    bool onLoginScreen() { return shell.rootView().isLoginRoot(); }
+    void logIn(const QString& email, const QString& pass)
+    {
+        login().textLogin()->setText(email);
+        login().textPassword()->setText(pass);
+        login().findChild<QPushButton*>("enterButton")->click();
+    }
+
+    EngineDevice device;
+    UICoreDataStorage ui;
+    CoreDataManage lookups;
+    SavedSelections selections;
+    ApplicationShell shell;
+};
+
+class ShellScreensTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        initGlobalState(DeviceTraits{false, 568.0});
+        AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+        settings.setDefaultDictionary();
+        settings.updateSettings();
+        UserDefaults::standard().removeObjectForKey("lastUserID");
+        UserDefaults::standard().removeObjectForKey("userOut");
+    }
+
+    void TearDown() override
+    {
+        resetCurrentUserState();
+        EngineTest::TearDown();
+    }
+
+    bool alertShown(const QString& title, const QString& message)
+    {
+        return waitUntil([&] {
+            for (auto id : alerts.visible()) {
+                if (alerts.alert(id).title == title && alerts.alert(id).message == message)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    std::optional<RecordingAlertPresenter::AlertId> visibleAlertWith(const QString& message)
+    {
+        for (auto id : alerts.visible()) {
+            if (alerts.alert(id).message == message)
+                return id;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(ShellScreensTest, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
+{
+    ShellDevice app;
+    EXPECT_TRUE(app.onLoginScreen());
+    EXPECT_TRUE(app.login().isVisible());
+    EXPECT_TRUE(app.login().textLogin()->text().isEmpty()) << "a fresh install knows no last user";
+
+    app.logIn(annaEmail, "wrong&<>");
+    ASSERT_TRUE(alertShown(Localized("Authorization"), Localized("InvalidLoginPassword")));
+    waitUntil([&] { return !app.device.engine().isSyncProcess(); });
+    EXPECT_TRUE(app.onLoginScreen());
+    EXPECT_EQ(app.login().textLogin()->text(), annaEmail) << "the fields keep their texts";
+
+    // Outside input of any size reaches the service escaped and ends in the same alert.
+    alerts.press(alerts.visible().front(), Localized("Ok"));
+    app.logIn(QString(1000, QLatin1Char('a')) + "@example.org", password);
+    ASSERT_TRUE(alertShown(Localized("Authorization"), Localized("InvalidLoginPassword")));
+    EXPECT_TRUE(app.onLoginScreen());
+}
+
+TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
+{
+    service.withData([](StandinData& data) {
+        DemoDataSet::build(data, QDate::currentDate());
+        return 0;
+    });
+    ShellDevice app;
+    app.login().findChild<QPushButton*>("demoButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
+    waitUntil([&] { return !app.device.engine().isSyncProcess(); });
+    EXPECT_EQ(currentUserIdentString(), "1000000000539");
+    const auto requestsAfterLogin = service.log().entries().size();
+
+    // Every road to a run: the timer, activation, the background with period -1.
+    LedgerwickAppDelegate& delegate = app.shell.appDelegate();
+    AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+    for (const int period : {60, -1}) {
+        settings.setInterval(period);
+        delegate.initUpdateTimer();
+        delegate.applicationWillResignActive();
+        delegate.applicationDidEnterBackground();
+        delegate.applicationDidBecomeActive();
+        EXPECT_FALSE(delegate.isTimerRunning()) << period;
+    }
+    settings.updateSettings();
+    app.device.engine().executeSynchronization();
+    spinEventLoop(300);
+    EXPECT_FALSE(app.device.engine().isSyncProcess());
+    EXPECT_EQ(service.log().entries().size(), requestsAfterLogin);
+}
+
+TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOtherMember)
+{
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+    EXPECT_EQ(app.device.records().size(), 3u) << "the first load filled the store";
+    EXPECT_EQ(app.shell.tabs().selectedIndex(), 0);
+    EXPECT_TRUE(app.login().textPassword()->text().isEmpty()) << "the field is emptied on leaving";
+
+    FinanceViewController* finance = app.shell.tabs().financeController();
+    finance->findChild<QLineEdit*>("amountField")->setText("12,5");
+    finance->findChild<QPushButton*>("saveButton")->click();
+    const auto hasTheExpense = [](const std::vector<Record>& records) {
+        return std::any_of(records.begin(), records.end(), [](const Record& r) { return r.difference == -12.5; });
+    };
+    ASSERT_TRUE(hasTheExpense(app.device.records()));
+    ASSERT_EQ(app.device.changeLog().size(), 1u);
+
+    // The synchronisation tab's button uploads it.
+    app.shell.tabs().setSelectedIndex(1);
+    app.shell.syncScreen().syncButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess() && app.device.changeLog().empty(); }));
+
+    EngineDevice boris(borisEmail, password);
+    ASSERT_EQ(boris.login(), true);
+    EXPECT_TRUE(hasTheExpense(boris.records()));
+}
+
+TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
+{
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+
+    service.faults().add("getCurrentRevision", ScriptedFault::delay(1500));
+    app.device.engine().executeSynchronization();
+    ASSERT_TRUE(app.device.engine().isSyncProcess());
+    app.shell.tabs().setSelectedIndex(app.shell.tabs().moreIndex());
+    app.shell.tabs().viewControllerAt(app.shell.tabs().moreIndex())->findChild<QPushButton*>("logoutEntry")->click();
+    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
+    alerts.press(*visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")), Localized("Да"));
+    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));
+    EXPECT_FALSE(app.onLoginScreen()) << "the logout waits for the run";
+
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+    EXPECT_FALSE(visibleAlertWith(Localized("Wait while the synchronization will end")).has_value());
+    EXPECT_EQ(app.login().textLogin()->text(), annaEmail);
+    EXPECT_TRUE(app.login().textPassword()->text().isEmpty());
+    EXPECT_TRUE(currentUserIdentString().isEmpty());
+    EXPECT_TRUE(UserDefaults::standard().value("userOut").toBool());
+
+    // Called directly during a run, the logout retries until the run has ended.
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    service.faults().add("getCurrentRevision", ScriptedFault::delay(500));
+    app.device.engine().executeSynchronization();
+    app.shell.actions().doLogout();
+    EXPECT_FALSE(app.onLoginScreen());
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+    EXPECT_FALSE(app.device.engine().isSyncProcess());
+}
+
+// Files under `root` whose bytes hold `secret` (as UTF-8 or UTF-16).
+QStringList filesHolding(const QString& root, const QString& secret)
+{
+    QStringList found;
+    const QByteArray utf8 = secret.toUtf8();
+    const QByteArray utf16(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2);
+    QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (bytes.contains(utf8) || bytes.contains(utf16))
+                found << file.fileName();
+        }
+    }
+    return found;
+}
+
+TEST_F(ShellScreensTest, TheKeyringAloneHoldsThePasswordAndGivesTheAutomaticLogin)
+{
+    const QString kira = QStringLiteral("kira@example.org");
+    const QString secret = QStringLiteral("Pw-only-in-keyring-4711");
+    service.createAccount(kira, secret, QStringLiteral("Kira"));
+    ShellDevice app;
+    app.logIn(kira, secret);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    EXPECT_EQ(keychain.read(Keychain::serviceName, kira), secret);
+    for (const QString& root : {qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("XDG_DATA_HOME"),
+                                app.device.directory()})
+        EXPECT_EQ(filesHolding(root, secret), QStringList()) << root.toStdString();
+
+    // A login screen made now (the next start) logs the last user in from the keyring.
+    struct Attempt {
+        const char* why;
+        std::function<void()> before;
+        bool automatic;
+    } attempts[] = {
+        {"remembered", [] {}, true},
+        {"after a logout", [] { UserDefaults::standard().setValue("userOut", true); }, false},
+        {"without the password in the keyring",
+         [&] {
+             UserDefaults::standard().removeObjectForKey("userOut");
+             keychain.remove(Keychain::serviceName, kira);
+         },
+         false},
+    };
+    for (const Attempt& attempt : attempts) {
+        SCOPED_TRACE(attempt.why);
+        attempt.before();
+        int fixed = 0;
+        LoginViewController screen(app.device.engine(), [&] { ++fixed; });
+        screen.show();
+        spinEventLoop(50);
+        EXPECT_EQ(screen.textLogin()->text(), kira);
+        EXPECT_EQ(fixed, attempt.automatic ? 1 : 0);
+        if (!attempt.automatic) {
+            EXPECT_TRUE(screen.textPassword()->text().isEmpty());
+        }
+    }
+}
+
+} // namespace
