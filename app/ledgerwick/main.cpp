@@ -25,7 +25,9 @@
 #include "sync/engine/SyncBase.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
+#include "foundation/settings/BWQuincyManager.h"
 #include "shell/AppURLParser.h"
+#include "shell/CrashReportSender.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/ShellRootView.h"
 
@@ -103,6 +105,9 @@ int main(int argc, char** argv)
             links.parseURL(url);
     });
     window.show();
+    // The stored error reports go out once, a little after start.
+    CrashReportSender reportUpload(BWQuincyManager::sharedQuincyManager(), [] { return Reachability::shared().isReachable(); });
+    reportUpload.delayStartManager();
     if (const QString failure = engine.storeOpenError(); !failure.isEmpty()) {
         err << "ledgerwick: the store cannot be opened: " << failure << "\n";
         err.flush();

@@ -63,3 +63,17 @@ void BWQuincyManager::removeArrayCrashReporter()
 {
     UserDefaults::standard().removeObjectForKey(reportsKey);
 }
+
+void BWQuincyManager::removeSentReports(const QVariantList& sent)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.update(reportsKey, [&](const QVariant& stored) {
+        QVariantList reports = stored.toList();
+        for (const QVariant& report : sent) {
+            if (const qsizetype at = reports.indexOf(report); at >= 0)
+                reports.removeAt(at);
+        }
+        return reports.isEmpty() ? QVariant() : QVariant(reports);
+    });
+    defaults.synchronize();
+}

@@ -22,6 +22,9 @@ public:
     QVariantList getArrayCrashReports() const;
     void saveArrayCrashReports(const QVariantList& reports);
     void removeArrayCrashReporter();
+    // After an upload: takes out one stored copy of each report that was sent, under the same
+    // lock as a save, so a report saved while the upload ran stays for the next one.
+    void removeSentReports(const QVariantList& sent);
 
 private:
     BWQuincyManager() = default;
