@@ -28,10 +28,13 @@
 #include "foundation/settings/BWQuincyManager.h"
 #include "shell/AppURLParser.h"
 #include "shell/CrashReportSender.h"
+#include "shell/FatalErrorReports.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/ShellRootView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -67,6 +70,10 @@ int main(int argc, char** argv)
         qInfo("ledgerwick: running as the first instance");
         break;
     }
+
+    const QString dataLocation = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataLocation);
+    FatalErrorReports::install(QDir(dataLocation).filePath(QStringLiteral("fatal-signal")));
 
     WidgetAlertPresenter alerts;
     AlertPresenter::setShared(&alerts);
