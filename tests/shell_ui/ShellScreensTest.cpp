@@ -6,11 +6,13 @@
 #include "entry/ui/FinanceViewController.h"
 #include "foundation/GlobalState.h"
 #include "ledgerwick/ApplicationShell.h"
+#include "ledgerwick/SingleInstance.h"
 #include "platform/Keychain.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "service/DemoDataSet.h"
 #include "foundation/settings/AppSettingsScanner.h"
+#include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/LoginViewController.h"
@@ -22,7 +24,9 @@
 #include "sync/ui/SyncViewController.h"
 #include "sync_engine/EngineHarness.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -275,6 +279,49 @@ TEST_F(ShellScreensTest, TheKeyringAloneHoldsThePasswordAndGivesTheAutomaticLogi
             EXPECT_TRUE(screen.textPassword()->text().isEmpty());
         }
     }
+}
+
+// The key a program started with `--config-dir dir` uses for its one instance.
+QString instanceKeyFor(const QString& configDir)
+{
+    const QString name = QCoreApplication::applicationName();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    QCoreApplication::setApplicationName(QStringLiteral("ledgerwick"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir));
+    const QString key = SingleInstance::defaultKey();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QCoreApplication::setApplicationName(name);
+    return key;
+}
+
+TEST_F(ShellScreensTest, ALinkWaitsForTheLoginAndALaterStartHandsItsLinkOver)
+{
+    ShellDevice app;
+    AppURLParser& links = AppURLParser::sharedParser();
+    links.clearAppearanceFlags(); // as in a process whose main screen has not appeared yet
+    QLineEdit* amount = app.shell.tabs().financeController()->findChild<QLineEdit*>("amountField");
+    links.parseURL("penniweave://localhost/open?amount=3");
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    EXPECT_EQ(amount->text(), "3") << "the link waited for the main screen";
+
+    // The running application listens; a second program started with a link hands it over and ends.
+    ScratchDir config;
+    SingleInstance instance(instanceKeyFor(config.path()));
+    ASSERT_EQ(instance.start({}), SingleInstance::Role::First);
+    QObject::connect(&instance, &SingleInstance::activationRequested, [&links](const QString& url) { links.parseURL(url); });
+    app.shell.tabs().setSelectedIndex(1);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.start(LEDGERWICK_BINARY, {"--config-dir", config.path(), "--data-dir", config.file("data"),
+                                     "penniweave://localhost/open?amount=12,5"});
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
+    ASSERT_TRUE(waitUntil([&] { return amount->text() == "12,5"; }));
+    EXPECT_EQ(app.shell.tabs().selectedIndex(), 0) << "the operation screen is brought forward";
 }
 
 } // namespace
