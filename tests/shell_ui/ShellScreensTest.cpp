@@ -186,6 +186,44 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     EXPECT_TRUE(hasTheExpense(boris.records()));
 }
 
+TEST_F(ShellScreensTest, APasswordChangedElsewhereIsAskedForDuringARunAndTheRunFollows)
+{
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    const QString changed = QStringLiteral("n3w&<>pw");
+    service.withData([&](StandinData& data) {
+        data.mutableUser(data.userByEmail(annaEmail)->id)->password = changed;
+        return 0;
+    });
+    const auto runsBefore = service.log().entries("getCurrentRevision").size();
+
+    app.shell.syncScreen().syncButton()->click();
+    const QString refused = Localized("InvalidLoginPassword");
+    ASSERT_TRUE(alertShown(Localized("Synchronization failed"), refused));
+    app.shell.actions().alertWrongLogin(); // a second refusal while the first is shown adds nothing
+    spinEventLoop(50);
+    int shownRefusals = 0;
+    for (auto id : alerts.visible())
+        shownRefusals += alerts.alert(id).message == refused ? 1 : 0;
+    EXPECT_EQ(shownRefusals, 1);
+
+    alerts.press(*visibleAlertWith(refused), Localized("New password"));
+    ASSERT_TRUE(alertShown(Localized("Enter the password"), QString()));
+    const auto entry = alerts.visible().back();
+    ASSERT_EQ(alerts.alert(entry).textFields.size(), 1);
+    EXPECT_TRUE(alerts.alert(entry).textFields.front().secure);
+    alerts.press(entry, Localized("Enter"), {changed});
+
+    // The login with the new password is followed by a run of its own.
+    ASSERT_TRUE(waitUntil([&] {
+        return service.log().entries("getCurrentRevision").size() > runsBefore && !app.device.engine().isSyncProcess();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+    EXPECT_EQ(keychain.read(Keychain::serviceName, annaEmail), changed);
+    EXPECT_FALSE(app.onLoginScreen());
+}
+
 TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
 {
     ShellDevice app;
