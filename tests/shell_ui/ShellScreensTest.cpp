@@ -137,6 +137,8 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
     waitUntil([&] { return !app.device.engine().isSyncProcess(); });
     EXPECT_EQ(currentUserIdentString(), "1000000000539");
+    EXPECT_EQ(keychain.read(Keychain::serviceName, AppSettingsScanner::demoAccount().login), std::nullopt)
+        << "the built-in password is not remembered";
     const auto requestsAfterLogin = service.log().entries().size();
 
     // Every road to a run: the timer, activation, the background with period -1.

@@ -33,6 +33,15 @@ TEST(UserPasswordTest, rememberingKeepsTheSecretInTheKeychainOnly)
     keychain.failing = true; // no keyring: the password is not remembered, the check still works
     EXPECT_FALSE(UserPassword::remember(user, "other"));
     EXPECT_TRUE(UserPassword::matches(user, "other"));
+
+    // The demo account's built-in password is checked like any other but never remembered.
+    keychain.failing = false;
+    User demo;
+    demo.moId = User::demoUserId;
+    demo.mail = "demo@ledgerwick.example";
+    EXPECT_TRUE(UserPassword::remember(demo, "zuqe"));
+    EXPECT_TRUE(UserPassword::matches(demo, "zuqe"));
+    EXPECT_EQ(Keychain::read("demo@ledgerwick.example"), std::nullopt);
 }
 
 TEST(UserPasswordTest, theStoreFilesNeverContainThePassword)
@@ -43,8 +52,8 @@ TEST(UserPasswordTest, theStoreFilesNeverContainThePassword)
     {
         BaseCoreDataManage manager(dir.path());
         User user;
-        user.moId = 539;
-        user.mail = "demo@example.org";
+        user.moId = 7;
+        user.mail = "anna@example.org";
         UserPassword::remember(user, password);
         ASSERT_TRUE(manager.insert(user));
         ASSERT_TRUE(manager.saveData());
@@ -65,5 +74,5 @@ TEST(UserPasswordTest, theStoreFilesNeverContainThePassword)
         }
         EXPECT_GE(files, 2); // the store and its WAL
     }
-    EXPECT_EQ(Keychain::read("demo@example.org"), password);
+    EXPECT_EQ(Keychain::read("anna@example.org"), password);
 }

@@ -14,7 +14,7 @@ LifecycleBridge::LifecycleBridge(ApplicationLifecycleDelegate& delegate, QWidget
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
-            moveTo(State::active);
+            moveTo(window_ && window_->isMinimized() ? State::background : State::active);
         else if (state == Qt::ApplicationInactive)
             moveTo(window_ && window_->isMinimized() ? State::background : State::inactive);
         else
@@ -55,7 +55,7 @@ bool LifecycleBridge::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::WindowStateChange) {
             if (window_->isMinimized())
                 moveTo(State::background);
-        } else if (event->type() == QEvent::WindowActivate) {
+        } else if (event->type() == QEvent::WindowActivate && !window_->isMinimized()) {
             moveTo(State::active);
         }
     }

@@ -59,6 +59,9 @@ bool UserPassword::verify(const QString& storedHash, const QString& password)
 bool UserPassword::remember(User& user, const QString& password)
 {
     user.passHash = hash(password);
+    // The demo account's password is built in; it is never kept as a remembered one.
+    if (user.moId == User::demoUserId)
+        return true;
     return Keychain::store(user.mail, password);
 }
 

@@ -9,8 +9,8 @@ struct User;
 
 class UserPassword {
 public:
-    // Sets `user.passHash` and stores the secret in the keychain under `user.mail`.
-    // False when the keychain refused; the hash is set either way.
+    // Sets `user.passHash` and stores the secret in the keychain under `user.mail` (not for
+    // the demo user). False when the keychain refused; the hash is set either way.
     static bool remember(User& user, const QString& password);
     // True when the password matches the stored hash; never true for an empty hash.
     static bool matches(const User& user, const QString& password);
