@@ -117,6 +117,38 @@ TEST_F(AppSettingsScannerTest, PeriodDecidesIntervalAndBackgroundSync)
     }
 }
 
+TEST_F(AppSettingsScannerTest, SettersChangeTheCacheAndOnlyTheRememberedPasswordIsStored)
+{
+    scanner.setDefaultDictionary();
+    scanner.updateSettings();
+    const QVariantMap before = settings();
+    scanner.setInterval(-1);
+    scanner.setIsBackgroundSync(true);
+    scanner.setLanguage(QStringLiteral("en"));
+    scanner.setIsPasswordRemember(false);
+    EXPECT_EQ(scanner.interval(), -1);
+    EXPECT_TRUE(scanner.isBackgroundSync());
+    EXPECT_EQ(scanner.language(), "en");
+    EXPECT_FALSE(scanner.isPasswordRemember());
+    EXPECT_EQ(settings(), before) << "the dictionary is untouched";
+    EXPECT_EQ(defaults.value(QStringLiteral("password")), QVariant(false)) << "stored at the top level";
+
+    // A period table set here is the one the next application of the settings reads.
+    scanner.setPeriods({0, 30, 120, 300, 600, 3600, -1});
+    setSetting(QStringLiteral("sync_time"), 1);
+    scanner.updateSettings();
+    EXPECT_EQ(scanner.interval(), 30);
+    EXPECT_TRUE(scanner.isPasswordRemember()) << "the dictionary's value again";
+    scanner.setPeriods({0, 60, 120, 300, 600, 3600, -1});
+}
+
+TEST_F(AppSettingsScannerTest, TheDemoAccountComesFromTheDefaultsList)
+{
+    const AppSettingsScanner::Account demo = AppSettingsScanner::demoAccount();
+    EXPECT_EQ(demo.login, "demo@ledgerwick.example");
+    EXPECT_EQ(demo.password, "zuqe");
+}
+
 TEST_F(AppSettingsScannerTest, UpdateSettingsCachesTheFlagsAndReloadsUserSettings)
 {
     int reloads = 0;
