@@ -68,12 +68,12 @@ std::optional<QString> CrashReportSender::createCrashReportMessage(const QVarian
 
 void CrashReportSender::startManager()
 {
-    if (provider_ || reports_.getArrayCrashReports().isEmpty())
+    const QVariantList stored = reports_.getArrayCrashReports();
+    if (provider_ || stored.isEmpty())
         return;
     const qint64 now = Clock::shared().now().toSecsSinceEpoch();
     if (!reachable_() || !doSendCrashReport(now, UserDefaults::standard().value(lastTimeKey).toLongLong()))
         return;
-    const QVariantList stored = reports_.getArrayCrashReports();
     const std::optional<QString> message = createCrashReportMessage(stored, QCoreApplication::applicationVersion());
     if (!message || message->isEmpty()) {
         reports_.removeSentReports(stored); // nothing in them can be sent

@@ -61,7 +61,8 @@ void GlobalActions::alertChangePassword()
                                    changePasswordShown_ = false;
                                    engine_.executeLoginPasswordForDelegate(
                                        engine_.userLogin(), fields.value(0),
-                                       std::shared_ptr<SyncBaseDelegate>(std::shared_ptr<void>(), this));
+                                       std::shared_ptr<SyncBaseDelegate>(shared_from_this(),
+                                                                         static_cast<SyncBaseDelegate*>(this)));
                                }});
     AlertHelper::present(std::move(request));
 }

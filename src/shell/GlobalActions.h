@@ -21,10 +21,14 @@
 class SavedSelections;
 class SyncBase;
 
-class GlobalActions final : public SyncShellActions, public SyncBaseDelegate, public MainScreenEntries {
+class GlobalActions final : public SyncShellActions,
+                            public SyncBaseDelegate,
+                            public MainScreenEntries,
+                            public std::enable_shared_from_this<GlobalActions> {
 public:
     // `setWindowRootView` shows the login screen or the main screen, whichever fits who is
-    // logged in (the application delegate's).
+    // logged in (the application delegate's). Made with std::make_shared: the engine keeps it
+    // as the delegate of the logins it starts.
     GlobalActions(SyncBase& engine, SavedSelections& selections, std::function<void()> setWindowRootView);
     ~GlobalActions() override;
     GlobalActions(const GlobalActions&) = delete;

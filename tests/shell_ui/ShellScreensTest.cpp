@@ -249,9 +249,19 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     EXPECT_TRUE(currentUserIdentString().isEmpty());
     EXPECT_TRUE(UserDefaults::standard().value("userOut").toBool());
 
-    // Called directly during a run, the logout retries until the run has ended.
+    // "OK" on the notice gives the logout up: the end of the run leaves the user logged in.
     app.logIn(annaEmail, password);
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    service.faults().add("getCurrentRevision", ScriptedFault::delay(500));
+    app.device.engine().executeSynchronization();
+    app.shell.actions().alertIsSyncProcess();
+    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));
+    alerts.press(*visibleAlertWith(Localized("Wait while the synchronization will end")), Localized("OK"));
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+    spinEventLoop(300);
+    EXPECT_FALSE(app.onLoginScreen());
+
+    // Called directly during a run, the logout retries until the run has ended.
     service.faults().add("getCurrentRevision", ScriptedFault::delay(500));
     app.device.engine().executeSynchronization();
     app.shell.actions().doLogout();
