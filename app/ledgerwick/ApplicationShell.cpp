@@ -32,7 +32,8 @@ ActivationLockTable::Locks configuredLocks()
 
 } // namespace
 
-ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom)
+ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry,
+                                   BalanceRootViewController::Stores balance, ScreenPresenter::Idiom idiom)
     : engine_(engine)
 {
     SavedSelections& selections = entry.selections;
@@ -41,12 +42,19 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     AppURLParser::sharedParser().setTarget(actions_.get());
 
     auto* finance = new FinanceViewController(std::move(entry), idiom);
+    balanceScreen_ = new BalanceRootViewController(engine, balance);
+    // Each load of the balances is followed by the import of the widget's payments.
+    balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
     syncScreen_ = new SyncViewController(engine);
     engine.setStatusDisplay(syncScreen_->statusDisplay());
     auto* more = new MoreViewController(
         {{QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
     // A tab is one line here, in the order the tab bar shows them after the operation screen.
-    tabs_ = new RootTabBarController(finance, {{syncScreen_, Localized(QStringLiteral("Синхронизация"))}}, more);
+    tabs_ = new RootTabBarController(finance,
+                                     {{balanceScreen_, Localized(QStringLiteral("Остатки"))},
+                                      {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
+                                     more);
+    tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
     actions_->setMainScreen(tabs_);
     login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
     root_ = new ShellRootView(new NavigationController(login_), tabs_);

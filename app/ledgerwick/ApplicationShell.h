@@ -1,12 +1,14 @@
 #pragma once
 // The application's screens put together around one engine: the login screen in its stack, the
-// phone's tab bar (operation screen, synchronisation screen, More), the window root that swaps
+// phone's tab bar (operation screen, balance screen, synchronisation screen, More), the window
+// root that swaps
 // them, the global actions registered with the engine and the links' parser, and the
 // application delegate with its hooks into the engine, the clipboard and the widget's payments.
 // main() builds one over the shared engine and screens' store; the screen tests build one over
 // an engine of their own against the stand-in service.
 #include "entry/BaseFinancesDS.h"
 #include "platform/ui/ScreenPresenter.h"
+#include "reports/ui/BalanceRootViewController.h"
 
 #include <QPointer>
 
@@ -22,7 +24,9 @@ class SyncViewController;
 
 class ApplicationShell {
 public:
-    ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom);
+    // `entry`: the operation screen's stores and rules; `balance`: the balance screen's stores.
+    ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry, BalanceRootViewController::Stores balance,
+                     ScreenPresenter::Idiom idiom);
     ~ApplicationShell();
     ApplicationShell(const ApplicationShell&) = delete;
     ApplicationShell& operator=(const ApplicationShell&) = delete;
@@ -32,6 +36,7 @@ public:
     LoginViewController& login() const { return *login_; }
     RootTabBarController& tabs() const { return *tabs_; }
     SyncViewController& syncScreen() const { return *syncScreen_; }
+    BalanceRootViewController& balanceScreen() const { return *balanceScreen_; }
     GlobalActions& actions() const { return *actions_; }
     LedgerwickAppDelegate& appDelegate() const { return *appDelegate_; }
 
@@ -40,6 +45,7 @@ private:
     std::shared_ptr<GlobalActions> actions_;
     std::unique_ptr<LedgerwickAppDelegate> appDelegate_;
     SyncViewController* syncScreen_;
+    BalanceRootViewController* balanceScreen_;
     LoginViewController* login_;
     RootTabBarController* tabs_;
     QPointer<ShellRootView> root_;

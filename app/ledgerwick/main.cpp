@@ -23,6 +23,7 @@
 #include "platform/ui/WidgetAlertPresenter.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "sync/engine/SyncBase.h"
+#include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "foundation/settings/BWQuincyManager.h"
@@ -94,12 +95,17 @@ int main(int argc, char** argv)
         return FastOperationsLoader(manager, std::move(offered)).loadFastOperations();
     });
 
+    // The balance screen reads its places on a connection of its own, so its read transaction
+    // never meets another screen's work on the shared one.
+    UICoreDataManage balancePlaces;
     MainWindow window(phone);
     BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(), UICoreDataManage::sharedUICoreDataManage(),
                                   SavedSelections::sharedSavedSelections(), UserDefaults::standard(),
                                   [&settings] { return settings.isRememberChoices(); },
                                   [&engine] { return engine.isSyncProcess() || engine.isManualSynchronization(); }};
-    ApplicationShell shell(engine, std::move(entry), phone ? ScreenPresenter::Idiom::phone : ScreenPresenter::Idiom::tablet);
+    ApplicationShell shell(engine, std::move(entry),
+                           {balancePlaces, UICoreDataStorage::sharedUICDStorage(), SyncCoreDataStorage::sharedSyncCoreData()},
+                           phone ? ScreenPresenter::Idiom::phone : ScreenPresenter::Idiom::tablet);
     window.setCentralWidget(&shell.rootView());
     LifecycleBridge lifecycle(shell.appDelegate(), &window);
     AppURLParser& links = AppURLParser::sharedParser();

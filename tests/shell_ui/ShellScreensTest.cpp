@@ -19,6 +19,7 @@
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ShellRootView.h"
 #include "store/engine/CoreDataManage.h"
+#include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
 #include "sync/ui/SyncViewController.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -40,11 +42,12 @@ public:
         : device(annaEmail, password)
         , ui(device.directory(), device.writer())
         , lookups(device.directory())
+        , balancePlaces(device.directory())
         , selections(UserDefaults::standard())
         , shell(device.engine(),
                 {ui, lookups, selections, [] { return true; },
                  [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
-                ScreenPresenter::Idiom::phone)
+                {balancePlaces, ui, device.writer()}, ScreenPresenter::Idiom::phone)
     {
         shell.rootView().resize(375, 667);
         shell.rootView().show();
@@ -62,6 +65,7 @@ public:
     EngineDevice device;
     UICoreDataStorage ui;
     CoreDataManage lookups;
+    UICoreDataManage balancePlaces;
     SavedSelections selections;
     ApplicationShell shell;
 };
@@ -167,7 +171,16 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
     EXPECT_EQ(app.device.records().size(), 3u) << "the first load filled the store";
     EXPECT_EQ(app.shell.tabs().selectedIndex(), 0);
+    QStringList titles;
+    for (int i = 0; i < app.shell.tabs().count(); ++i)
+        titles << app.shell.tabs().tabBar()->tabText(i);
+    EXPECT_EQ(titles, (QStringList{Localized("Операции"), Localized("Остатки"), Localized("Синхронизация"),
+                                   Localized("Ещё")}));
     EXPECT_TRUE(app.login().textPassword()->text().isEmpty()) << "the field is emptied on leaving";
+    app.shell.tabs().setSelectedIndex(1);
+    EXPECT_TRUE(waitUntil([&] { return !app.shell.balanceScreen().arrayBalances().empty(); }))
+        << "the balance tab shows the loaded family";
+    app.shell.tabs().setSelectedIndex(0);
 
     FinanceViewController* finance = app.shell.tabs().financeController();
     finance->findChild<QLineEdit*>("amountField")->setText("12,5");
@@ -179,7 +192,7 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     ASSERT_EQ(app.device.changeLog().size(), 1u);
 
     // The synchronisation tab's button uploads it.
-    app.shell.tabs().setSelectedIndex(1);
+    app.shell.tabs().setSelectedIndex(2);
     app.shell.syncScreen().syncButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess() && app.device.changeLog().empty(); }));
 
