@@ -4,6 +4,8 @@
 // the root chosen by who is logged in.
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
+#include "platform/NotificationCenter.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/MainScreenEntries.h"
 #include "shell/WindowRoots.h"
@@ -152,6 +154,16 @@ TEST_F(LifecycleTest, WidgetPaymentsAreImportedUnlessTheBalanceRefreshStarted)
     entries.balanceStartedNothing = false;
     app->applicationDidBecomeActive();
     EXPECT_EQ(imports, 1) << "the balance screen's own load imports them";
+}
+
+TEST_F(LifecycleTest, ATimeChangeTellsTheScreensTheDateChanged)
+{
+    int told = 0;
+    NotificationCenter::defaultCenter().addObserver(&told, NotificationNames::updateDate,
+                                                    [&told](const Notification&) { ++told; });
+    app->applicationSignificantTimeChange();
+    NotificationCenter::defaultCenter().removeObserver(&told);
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(LifecycleTest, NobodyLoggedInGetsTheLoginScreenAndNoTimer)
