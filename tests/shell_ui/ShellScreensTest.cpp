@@ -245,7 +245,10 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     app.logIn(annaEmail, password);
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
 
-    service.faults().add("getCurrentRevision", ScriptedFault::delay(1500));
+    // The service answers slowly, so the run is still on while the alerts are answered, however
+    // busy the machine.
+    const ScriptedFault slowAnswer = ScriptedFault::delay(6000);
+    service.faults().add("getCurrentRevision", slowAnswer);
     app.device.engine().executeSynchronization();
     ASSERT_TRUE(app.device.engine().isSyncProcess());
     app.shell.tabs().setSelectedIndex(app.shell.tabs().moreIndex());
@@ -265,7 +268,7 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     // "OK" on the notice gives the logout up: the end of the run leaves the user logged in.
     app.logIn(annaEmail, password);
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
-    service.faults().add("getCurrentRevision", ScriptedFault::delay(500));
+    service.faults().add("getCurrentRevision", slowAnswer);
     app.device.engine().executeSynchronization();
     app.shell.actions().alertIsSyncProcess();
     ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));
@@ -275,7 +278,7 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     EXPECT_FALSE(app.onLoginScreen());
 
     // Called directly during a run, the logout retries until the run has ended.
-    service.faults().add("getCurrentRevision", ScriptedFault::delay(500));
+    service.faults().add("getCurrentRevision", slowAnswer);
     app.device.engine().executeSynchronization();
     app.shell.actions().doLogout();
     EXPECT_FALSE(app.onLoginScreen());
