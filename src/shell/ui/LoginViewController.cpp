@@ -3,6 +3,7 @@
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
+#include "foundation/ui/SerialViewConstructor.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "store/engine/CoreDataManage.h"
@@ -61,8 +62,8 @@ LoginViewController::LoginViewController(SyncBase& engine, std::function<void()>
     textLogin_->setPlaceholderText(Localized(QStringLiteral("LoginPlaceholder")));
     textPassword_->setPlaceholderText(Localized(QStringLiteral("PasswordPlaceholder")));
     textPassword_->setEchoMode(QLineEdit::Password);
-    textLogin_->setTextMargins(5, 0, 0, 0);
-    textPassword_->setTextMargins(5, 0, 0, 0);
+    SerialViewConstructor::addPaddingToField(5, textLogin_);
+    SerialViewConstructor::addPaddingToField(5, textPassword_);
     auto* copyright = new QLabel(QStringLiteral("© Ledgerwick"), this);
     copyright->setAlignment(Qt::AlignHCenter);
 

@@ -6,6 +6,8 @@
 #include "shell/AppURLParser.h"
 #include "shell/ui/MoreViewController.h"
 
+#include <QTabBar>
+
 RootTabBarController::RootTabBarController(FinanceViewController* finance, const std::vector<Tab>& tabs,
                                            MoreViewController* more, QWidget* parent)
     : TabBarController(parent)
@@ -16,6 +18,10 @@ RootTabBarController::RootTabBarController(FinanceViewController* finance, const
     for (const Tab& tab : tabs)
         addTab(new NavigationController(tab.screen), tab.title);
     addTab(new NavigationController(more), Localized(QStringLiteral("Ещё")));
+    // The bar's look: a dark bar, the selected tab in the accent colour, the others grey.
+    tabBar()->setStyleSheet(QStringLiteral("QTabBar { background: rgb(49, 49, 49); }"
+                                           "QTabBar::tab { color: rgb(132, 134, 135); background: rgb(49, 49, 49); }"
+                                           "QTabBar::tab:selected { color: rgb(249, 155, 7); }"));
 }
 
 void RootTabBarController::viewWillAppear()
