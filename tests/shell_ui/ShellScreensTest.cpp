@@ -18,7 +18,6 @@
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ShellRootView.h"
-#include "store/engine/CoreDataManage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
@@ -45,7 +44,7 @@ public:
         , balancePlaces(device.directory())
         , selections(UserDefaults::standard())
         , shell(device.engine(),
-                {ui, lookups, selections, [] { return true; },
+                {ui, lookups, selections, UserDefaults::standard(), [] { return true; },
                  [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
                 {balancePlaces, ui, device.writer()}, ScreenPresenter::Idiom::phone)
     {
@@ -64,7 +63,7 @@ public:
 
     EngineDevice device;
     UICoreDataStorage ui;
-    CoreDataManage lookups;
+    UICoreDataManage lookups;
     UICoreDataManage balancePlaces;
     SavedSelections selections;
     ApplicationShell shell;
