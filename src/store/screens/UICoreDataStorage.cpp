@@ -115,11 +115,15 @@ std::optional<QVariantMap> UICoreDataStorage::getUserDictionary()
     });
 }
 
+SqlFilter UICoreDataStorage::getCurranciesFilter()
+{
+    return "WHERE \"family\" = ?1 ORDER BY \"isDefault\" DESC, \"moId\", \"pk\"";
+}
+
 std::optional<std::vector<Currency>> UICoreDataStorage::getCurrancies()
 {
     return listForFamily<Currency>([](SqliteConnection& db, qint64 family) {
-        return EntityTable<Currency>::select(db, "WHERE \"family\" = ?1 ORDER BY \"isDefault\" DESC, \"moId\", \"pk\"",
-                                             {family});
+        return EntityTable<Currency>::select(db, getCurranciesFilter(), {family});
     });
 }
 

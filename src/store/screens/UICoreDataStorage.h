@@ -49,6 +49,9 @@ public:
 
     // The current family's currencies, the default first, then by id.
     std::optional<std::vector<Currency>> getCurrancies();
+    // The filter of that read; ?1 is the family's internal key. Readers on other queues use it
+    // to list the currencies in the same order.
+    static SqlFilter getCurranciesFilter();
     std::optional<std::vector<Currency>> getNonHiddenCurrancies();
     // A visible currency marked default, else the first visible one.
     std::optional<Currency> getDefaultCurrency();

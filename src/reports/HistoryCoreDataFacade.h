@@ -1,0 +1,28 @@
+#pragma once
+// The read path of the history: the records and the transfer and exchange pairs of one range
+// for the chosen operation types (2 income, 3 expense, 4 transfer, 5 exchange), turned into the
+// history's rows with the names of their places, categories and currencies, latest first.
+// Records count over [start, end) and pairs by their outgoing record over [start, end], so a
+// transfer at exactly a range's end shows in both ranges. Runs on the storage's queue.
+#include "reports/HistoryRow.h"
+#include "store/entities/DateRange.h"
+#include "store/sqlite/StoreError.h"
+
+#include <vector>
+
+class HistoryCoreDataStorage;
+
+class HistoryCoreDataFacade {
+public:
+    static constexpr qint32 transferType = 4;
+    static constexpr qint32 exchangeType = 5;
+
+    static StoreResult<std::vector<HistoryRow>> getRecordsForDateRangeAndOperationTypes(
+        const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage);
+
+private:
+    static StoreStatus appendRecords(std::vector<HistoryRow>& rows, const DateRange& range, qint32 type,
+                                     HistoryCoreDataStorage& storage);
+    static StoreStatus appendLinks(std::vector<HistoryRow>& rows, const DateRange& range, qint32 linkType,
+                                   HistoryCoreDataStorage& storage);
+};
