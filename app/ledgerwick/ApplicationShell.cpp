@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "reports/ui/HistoryViewController.h"
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ShellRootView.h"
+#include "store/common/BaseCoreDataManage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
 
@@ -41,6 +43,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     engine.setShellActions(actions_);
     AppURLParser::sharedParser().setTarget(actions_.get());
 
+    auto* history =
+        new HistoryViewController({entry.storage, BaseCoreDataManage::defaultStoreDirectory(), entry.synchronizationRunning});
     auto* finance = new FinanceViewController(std::move(entry), idiom);
     balanceScreen_ = new BalanceRootViewController(engine, balance);
     // Each load of the balances is followed by the import of the widget's payments.
@@ -52,8 +56,14 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     // A tab is one line here, in the order the tab bar shows them after the operation screen.
     tabs_ = new RootTabBarController(finance,
                                      {{balanceScreen_, Localized(QStringLiteral("Остатки"))},
+                                      {history, Localized(QStringLiteral("Отчеты"))},
                                       {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
                                      more);
+    // An operation opened from the history is edited on the operation screen's tab.
+    history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
+        tabs_->selectFinanceRoot();
+        tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    });
     tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
     actions_->setMainScreen(tabs_);
     login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });

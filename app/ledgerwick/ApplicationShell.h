@@ -1,6 +1,6 @@
 #pragma once
 // The application's screens put together around one engine: the login screen in its stack, the
-// phone's tab bar (operation screen, balance screen, synchronisation screen, More), the window
+// phone's tab bar (operation screen, balances, history, synchronisation screen, More), the window
 // root that swaps
 // them, the global actions registered with the engine and the links' parser, and the
 // application delegate with its hooks into the engine, the clipboard and the widget's payments.

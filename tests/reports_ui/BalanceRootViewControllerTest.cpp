@@ -5,6 +5,8 @@
 // a refresh whose recount and read fail still ends.
 #include "reports/ui/BalanceRootViewController.h"
 
+#include "DemoFamilyFixture.h"
+
 #include "fakes/ManualClock.h"
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
@@ -25,17 +27,8 @@
 
 namespace {
 
-class BalanceScreenTest : public testing::Test {
+class BalanceScreenTest : public DemoFamilyFixture {
 protected:
-    void SetUp() override
-    {
-        initGlobalState(DeviceTraits{true, 0.0});
-        ASSERT_TRUE(service.start(0));
-        setServerAddress(service.serviceUrl());
-        accounts = service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate::currentDate()); });
-    }
-    void TearDown() override { service.stop(); }
-
     // The lines of the listed places as "place/currency" -> cents.
     static QMap<QString, qint64> placeLines(const std::vector<BalanceRow>& list)
     {
@@ -49,22 +42,14 @@ protected:
         return lines;
     }
 
-    // The device logged in and synchronised, and the globals the screens' reader follows.
     std::unique_ptr<EngineDevice> loggedIn()
     {
-        auto device = std::make_unique<EngineDevice>(accounts.email, accounts.password);
-        EXPECT_EQ(device->login(), true);
-        EXPECT_EQ(device->sync(), true);
-        setCurrentUserIdentString(device->engine().userIdentString());
+        auto device = DemoFamilyFixture::loggedIn();
         // The per-user state outlives a test run: start in own currencies with nothing collapsed.
         UserStateDictionary::update(device->engine().userIdentString(), [](QVariantMap& state) {
             state.remove(UserStateKeys::balanceTargetCurrencyId);
             state.remove(UserStateKeys::balanceCollapsedRows);
         });
-        setCurrentFamilyId(device->onStore([](CoreDataManage& store) {
-            auto family = store.currentFamily();
-            return family && family.value() ? family.value()->moId : qint64(0);
-        }));
         return device;
     }
 
@@ -91,10 +76,6 @@ protected:
         return !screen.isBalanceRecounting() && !screen.arrayBalances().empty();
     }
 
-    InMemoryKeychain keychain;
-    RecordingAlertPresenter alerts;
-    StandinService service;
-    DemoAccounts accounts;
 };
 
 TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecountsAfterMidnight)

@@ -87,16 +87,16 @@ DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today) {
             demo.record(2, card, salary, rouble, 15000000, at(first.addDays(4), 10), "Зарплата");
         for (int day = 1; day <= lastDay; day += 7) {
             const QDate date = first.addDays(day - 1);
-            demo.record(3, cash, food, rouble, 250000 + day * 1000, at(date, 18), "Продукты на неделю");
-            demo.record(3, card, transport, rouble, 60000, at(date, 8), "Проездной");
+            demo.record(3, cash, food, rouble, -(250000 + day * 1000), at(date, 18), "Продукты на неделю");
+            demo.record(3, card, transport, rouble, -60000, at(date, 8), "Проездной");
         }
         if (lastDay >= 10) {
-            demo.record(3, card, home, rouble, 450000, at(first.addDays(9), 12), "Коммунальные услуги");
+            demo.record(3, card, home, rouble, -450000, at(first.addDays(9), 12), "Коммунальные услуги");
             demo.pair(4, card, rouble, 2000000, cash, rouble, 2000000, at(first.addDays(9), 13), "Снятие наличных");
         }
         if (lastDay >= 15) {
             demo.pair(5, card, rouble, 900000, savings, dollar, 10000, at(first.addDays(14), 11), "Покупка долларов");
-            demo.record(3, savings, home, dollar, 2500, at(first.addDays(14), 16), "Подписка");
+            demo.record(3, savings, home, dollar, -2500, at(first.addDays(14), 16), "Подписка");
         }
     }
     data.setWhatsNew(QJsonObject{{"id", 1}, {"title", "Ledgerwick"},

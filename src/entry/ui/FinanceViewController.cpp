@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
@@ -218,6 +220,18 @@ void FinanceViewController::switchViewByIndexWithDate(int index, const QDateTime
     tabs_->setSelectedIndex(index);
     touchUpInsideSegmentIndex(index);
     currentStrategy()->setSelectedDate(date);
+    showForm();
+}
+
+void FinanceViewController::showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId)
+{
+    loadViewIfNeeded();
+    switchViewByIndexWithDate(tab, date);
+    BaseFinancesDS* strategy = currentStrategy();
+    const std::vector<Record>& day = strategy->financeArray();
+    const auto found = std::find_if(day.begin(), day.end(), [&](const Record& record) { return record.moId == recordId; });
+    if (found != day.end())
+        strategy->selectHistoryRow(int(found - day.begin()));
     showForm();
 }
 

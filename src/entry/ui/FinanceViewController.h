@@ -51,6 +51,9 @@ public:
     void showFinancesFromWidgetWithAmount(const QString& amount);
     // At logout: the tabs' forms are dropped and the expense tab is selected.
     void cleanStrategies();
+    // Another screen opens an operation: the tab (0 expense, 1 income, 2 transfer, 3 exchange) at
+    // the operation's day, with the record of that id open for editing when the day holds it.
+    void showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId);
 
 protected:
     void viewDidLoad() override;

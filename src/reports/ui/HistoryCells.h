@@ -1,0 +1,26 @@
+#pragma once
+// What each row of the history tables shows: the waiting row of a pending load; an expense or
+// income (time, category, comment and place, the signed amount in red or green), a transfer
+// (its two places and the amount moved) or an exchange (its place, the amounts sold and bought
+// and the rate) of the day view; a sub-period of the coarser views with its sums per currency
+// (0 in the default currency when it has none); and the total rows ("Итого: ").
+#include "platform/ui/TableDataSource.h"
+#include "reports/CurrencySum.h"
+#include "reports/HistoryRow.h"
+
+#include <vector>
+
+class HistoryCells {
+public:
+    static TableCell waiting();
+    static TableCell operation(const HistoryRow& row);
+    // The day's total, or "список пуст" for a day without operations.
+    static TableCell dayTotal(const std::vector<CurrencySum>& sums);
+    // A sub-period (or, captioned "Итого: ", the period's total). An amount of 0 is red when only
+    // expenses are shown.
+    static TableCell range(const QString& caption, const std::vector<CurrencySum>& sums,
+                           const QString& defaultCurrency, bool expensesOnly);
+
+    // "1 234.56": the grouped whole part and two fraction digits.
+    static QString amountText(double amount);
+};

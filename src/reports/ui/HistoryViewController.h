@@ -1,0 +1,115 @@
+#pragma once
+// The history screen: the period control (day, week, month, year), the date of the period with
+// its previous and next steps, the operation-type filter and one table that the chosen period's
+// strategy fills. Each period's strategy is made the first time the period is chosen (it starts
+// at today) and keeps its own date afterwards. A day's operation opens for editing on the
+// operation screen (through the callback the application gives) or is deleted from its context
+// menu; a sub-period of the coarser views opens the next finer view at that sub-period.
+//
+// Main thread only; loads run on the strategies' queues. While the shown strategy loads, the
+// period switch and the date steps are refused. Data changed elsewhere reload the shown period
+// at once when the screen is on screen, and every other period (or a hidden screen's) when it is
+// next shown.
+#include "platform/ui/TableDataSource.h"
+#include "platform/ui/ViewController.h"
+#include "reports/HistoryParent.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ActivityIndicator;
+class BaseHistoryDS;
+class CustomSegmentedControl;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TableView;
+class UICoreDataStorage;
+class WeekHistoryDS;
+
+class HistoryViewController final : public ViewController,
+                                    public HistoryParent,
+                                    public TableDataSource,
+                                    public TableDelegate {
+    Q_OBJECT
+public:
+    struct Context {
+        UICoreDataStorage& storage;
+        // The folder of the store the strategies read on their own queues.
+        QString storeDirectory;
+        std::function<bool()> synchronizationRunning;
+    };
+    // Opens an operation on the operation screen: its tab (0 expense, 1 income, 2 transfer,
+    // 3 exchange), its date and its record's id (for a pair the outgoing record's).
+    using ShowFinances = std::function<void(int tab, const QDateTime& date, qint32 recordId)>;
+
+    explicit HistoryViewController(Context context, QWidget* parent = nullptr);
+    ~HistoryViewController() override;
+
+    void setShowFinances(ShowFinances showFinances) { showFinances_ = std::move(showFinances); }
+
+    // Another user logged in: every period starts afresh.
+    void changeUser();
+    // The drill-down of the coarser views: shows the period at the date.
+    void resetTableWithTypeAndDate(int period, const QDateTime& date);
+    void resetTabBarWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId);
+    void selectPrev();
+    void selectNext();
+    // The filter row chosen.
+    void selectType(int row);
+
+    BaseHistoryDS* selectedStrategy() const { return selectedStrategy_; }
+    int selectedPeriod() const;
+    TableView* tableView() const { return tableView_; }
+    CustomSegmentedControl* segmentedControl() const { return segmentedControl_; }
+    QComboBox* operationTypeButton() const { return operationTypeButton_; }
+    QLabel* dateLabel() const { return dateLabel_; }
+
+    // HistoryParent
+    void activityIndicator(bool animating) override;
+    void historyLoaded() override;
+
+    // TableDataSource, TableDelegate
+    int numberOfRowsInSection(int section) const override;
+    TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    void didSelectRowAt(const IndexPath& indexPath) override;
+    int heightForRowAt(const IndexPath& indexPath) const override;
+    bool canEditRowAt(const IndexPath& indexPath) const override;
+    void commitDeleteRowAt(const IndexPath& indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+
+private:
+    void touchUpInsideSegmentIndex(int index);
+    // Shows the period of the selected segment.
+    void pickOne();
+    // Shows the period, at the date when one is given.
+    void show(int period, std::optional<QDateTime> date);
+    BaseHistoryDS& strategyFor(int period);
+    void fillFilterRows(int period);
+    std::vector<qint32> getOperationsTypes() const;
+    void refreshAfterSync();
+    void showDateTitle();
+    const WeekHistoryDS* rangeStrategy() const;
+
+    Context context_;
+    ShowFinances showFinances_;
+    std::array<std::unique_ptr<BaseHistoryDS>, 4> strategiesArray_;
+    BaseHistoryDS* selectedStrategy_ = nullptr;
+    int shownPeriod_ = 0;
+    int rowInPicker_ = 0;
+
+    CustomSegmentedControl* segmentedControl_;
+    QPushButton* prevButton_;
+    QLabel* dateLabel_;
+    QPushButton* nextButton_;
+    QComboBox* operationTypeButton_;
+    ActivityIndicator* activity_;
+    TableView* tableView_;
+};

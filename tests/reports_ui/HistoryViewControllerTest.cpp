@@ -1,0 +1,274 @@
+// The history screen, headless, on the demo family after a run against the stand-in service,
+// beside the operation screen as the application composes them: it browses the year, a month, a
+// week and a day of the family by its own rows, with sums that are the ones the records make;
+// filters by operation type; opens an operation on the operation screen, where it is edited; and
+// deletes operations from the day, refused while the edit lock is held.
+#include "reports/ui/HistoryViewController.h"
+
+#include "DemoFamilyFixture.h"
+#include "entry/ExpenceFinancesDS.h"
+#include "entry/SavedSelections.h"
+#include "entry/ui/FinanceViewController.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+#include "reports/BaseHistoryDS.h"
+#include "reports/HistoryRanges.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/screens/SyncCoreDataStorage.h"
+#include "store/screens/UICoreDataStorage.h"
+#include "support/EventLoop.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class HistoryScreenTest : public DemoFamilyFixture {
+protected:
+    // The two screens on the device's store, as tabs of one window.
+    struct Screens {
+        explicit Screens(EngineDevice& device, bool& syncRunning)
+            : writer(device.directory())
+            , storage(device.directory(), writer)
+            , lookups(device.directory())
+            , defaults(device.directory() + "/defaults.json")
+            , selections(defaults)
+            , finance(new FinanceViewController({storage, lookups, selections, [] { return false; },
+                                                 [&syncRunning] { return syncRunning; }},
+                                                ScreenPresenter::Idiom::phone))
+            , history(new HistoryViewController({storage, device.directory(), [&syncRunning] { return syncRunning; }}))
+        {
+            tabs.addTab(finance, "finance");
+            tabs.addTab(history, "history");
+            history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
+                tabs.setCurrentWidget(finance);
+                finance->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+            });
+            tabs.resize(375, 667);
+        }
+        SyncCoreDataStorage writer;
+        UICoreDataStorage storage;
+        CoreDataManage lookups;
+        UserDefaults defaults;
+        SavedSelections selections;
+        FinanceViewController* finance;
+        HistoryViewController* history;
+        QTabWidget tabs;
+    };
+
+    void SetUp() override
+    {
+        DemoFamilyFixture::SetUp();
+        device = loggedIn();
+        screens = std::make_unique<Screens>(*device, syncRunning);
+        screens->tabs.show();
+        screens->tabs.setCurrentWidget(screens->history);
+        history = screens->history;
+    }
+    void TearDown() override
+    {
+        screens.reset();
+        device.reset();
+        DemoFamilyFixture::TearDown();
+    }
+
+    void loaded()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            const BaseHistoryDS* shown = history->selectedStrategy();
+            return shown && !shown->isLoading() && shown->historyArray();
+        }));
+        ASSERT_FALSE(history->selectedStrategy()->historyArray()->failed);
+    }
+
+    int rows() const
+    {
+        TableModel* model = history->tableView()->tableModel();
+        return model->rowCount(model->indexForRow({0, 0}).parent());
+    }
+    QString text(int row) const { return history->tableView()->tableModel()->indexForRow({0, row}).data().toString(); }
+    QString detail(int row) const
+    {
+        return history->tableView()->tableModel()->indexForRow({0, row}).data(TableModel::DetailTextRole).toString();
+    }
+    void tap(int row) { emit history->tableView()->clicked(history->tableView()->tableModel()->indexForRow({0, row})); }
+    void period(int index)
+    {
+        static_cast<QAbstractButton*>(history->segmentedControl()->buttonAt(index))->click();
+        loaded();
+    }
+    void filter(int row)
+    {
+        history->operationTypeButton()->setCurrentIndex(row);
+        emit history->operationTypeButton()->activated(row);
+        loaded();
+    }
+    void pressDelete(int row)
+    {
+        TableView* table = history->tableView();
+        table->setCurrentIndex(table->tableModel()->indexForRow({0, row}));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(table, &key);
+    }
+
+    // The family's expenses and incomes of the range in the currency, in cents, as the records
+    // make them.
+    qint64 recordCents(const DateRange& range, const QString& currencyCode)
+    {
+        qint32 currencyId = 0;
+        const std::vector<Currency> currencies = screens->storage.getCurrancies().value();
+        for (const Currency& currency : currencies)
+            currencyId = currency.code == currencyCode ? currency.moId : currencyId;
+        qint64 cents = 0;
+        for (const Record& record : device->records()) {
+            if ((record.operationType == 2 || record.operationType == 3) && record.currencyID == currencyId &&
+                record.operationDate >= range.start && record.operationDate < range.end)
+                cents += qRound64(record.difference * 100);
+        }
+        return cents;
+    }
+    // The record of the day with that comment (every month has its bills).
+    std::optional<Record> recordOn(const QDate& day, const QString& comment)
+    {
+        for (const Record& record : device->records()) {
+            if (record.operationDate.date() == day && record.comment == comment)
+                return record;
+        }
+        return std::nullopt;
+    }
+    // The rouble line of the shown period's totals, in cents.
+    qint64 shownRoubleTotal()
+    {
+        for (const CurrencySum& sum : history->selectedStrategy()->historyArray()->totals) {
+            if (sum.currency == QStringLiteral("Рубль"))
+                return qRound64(sum.sum * 100);
+        }
+        return 0;
+    }
+
+    bool syncRunning = false;
+    std::unique_ptr<EngineDevice> device;
+    std::unique_ptr<Screens> screens;
+    HistoryViewController* history = nullptr;
+};
+
+} // namespace
+
+TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDeletes)
+{
+    // The first period shown is today's day.
+    loaded();
+    EXPECT_EQ(history->selectedPeriod(), 0);
+    EXPECT_EQ(history->dateLabel()->text(), "Сегодня");
+
+    // The year of last month: twelve months and the year's total.
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    period(3);
+    if (lastMonth.year() != QDate::currentDate().year()) {
+        history->selectPrev();
+        loaded();
+    }
+    ASSERT_EQ(rows(), 13);
+    const DateRange year{QDate(lastMonth.year(), 1, 1).startOfDay(), QDate(lastMonth.year() + 1, 1, 1).startOfDay()};
+    EXPECT_EQ(shownRoubleTotal(), recordCents(year, "RUB"));
+    EXPECT_NE(shownRoubleTotal(), 0);
+
+    // Its row of last month opens the month: its week slices and the month's total.
+    tap(lastMonth.month() - 1);
+    loaded();
+    EXPECT_EQ(history->selectedPeriod(), 2);
+    const std::vector<DateRange> weeks = HistoryRanges::weeksOfMonth(lastMonth.startOfDay());
+    ASSERT_EQ(rows(), int(weeks.size()) + 1);
+    EXPECT_EQ(shownRoubleTotal(), recordCents(HistoryRanges::rangeOfUnit(HistoryUnit::month, lastMonth.startOfDay()), "RUB"));
+
+    // The week that holds the 10th, then the 10th itself: the bills and the cash withdrawal.
+    const QDate tenth(lastMonth.year(), lastMonth.month(), 10);
+    const auto week = std::find_if(weeks.begin(), weeks.end(), [&](const DateRange& r) {
+        return r.start <= tenth.startOfDay() && tenth.startOfDay() < r.end;
+    });
+    tap(int(week - weeks.begin()));
+    loaded();
+    EXPECT_EQ(history->selectedPeriod(), 1);
+    ASSERT_EQ(rows(), 8);
+    EXPECT_EQ(shownRoubleTotal(), recordCents(HistoryRanges::rangeOfUnit(HistoryUnit::week, tenth.startOfDay()), "RUB"));
+    EXPECT_EQ(detail(tenth.dayOfWeek() - 1), "-4 500.00 Руб");
+    tap(tenth.dayOfWeek() - 1);
+    loaded();
+    EXPECT_EQ(history->selectedPeriod(), 0);
+    EXPECT_EQ(history->selectedStrategy()->selectedDate(), QDateTime(tenth, QTime(12, 0)));
+    ASSERT_EQ(rows(), 3);
+    EXPECT_TRUE(text(0).startsWith("13:00")) << text(0).toStdString();
+    EXPECT_EQ(detail(0), "20 000.00 Руб");
+    EXPECT_TRUE(text(1).contains("Коммунальные услуги")) << text(1).toStdString();
+    EXPECT_EQ(detail(2), "-4 500.00 Руб");
+
+    // The filter: expenses only, transfers only; the week offers no transfer row and falls back.
+    filter(1);
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(detail(0), "-4 500.00 Руб");
+    filter(3);
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(detail(0), "20 000.00 Руб");
+    EXPECT_EQ(detail(1), "0.00 Руб");
+    period(1);
+    EXPECT_EQ(history->operationTypeButton()->count(), 3);
+    EXPECT_EQ(history->operationTypeButton()->currentIndex(), 0);
+    EXPECT_EQ(history->selectedStrategy()->operationTypes(), (std::vector<qint32>{3, 2}));
+    period(0); // the day keeps its date
+    EXPECT_EQ(history->selectedStrategy()->selectedDate(), QDateTime(tenth, QTime(12, 0)));
+    ASSERT_EQ(rows(), 3);
+
+    // The bills open on the operation screen for editing, and the edit comes back here.
+    tap(1);
+    EXPECT_EQ(screens->tabs.currentWidget(), screens->finance);
+    ExpenceFinancesDS* expense = screens->finance->currentStrategy();
+    ASSERT_TRUE(expense);
+    ASSERT_TRUE(expense->form().isEdit());
+    auto* amount = screens->finance->findChild<QLineEdit*>("amountField");
+    EXPECT_EQ(amount->text(), "4500");
+    amount->setText("4600");
+    screens->finance->findChild<QPushButton*>("saveButton")->click();
+    const auto bills = recordOn(tenth, "Коммунальные услуги");
+    ASSERT_TRUE(bills);
+    EXPECT_EQ(bills->difference, -4600);
+    screens->tabs.setCurrentWidget(history);
+    loaded();
+    ASSERT_EQ(rows(), 3);
+    EXPECT_EQ(detail(1), "-4 600.00 Руб");
+
+    // Deleting is refused while the engine holds the edit lock.
+    {
+        const std::lock_guard held(globalEditLock());
+        pressDelete(1);
+    }
+    EXPECT_TRUE(recordOn(tenth, "Коммунальные услуги"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(alerts.all().empty());
+    EXPECT_EQ(alerts.alert(alerts.all().back()).message, Localized("Wait_until_updated"));
+
+    // The bills go with their change-log row, then the withdrawal as a pair.
+    const qint32 billsId = bills->moId;
+    pressDelete(1);
+    EXPECT_FALSE(recordOn(tenth, "Коммунальные услуги"));
+    const auto log = device->changeLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const ChangeListCD& row) {
+        return row.objectId == billsId && row.actionId == ChangeListCD::remove && row.typeChanged == "waste";
+    }));
+    loaded();
+    ASSERT_EQ(rows(), 2);
+    pressDelete(0);
+    loaded();
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(detail(0), Localized("список пуст"));
+    for (const Record& record : device->records())
+        EXPECT_NE(record.operationDate.date(), tenth) << record.comment.toStdString();
+}
