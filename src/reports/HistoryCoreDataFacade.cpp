@@ -1,7 +1,8 @@
 #include "reports/HistoryCoreDataFacade.h"
 
+#include "reports/HistoryNames.h"
+
 #include "store/entities/EntityTable.h"
-#include "store/entities/RecordDetails.h"
 #include "store/screens/HistoryCoreDataStorage.h"
 #include "store/sqlite/StoreTry.h"
 
@@ -15,28 +16,29 @@ StoreError unreadable()
     return {StoreError::missingObject, QStringLiteral("the history's range could not be read")};
 }
 
-StoreResult<std::optional<RecordDetails>> detailsOf(SqliteConnection& db, const RowRef& ref)
+StoreResult<std::optional<RecordDetails>> detailsOf(SqliteConnection& db, HistoryNames& names, const RowRef& ref)
 {
     LW_TRY_ASSIGN(record, EntityTable<Record>::byKey(db, ref.value_or(0)));
     if (!record)
         return std::optional<RecordDetails>();
-    LW_TRY_ASSIGN(details, RecordDetails::load(db, *record));
+    LW_TRY_ASSIGN(details, names.details(*record));
     return std::optional<RecordDetails>(std::move(details));
 }
 
 } // namespace
 
 StoreResult<std::vector<HistoryRow>> HistoryCoreDataFacade::getRecordsForDateRangeAndOperationTypes(
-    const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage)
+    const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage, HistoryNames& names)
 {
+    const Read read{storage, names};
     std::vector<HistoryRow> rows;
     for (const qint32 type : types) {
         if (type == transferType)
-            LW_TRY(appendLinks(rows, range, RecordLinks::move, storage));
+            LW_TRY(appendLinks(rows, range, RecordLinks::move, read));
         else if (type == exchangeType)
-            LW_TRY(appendLinks(rows, range, RecordLinks::change, storage));
+            LW_TRY(appendLinks(rows, range, RecordLinks::change, read));
         else
-            LW_TRY(appendRecords(rows, range, type, storage));
+            LW_TRY(appendRecords(rows, range, type, read));
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const HistoryRow& a, const HistoryRow& b) { return a.date() > b.date(); });
@@ -44,29 +46,28 @@ StoreResult<std::vector<HistoryRow>> HistoryCoreDataFacade::getRecordsForDateRan
 }
 
 StoreStatus HistoryCoreDataFacade::appendRecords(std::vector<HistoryRow>& rows, const DateRange& range, qint32 type,
-                                                 HistoryCoreDataStorage& storage)
+                                                 Read read)
 {
-    const auto records = storage.getRecordsForDateRangeAndOperationType(range, type);
+    const auto records = read.storage.getRecordsForDateRangeAndOperationType(range, type);
     if (!records)
         return unreadable();
-    LW_TRY_ASSIGN(db, storage.connection());
     for (const Record& record : *records) {
-        LW_TRY_ASSIGN(details, RecordDetails::load(*db, record));
+        LW_TRY_ASSIGN(details, read.names.details(record));
         rows.push_back({details.getExpenseObject(), record.pk});
     }
     return {};
 }
 
 StoreStatus HistoryCoreDataFacade::appendLinks(std::vector<HistoryRow>& rows, const DateRange& range,
-                                               qint32 linkType, HistoryCoreDataStorage& storage)
+                                               qint32 linkType, Read read)
 {
-    const auto links = storage.getRecordLinksForDateRangeWithType(range, linkType);
+    const auto links = read.storage.getRecordLinksForDateRangeWithType(range, linkType);
     if (!links)
         return unreadable();
-    LW_TRY_ASSIGN(db, storage.connection());
+    LW_TRY_ASSIGN(db, read.storage.connection());
     for (const RecordLinks& link : *links) {
-        LW_TRY_ASSIGN(from, detailsOf(*db, link.record1));
-        LW_TRY_ASSIGN(to, detailsOf(*db, link.record2));
+        LW_TRY_ASSIGN(from, detailsOf(*db, read.names, link.record1));
+        LW_TRY_ASSIGN(to, detailsOf(*db, read.names, link.record2));
         if (!from || !to)
             continue; // a pair without both records is no operation any more
         if (linkType == RecordLinks::move) {

@@ -3,7 +3,8 @@
 // for the chosen operation types (2 income, 3 expense, 4 transfer, 5 exchange), turned into the
 // history's rows with the names of their places, categories and currencies, latest first.
 // Records count over [start, end) and pairs by their outgoing record over [start, end], so a
-// transfer at exactly a range's end shows in both ranges. Runs on the storage's queue.
+// transfer at exactly a range's end shows in both ranges. Runs on the storage's queue, with the
+// names of the load.
 #include "reports/HistoryRow.h"
 #include "store/entities/DateRange.h"
 #include "store/sqlite/StoreError.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 class HistoryCoreDataStorage;
+class HistoryNames;
 
 class HistoryCoreDataFacade {
 public:
@@ -18,11 +20,13 @@ public:
     static constexpr qint32 exchangeType = 5;
 
     static StoreResult<std::vector<HistoryRow>> getRecordsForDateRangeAndOperationTypes(
-        const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage);
+        const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage, HistoryNames& names);
 
 private:
-    static StoreStatus appendRecords(std::vector<HistoryRow>& rows, const DateRange& range, qint32 type,
-                                     HistoryCoreDataStorage& storage);
-    static StoreStatus appendLinks(std::vector<HistoryRow>& rows, const DateRange& range, qint32 linkType,
-                                   HistoryCoreDataStorage& storage);
+    struct Read {
+        HistoryCoreDataStorage& storage;
+        HistoryNames& names;
+    };
+    static StoreStatus appendRecords(std::vector<HistoryRow>& rows, const DateRange& range, qint32 type, Read read);
+    static StoreStatus appendLinks(std::vector<HistoryRow>& rows, const DateRange& range, qint32 linkType, Read read);
 };

@@ -1,6 +1,7 @@
 #include "reports/HistoryLoad.h"
 
 #include "reports/HistoryCoreDataFacade.h"
+#include "reports/HistoryNames.h"
 #include "reports/HistorySums.h"
 #include "reports/ReportsLog.h"
 #include "store/entities/CurrentAccount.h"
@@ -9,8 +10,9 @@
 #include "store/sqlite/SqliteTransaction.h"
 #include "store/sqlite/StoreTry.h"
 
-HistoryLoad::HistoryLoad(HistoryCoreDataStorage& storage, std::vector<Currency> currencies)
+HistoryLoad::HistoryLoad(HistoryCoreDataStorage& storage, HistoryNames& names, std::vector<Currency> currencies)
     : storage_(storage)
+    , names_(names)
     , currencies_(std::move(currencies))
 {
 }
@@ -35,7 +37,8 @@ StoreResult<HistoryContent> HistoryLoad::read(HistoryCoreDataStorage& storage, c
     if (!family)
         return StoreError{StoreError::missingObject, QStringLiteral("the current family is not in the store")};
     LW_TRY_ASSIGN(currencies, EntityTable<Currency>::select(*db, UICoreDataStorage::getCurranciesFilter(), {family->pk}));
-    HistoryLoad load(storage, std::move(currencies));
+    HistoryNames names(*db);
+    HistoryLoad load(storage, names, std::move(currencies));
     LW_TRY_ASSIGN(content, body(load));
     LW_TRY(transaction.commit());
     return content;
@@ -43,7 +46,7 @@ StoreResult<HistoryContent> HistoryLoad::read(HistoryCoreDataStorage& storage, c
 
 StoreResult<std::vector<HistoryRow>> HistoryLoad::rows(const DateRange& range, const Types& types)
 {
-    return HistoryCoreDataFacade::getRecordsForDateRangeAndOperationTypes(range, types, storage_);
+    return HistoryCoreDataFacade::getRecordsForDateRangeAndOperationTypes(range, types, storage_, names_);
 }
 
 StoreResult<HistoryRangeRow> HistoryLoad::rangeRow(const DateRange& range, const Types& types)

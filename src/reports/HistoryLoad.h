@@ -1,9 +1,10 @@
 #pragma once
 // One load of a history view, on its strategy's "LoadHistoryQueue": a HistoryCoreDataStorage
 // made for this load alone, one read transaction, so every range of the load sees the same state
-// of the store whatever the writer commits meanwhile, and the family's currencies of that state,
-// in which order the sums are listed. The storage goes when the load ends. A load that cannot
-// read the store answers a content that says it failed (and logs why), never nothing.
+// of the store whatever the writer commits meanwhile, the family's currencies of that state, in
+// which order the sums are listed, and the names of its rows, each read once. The storage goes
+// when the load ends. A load that cannot read the store answers a content that says it failed
+// (and logs why), never nothing.
 #include "reports/HistoryContent.h"
 #include "store/entities/Currency.h"
 #include "store/sqlite/StoreError.h"
@@ -12,6 +13,7 @@
 
 class DispatchQueue;
 class HistoryCoreDataStorage;
+class HistoryNames;
 
 class HistoryLoad {
 public:
@@ -28,9 +30,10 @@ public:
     StoreResult<HistoryRangeRow> rangeRow(const DateRange& range, const Types& types);
 
 private:
-    HistoryLoad(HistoryCoreDataStorage& storage, std::vector<Currency> currencies);
+    HistoryLoad(HistoryCoreDataStorage& storage, HistoryNames& names, std::vector<Currency> currencies);
     static StoreResult<HistoryContent> read(HistoryCoreDataStorage& storage, const Body& body);
 
     HistoryCoreDataStorage& storage_;
+    HistoryNames& names_;
     std::vector<Currency> currencies_;
 };
