@@ -6,7 +6,7 @@
 #include "reports/ui/HistoryViewController.h"
 
 #include "DemoFamilyFixture.h"
-#include "entry/ExpenceFinancesDS.h"
+#include "entry/BaseFinancesDS.h"
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "platform/Localization.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/TableView.h"
 #include "reports/BaseHistoryDS.h"
 #include "reports/HistoryRanges.h"
-#include "store/engine/CoreDataManage.h"
 #include "store/screens/SyncCoreDataStorage.h"
+#include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
 
@@ -42,7 +42,7 @@ protected:
             , lookups(device.directory())
             , defaults(device.directory() + "/defaults.json")
             , selections(defaults)
-            , finance(new FinanceViewController({storage, lookups, selections, [] { return false; },
+            , finance(new FinanceViewController({storage, lookups, selections, defaults, [] { return false; },
                                                  [&syncRunning] { return syncRunning; }},
                                                 ScreenPresenter::Idiom::phone))
             , history(new HistoryViewController({storage, device.directory(), [&syncRunning] { return syncRunning; }}))
@@ -57,7 +57,7 @@ protected:
         }
         SyncCoreDataStorage writer;
         UICoreDataStorage storage;
-        CoreDataManage lookups;
+        UICoreDataManage lookups;
         UserDefaults defaults;
         SavedSelections selections;
         FinanceViewController* finance;
@@ -230,7 +230,7 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
     // The bills open on the operation screen for editing, and the edit comes back here.
     tap(1);
     EXPECT_EQ(screens->tabs.currentWidget(), screens->finance);
-    ExpenceFinancesDS* expense = screens->finance->currentStrategy();
+    BaseFinancesDS* expense = screens->finance->currentStrategy();
     ASSERT_TRUE(expense);
     ASSERT_TRUE(expense->form().isEdit());
     auto* amount = screens->finance->findChild<QLineEdit*>("amountField");
