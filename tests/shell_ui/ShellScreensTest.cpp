@@ -173,8 +173,8 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     QStringList titles;
     for (int i = 0; i < app.shell.tabs().count(); ++i)
         titles << app.shell.tabs().tabBar()->tabText(i);
-    EXPECT_EQ(titles, (QStringList{Localized("Операции"), Localized("Остатки"), Localized("Синхронизация"),
-                                   Localized("Ещё")}));
+    EXPECT_EQ(titles, (QStringList{Localized("Операции"), Localized("Остатки"), Localized("Отчеты"),
+                                   Localized("Синхронизация"), Localized("Ещё")}));
     EXPECT_TRUE(app.login().textPassword()->text().isEmpty()) << "the field is emptied on leaving";
     app.shell.tabs().setSelectedIndex(1);
     EXPECT_TRUE(waitUntil([&] { return !app.shell.balanceScreen().arrayBalances().empty(); }))
