@@ -128,3 +128,124 @@ TEST_F(SmsSynchronizationStoreTest, aReceiptWithoutRulesAsksOnceAndStaysQueued)
     EXPECT_FALSE(manager.getEntities<Record>().value()); // receipts make no records here
     SmsSynchronization::setReceiptsWithoutRulesHandler({});
 }
+
+namespace {
+
+struct PairingCase {
+    const char* name;
+    QVariantList reply;
+    std::vector<qint32> statuses; // of "a 1", "b 2", "c 3" afterwards
+    size_t records;
+};
+
+QVariantMap typed(const QString& type)
+{
+    return {{"type", type}, {"sum", "1500"}, {"cur", "1"}, {"date", "2024-03-03 10:00:00"},
+            {"is_autodetected", "true"}, {"place_from_id", "10"}, {"cat_id", "7"}};
+}
+
+} // namespace
+
+TEST_F(SmsSynchronizationStoreTest, repliesThatDoNotMatchTheRequestTouchOnlyTheItemsTheyAnswer)
+{
+    using S = SmsSynchronization::Status;
+    const PairingCase cases[] = {
+        {"fewer entries leave the rest queued", {typed("1")}, {S::ignored, S::queued, S::queued}, 0},
+        {"extra entries are ignored", {typed("1"), typed("0"), typed("1"), typed("3"), typed("3")},
+         {S::ignored, S::notRecognised, S::ignored}, 0},
+        {"unknown types write nothing", {typed("9"), typed("-3"), typed("6")}, {S::queued, S::queued, S::queued}, 0},
+        {"entries that are not answers write nothing", {QVariant("3"), QVariant(3), QVariantList{typed("3")}},
+         {S::queued, S::queued, S::queued}, 0},
+        {"an empty reply changes nothing", {}, {S::queued, S::queued, S::queued}, 0},
+    };
+    for (const PairingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_OK(manager.deleteCollection(items()));
+        ASSERT_OK(manager.saveData());
+        addSms("a 1", 1);
+        addSms("b 2", 2);
+        addSms("c 3", 3);
+        sms.setWasSynchronized(false);
+        ASSERT_TRUE(sms.textsToParse(true).value());
+        ASSERT_OK(sms.processParseTextDataReturn(c.reply));
+        std::vector<qint32> statuses;
+        for (const SmsHistory& item : items())
+            statuses.push_back(item.status);
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(manager.getEntities<Record>().value().value_or(std::vector<Record>{}).size(), c.records);
+    }
+}
+
+TEST_F(SmsSynchronizationStoreTest, anItemDeletedWhileItsRequestIsInFlightGetsNothingAndLendsNothing)
+{
+    addSms("a 1", 1);
+    addSms("b 2", 2);
+    addSms("c 3", 3);
+    ASSERT_TRUE(sms.textsToParse(true).value());
+    ASSERT_OK(manager.deleteManagedObject(items()[1])); // "b" removed from the history meanwhile
+    ASSERT_OK(manager.saveData());
+    ASSERT_OK(sms.processParseTextDataReturn({typed("1"), typed("3"), typed("0")}));
+    const auto left = items();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].status, SmsSynchronization::ignored);
+    EXPECT_EQ(left[1].smsText, "c 3");
+    EXPECT_EQ(left[1].status, SmsSynchronization::notRecognised);
+    EXPECT_FALSE(left[1].record);
+    EXPECT_FALSE(manager.getEntities<Record>().value()); // b's record is made for nobody
+}
+
+TEST_F(SmsSynchronizationStoreTest, anItemQueuedWhileARequestIsInFlightWaitsForTheNextRun)
+{
+    addSms("b 2", 2);
+    addSms("c 3", 3);
+    ASSERT_TRUE(sms.textsToParse(true).value());
+    addSms("a 1", 1); // older than both: first in the queue now
+    ASSERT_OK(sms.processParseTextDataReturn({typed("3"), typed("1")}));
+    const auto all = items();
+    EXPECT_EQ(all[0].status, SmsSynchronization::queued);
+    EXPECT_FALSE(all[0].record);
+    EXPECT_EQ(all[1].status, SmsSynchronization::recognised);
+    EXPECT_TRUE(all[1].record);
+    EXPECT_EQ(all[2].status, SmsSynchronization::ignored);
+}
+
+TEST_F(SmsSynchronizationStoreTest, aRequestIsAnsweredOnce)
+{
+    addSms("a 1", 1);
+    ASSERT_TRUE(sms.textsToParse(true).value());
+    ASSERT_OK(sms.processParseTextDataReturn({typed("3")}));
+    ASSERT_OK(sms.processParseTextDataReturn({typed("3")}));
+    EXPECT_EQ(manager.getEntities<Record>().value()->size(), 1u);
+}
+
+TEST_F(SmsSynchronizationStoreTest, aDateThatDoesNotParseKeepsTheItemsOwnDate)
+{
+    const QDateTime given(QDate(2024, 3, 3), QTime(10, 0));
+    const struct {
+        QVariant date;
+        bool given;
+    } cases[] = {{"2024-03-03 10:00:00", true}, {"3 March", false}, {"", false}, {QVariant(), false},
+                 {"2024-13-45 99:00:00", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        ASSERT_OK(manager.deleteCollection(items()));
+        ASSERT_OK(manager.saveData());
+        addSms("a 1", 1);
+        ASSERT_OK(SmsHistoryItems(manager).addQRCodeWithStatus("t=1", SmsSynchronization::queued));
+        sms.setWasSynchronized(false);
+        ASSERT_TRUE(sms.textsToParse(true).value());
+        const auto kind = [this](bool qr) {
+            for (const SmsHistory& item : items())
+                if (item.is_qr == qr)
+                    return item;
+            return SmsHistory{};
+        };
+        const SmsHistory text = kind(false);
+        const SmsHistory receipt = kind(true);
+        QVariantMap entry = typed("3");
+        entry.insert("date", c.date);
+        ASSERT_OK(sms.processParseTextDataReturn({entry, entry}));
+        EXPECT_EQ(recordAt(kind(false).record).operationDate, c.given ? given : text.date);
+        EXPECT_EQ(kind(true).date, c.given ? given : receipt.date);
+    }
+}

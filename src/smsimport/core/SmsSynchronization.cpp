@@ -13,7 +13,9 @@
 #include "store/entities/WireFormat.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,15 @@ std::function<void()>& receiptsWithoutRulesHandler()
 {
     static std::function<void()> handler;
     return handler;
+}
+
+// The answer types of an SMS text; any other type is left for a later run.
+constexpr qint32 answerNotRecognised = 0;
+constexpr qint32 answerIgnored = 1;
+bool isOperationType(qint32 type)
+{
+    return type == Record::income || type == Record::expense || type == Record::transfer ||
+           type == Record::exchange;
 }
 
 bool answerFlag(const QVariant& value)
@@ -70,13 +81,33 @@ StoreResult<std::optional<QStringList>> SmsSynchronization::textsToParse(bool ne
         return std::optional<QStringList>();
     wasSynchronized_ = true;
     needSmsSync_ = needSmsSync;
+    requestedItems_.clear();
     LW_TRY_ASSIGN(items, waitingItems());
     if (!items)
         return std::optional<QStringList>();
     QStringList texts;
-    for (const SmsHistory& item : *items)
+    for (const SmsHistory& item : *items) {
         texts.append(item.smsText);
+        requestedItems_.push_back(item.pk);
+    }
     return std::optional<QStringList>(texts);
+}
+
+StoreResult<std::vector<std::optional<SmsHistory>>> SmsSynchronization::pairedItems(qsizetype answered)
+{
+    const std::vector<qint64> requested = std::exchange(requestedItems_, {});
+    // All waiting items, whatever the settings say now: what was sent is what gets its answer.
+    LW_TRY_ASSIGN(items, SmsHistoryItems(dbManager_).getNewSmsHistoryItems(true));
+    std::map<qint64, SmsHistory> waiting;
+    for (SmsHistory& item : allRows(std::move(items)))
+        waiting.emplace(item.pk, std::move(item));
+    std::vector<std::optional<SmsHistory>> paired;
+    const size_t pairs = std::min(requested.size(), size_t(std::max<qsizetype>(answered, 0)));
+    for (size_t i = 0; i < pairs; ++i) {
+        const auto found = waiting.find(requested[i]);
+        paired.push_back(found == waiting.end() ? std::nullopt : std::optional<SmsHistory>(found->second));
+    }
+    return paired;
 }
 
 StoreStatus SmsSynchronization::addSmsTextForUserAndDateAndStatus(const QString& text, const User& user,
@@ -116,10 +147,12 @@ StoreResult<std::vector<Record>> SmsSynchronization::makeRecordFrom(SmsHistory& 
         return made;
     const QVariantMap answer = entry.toMap();
     const qint32 type = WireFormat::int32(answer.value(QStringLiteral("type")));
-    if (type == 1 || type == 0) {
-        item.status = type == 1 ? ignored : notRecognised;
+    if (type == answerIgnored || type == answerNotRecognised) {
+        item.status = type == answerIgnored ? ignored : notRecognised;
         return made;
     }
+    if (!isOperationType(type))
+        return made;
     const qint32 currencyId = WireFormat::int32(answer.value(QStringLiteral("cur")));
     LW_TRY_ASSIGN(currency, dbManager_.existentCurrencyByID(currencyId));
     if (!currency)
@@ -132,9 +165,10 @@ StoreResult<std::vector<Record>> SmsSynchronization::makeRecordFrom(SmsHistory& 
         !containsString(comment, item.smsText))
         comment = QStringLiteral("%1 %2").arg(comment, item.smsText);
     QDateTime date = item.date;
-    if (!answerFlag(answer.value(QStringLiteral("is_defaultdate"))))
-        date = WireFormat::dateFromText(answer.value(QStringLiteral("date")))
-                   .addSecs(qint64(SmsSynchronizationSettings::shared().timezoneOffset()) * 3600);
+    const QDateTime answered = WireFormat::dateFromText(answer.value(QStringLiteral("date")));
+    // A date the service could not give in its format is no date: the text keeps the time it was taken.
+    if (!answerFlag(answer.value(QStringLiteral("is_defaultdate"))) && answered.isValid())
+        date = answered.addSecs(qint64(SmsSynchronizationSettings::shared().timezoneOffset()) * 3600);
     const double amount = WireFormat::amountFromCents(answer.value(QStringLiteral("sum")));
     item.status = autodetected ? recognised : recognisedWithDefaults;
     const qint32 from = WireFormat::int32(answer.value(QStringLiteral("place_from_id")));
@@ -179,7 +213,8 @@ bool SmsSynchronization::processQRFrom(SmsHistory& item, const QVariant& entry)
     default:
         break;
     }
-    item.date = WireFormat::dateFromText(answer.value(QStringLiteral("date")));
+    if (const QDateTime date = WireFormat::dateFromText(answer.value(QStringLiteral("date"))); date.isValid())
+        item.date = date;
     item.type = type;
     item.summa = WireFormat::amountFromCents(answer.value(QStringLiteral("sum")));
     item.status = recognisedWithDefaults;
@@ -196,11 +231,11 @@ StoreStatus SmsSynchronization::processParseTextDataReturn(const QVariantList& r
     bool showRulesMessage = false;
     std::vector<Record> records;
     const auto apply = [&]() -> StoreStatus {
-        LW_TRY_ASSIGN(items, waitingItems());
-        std::vector<SmsHistory> queue = allRows(std::move(items));
-        const size_t pairs = std::min(queue.size(), size_t(reply.size()));
-        for (size_t i = 0; i < pairs; ++i) {
-            SmsHistory& item = queue[i];
+        LW_TRY_ASSIGN(paired, pairedItems(reply.size()));
+        for (size_t i = 0; i < paired.size(); ++i) {
+            if (!paired[i])
+                continue;
+            SmsHistory& item = *paired[i];
             if (item.is_qr) {
                 showRulesMessage = processQRFrom(item, reply[qsizetype(i)]) || showRulesMessage;
             } else {

@@ -40,9 +40,11 @@ public:
     StoreStatus addSmsTextForUserAndDateAndStatus(const QString& text, const User& user, const QDateTime& date,
                                                   qint32 status);
 
-    // Applies the parse answer to the items the request carried (entry i to item i), stores the
-    // records made from recognised SMS texts, and, when a receipt has no import rules, calls the
-    // receipts-without-rules handler once on the main thread.
+    // Applies the parse answer to the items the request carried: entry i belongs to the i-th item
+    // sent, found again by its row, so an item deleted or answered meanwhile gets nothing and no
+    // other item takes its entry. Stores the records made from recognised SMS texts and, when a
+    // receipt has no import rules, calls the receipts-without-rules handler once on the main
+    // thread. A request is answered once: a second answer to it pairs with nothing.
     StoreStatus processParseTextDataReturn(const QVariantList& reply);
 
     // Shown by the receipt flow; set by the layer that owns that message.
@@ -56,8 +58,10 @@ private:
     StoreResult<std::vector<Record>> makeRecordFrom(SmsHistory& item, const QVariant& entry);
     bool processQRFrom(SmsHistory& item, const QVariant& entry);
     StoreResult<std::optional<std::vector<SmsHistory>>> waitingItems();
+    StoreResult<std::vector<std::optional<SmsHistory>>> pairedItems(qsizetype answered);
 
     CoreDataManage& dbManager_;
     bool wasSynchronized_ = false;
     bool needSmsSync_ = false;
+    std::vector<qint64> requestedItems_; // rows of the texts sent, in the request's order
 };
