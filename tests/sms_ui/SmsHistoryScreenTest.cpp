@@ -1,0 +1,235 @@
+// The SMS history screen, headless, against the stand-in service: a bank text taken from the
+// pasteboard and a receipt code go through a run and show up with what they became; the action
+// sheet opens the record, and deleting an item keeps its record. With import off only the notice
+// shows, on and empty only the hint. The tablet's introduction sheet closes, turns into the
+// settings, and runs nothing when its window is closed.
+#include "smsimport/ui/SmsHistoryViewController.h"
+
+#include "foundation/GlobalState.h"
+#include "foundation/UserStateDictionary.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "smsimport/core/SmsSynchronization.h"
+#include "smsimport/core/SmsSynchronizationSettings.h"
+#include "smsimport/ui/NewSmsFeatureIPadFlow.h"
+#include "smsimport/ui/NewSmsFeatureScreen.h"
+#include "smsimport/ui/ServicePage.h"
+#include "smsimport/ui/SmsHistorySettingsViewController.h"
+#include "smsimport/ui/TappedTextView.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/screens/SyncCoreDataStorage.h"
+#include "store/screens/UICoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
+#include "support/EventLoop.h"
+#include "sync_engine/EngineHarness.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString receipt = QStringLiteral("t=20240308T1200&s=250.00&fn=1&i=2&fp=3&n=1");
+const QString bankText = QStringLiteral("Покупка 120.50 RUB Cash 08.03.2024 12:00");
+
+class SmsHistoryScreenTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        initGlobalState(DeviceTraits{true, 0.0});
+        Localization::setLanguage(QStringLiteral("ru"));
+        device = std::make_unique<EngineDevice>(annaEmail, password);
+        ASSERT_EQ(device->login(), true);
+        setCurrentUserIdentString(device->engine().userIdentString());
+        // The per-user state outlives a test run: the last pasteboard text is not this run's.
+        UserStateDictionary::update(device->engine().userIdentString(),
+                                    [](QVariantMap& state) { state.remove(QStringLiteral("latestSmsText")); });
+        setCurrentFamilyId(device->onStore([](CoreDataManage& store) {
+            auto family = store.currentFamily();
+            return family && family.value() ? family.value()->moId : qint64(0);
+        }));
+        SmsSynchronizationSettings& settings = SmsSynchronizationSettings::shared();
+        settings.setEnabled(true);
+        settings.setPlace(ids.cash);
+        settings.setPlaceTo(ids.card);
+        settings.setCategory(ids.food);
+        settings.setSource(ids.food);
+        settings.persistSettings();
+        writer = std::make_unique<SyncCoreDataStorage>(device->directory());
+        storage = std::make_unique<UICoreDataStorage>(device->directory(), *writer);
+        places = std::make_unique<UICoreDataManage>(device->directory());
+    }
+    void TearDown() override
+    {
+        SmsSynchronizationSettings::shared().setEnabled(false);
+        setCurrentUserIdentString(QString());
+        EngineTest::TearDown();
+    }
+
+    SmsImportStores stores() { return {*places, *storage, UserDefaults::standard()}; }
+
+    qsizetype queuedItems()
+    {
+        return device->onStore([](CoreDataManage& store) {
+            return qsizetype(store.getEntities<SmsHistory>().value().value_or(std::vector<SmsHistory>{}).size());
+        });
+    }
+
+    // The last action sheet's button, pressed.
+    void press(const QString& key)
+    {
+        ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }, 5000));
+        alerts.press(alerts.visible().back(), Localized(key));
+    }
+
+    std::unique_ptr<EngineDevice> device;
+    std::unique_ptr<SyncCoreDataStorage> writer;
+    std::unique_ptr<UICoreDataStorage> storage;
+    std::unique_ptr<UICoreDataManage> places;
+};
+
+} // namespace
+
+TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
+{
+    auto* screen = new SmsHistoryViewController(stores());
+    NavigationController navigation(screen);
+    navigation.resize(375, 667);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+    EXPECT_TRUE(screen->hint()->isVisible()); // on and empty: the hint only
+    EXPECT_FALSE(screen->notice()->isVisible());
+
+    device->engine().synchronizePasteboardText(bankText);
+    ASSERT_TRUE(waitUntil([&] { return queuedItems() == 1; }, 30000));
+    device->engine().addQRCode(receipt);
+    ASSERT_TRUE(waitUntil([&] { return !service.log().entries("parseTextData").isEmpty(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !device->engine().isSyncProcess(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 2 && screen->rows()[0].summa != Localized("ИсторияОбработкиСМС_Вочереди"); },
+                          30000));
+
+    // Newest first: the text (dated when it was taken), then the receipt (dated by its code).
+    const std::vector<SmsHistoryRow> rows = screen->rows();
+    EXPECT_EQ(rows[0].message, bankText);
+    EXPECT_TRUE(rows[0].summa.startsWith("-120.50  ")) << rows[0].summa.toStdString();
+    EXPECT_EQ(rows[0].summaColor, QColor(200, 3, 3));
+    EXPECT_TRUE(rows[0].canOpen);
+    EXPECT_EQ(rows[1].message, "QR:" + receipt);
+    EXPECT_TRUE(rows[1].summa.startsWith("-250.00  ")) << rows[1].summa.toStdString();
+    EXPECT_FALSE(rows[1].canOpen);
+    EXPECT_FALSE(screen->hint()->isVisible());
+
+    // Open: the operation screen's expense tab with the record.
+    std::optional<int> openedTab;
+    screen->setRecordOpener([&](int tab, const QDateTime&, qint32) { openedTab = tab; });
+    TableView* table = screen->tableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
+    press("ИсторияОбработкиСМС_Открыть");
+    EXPECT_EQ(openedTab, 0);
+
+    // Delete the text: its record stays.
+    const size_t records = device->records().size();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
+    press("ИсторияОбработкиСМС_Удалить");
+    ASSERT_EQ(screen->rows().size(), 1u);
+    EXPECT_TRUE(screen->rows()[0].summa.startsWith("-250.00"));
+    EXPECT_EQ(device->records().size(), records);
+    EXPECT_TRUE(std::any_of(device->records().begin(), device->records().end(),
+                            [](const Record& r) { return qRound64(r.difference * 100) == -12050; }));
+
+    // A receipt offers no open action; cancel leaves it.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
+    ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }, 5000));
+    const AlertRequest& sheet = alerts.alert(alerts.visible().back());
+    ASSERT_EQ(sheet.buttons.size(), 2u);
+    press("ИсторияОбработкиСМС_Отменить");
+    EXPECT_EQ(screen->rows().size(), 1u);
+}
+
+TEST_F(SmsHistoryScreenTest, WithImportOffTheNoticeLeadsToTheSettings)
+{
+    SmsSynchronizationSettings::shared().setEnabled(false);
+    auto* screen = new SmsHistoryViewController(stores());
+    NavigationController navigation(screen);
+    navigation.resize(375, 667);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+    EXPECT_TRUE(screen->notice()->isVisible());
+    EXPECT_FALSE(screen->hint()->isVisible());
+    TappedTextView* notice = screen->notice();
+    const LinkedText text = LinkedText::parse(Localized("Обработка СМС отключена"));
+    QTest::mouseClick(notice->viewport(), Qt::LeftButton, {}, notice->characterRect(text.linkStart).center());
+    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() != nullptr; }, 5000));
+    auto* sheet = qobject_cast<NavigationController*>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    auto* settings = qobject_cast<SmsHistorySettingsViewController*>(sheet->topViewController());
+    ASSERT_NE(settings, nullptr);
+
+    // Switching import on there fills the places and shows the how-to.
+    TableView* table = settings->tableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
+    EXPECT_TRUE(SmsSynchronizationSettings::shared().enabled());
+    EXPECT_TRUE(SmsSynchronizationSettings::shared().remoteSynchronizationEnabled());
+    EXPECT_NE(settings->smsHowTo(), nullptr);
+}
+
+TEST_F(SmsHistoryScreenTest, TheTabletIntroductionClosesTurnsIntoTheSettingsOrRunsNothingWhenItsWindowCloses)
+{
+    ViewController root;
+    root.resize(1024, 768);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    QList<QUrl> opened;
+    ServicePage::setOpener([&](const QUrl& page) { opened << page; });
+    const auto introduction = [&](NewSmsFeatureIPadFlow& flow, int& completions) {
+        flow.configureCompletion(root, [&completions] { ++completions; });
+        EXPECT_NE(flow.presentedController(), nullptr);
+        return qobject_cast<NewSmsFeatureScreen*>(flow.presentedController()->topViewController());
+    };
+
+    // Outside the link: closed, completion run. The link opens the parser's page only.
+    NewSmsFeatureIPadFlow outside(stores());
+    int completions = 0;
+    NewSmsFeatureScreen* screen = introduction(outside, completions);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible(); }, 5000));
+    const LinkedText text = LinkedText::parse(screen->textView()->toPlainText().isEmpty()
+                                                  ? QString()
+                                                  : Localized("НоваяФункцияСМС_Текст"));
+    QTest::mouseClick(screen->textView()->viewport(), Qt::LeftButton, {},
+                      screen->textView()->characterRect(text.linkStart).center());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].query(), QStringLiteral("module=v2_aboutParser"));
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
+    QTest::mouseClick(screen->textView()->viewport(), Qt::LeftButton, {}, screen->textView()->characterRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return completions == 1; }, 5000));
+    EXPECT_EQ(outside.presentedController(), nullptr);
+
+    // Now: the sheet becomes the settings, with its bar; no completion.
+    NewSmsFeatureIPadFlow now(stores());
+    completions = 0;
+    screen = introduction(now, completions);
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible(); }, 5000));
+    screen->nowButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return now.presentedController() &&
+               qobject_cast<SmsHistorySettingsViewController*>(now.presentedController()->topViewController());
+    }, 5000));
+    EXPECT_EQ(completions, 0);
+    now.dismissPopoverWithCompletion({});
+    ASSERT_TRUE(waitUntil([&] { return root.presentedViewController() == nullptr; }, 5000));
+
+    // The window closed by its button: nothing runs.
+    NewSmsFeatureIPadFlow closed(stores());
+    completions = 0;
+    screen = introduction(closed, completions);
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible(); }, 5000));
+    screen->window()->close();
+    ASSERT_TRUE(waitUntil([&] { return closed.presentedController() == nullptr; }, 5000));
+    spinEventLoop(50);
+    EXPECT_EQ(completions, 0);
+    ServicePage::setOpener({});
+}
