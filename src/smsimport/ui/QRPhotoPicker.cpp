@@ -1,0 +1,53 @@
+#include "smsimport/ui/QRPhotoPicker.h"
+
+#include "foundation/AlertHelper.h"
+#include "platform/Localization.h"
+#include "platform/MainQueue.h"
+#include "platform/ui/ViewController.h"
+#include "smsimport/ui/QRCodeImageReader.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QThreadPool>
+
+QRPhotoPicker::QRPhotoPicker(std::function<void(const QString&)> onCode, QObject* parent)
+    : QObject(parent)
+    , onCode_(std::move(onCode))
+{
+}
+
+void QRPhotoPicker::pick(ViewController& from)
+{
+    from_ = &from;
+    auto* dialog = new QFileDialog(&from, QString(), QString(),
+                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp);;* (*)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { readFile(path); });
+    dialog->open();
+}
+
+void QRPhotoPicker::readFile(const QString& path, std::function<void()> finished)
+{
+    QPointer<QRPhotoPicker> self(this);
+    QThreadPool::globalInstance()->start([self, path, finished = std::move(finished)] {
+        QFile file(path);
+        const std::optional<QStringList> codes =
+            file.open(QIODevice::ReadOnly) ? QRCodeImageReader::read(file.readAll()) : std::nullopt;
+        MainQueue::async([self, codes, finished] {
+            if (self)
+                self->deliver(codes);
+            if (finished)
+                finished();
+        });
+    });
+}
+
+void QRPhotoPicker::deliver(const std::optional<QStringList>& codes)
+{
+    if (!codes || codes->isEmpty()) {
+        AlertHelper::showAlertFromWithMessage(from_, Localized(QStringLiteral("QR код не распознан")));
+        return;
+    }
+    onCode_(codes->first());
+}
