@@ -15,6 +15,9 @@
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ShellRootView.h"
+#include "smsimport/core/SmsSynchronization.h"
+#include "smsimport/ui/QRConfirmation.h"
+#include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/common/BaseCoreDataManage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
@@ -45,20 +48,24 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
 
     auto* history =
         new HistoryViewController({entry.storage, BaseCoreDataManage::defaultStoreDirectory(), entry.synchronizationRunning});
+    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
     auto* finance = new FinanceViewController(std::move(entry), idiom);
     balanceScreen_ = new BalanceRootViewController(engine, balance);
     // Each load of the balances is followed by the import of the widget's payments.
     balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
     syncScreen_ = new SyncViewController(engine);
     engine.setStatusDisplay(syncScreen_->statusDisplay());
-    auto* more = new MoreViewController(
-        {{QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
+    more_ = new MoreViewController(
+        {{QStringLiteral("smsEntry"), Localized(QStringLiteral("SMS and receipts")), [this, sms] { showSmsHistory(sms); }},
+         {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
+    // A receipt the service read while the user has no import rules gets its message.
+    SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
     // A tab is one line here, in the order the tab bar shows them after the operation screen.
     tabs_ = new RootTabBarController(finance,
                                      {{balanceScreen_, Localized(QStringLiteral("Остатки"))},
                                       {history, Localized(QStringLiteral("Отчеты"))},
                                       {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
-                                     more);
+                                     more_);
     // An operation opened from the history is edited on the operation screen's tab.
     history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
         tabs_->selectFinanceRoot();
@@ -81,8 +88,20 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, std::move(hooks));
 }
 
+void ApplicationShell::showSmsHistory(const SmsImportStores& stores)
+{
+    auto* history = new SmsHistoryViewController(stores);
+    // An SMS's operation opens on the operation tab, at its day, ready to edit.
+    history->setRecordOpener([this](int tab, const QDateTime& date, qint32 id) {
+        tabs_->selectFinanceRoot();
+        tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    });
+    more_->navigationController()->pushViewController(history);
+}
+
 ApplicationShell::~ApplicationShell()
 {
+    SmsSynchronization::setReceiptsWithoutRulesHandler({});
     AppURLParser::sharedParser().setTarget(nullptr);
     engine_.setShellActions(nullptr);
     engine_.setStatusDisplay(nullptr);

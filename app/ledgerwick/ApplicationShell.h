@@ -1,6 +1,7 @@
 #pragma once
 // The application's screens put together around one engine: the login screen in its stack, the
-// phone's tab bar (operation screen, balances, history, synchronisation screen, More), the window
+// phone's tab bar (operation screen, balances, history, synchronisation screen, More with the SMS
+// history), the window
 // root that swaps
 // them, the global actions registered with the engine and the links' parser, and the
 // application delegate with its hooks into the engine, the clipboard and the widget's payments.
@@ -9,6 +10,7 @@
 #include "entry/BaseFinancesDS.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "reports/ui/BalanceRootViewController.h"
+#include "smsimport/ui/SmsImportStores.h"
 
 #include <QPointer>
 
@@ -17,6 +19,7 @@
 class GlobalActions;
 class LedgerwickAppDelegate;
 class LoginViewController;
+class MoreViewController;
 class RootTabBarController;
 class ShellRootView;
 class SyncBase;
@@ -41,6 +44,8 @@ public:
     LedgerwickAppDelegate& appDelegate() const { return *appDelegate_; }
 
 private:
+    void showSmsHistory(const SmsImportStores& stores);
+
     SyncBase& engine_;
     std::shared_ptr<GlobalActions> actions_;
     std::unique_ptr<LedgerwickAppDelegate> appDelegate_;
@@ -48,5 +53,6 @@ private:
     BalanceRootViewController* balanceScreen_;
     LoginViewController* login_;
     RootTabBarController* tabs_;
+    MoreViewController* more_;
     QPointer<ShellRootView> root_;
 };

@@ -10,6 +10,7 @@
 #include "platform/Keychain.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
 #include "service/DemoDataSet.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "shell/AppURLParser.h"
@@ -18,6 +19,7 @@
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ShellRootView.h"
+#include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
@@ -160,6 +162,14 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     spinEventLoop(300);
     EXPECT_FALSE(app.device.engine().isSyncProcess());
     EXPECT_EQ(service.log().entries().size(), requestsAfterLogin);
+
+    // The More tab leads to the SMS and receipts history.
+    RootTabBarController& tabs = app.shell.tabs();
+    tabs.setSelectedIndex(tabs.moreIndex());
+    tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("smsEntry")->click();
+    auto* moreStack = qobject_cast<NavigationController*>(tabs.viewControllerAt(tabs.moreIndex()));
+    ASSERT_NE(moreStack, nullptr);
+    EXPECT_NE(qobject_cast<SmsHistoryViewController*>(moreStack->topViewController()), nullptr);
 }
 
 TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOtherMember)
