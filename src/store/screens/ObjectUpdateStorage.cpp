@@ -309,35 +309,59 @@ StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& m
 
 StoreStatus ObjectUpdateStorage::removePurchase(qint32 purchaseId)
 {
-    return write<void>([&](SqliteConnection& db) {
-        return withPurchase(db, purchaseId, [&](Purchase& purchase) {
-            if (auto logged = logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord);
-                !logged)
-                return logged;
-            return EntityTable<Purchase>::remove(db, purchase.pk);
-        });
-    });
+    return removePurchases({purchaseId});
 }
 
 StoreStatus ObjectUpdateStorage::setForPurchaseIsBuying(qint32 purchaseId, bool isBuying)
 {
-    return write<void>([&](SqliteConnection& db) {
-        return withPurchase(db, purchaseId, [&](Purchase& purchase) {
-            purchase.isBuying = isBuying;
-            return EntityTable<Purchase>::update(db, purchase);
-        });
-    });
+    return setForPurchasesIsBuying({purchaseId}, isBuying);
 }
 
 StoreStatus ObjectUpdateStorage::setPriorityForPurchase(qint32 priority, qint32 purchaseId)
 {
-    return write<void>([&](SqliteConnection& db) {
-        return withPurchase(db, purchaseId, [&](Purchase& purchase) {
-            purchase.priority = priority;
-            if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
-                return updated;
-            return logChange(db, purchaseId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
-        });
+    return setPrioritiesForPurchases({{purchaseId, priority}});
+}
+
+StoreStatus ObjectUpdateStorage::setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        for (const qint32 id : purchaseIds) {
+            LW_TRY(withPurchase(db, id, [&](Purchase& purchase) {
+                purchase.isBuying = isBuying;
+                return EntityTable<Purchase>::update(db, purchase);
+            }));
+        }
+        return {};
+    });
+}
+
+StoreStatus ObjectUpdateStorage::removePurchases(const std::vector<qint32>& purchaseIds)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        for (const qint32 id : purchaseIds) {
+            LW_TRY(withPurchase(db, id, [&](Purchase& purchase) {
+                if (auto logged = logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord);
+                    !logged)
+                    return logged;
+                return EntityTable<Purchase>::remove(db, purchase.pk);
+            }));
+        }
+        return {};
+    });
+}
+
+StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities)
+{
+    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+        for (const PurchasePriority& change : priorities) {
+            LW_TRY(withPurchase(db, change.purchaseId, [&](Purchase& purchase) {
+                purchase.priority = change.priority;
+                if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
+                    return updated;
+                return logChange(db, change.purchaseId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+            }));
+        }
+        return {};
     });
 }
 

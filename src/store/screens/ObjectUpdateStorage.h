@@ -16,6 +16,12 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
+
+struct PurchasePriority {
+    qint32 purchaseId = 0;
+    qint32 priority = 0;
+};
 
 class ObjectUpdateStorage : public UIUpdateStorage {
 public:
@@ -52,6 +58,12 @@ public:
     StoreStatus setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen);
     // The change-log row carries the id as given.
     StoreStatus setPriorityForPurchase(qint32 priority, qint32 purchaseId);
+    // The list screen's bulk writes, each one write: every purchase checked off or back (no
+    // change-log rows); every purchase removed (a delete row each); the new priorities of a
+    // reorder (a change row each). Ids that are gone are skipped.
+    StoreStatus setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying);
+    StoreStatus removePurchases(const std::vector<qint32>& purchaseIds);
+    StoreStatus setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities);
     StoreStatus removeSmsHistory(const ManagedObjectID& item);
 
     // The object's present id (a synchronisation may have replaced it); 0 when it is gone.

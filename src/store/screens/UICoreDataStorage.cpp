@@ -457,6 +457,21 @@ StoreStatus UICoreDataStorage::setPriorityForPurchase(qint32 priority, qint32 pu
     return writer_.setPriorityForPurchase(priority, purchaseId);
 }
 
+StoreStatus UICoreDataStorage::setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying)
+{
+    return writer_.setForPurchasesIsBuying(purchaseIds, isBuying);
+}
+
+StoreStatus UICoreDataStorage::removePurchases(const std::vector<qint32>& purchaseIds)
+{
+    return writer_.removePurchases(purchaseIds);
+}
+
+StoreStatus UICoreDataStorage::setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities)
+{
+    return writer_.setPrioritiesForPurchases(priorities);
+}
+
 StoreStatus UICoreDataStorage::removeSmsHistory(const SmsHistory& item)
 {
     return writer_.removeSmsHistory(ManagedObjectID{QStringLiteral("SmsHistory"), item.pk});

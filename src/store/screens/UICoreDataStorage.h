@@ -19,6 +19,7 @@
 #include "store/entities/RecordObject.h"
 #include "store/entities/SmsHistory.h"
 #include "store/entities/Tags.h"
+#include "store/screens/ObjectUpdateStorage.h"
 
 #include <QVariantMap>
 
@@ -125,6 +126,9 @@ public:
     StoreStatus setForPurchaseIsBuying(qint32 purchaseId, bool isBuying);
     StoreStatus setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen);
     StoreStatus setPriorityForPurchase(qint32 priority, qint32 purchaseId);
+    StoreStatus setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying);
+    StoreStatus removePurchases(const std::vector<qint32>& purchaseIds);
+    StoreStatus setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities);
     StoreStatus removeSmsHistory(const SmsHistory& item);
 
 private:

@@ -1,0 +1,15 @@
+#pragma once
+// The priorities a drag within one half of a list gives: the items between the two positions
+// take their neighbour's priority one step towards the start of the drag, and the dragged item
+// takes the priority of the one it was dropped on. Only the priorities move; the caller sorts.
+#include "store/entities/Purchase.h"
+#include "store/screens/ObjectUpdateStorage.h"
+
+#include <vector>
+
+class PriorityShift {
+public:
+    // Changes the priorities in `array` and answers each changed one (to be stored). A drop
+    // onto the row where the drag began, or a row outside the array, changes nothing.
+    static std::vector<PurchasePriority> movePriorityFromIndexToIndex(std::vector<Purchase>& array, int from, int to);
+};

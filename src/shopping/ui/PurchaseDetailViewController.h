@@ -1,0 +1,56 @@
+#pragma once
+// The purchase editor: the name, the price (an expression typed on the amount keyboard) with its
+// currency, and a comment of one shopping-list item, new or existing. It edits the item's edit
+// map and, on "Готово", checks the price and the name, writes the item (the editing user becomes
+// its user), tells every screen that data changed and closes; a refused price or name keeps the
+// form as typed and writes nothing.
+#include "entry/ui/CurrencySelectorDelegate.h"
+#include "entry/ui/CustomKeyboardPopoverHolder.h"
+#include "entry/ui/TextFieldDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "shopping/ui/ShoppingContext.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+class CustomTextFieldKeyboard;
+class QLineEdit;
+class QPushButton;
+
+class PurchaseDetailViewController final : public ViewController,
+                                           private CurrencySelectorDelegate,
+                                           private TextFieldDelegate {
+    Q_OBJECT
+public:
+    // An empty map starts a new item in the default currency; `saved` runs after a write.
+    PurchaseDetailViewController(const ShoppingContext& context, qint32 groupId, QVariantMap purchaseDict,
+                                 std::function<void()> saved, QWidget* parent = nullptr);
+
+    const QVariantMap& purchaseDict() const { return purchaseDict_; }
+    void add();
+    CustomTextFieldKeyboard* priceKeyboard() const;
+
+private:
+    void setCurrencyWith(const Currency& currency) override;
+    void refreshAfterSync() override {}
+    bool textFieldShouldReturn(QLineEdit* field) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QLineEdit* addField(const QString& header, const char* name, const QString& text);
+    void showCurrency();
+    void selectCurrency();
+    void showMessage(int which);
+    void makePurchase();
+    void dismissKeyBoard();
+
+    const ShoppingContext& context_;
+    QVariantMap purchaseDict_;
+    std::function<void()> saved_;
+    QLineEdit* nameField_;
+    QLineEdit* priceField_;
+    QLineEdit* commentField_;
+    QPushButton* currencyButton_;
+    CustomTextFieldKeyboard* keyboard_ = nullptr;
+    CustomKeyboardPopoverHolder keyboardPopoverHolder_;
+};
