@@ -1,1 +1,356 @@
+// The shopping-list screens through their own controls: the overview opening a list by itself
+// or not, a list's items added, edited, reordered, checked off, sent to the expense form and
+// cleared, each with its change-log row (or none); the editor's refusals as a table; the
+// refusals while a synchronisation runs; the currency picked for an item.
+#include "ShoppingStoreFixture.h"
+#include "entry/ui/SelectCurrencyViewController.h"
+#include "foundation/NotificationNames.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+#include "shopping/ui/PurchaseDetailViewController.h"
+#include "shopping/ui/PurchaseGroupDetailed.h"
+#include "shopping/ui/PurchaseGroupeList.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PurchaseScreensTest : public ShoppingStoreFixture {
+protected:
+    void TearDown() override
+    {
+        navigation.reset();
+        ShoppingStoreFixture::TearDown();
+    }
+
+    void open(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone)
+    {
+        overview = new PurchaseGroupeList(
+            {*ui, idiom, [this] { return syncRunning; }, [this](qint32 id) { expenses.push_back(id); }});
+        navigation = std::make_unique<NavigationController>(overview);
+        navigation->resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(1024, 768));
+        navigation->show();
+        QCoreApplication::processEvents();
+    }
+
+    PurchaseGroupDetailed* detail() const { return overview->detail(); }
+    template <class W>
+    W* in(QWidget* screen, const char* name) const
+    {
+        W* found = screen->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // The names of a section's rows as the list screen shows them.
+    QStringList section(int number) const
+    {
+        TableModel* model = detail()->table()->tableModel();
+        QStringList texts;
+        for (int row = 0; row < int(detail()->list().items(number == 1 ? ShoppingList::Half::mustBuy
+                                                                        : ShoppingList::Half::bought)
+                                        .size());
+             ++row)
+            texts << model->indexForRow({number, row}).data().toString();
+        return texts;
+    }
+    void tap(int sectionNumber, int row)
+    {
+        TableView* table = detail()->table();
+        emit table->clicked(table->tableModel()->indexForRow({sectionNumber, row}));
+        QCoreApplication::processEvents();
+    }
+    QWidget* cell(int sectionNumber, int row) const
+    {
+        TableView* table = detail()->table();
+        return table->indexWidget(table->tableModel()->indexForRow({sectionNumber, row}));
+    }
+    void press(int sectionNumber, int row, const char* button)
+    {
+        in<QPushButton>(cell(sectionNumber, row), button)->click();
+        QCoreApplication::processEvents();
+    }
+    void pressBulk(const char* button) { press(4, 0, button); }
+    void moveSelected(int sectionNumber, int row, Qt::Key key)
+    {
+        TableView* table = detail()->table();
+        table->setCurrentIndex(table->tableModel()->indexForRow({sectionNumber, row}));
+        QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier);
+        QCoreApplication::sendEvent(table, &event);
+        QCoreApplication::processEvents();
+    }
+    void pressEdit() { detail()->rightBarButtons().front()->trigger(); }
+
+    PurchaseDetailViewController* editor() const
+    {
+        return qobject_cast<PurchaseDetailViewController*>(navigation->topViewController());
+    }
+    void fill(const char* name, const char* price, const char* comment = "")
+    {
+        ASSERT_NE(editor(), nullptr);
+        in<QLineEdit>(editor(), "nameField")->setText(QString::fromUtf8(name));
+        in<QLineEdit>(editor(), "priceField")->setText(QString::fromUtf8(price));
+        in<QLineEdit>(editor(), "commentField")->setText(QString::fromUtf8(comment));
+    }
+    void done()
+    {
+        editor()->rightBarButtons().front()->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    int posted = 0;
+    std::vector<qint32> expenses;
+    PurchaseGroupeList* overview = nullptr;
+    std::unique_ptr<NavigationController> navigation;
+};
+
+TEST_F(PurchaseScreensTest, theOverviewOpensTheOnlyOrTheOpenListOnThePhoneAndTheFirstOnTheTablet)
+{
+    addList(2, "Чужой", false, memberId); // another member's private list: never listed
+    open();
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->groupId(), listId);
+    EXPECT_EQ(navigation->topViewController(), detail());
+    EXPECT_EQ(overview->table()->tableModel()->rowCount(overview->table()->tableModel()->index(0, 0)), 1);
+    EXPECT_TRUE(EntityTable<PurchaseGroup>::byMoId(connection(), listId).value()->isOpen);
+
+    // Back on the overview: the list is not opened again.
+    navigation->popViewController();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), overview);
+    navigation.reset();
+
+    addList(3, "Дом", true, userId);
+    sql("UPDATE \"PurchaseGroup\" SET \"isOpen\" = 0");
+    open();
+    EXPECT_EQ(navigation->topViewController(), overview); // several, none open: stays
+    navigation.reset();
+
+    open(ScreenPresenter::Idiom::tablet);
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->groupId(), listId);
+    overview->selectDetailedPurchaseListAtIndexPath({0, 1});
+    EXPECT_EQ(detail()->groupId(), 3);
+    EXPECT_FALSE(EntityTable<PurchaseGroup>::byMoId(connection(), listId).value()->isOpen);
+    navigation.reset();
+
+    sql("UPDATE \"PurchaseGroup\" SET \"isOpen\" = 0 WHERE \"moId\" = 3");
+    sql("UPDATE \"PurchaseGroup\" SET \"isOpen\" = 1 WHERE \"moId\" = 1");
+    open();
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->groupId(), listId);
+}
+
+TEST_F(PurchaseScreensTest, withNoListTheOverviewSaysWhereListsAreMadeAndOpensNothing)
+{
+    sql("DELETE FROM \"PurchaseGroup\"");
+    open();
+    EXPECT_EQ(detail(), nullptr);
+    EXPECT_FALSE(in<QLabel>(overview, "emptyListLabel")->isHidden());
+}
+
+TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpensesAndClearedWithItsRows)
+{
+    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::syncFinished,
+                                                    [this](const Notification&) { ++posted; });
+    open();
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
+    TableModel* model = detail()->table()->tableModel();
+    EXPECT_EQ(model->rowCount(model->index(3, 0)), 0); // no totals row
+
+    // Three items through the editor; the price is an expression with a decimal comma.
+    pressEdit();
+    for (const auto& [name, price] : {std::pair{"Хлеб", "40"}, {"Молоко", "80,5"}, {"Сыр", "100+200"}}) {
+        tap(0, 0);
+        fill(name, price, " к ужину ");
+        done();
+        EXPECT_EQ(navigation->topViewController(), detail());
+    }
+    pressEdit();
+    EXPECT_EQ(posted, 3);
+    EXPECT_EQ(section(1), (QStringList{"Хлеб", "Молоко", "Сыр"}));
+    std::vector<Purchase> items = stored();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].price, 80.5);
+    EXPECT_EQ(items[2].price, 300.0);
+    EXPECT_EQ(items[0].comment, "к ужину");
+    EXPECT_EQ(items[0].userId, userId);
+    const qint32 bread = items[0].moId;
+    const qint32 milk = items[1].moId;
+    const qint32 cheese = items[2].moId;
+    EXPECT_EQ(rows(), (std::vector<Row>{{bread, 1}, {milk, 1}, {cheese, 1}}));
+    EXPECT_EQ(in<QLabel>(cell(1, 1), "priceLabel")->text(), "80.50");
+
+    // Edited in edit mode: the item keeps its place and gets a change row.
+    forgetRows();
+    pressEdit();
+    press(1, 1, "btnEditPurchase");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(in<QLineEdit>(editor(), "priceField")->text(), "80.50");
+    in<QLineEdit>(editor(), "nameField")->setText(QStringLiteral("Кефир"));
+    done();
+    pressEdit();
+    EXPECT_EQ(section(1), (QStringList{"Хлеб", "Кефир", "Сыр"}));
+    EXPECT_EQ(stored()[1].price, 80.5);
+    EXPECT_EQ(rows(), (std::vector<Row>{{milk, 2}}));
+
+    // Bread moved down past kefir: two change rows, told to every screen.
+    forgetRows();
+    posted = 0;
+    moveSelected(1, 0, Qt::Key_Down);
+    EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
+    EXPECT_EQ(rows(), (std::vector<Row>{{milk, 2}, {bread, 2}}));
+    EXPECT_EQ(posted, 1);
+    moveSelected(1, 2, Qt::Key_Down); // past the end: nothing moves, still told
+    EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
+    EXPECT_EQ(posted, 2);
+
+    // Checked off and back, and in bulk: no rows, nothing told.
+    forgetRows();
+    posted = 0;
+    tap(1, 1);
+    EXPECT_EQ(section(2), QStringList{"Хлеб"});
+    pressBulk("allBoughtButton");
+    EXPECT_EQ(section(2), (QStringList{"Кефир", "Хлеб", "Сыр"}));
+    pressBulk("allNotBoughtButton");
+    EXPECT_TRUE(section(2).isEmpty());
+    tap(1, 2);
+    EXPECT_EQ(section(2), QStringList{"Сыр"});
+    EXPECT_TRUE(stored()[2].isBuying);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(posted, 0);
+
+    // A bought item goes to the expense form by its id.
+    press(2, 0, "toExpenseButton");
+    EXPECT_EQ(expenses, std::vector<qint32>{cheese});
+
+    // Cleared after the question: a delete row each, to buy from the end, then the bought.
+    pressBulk("clearButton");
+    ASSERT_FALSE(alerts.visible().empty());
+    alerts.press(alerts.visible().back(), QStringLiteral("OK"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(rows(), (std::vector<Row>{{bread, 3}, {milk, 3}, {cheese, 3}}));
+    EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWritesNothing)
+{
+    open();
+    struct Case {
+        const char* name;
+        const char* price;
+        const char* message;
+    };
+    const QString priceMessage = QStringLiteral("Введите правильное значение стоимости");
+    const Case cases[] = {
+        {"", "5", "Выберите необходимую категорию затрат"},
+        {"   ", "5", "Выберите необходимую категорию затрат"},
+        {"Хлеб", "abc", "Введите правильное значение стоимости"},
+        {"Хлеб", "1/0", "Введите правильное значение стоимости"},
+        {"Хлеб", "0", "Введите правильное значение стоимости"},
+        {"Хлеб", "", "Введите правильное значение стоимости"},
+        {"Хлеб", "5-7", "Введите правильное значение стоимости"},
+        {"Хлеб", "1e12", "Введите правильное значение стоимости"},
+        {"Хлеб", "9223372036855", "Значение суммы не должно превышать 9223372036854"},
+    };
+    for (const Case& c : cases) {
+        pressEdit();
+        tap(0, 0);
+        fill(c.name, c.price);
+        done();
+        ASSERT_NE(editor(), nullptr) << c.price;
+        EXPECT_EQ(messages().back(), QString::fromUtf8(c.message)) << c.name << " / " << c.price;
+        EXPECT_EQ(in<QLineEdit>(editor(), "priceField")->text(), QString::fromUtf8(c.price));
+        navigation->popViewController();
+        pressEdit();
+    }
+    EXPECT_TRUE(stored().empty());
+    EXPECT_TRUE(rows().empty());
+
+    // The largest price the service holds is taken.
+    pressEdit();
+    tap(0, 0);
+    fill("Дом", "9223372036854");
+    done();
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].price, 9223372036854.0);
+}
+
+TEST_F(PurchaseScreensTest, whileASyncRunsAddingAndDeletingAreRefusedButCheckOffAndClearingWork)
+{
+    addPurchase(60001, "Хлеб", 40, 301, 1);
+    addPurchase(60002, "Сыр", 300, 301, 2);
+    open();
+    syncRunning = true;
+    pressEdit();
+    tap(0, 0);
+    EXPECT_EQ(navigation->topViewController(), detail());
+    EXPECT_EQ(messages().back(), Localized(QStringLiteral("Wait for a while")));
+    detail()->table()->setCurrentIndex(detail()->table()->tableModel()->indexForRow({1, 0}));
+    QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(detail()->table(), &remove);
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(messages().size(), 2);
+    pressEdit();
+
+    tap(1, 0);
+    EXPECT_TRUE(stored()[0].isBuying);
+    pressBulk("clearButton");
+    alerts.press(alerts.visible().back(), QStringLiteral("OK"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(rows(), (std::vector<Row>{{60002, 3}, {60001, 3}}));
+
+    // Once it is over, a row delete goes through.
+    syncRunning = false;
+    addPurchase(60003, "Чай", 90, 302, 3);
+    detail()->updateData();
+    forgetRows();
+    pressEdit();
+    detail()->table()->setCurrentIndex(detail()->table()->tableModel()->indexForRow({1, 0}));
+    QCoreApplication::sendEvent(detail()->table(), &remove);
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(rows(), (std::vector<Row>{{60003, 3}}));
+}
+
+TEST_F(PurchaseScreensTest, anItemsCurrencyIsPickedInTheCurrencyPickerAndTheTotalsFollowIt)
+{
+    addPurchase(60001, "Хлеб", 40.1, 301, 1);
+    addPurchase(60002, "Сыр", 300.2, 301, 2);
+    open();
+    pressEdit();
+    press(1, 1, "btnEditPurchase");
+    in<QPushButton>(editor(), "currencyButton")->click();
+    QCoreApplication::processEvents();
+    auto* picker = qobject_cast<SelectCurrencyViewController*>(navigation->topViewController());
+    ASSERT_NE(picker, nullptr);
+    const QStringList names = {picker->table()->tableModel()->indexForRow({0, 0}).data().toString(),
+                               picker->table()->tableModel()->indexForRow({0, 1}).data().toString()};
+    emit picker->table()->clicked(picker->table()->tableModel()->indexForRow({0, int(names.indexOf("Euro"))}));
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(in<QPushButton>(editor(), "currencyButton")->text(), "Eur");
+    done();
+    pressEdit();
+    const auto totals = detail()->list().recountCurrencyArray();
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0].currency.name, "RUB");
+    EXPECT_DOUBLE_EQ(totals[0].sum, 40.1);
+    EXPECT_EQ(totals[1].currency.name, "Euro");
+    EXPECT_DOUBLE_EQ(totals[1].sum, 300.2);
+    const QString shown = detail()->table()->tableModel()->indexForRow({3, 0}).data().toString();
+    EXPECT_EQ(shown, "Итого: ");
+}
+
+} // namespace

@@ -113,7 +113,7 @@ void PurchaseGroupeList::selectDetailedPurchaseListAtIndexPath(const IndexPath& 
         // The right slot holds the picked list in a navigation of its own (for its editor).
         auto* slot = new NavigationController(screen, this);
         if (rightSlot_) {
-            layout()->replaceWidget(rightSlot_, slot);
+            delete layout()->replaceWidget(rightSlot_, slot);
             rightSlot_->deleteLater();
         } else {
             static_cast<QHBoxLayout*>(layout())->addWidget(slot, 2);
