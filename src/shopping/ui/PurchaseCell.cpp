@@ -50,7 +50,7 @@ PurchaseCell::PurchaseCell(const Purchase& purchase, const QString& currencyName
     price->setObjectName(QStringLiteral("priceLabel"));
     row->addWidget(price);
     row->addWidget(label(BaseVCCategory::makeCurrencySubString(currencyName), grey, this));
-    if (bought) {
+    if (bought && toExpense) {
         auto* expense = new QPushButton(Localized(QStringLiteral("в траты")), this);
         expense->setObjectName(QStringLiteral("toExpenseButton"));
         connect(expense, &QPushButton::clicked, this, std::move(toExpense));

@@ -44,7 +44,7 @@ private:
     void makePurchase();
     void dismissKeyBoard();
 
-    const ShoppingContext& context_;
+    ShoppingContext context_;
     QVariantMap purchaseDict_;
     std::function<void()> saved_;
     QLineEdit* nameField_;

@@ -157,13 +157,11 @@ QWidget* PurchaseGroupDetailed::cellWidgetForRowAt(const IndexPath& indexPath)
     if (!isItemSection(indexPath.section))
         return nullptr;
     const Purchase& item = itemAt(indexPath);
-    const qint32 id = item.moId;
-    return new PurchaseCell(
-        item, currencyNameOf(item), indexPath.section == 2, editing_, [this, indexPath] { editItem(indexPath); },
-        [this, id] {
-            if (context_.showFinanceWithPurchase)
-                context_.showFinanceWithPurchase(id);
-        });
+    std::function<void()> toExpense;
+    if (context_.showFinanceWithPurchase)
+        toExpense = [show = context_.showFinanceWithPurchase, id = item.moId] { show(id); };
+    return new PurchaseCell(item, currencyNameOf(item), indexPath.section == 2, editing_,
+                            [this, indexPath] { editItem(indexPath); }, std::move(toExpense));
 }
 
 QWidget* PurchaseGroupDetailed::bulkActions()

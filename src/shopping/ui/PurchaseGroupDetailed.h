@@ -60,7 +60,7 @@ private:
     void acted(const char* what, const StoreStatus& written);
     void reloadTable();
 
-    const ShoppingContext& context_;
+    ShoppingContext context_;
     ShoppingList list_;
     std::vector<CurrencyTotal> curPairArray_;
     bool editing_ = false;

@@ -41,6 +41,11 @@ PurchaseGroupeList::PurchaseGroupeList(ShoppingContext context, QWidget* parent)
     loadHistory();
 }
 
+PurchaseGroupDetailed* PurchaseGroupeList::detail() const
+{
+    return detail_;
+}
+
 void PurchaseGroupeList::loadHistory()
 {
     purchaseArray_ = context_.storage.getPurchaseGroup().value_or(std::vector<QVariantMap>{});

@@ -26,7 +26,7 @@ public:
 
     TableView* table() const { return groupPurchaseList_; }
     // The list screen shown now (on top on the phone, beside the overview on the tablet).
-    PurchaseGroupDetailed* detail() const { return detail_; }
+    PurchaseGroupDetailed* detail() const;
     void loadHistory();
     void refreshAfterSync();
     void selectDetailedPurchaseListAtIndexPath(const IndexPath& indexPath);
