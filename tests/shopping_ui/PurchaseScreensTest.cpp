@@ -1,7 +1,8 @@
 // The shopping-list screens through their own controls: the overview opening a list by itself
 // or not, a list's items added, edited, reordered, checked off, sent to the expense form and
-// cleared, each with its change-log row (or none); the editor's refusals as a table; the
-// refusals while a synchronisation runs; the currency picked for an item.
+// cleared, each with its change-log row (or none); the editor's refusals as a table and a write
+// the store refused; a list gone from the store; the refusals while a synchronisation runs; the
+// currency picked for another member's item, which the editing user then owns.
 #include "ShoppingStoreFixture.h"
 #include "entry/ui/SelectCurrencyViewController.h"
 #include "foundation/NotificationNames.h"
@@ -278,13 +279,40 @@ TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWrites
     EXPECT_TRUE(stored().empty());
     EXPECT_TRUE(rows().empty());
 
-    // The largest price the service holds is taken.
+    // A write the store refuses keeps the form, says so and tells no screen.
+    sql("CREATE TRIGGER \"refuse\" BEFORE INSERT ON \"Purchase\" BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::syncFinished,
+                                                    [this](const Notification&) { ++posted; });
     pressEdit();
     tap(0, 0);
     fill("Дом", "9223372036854");
     done();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(messages().back(), Localized(QStringLiteral("Не удалось провести операцию")));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(posted, 0);
+
+    // The largest price the service holds is taken.
+    sql("DROP TRIGGER \"refuse\"");
+    done();
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].price, 9223372036854.0);
+    EXPECT_EQ(posted, 1);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(PurchaseScreensTest, aListGoneFromTheStoreLeavesItsScreenAtTheNextReload)
+{
+    addList(2, "Дом", true, userId);
+    open();
+    overview->selectDetailedPurchaseListAtIndexPath({0, 1});
+    ASSERT_EQ(navigation->topViewController(), detail());
+    sql("DELETE FROM \"PurchaseGroup\" WHERE \"moId\" = 2");
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigation->topViewController(), overview);
+    EXPECT_EQ(overview->table()->tableModel()->rowCount(overview->table()->tableModel()->index(0, 0)), 1);
 }
 
 TEST_F(PurchaseScreensTest, whileASyncRunsAddingAndDeletingAreRefusedButCheckOffAndClearingWork)
@@ -328,6 +356,7 @@ TEST_F(PurchaseScreensTest, anItemsCurrencyIsPickedInTheCurrencyPickerAndTheTota
 {
     addPurchase(60001, "Хлеб", 40.1, 301, 1);
     addPurchase(60002, "Сыр", 300.2, 301, 2);
+    sql(QStringLiteral("UPDATE \"Purchase\" SET \"userId\" = %1").arg(memberId)); // another member's
     open();
     pressEdit();
     press(1, 1, "btnEditPurchase");
@@ -343,6 +372,8 @@ TEST_F(PurchaseScreensTest, anItemsCurrencyIsPickedInTheCurrencyPickerAndTheTota
     EXPECT_EQ(in<QPushButton>(editor(), "currencyButton")->text(), "Eur");
     done();
     pressEdit();
+    EXPECT_EQ(stored()[1].userId, userId); // whoever saves it becomes its user
+    EXPECT_EQ(stored()[0].userId, memberId);
     const auto totals = detail()->list().recountCurrencyArray();
     ASSERT_EQ(totals.size(), 2u);
     EXPECT_EQ(totals[0].currency.name, "RUB");
