@@ -53,7 +53,10 @@ protected:
         qint32 objectId;
         qint32 actionId;
         bool operator==(const Row&) const = default;
-        friend void PrintTo(const Row& row, std::ostream* out) { *out << "{" << row.objectId << ", " << row.actionId << "}"; }
+        friend void PrintTo(const Row& row, std::ostream* out)
+        {
+            *out << "{" << row.objectId << ", " << row.actionId << "}";
+        }
     };
     // The purchase rows of the change log, oldest first (every one is "accum", object type 7).
     std::vector<Row> rows()

@@ -32,7 +32,7 @@ protected:
         setCurrentUserIdentString(device.engine().userIdentString());
         setCurrentFamilyId(ids.familyId);
         UICoreDataStorage storage(device.directory(), device.writer());
-        PurchaseGroupeList* overview = new PurchaseGroupeList({storage, ScreenPresenter::Idiom::phone, [] { return false; }, {}});
+        auto* overview = new PurchaseGroupeList({storage, ScreenPresenter::Idiom::phone, [] { return false; }, {}});
         NavigationController navigation(overview);
         navigation.show();
         QCoreApplication::processEvents();

@@ -339,10 +339,8 @@ StoreStatus ObjectUpdateStorage::removePurchases(const std::vector<qint32>& purc
 {
     return write<void>([&](SqliteConnection& db) -> StoreStatus {
         for (const qint32 id : purchaseIds) {
-            LW_TRY(withPurchase(db, id, [&](Purchase& purchase) {
-                if (auto logged = logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord);
-                    !logged)
-                    return logged;
+            LW_TRY(withPurchase(db, id, [&](Purchase& purchase) -> StoreStatus {
+                LW_TRY(logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord));
                 return EntityTable<Purchase>::remove(db, purchase.pk);
             }));
         }
