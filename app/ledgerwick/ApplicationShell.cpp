@@ -15,10 +15,12 @@
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ShellRootView.h"
+#include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/ui/QRConfirmation.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/common/BaseCoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
 
@@ -55,8 +57,12 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
     syncScreen_ = new SyncViewController(engine);
     engine.setStatusDisplay(syncScreen_->statusDisplay());
+    ShoppingContext shopping{UICoreDataStorage::sharedUICDStorage(), idiom,
+                             [&engine] { return engine.isSyncProcess() || engine.isManualSynchronization(); }, {}};
     more_ = new MoreViewController(
-        {{QStringLiteral("smsEntry"), Localized(QStringLiteral("SMS and receipts")), [this, sms] { showSmsHistory(sms); }},
+        {{QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("ShoppingList")),
+          [this, shopping] { more_->navigationController()->pushViewController(new PurchaseGroupeList(shopping)); }},
+         {QStringLiteral("smsEntry"), Localized(QStringLiteral("SMS and receipts")), [this, sms] { showSmsHistory(sms); }},
          {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
     // A receipt the service read while the user has no import rules gets its message.
     SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
