@@ -19,6 +19,7 @@
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ShellRootView.h"
+#include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -163,13 +164,16 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     EXPECT_FALSE(app.device.engine().isSyncProcess());
     EXPECT_EQ(service.log().entries().size(), requestsAfterLogin);
 
-    // The More tab leads to the SMS and receipts history.
+    // The More tab leads to the SMS and receipts history and to the shopping lists.
     RootTabBarController& tabs = app.shell.tabs();
     tabs.setSelectedIndex(tabs.moreIndex());
     tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("smsEntry")->click();
     auto* moreStack = qobject_cast<NavigationController*>(tabs.viewControllerAt(tabs.moreIndex()));
     ASSERT_NE(moreStack, nullptr);
     EXPECT_NE(qobject_cast<SmsHistoryViewController*>(moreStack->topViewController()), nullptr);
+    moreStack->popToRootViewController();
+    tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("shoppingListEntry")->click();
+    EXPECT_NE(qobject_cast<PurchaseGroupeList*>(moreStack->topViewController()), nullptr);
 }
 
 TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOtherMember)
