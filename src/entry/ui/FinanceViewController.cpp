@@ -17,6 +17,7 @@
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "store/screens/UICoreDataStorage.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -27,17 +28,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* made = new QPushButton(text, parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
-
-} // namespace
 
 FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, ScreenPresenter::Idiom idiom,
                                              QWidget* parent)
@@ -73,8 +63,8 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     amountField_->setPlaceholderText(QStringLiteral("0.00"));
     amountField_->setReadOnly(true); // typed through the amount keyboard
     amountField_->installEventFilter(this);
-    equalsButton_ = button(QStringLiteral("="), "equalsButton", page);
-    currencyButton_ = button(QString(), "currencyButton", page);
+    equalsButton_ = namedButton(QStringLiteral("="), "equalsButton", page);
+    currencyButton_ = namedButton(QString(), "currencyButton", page);
     amountRow->addWidget(amountField_, 1);
     amountRow->addWidget(equalsButton_);
     amountRow->addWidget(currencyButton_);
@@ -89,8 +79,8 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     buyField_->setPlaceholderText(QStringLiteral("0.00"));
     buyField_->setReadOnly(true); // typed through the amount keyboard
     buyField_->installEventFilter(this);
-    auto* buyEqualsButton = button(QStringLiteral("="), "buyEqualsButton", buyRow_);
-    buyCurrencyButton_ = button(QString(), "buyCurrencyButton", buyRow_);
+    auto* buyEqualsButton = namedButton(QStringLiteral("="), "buyEqualsButton", buyRow_);
+    buyCurrencyButton_ = namedButton(QString(), "buyCurrencyButton", buyRow_);
     buyLayout->addWidget(buyField_, 1);
     buyLayout->addWidget(buyEqualsButton);
     buyLayout->addWidget(buyCurrencyButton_);
@@ -102,10 +92,10 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     }
 
     auto* dateRow = new QHBoxLayout;
-    previousDayButton_ = button(QStringLiteral("<"), "previousDayButton", page);
-    dateButton_ = button(QString(), "dateButton", page);
+    previousDayButton_ = namedButton(QStringLiteral("<"), "previousDayButton", page);
+    dateButton_ = namedButton(QString(), "dateButton", page);
     dateButton_->setFlat(true);
-    nextDayButton_ = button(QStringLiteral(">"), "nextDayButton", page);
+    nextDayButton_ = namedButton(QStringLiteral(">"), "nextDayButton", page);
     dateRow->addWidget(previousDayButton_);
     dateRow->addWidget(dateButton_, 1);
     dateRow->addWidget(nextDayButton_);
@@ -118,12 +108,12 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     form->addWidget(paramsTable_);
     receiptLabel_ = new QLabel(Localized(QStringLiteral("Чек")), page);
     form->addWidget(receiptLabel_);
-    lendButton_ = button(QString(), "lendButton", page);
+    lendButton_ = namedButton(QString(), "lendButton", page);
     form->addWidget(lendButton_);
 
     auto* buttons = new QHBoxLayout;
-    saveButton_ = button(Localized(QStringLiteral("Сохранить")), "saveButton", page);
-    cancelButton_ = button(Localized(QStringLiteral("Отмена")), "cancelButton", page);
+    saveButton_ = namedButton(Localized(QStringLiteral("Сохранить")), "saveButton", page);
+    cancelButton_ = namedButton(Localized(QStringLiteral("Отмена")), "cancelButton", page);
     buttons->addWidget(saveButton_);
     buttons->addWidget(cancelButton_);
     form->addLayout(buttons);

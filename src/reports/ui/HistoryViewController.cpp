@@ -15,22 +15,12 @@
 #include "reports/ui/HistoryCells.h"
 #include "reports/ui/HistoryRowDelete.h"
 #include "store/screens/UICoreDataStorage.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* made = new QPushButton(text, parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
-
-} // namespace
 
 HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     : ViewController(parent)
@@ -38,9 +28,9 @@ HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     , segmentedControl_(new CustomSegmentedControl({Localized(QStringLiteral("День")), Localized(QStringLiteral("Неделя")),
                                                     Localized(QStringLiteral("Месяц")), Localized(QStringLiteral("Год"))},
                                                    this))
-    , prevButton_(button(QStringLiteral("‹"), "prevButton", this))
+    , prevButton_(namedButton(QStringLiteral("‹"), "prevButton", this))
     , dateLabel_(new QLabel(this))
-    , nextButton_(button(QStringLiteral("›"), "nextButton", this))
+    , nextButton_(namedButton(QStringLiteral("›"), "nextButton", this))
     , operationTypeButton_(new QComboBox(this))
     , activity_(new ActivityIndicator(this))
     , tableView_(new TableView(this))
