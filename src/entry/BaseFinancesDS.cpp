@@ -1,7 +1,10 @@
 #include "entry/BaseFinancesDS.h"
 
+#include "entry/EditGuard.h"
+#include "entry/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
+#include "foundation/GlobalState.h"
 #include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -188,4 +191,24 @@ void BaseFinancesDS::showRemark(const QString& message)
 void BaseFinancesDS::postDataChanged()
 {
     NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+}
+
+bool BaseFinancesDS::commitGuardedDelete(int row, const char* what, const std::function<StoreStatus()>& remove,
+                                         const QString& lastAction)
+{
+    if (!canEditRow(row))
+        return false;
+    const EditGuard guard(context_.synchronizationRunning);
+    if (!guard)
+        return false;
+    form_.currentRow = -1;
+    if (const StoreStatus removed = remove(); !removed) {
+        WriteFailure::show(what, removed.error());
+        return false;
+    }
+    addLastAction(lastAction);
+    cancelExpense();
+    loadHistory();
+    postDataChanged();
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "store/entities/Currency.h"
 #include "store/entities/MyObject.h"
 #include "store/entities/Record.h"
+#include "store/sqlite/StoreError.h"
 
 #include <functional>
 #include <map>
@@ -113,6 +114,11 @@ protected:
     // The alert "Замечание" with the (localised) message.
     static void showRemark(const QString& message);
     static void postDataChanged();
+    // The delete of a day row behind the edit guard: `remove` is the one store write; a refused
+    // write shows the failure and leaves the form as it was; a done one notes `lastAction`,
+    // clears the form and reloads the day.
+    bool commitGuardedDelete(int row, const char* what, const std::function<StoreStatus()>& remove,
+                             const QString& lastAction);
 
     Context context_;
     FinanceForm form_;

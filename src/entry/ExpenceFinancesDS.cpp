@@ -2,7 +2,6 @@
 
 #include "entry/AmountCheck.h"
 #include "entry/DebtEntry.h"
-#include "entry/EditGuard.h"
 #include "entry/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
@@ -290,22 +289,10 @@ bool ExpenceFinancesDS::canEditRow(int row) const
 
 bool ExpenceFinancesDS::commitDelete(int row)
 {
-    if (!canEditRow(row))
-        return false;
-    const EditGuard guard(context_.synchronizationRunning);
-    if (!guard)
-        return false;
-    form_.currentRow = -1;
-    if (const StoreStatus removed = context_.storage.removeRecordLogged(financeArray()[std::size_t(row)].pk, typeChanged());
-        !removed) {
-        WriteFailure::show("delete a record", removed.error());
-        return false;
-    }
-    addLastAction(QStringLiteral("removeRecord"));
-    cancelExpense();
-    loadHistory();
-    postDataChanged();
-    return true;
+    return commitGuardedDelete(
+        row, "delete a record",
+        [&] { return context_.storage.removeRecordLogged(financeArray()[std::size_t(row)].pk, typeChanged()); },
+        QStringLiteral("removeRecord"));
 }
 
 // --- Loans ---------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "entry/PairFinancesDS.h"
 
-#include "entry/EditGuard.h"
 #include "entry/WriteFailure.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/GlobalState.h"
@@ -133,21 +132,10 @@ bool PairFinancesDS::canEditRow(int row) const
 
 bool PairFinancesDS::commitDelete(int row)
 {
-    if (!canEditRow(row))
-        return false;
-    const EditGuard guard(context_.synchronizationRunning);
-    if (!guard)
-        return false;
-    form_.currentRow = -1;
-    if (const StoreStatus removed =
-            context_.storage.removeRecordLinksWithTypeByRecordId(typeChanged(), pairs_[std::size_t(row)].from.pk);
-        !removed) {
-        WriteFailure::show("delete a pair", removed.error());
-        return false;
-    }
-    addLastAction(QStringLiteral("removeRecordLinksWithType: %1").arg(typeChanged()));
-    afterWrite();
-    return true;
+    return commitGuardedDelete(
+        row, "delete a pair",
+        [&] { return context_.storage.removeRecordLinksWithTypeByRecordId(typeChanged(), pairs_[std::size_t(row)].from.pk); },
+        QStringLiteral("removeRecordLinksWithType: %1").arg(typeChanged()));
 }
 
 QString PairFinancesDS::titleOf(const Pair& pair, const QString& what)
