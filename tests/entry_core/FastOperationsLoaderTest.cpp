@@ -11,6 +11,7 @@
 #include "platform/PropertyListFile.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreFile.h"
+#include "support/ReplacedFile.h"
 #include "support/UnreadableFile.h"
 
 #include <QCoreApplication>
@@ -298,15 +299,7 @@ TEST_F(FastOperationsLoaderTest, ASharedStoreFileItCannotUseIsLeftAsItIs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        QDir(path).removeRecursively();
-        if (c.content.isNull()) {
-            ASSERT_TRUE(QDir().mkpath(path));
-        } else {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.content);
-        }
+        ASSERT_TRUE(replaceFileContent(path, c.content));
         EXPECT_FALSE(loader.loadFastOperations());
         EXPECT_TRUE(records().empty());
         EXPECT_EQ(reportCount(), 0);

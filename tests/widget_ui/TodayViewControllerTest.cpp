@@ -8,6 +8,7 @@
 #include "platform/PropertyListFile.h"
 #include "support/EventLoop.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReplacedFile.h"
 #include "widget/NumberPadKeys.h"
 #include "widget/ui/CompactView.h"
 #include "widget/ui/LEAmountInputTextField.h"
@@ -323,15 +324,7 @@ TEST_F(TodayViewControllerTest, ASharedStoreItCannotUseIsLeftAsItIs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path);
-        QDir(path).removeRecursively();
-        if (c.content.isNull()) {
-            ASSERT_TRUE(QDir().mkpath(path));
-        } else {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.content);
-        }
+        ASSERT_TRUE(replaceFileContent(path, c.content));
         opened.clear();
         show();
         EXPECT_EQ(controller->mainView()->isVisible(), c.logged);
