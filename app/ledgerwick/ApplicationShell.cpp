@@ -19,7 +19,6 @@
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/ui/QRConfirmation.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
-#include "store/common/BaseCoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
@@ -48,17 +47,17 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     engine.setShellActions(actions_);
     AppURLParser::sharedParser().setTarget(actions_.get());
 
-    auto* history =
-        new HistoryViewController({entry.storage, BaseCoreDataManage::defaultStoreDirectory(), entry.synchronizationRunning});
+    // The screens beside the operation screen read the same store and ask the same question
+    // about a running synchronisation.
+    auto* history = new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
+    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
     auto* finance = new FinanceViewController(std::move(entry), idiom);
     balanceScreen_ = new BalanceRootViewController(engine, balance);
     // Each load of the balances is followed by the import of the widget's payments.
     balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
     syncScreen_ = new SyncViewController(engine);
     engine.setStatusDisplay(syncScreen_->statusDisplay());
-    ShoppingContext shopping{UICoreDataStorage::sharedUICDStorage(), idiom,
-                             [&engine] { return engine.isSyncProcess() || engine.isManualSynchronization(); }, {}};
     more_ = new MoreViewController(
         {{QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("ShoppingList")),
           [this, shopping] { more_->navigationController()->pushViewController(new PurchaseGroupeList(shopping)); }},

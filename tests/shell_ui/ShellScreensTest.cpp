@@ -173,7 +173,8 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     EXPECT_NE(qobject_cast<SmsHistoryViewController*>(moreStack->topViewController()), nullptr);
     moreStack->popToRootViewController();
     tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("shoppingListEntry")->click();
-    EXPECT_NE(qobject_cast<PurchaseGroupeList*>(moreStack->topViewController()), nullptr);
+    // The overview comes right above More (on a phone it opens the family's only list above it).
+    EXPECT_NE(qobject_cast<PurchaseGroupeList*>(moreStack->viewControllers().value(1)), nullptr);
 }
 
 TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOtherMember)

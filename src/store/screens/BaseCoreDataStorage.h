@@ -39,6 +39,8 @@ public:
     void dispatchBlock(const std::function<void()>& block) const;
     bool isOnStorageQueue() const;
     DispatchQueue* storageQueue() const { return queue_ ? queue_.get() : borrowedQueue_; }
+    // The folder of the store this storage reads, for readers that open their own connection.
+    const QString& storeDirectory() const { return storeDirectory_; }
 
     // The client-id counter's home; the standard defaults unless a test gives its own.
     void setUserDefaults(UserDefaults* defaults) { defaults_ = defaults; }
