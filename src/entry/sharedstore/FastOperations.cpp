@@ -34,3 +34,35 @@ bool FastOperations::synchronize()
     }
     return WidgetUserDefaults::updateUserDictionary([&](QVariantMap& user) { user.insert(fastOperationsKey, stored); });
 }
+
+const FastOperation* FastOperations::fastOperationForIndex(std::size_t index) const
+{
+    return index < fastOperations_.size() ? &fastOperations_[index] : nullptr;
+}
+
+bool FastOperations::setField(std::size_t index, const std::function<void(FastOperationKey&)>& set)
+{
+    if (index < fastOperations_.size())
+        set(fastOperations_[index].key);
+    return synchronize();
+}
+
+bool FastOperations::setRepositoryId(qint64 id, std::size_t index)
+{
+    return setField(index, [id](FastOperationKey& key) { key.repository_id = id; });
+}
+
+bool FastOperations::setCategoryId(qint64 id, std::size_t index)
+{
+    return setField(index, [id](FastOperationKey& key) { key.category_id = id; });
+}
+
+bool FastOperations::setCurrencyId(qint64 id, std::size_t index)
+{
+    return setField(index, [id](FastOperationKey& key) { key.currency_id = id; });
+}
+
+bool FastOperations::setComment(const QString& comment, std::size_t index)
+{
+    return setField(index, [&comment](FastOperationKey& key) { key.comment = comment; });
+}
