@@ -14,6 +14,7 @@
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
+#include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/core/SmsSynchronization.h"
@@ -62,6 +63,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
         {{QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("ShoppingList")),
           [this, shopping] { more_->navigationController()->pushViewController(new PurchaseGroupeList(shopping)); }},
          {QStringLiteral("smsEntry"), Localized(QStringLiteral("SMS and receipts")), [this, sms] { showSmsHistory(sms); }},
+         {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), [this] { tabs_->findAndOpenSettings(); }},
          {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
     // A receipt the service read while the user has no import rules gets its message.
     SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
@@ -77,6 +79,17 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
         tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
     });
     tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
+    tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] {
+        SettingsViewController::Hooks hooks;
+        // The lock's passcode screen and fingerprint check are not part of this build yet: the
+        // switch is stored, and a passcode without a code is switched off again on the next visit.
+        hooks.pinCodeEnabled = [] {};
+        hooks.canEvaluateBiometrics = [] { return false; };
+        hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
+        hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
+        hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) { openRecord(tab, date, id); };
+        return new SettingsViewController({sms, running}, std::move(hooks));
+    });
     actions_->setMainScreen(tabs_);
     login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
     root_ = new ShellRootView(new NavigationController(login_), tabs_);
@@ -96,12 +109,15 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
 void ApplicationShell::showSmsHistory(const SmsImportStores& stores)
 {
     auto* history = new SmsHistoryViewController(stores);
-    // An SMS's operation opens on the operation tab, at its day, ready to edit.
-    history->setRecordOpener([this](int tab, const QDateTime& date, qint32 id) {
-        tabs_->selectFinanceRoot();
-        tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
-    });
+    history->setRecordOpener([this](int tab, const QDateTime& date, qint32 id) { openRecord(tab, date, id); });
     more_->navigationController()->pushViewController(history);
+}
+
+void ApplicationShell::openRecord(int tab, const QDateTime& date, qint32 id)
+{
+    // An SMS's operation opens on the operation tab, at its day, ready to edit.
+    tabs_->selectFinanceRoot();
+    tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
 }
 
 ApplicationShell::~ApplicationShell()

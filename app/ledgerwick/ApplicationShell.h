@@ -1,7 +1,7 @@
 #pragma once
 // The application's screens put together around one engine: the login screen in its stack, the
 // phone's tab bar (operation screen, balances, history, synchronisation screen, and More with the
-// shopping lists and the SMS history), the window root that swaps them, the global actions
+// shopping lists, the SMS history and the settings), the window root that swaps them, the global actions
 // registered with the engine and the links' parser, and the application delegate with its hooks
 // into the engine, the clipboard and the widget's payments. main() builds one over the shared
 // engine and screens' store; the screen tests build one over an engine of their own against the
@@ -44,6 +44,7 @@ public:
 
 private:
     void showSmsHistory(const SmsImportStores& stores);
+    void openRecord(int tab, const QDateTime& date, qint32 id);
 
     SyncBase& engine_;
     std::shared_ptr<GlobalActions> actions_;

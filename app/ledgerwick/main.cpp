@@ -86,6 +86,8 @@ int main(int argc, char** argv)
     settings.setDefaultDictionary();
     settings.updateSettings();
     settings.updateServerAdress();
+    // The language chosen in the settings is the interface's from the start after the choice.
+    Localization::setLanguage(settings.language());
     WidgetUserDefaults::followCurrentUser();
 
     // Opens (and migrates) the store. A store that cannot be opened is left as it is: the user is

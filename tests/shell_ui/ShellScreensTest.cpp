@@ -1,9 +1,11 @@
 // The application's shell as one piece, headless, against the stand-in service: the login
-// screen and its alerts, the demo account that never synchronises, an ordinary login whose first
-// load fills the store and whose expense reaches a second member of the family, logout while a
-// run is active, the automatic login from the keyring, and no password in any file.
+// screen and its alerts, the demo account that never synchronises (and its More tab with the
+// settings the widget's link opens), an ordinary login whose first load fills the store and whose
+// expense reaches a second member of the family, logout while a run is active, the automatic
+// login from the keyring, and no password in any file.
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
+#include "entry/ui/OperationsViewController.h"
 #include "foundation/GlobalState.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/SingleInstance.h"
@@ -18,6 +20,7 @@
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/RootTabBarController.h"
+#include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
@@ -175,6 +178,21 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("shoppingListEntry")->click();
     // The overview comes right above More (on a phone it opens the family's only list above it).
     EXPECT_NE(qobject_cast<PurchaseGroupeList*>(moreStack->viewControllers().value(1)), nullptr);
+
+    // The settings come from More too, and the widget's template link opens its template there,
+    // above the settings screen already shown.
+    moreStack->popToRootViewController();
+    tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("settingsEntry")->click();
+    auto* settingsScreen = qobject_cast<SettingsViewController*>(moreStack->topViewController());
+    ASSERT_NE(settingsScreen, nullptr);
+    tabs.setSelectedIndex(0);
+    ASSERT_TRUE(AppURLParser::sharedParser().parseURL("penniweave://localhost/settings?fastOperationToOpen=3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabs.selectedIndex(), tabs.moreIndex());
+    EXPECT_EQ(moreStack->viewControllers().value(1), settingsScreen);
+    auto* templates = qobject_cast<OperationsViewController*>(moreStack->topViewController());
+    ASSERT_NE(templates, nullptr);
+    EXPECT_EQ(templates->selectedOperation(), 3);
 }
 
 TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOtherMember)

@@ -139,11 +139,16 @@ void AppSettingsScanner::updateServerAdress()
     QString address = qEnvironmentVariable("LEDGERWICK_SERVER");
     if (address.isEmpty()) {
         address = defaults.dictionaryForKey(settingsKey).value(addressKey).toString();
-        const QString secure = defaultFor(addressKey).toString();
+        const QString secure = defaultServerAddress();
         if (secure.startsWith(QLatin1String("https://")) && address == QStringLiteral("http://") + secure.mid(8))
             address = secure;
     }
     setServerAddress(address);
+}
+
+QString AppSettingsScanner::defaultServerAddress()
+{
+    return defaultFor(addressKey).toString();
 }
 
 void AppSettingsScanner::resetLanguage(const QString& language)

@@ -23,6 +23,8 @@ public:
     // The address is "url_adress" (the environment's LEDGERWICK_SERVER when set); the plain
     // http form of the default endpoint is replaced by its https form.
     void updateServerAdress();
+    // The service address of the defaults list (its https endpoint).
+    static QString defaultServerAddress();
     // Stores the code as the top-level "language" and applies the settings again.
     void resetLanguage(const QString& language);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/AppURLParser.h"
 #include "shell/ui/MoreViewController.h"
+#include "shell/ui/SettingsViewController.h"
 
 #include <QTabBar>
 
@@ -44,10 +45,26 @@ void RootTabBarController::showFinancesFromWidgetWithAmount(const QString& amoun
     finance_->showFinancesFromWidgetWithAmount(amount);
 }
 
-void RootTabBarController::showSettingsFromWidget(qint64)
+SettingsViewController* RootTabBarController::findAndOpenSettings()
 {
-    // The settings are reached from the More tab; their screen comes with a later version.
     setSelectedIndex(moreIndex());
+    auto* more = static_cast<NavigationController*>(viewControllerAt(moreIndex()));
+    if (auto* shown = qobject_cast<SettingsViewController*>(more->topViewController()))
+        return shown;
+    more->popToRootViewController();
+    SettingsViewController* settings = makeSettings_();
+    more->pushViewController(settings);
+    return settings;
+}
+
+void RootTabBarController::showSettingsFromWidget(qint64 templateIndex)
+{
+    findAndOpenSettings()->showSettingsFromWidget(templateIndex);
+}
+
+void RootTabBarController::showSmsSettings()
+{
+    findAndOpenSettings()->showSmsSettings();
 }
 
 void RootTabBarController::executeLogoutActions()

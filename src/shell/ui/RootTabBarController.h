@@ -4,7 +4,8 @@
 // stack. It is the main screen GlobalActions forwards to: a link's amount selects the operation
 // screen at the root of its stack, and a logout resets the operation screen's forms. Each time
 // it appears (after a login) the operation screen is made for the logged-in user and a link
-// that arrived earlier runs.
+// that arrived earlier runs. The settings (the widget's template link, the SMS settings) open
+// on the More tab's stack.
 #include "platform/ui/TabBarController.h"
 #include "shell/MainScreenEntries.h"
 
@@ -14,6 +15,7 @@
 class FinanceViewController;
 class MoreViewController;
 class NavigationController;
+class SettingsViewController;
 
 class RootTabBarController final : public TabBarController, public MainScreenEntries {
     Q_OBJECT
@@ -33,6 +35,12 @@ public:
     void selectFinanceRoot();
     // The balance screen's refresh: true when it started nothing (none yet: nothing started).
     void setBalanceRefresh(std::function<bool()> refresh) { balanceRefresh_ = std::move(refresh); }
+    // Makes a settings screen (the shell knows its stores and hooks).
+    void setSettingsMaker(std::function<SettingsViewController*()> make) { makeSettings_ = std::move(make); }
+    // The More tab with the settings screen on top of its stack: the one already there, else a
+    // new one pushed above the More screen.
+    SettingsViewController* findAndOpenSettings();
+    void showSmsSettings();
 
     void showFinancesFromWidgetWithAmount(const QString& amount) override;
     void showSettingsFromWidget(qint64 templateIndex) override;
@@ -46,4 +54,5 @@ private:
     FinanceViewController* finance_;
     NavigationController* financeNavigation_;
     std::function<bool()> balanceRefresh_;
+    std::function<SettingsViewController*()> makeSettings_;
 };
