@@ -1,8 +1,8 @@
 // The editor of the widget's templates through its own rows and pickers, against the shared file
 // the widget reads: templates repaired and stored before they are shown, a choice rewriting all
-// six, an empty comment stored as "", a currency newer than the open editor kept, the template
-// asked for by the widget scrolled to once, and a real glancepad process entering a payment
-// against a template just edited here.
+// six (or said to have failed when the shared file cannot be read), an empty comment stored as
+// "", a currency newer than the open editor kept, the template asked for by the widget scrolled
+// to once, and a real glancepad process entering a payment against a template just edited here.
 #include "FinanceScreenFixture.h"
 #include "entry/sharedstore/FastOperations.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
@@ -10,6 +10,7 @@
 #include "entry/ui/TagAddictionViewController.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
+#include "support/UnreadableFile.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -141,6 +142,16 @@ TEST_F(OperationsViewControllerTest, AChoiceRewritesAllSixTemplatesAndChangesOnl
     EXPECT_EQ(after[2].toMap().value("currency_id").toInt(), 303);
     EXPECT_EQ(after[2].toMap().value("currency_name"), "USD");
     EXPECT_EQ(after[4].toMap().value("repository_id").toInt(), 102) << "the earlier choice stays";
+}
+
+TEST_F(OperationsViewControllerTest, AChoiceTheSharedFileCannotTakeIsSaidAndTheFileLeftAsItIs)
+{
+    openEditor();
+    const UnreadableFile unreadable(AppGroupStore::sharedPath());
+    choose(1, OperationsViewController::placeRow, "Карта");
+    const QStringList shownMessages = messages();
+    EXPECT_TRUE(shownMessages.contains(Localized("Не удалось провести операцию"))) << shownMessages.join('|').toStdString();
+    EXPECT_TRUE(unreadable.untouched());
 }
 
 TEST_F(OperationsViewControllerTest, TheCommentComesFromTheTagEditorAndAnEmptyOneIsStoredAsEmpty)
