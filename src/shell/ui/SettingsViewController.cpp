@@ -291,7 +291,6 @@ void SettingsViewController::passCodeAction()
         AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
     // The passcode screen comes once this tap has been handled.
     QTimer::singleShot(0, this, [this] { hooks_.pinCodeEnabled(); });
-    updateDefaults();
     table_->reloadData();
 }
 
