@@ -129,7 +129,10 @@ TEST_F(ShellScreensTest, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
     EXPECT_EQ(app.login().textLogin()->text(), annaEmail) << "the fields keep their texts";
 
     // Outside input of any size reaches the service escaped and ends in the same alert.
-    alerts.press(alerts.visible().front(), Localized("Ok"));
+    // The login's waiting indicator may still be on its way down: the alert is found by its text.
+    const auto wrongLogin = visibleAlertWith(Localized("InvalidLoginPassword"));
+    ASSERT_TRUE(wrongLogin.has_value());
+    alerts.press(*wrongLogin, Localized("Ok"));
     app.logIn(QString(1000, QLatin1Char('a')) + "@example.org", password);
     ASSERT_TRUE(alertShown(Localized("Authorization"), Localized("InvalidLoginPassword")));
     EXPECT_TRUE(app.onLoginScreen());
