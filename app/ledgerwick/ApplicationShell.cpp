@@ -4,18 +4,22 @@
 #include "entry/core/DefaultFastOperationsDataSource.h"
 #include "entry/ui/FinanceViewController.h"
 #include "foundation/settings/AppSettingsScanner.h"
+#include "platform/FprintdAuthenticator.h"
 #include "platform/Localization.h"
-#include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/ui/HistoryViewController.h"
 #include "shell/AppURLParser.h"
+#include "shell/FrontViewController.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
+#include "shell/LockOperations.h"
+#include "shell/LockSettings.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
+#include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/ui/QRConfirmation.h"
@@ -25,19 +29,8 @@
 #include "sync/ui/SyncViewController.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
-
-namespace {
-
-ActivationLockTable::Locks configuredLocks()
-{
-    const AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
-    const UserDefaults& defaults = UserDefaults::standard();
-    return {settings.isPassCode() || !defaults.value(QStringLiteral("passCode")).toString().isEmpty(),
-            settings.isTouchId() || defaults.value(QStringLiteral("isTouchId")).toBool()};
-}
-
-} // namespace
 
 ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry,
                                    BalanceRootViewController::Stores balance, ScreenPresenter::Idiom idiom)
@@ -93,17 +86,24 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     actions_->setMainScreen(tabs_);
     login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
     root_ = new ShellRootView(new NavigationController(login_), tabs_);
+    windowLock_ = new WindowLock(*root_);
+    authenticator_ = std::make_unique<FprintdAuthenticator>();
+    LockSettings::switchOffTouchIdWhenUnavailable(*authenticator_);
+    lock_ = std::make_unique<LockOperations>(*windowLock_, *authenticator_,
+                                             [](int status) { QCoreApplication::exit(status); },
+                                             idiom == ScreenPresenter::Idiom::tablet);
 
     AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
     LedgerwickAppDelegate::Hooks hooks;
     hooks.executeSynchronization = [&engine] { engine.executeSynchronization(); };
     hooks.interval = [&settings] { return settings.interval(); };
     hooks.updateSettings = [&settings] { settings.updateSettings(); };
-    hooks.configuredLocks = configuredLocks;
     hooks.pasteboardText = [] { return QGuiApplication::clipboard()->text(); };
     hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
     hooks.loadWidgetOperations = [&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); };
-    appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, std::move(hooks));
+    appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
+    front_ = std::make_unique<FrontViewController>(*root_, *lock_);
+    front_->viewDidAppear();
 }
 
 void ApplicationShell::showSmsHistory(const SmsImportStores& stores)

@@ -15,14 +15,18 @@
 
 #include <memory>
 
+class FprintdAuthenticator;
+class FrontViewController;
 class GlobalActions;
 class LedgerwickAppDelegate;
+class LockOperations;
 class LoginViewController;
 class MoreViewController;
 class RootTabBarController;
 class ShellRootView;
 class SyncBase;
 class SyncViewController;
+class WindowLock;
 
 class ApplicationShell {
 public:
@@ -41,6 +45,9 @@ public:
     BalanceRootViewController& balanceScreen() const { return *balanceScreen_; }
     GlobalActions& actions() const { return *actions_; }
     LedgerwickAppDelegate& appDelegate() const { return *appDelegate_; }
+    // The locks: the settings screen's passcode switch opens the passcode view through it.
+    LockOperations& lock() const { return *lock_; }
+    WindowLock& windowLock() const { return *windowLock_; }
 
 private:
     void showSmsHistory(const SmsImportStores& stores);
@@ -48,6 +55,9 @@ private:
 
     SyncBase& engine_;
     std::shared_ptr<GlobalActions> actions_;
+    std::unique_ptr<FprintdAuthenticator> authenticator_;
+    std::unique_ptr<LockOperations> lock_;
+    std::unique_ptr<FrontViewController> front_;
     std::unique_ptr<LedgerwickAppDelegate> appDelegate_;
     SyncViewController* syncScreen_;
     BalanceRootViewController* balanceScreen_;
@@ -55,4 +65,5 @@ private:
     RootTabBarController* tabs_;
     MoreViewController* more_;
     QPointer<ShellRootView> root_;
+    WindowLock* windowLock_;
 };

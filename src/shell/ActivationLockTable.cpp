@@ -1,14 +1,18 @@
 #include "shell/ActivationLockTable.h"
 
-std::vector<ActivationLockTable::Step> ActivationLockTable::stepsFor(Locks locks, std::optional<double> secondsAway)
+std::vector<ActivationLockTable::Step> ActivationLockTable::stepsFor(Locks locks, std::optional<double> secondsAway,
+                                                                    bool tablet)
 {
     const bool both = locks.passcode && locks.touchId;
     if (!secondsAway) {
+        std::vector<Step> steps;
+        if (tablet && locks.passcode)
+            steps = {Step::removeBackgroundView, Step::pinCodeEnabled};
         // Since launch the front screen decides; only a configuration without biometrics
         // takes the cover away here.
-        if (locks.touchId)
-            return {};
-        return {Step::removeBackgroundView};
+        if (!locks.touchId)
+            steps.push_back(Step::removeBackgroundView);
+        return steps;
     }
     if (*secondsAway < graceSeconds)
         return {Step::removeBackgroundView};

@@ -17,6 +17,6 @@ public:
 
     // `secondsAway`: since the application last resigned active; none when it has not since
     // launch. Exactly the grace period counts as past it: a lock asks once too often rather
-    // than once too few.
-    static std::vector<Step> stepsFor(Locks locks, std::optional<double> secondsAway);
+    // than once too few. The tablet asks for the passcode at its first activation as well.
+    static std::vector<Step> stepsFor(Locks locks, std::optional<double> secondsAway, bool tablet = false);
 };

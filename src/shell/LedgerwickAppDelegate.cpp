@@ -4,6 +4,7 @@
 #include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "shell/LockOperations.h"
 #include "shell/MainScreenEntries.h"
 #include "shell/SyncTimerRules.h"
 #include "shell/WindowRoots.h"
@@ -11,9 +12,11 @@
 
 #include <optional>
 
-LedgerwickAppDelegate::LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntries& entries, Hooks hooks)
+LedgerwickAppDelegate::LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntries& entries, LockOperations& lock,
+                                             Hooks hooks)
     : roots_(roots)
     , entries_(entries)
+    , lock_(lock)
     , hooks_(std::move(hooks))
 {
     QObject::connect(&timerSync_, &QTimer::timeout, [this] { hooks_.executeSynchronization(); });
@@ -58,6 +61,7 @@ void LedgerwickAppDelegate::applicationWillResignActive()
 {
     timePassCode_ = Clock::shared().now().toSecsSinceEpoch();
     stopUpdateTimer();
+    lock_.applicationWillResignActive();
 }
 
 void LedgerwickAppDelegate::applicationDidEnterBackground()
@@ -76,7 +80,7 @@ void LedgerwickAppDelegate::applicationDidBecomeActive()
     std::optional<double> secondsAway;
     if (timePassCode_ != 0)
         secondsAway = Clock::shared().now().toMSecsSinceEpoch() / 1000.0 - double(timePassCode_);
-    roots_.applyActivationSteps(ActivationLockTable::stepsFor(hooks_.configuredLocks(), secondsAway));
+    lock_.applicationDidBecomeActive(secondsAway);
     executePasteboardSynchronization();
     initUpdateTimer();
     // The balance screen's own refresh imports the payments when it starts one.

@@ -1,19 +1,19 @@
 #pragma once
 // The application delegate: which root the window shows after a login or a logout, the
 // automatic synchronisation timer, and what the application does as it stops and starts being
-// the active one (the lock table, the pasteboard check, the timer, the widget payments). Main
+// the active one (the cover and the locks, the pasteboard check, the timer, the widget payments). Main
 // thread only; the clock is the shared one, so tests move time instead of waiting.
 //
 // What it drives outside the shell is handed in as hooks, so the application composes the
 // engine and the clipboard, and tests count what happened.
 #include "platform/ApplicationLifecycleDelegate.h"
-#include "shell/ActivationLockTable.h"
 
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 
+class LockOperations;
 class MainScreenEntries;
 class WindowRoots;
 
@@ -24,7 +24,6 @@ public:
         // The period of automatic synchronisation (AppSettingsScanner::interval).
         std::function<int()> interval;
         std::function<void()> updateSettings;
-        std::function<ActivationLockTable::Locks()> configuredLocks;
         std::function<QString()> pasteboardText;
         // Queues a pasteboard text (the engine decides whether it reads like a bank SMS).
         std::function<void(const QString&)> synchronizePasteboardText;
@@ -32,8 +31,9 @@ public:
         std::function<void()> loadWidgetOperations;
     };
 
-    // `entries`: GlobalActions, which asks the main screen's balance to refresh.
-    LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntries& entries, Hooks hooks);
+    // `entries`: GlobalActions, which asks the main screen's balance to refresh; `lock`: the cover
+    // and the locks that resigning and becoming active lay and ask for.
+    LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntries& entries, LockOperations& lock, Hooks hooks);
 
     void setWindowRootView();
     void initUpdateTimer();
@@ -52,6 +52,7 @@ public:
 private:
     WindowRoots& roots_;
     MainScreenEntries& entries_;
+    LockOperations& lock_;
     Hooks hooks_;
     QTimer timerSync_;
     int periodOfSync_ = 0;

@@ -1,10 +1,6 @@
 #pragma once
 // The window's root screens as the application delegate swaps them: the login stack while
-// nobody is logged in, the main screen after login, and what an activation does about the
-// cover and the locks.
-#include "shell/ActivationLockTable.h"
-
-#include <vector>
+// nobody is logged in, the main screen after login.
 
 class WindowRoots {
 public:
@@ -13,5 +9,4 @@ public:
     virtual void setLoginViewAsRoot() = 0;
     // The main screen at its first tab, its operation screen at the root of its stack.
     virtual void setMainScreenAsRoot() = 0;
-    virtual void applyActivationSteps(const std::vector<ActivationLockTable::Step>& steps) = 0;
 };

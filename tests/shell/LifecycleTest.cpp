@@ -1,28 +1,31 @@
-// The application delegate through its lifecycle, with the clock moved by the test: the lock
-// table's steps after a pause, the timer and the background run per user and period, the
+// The application delegate through its lifecycle, with the clock moved by the test: the cover
+// and the locks after a pause (configured by the settings or by the keys of older versions, on a
+// phone and at a tablet's first activation), the timer and the background run per user and period, the
 // pasteboard check, the widget-payment import unless the balance screen started a refresh, and
 // the root chosen by who is logged in.
+#include "RecordingLockScreens.h"
+#include "fakes/FakeAuthenticator.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "foundation/NotificationNames.h"
+#include "foundation/settings/AppSettingsScanner.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "shell/LedgerwickAppDelegate.h"
+#include "shell/LockOperations.h"
 #include "shell/MainScreenEntries.h"
+#include "shell/PassCodeStore.h"
 #include "shell/WindowRoots.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Step = ActivationLockTable::Step;
-
 class FakeRoots final : public WindowRoots {
 public:
     void setLoginViewAsRoot() override { shown << "login"; }
     void setMainScreenAsRoot() override { shown << "main"; }
-    void applyActivationSteps(const std::vector<Step>& steps) override { lastSteps = steps; }
     QStringList shown;
-    std::vector<Step> lastSteps;
 };
 
 class FakeEntries final : public MainScreenEntries {
@@ -38,51 +41,138 @@ protected:
     void SetUp() override
     {
         resetCurrentUserState();
+        clearLocks();
+        build(false);
+    }
+
+    void TearDown() override
+    {
+        resetCurrentUserState();
+        clearLocks();
+    }
+
+    static void clearLocks()
+    {
+        AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
+        AppSettingsScanner::sharedAppSettings().setIsTouchId(false);
+        PassCodeStore::remove();
+        UserDefaults::standard().removeObjectForKey(QStringLiteral("isTouchId"));
+    }
+
+    // A freshly launched delegate on a phone or a tablet.
+    void build(bool tablet)
+    {
+        app.reset();
+        screens = {};
+        lock = std::make_unique<LockOperations>(screens, reader, [this](int status) { exits << status; }, tablet);
         LedgerwickAppDelegate::Hooks hooks;
         hooks.executeSynchronization = [this] { ++runs; };
         hooks.interval = [this] { return interval; };
         hooks.updateSettings = [this] { ++settingsUpdates; };
-        hooks.configuredLocks = [this] { return locks; };
         hooks.pasteboardText = [] { return QStringLiteral("Покупка 100 р"); };
         hooks.synchronizePasteboardText = [this](const QString& text) { pasteboard << text; };
         hooks.loadWidgetOperations = [this] { ++imports; };
-        app = std::make_unique<LedgerwickAppDelegate>(roots, entries, std::move(hooks));
+        app = std::make_unique<LedgerwickAppDelegate>(roots, entries, *lock, std::move(hooks));
     }
 
-    void TearDown() override { resetCurrentUserState(); }
+    // What one activation laid and asked for, after a pause of `seconds` (none: the first one).
+    QStringList activate(std::optional<int> seconds)
+    {
+        if (seconds) {
+            app->applicationWillResignActive();
+            clock.advanceSeconds(*seconds);
+        }
+        screens.calls.clear();
+        screens.passCodeShown = false;
+        app->applicationDidBecomeActive();
+        return screens.calls;
+    }
 
     void logIn(const char* ident) { setCurrentUserIdentString(QString::fromLatin1(ident)); }
 
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
     FakeRoots roots;
     FakeEntries entries;
+    RecordingLockScreens screens;
+    FakeAuthenticator reader;
+    QList<int> exits;
+    std::unique_ptr<LockOperations> lock;
     std::unique_ptr<LedgerwickAppDelegate> app;
     int interval = 0;
-    ActivationLockTable::Locks locks;
     int runs = 0;
     int settingsUpdates = 0;
     int imports = 0;
     QStringList pasteboard;
 };
 
-TEST_F(LifecycleTest, APauseBelowTheGraceKeepsTheLockAwayAndALongerOneAsksForIt)
+TEST_F(LifecycleTest, EachConfiguredLockAfterAShortAndALongPause)
 {
-    locks.passcode = true;
-    app->applicationDidBecomeActive();
-    EXPECT_EQ(roots.lastSteps, std::vector<Step>{Step::removeBackgroundView}) << "nothing stored since launch";
+    // "touch": a fingerprint check was started.
     struct Case {
-        int seconds;
-        std::vector<Step> steps;
+        const char* configured;
+        std::function<void()> configure;
+        QStringList first, after14, after16;
     } cases[] = {
-        {14, {Step::removeBackgroundView}},
-        {16, {Step::removeBackgroundView, Step::pinCodeEnabled}},
+        {"none", [] {}, {"uncover"}, {"uncover"}, {"uncover"}},
+        {"passcode by the settings", [] { PassCodeStore::store(QStringLiteral("2580"));
+                                           AppSettingsScanner::sharedAppSettings().setIsPassCode(true); },
+         {"uncover"}, {"uncover"}, {"uncover", "passcode"}},
+        {"passcode by an older version's plain code",
+         [] { UserDefaults::standard().setValue(QStringLiteral("passCode"), QStringLiteral("2580")); },
+         {"uncover"}, {"uncover"}, {"uncover", "passcode"}},
+        {"touch id by the settings", [] { AppSettingsScanner::sharedAppSettings().setIsTouchId(true); },
+         {}, {"uncover"}, {"cover", "touch"}},
+        {"touch id by an older version's key", [] { UserDefaults::standard().setValue(QStringLiteral("isTouchId"), true); },
+         {}, {"uncover"}, {"cover", "touch"}},
+        {"both", [] { PassCodeStore::store(QStringLiteral("2580"));
+                      AppSettingsScanner::sharedAppSettings().setIsTouchId(true); },
+         {}, {"uncover"}, {"cover", "touch"}},
     };
-    for (const Case& c : cases) {
-        app->applicationWillResignActive();
-        clock.advanceSeconds(c.seconds);
-        app->applicationDidBecomeActive();
-        EXPECT_EQ(roots.lastSteps, c.steps) << c.seconds;
+    for (Case& c : cases) {
+        clearLocks();
+        c.configure();
+        build(false);
+        const auto withChecks = [this](QStringList calls) {
+            if (reader.evaluations > 0)
+                calls << "touch";
+            reader.evaluations = 0;
+            return calls;
+        };
+        EXPECT_EQ(withChecks(activate(std::nullopt)), c.first) << c.configured << ": first activation";
+        EXPECT_EQ(withChecks(activate(14)), c.after14) << c.configured << ": 14 s";
+        EXPECT_EQ(withChecks(activate(16)), c.after16) << c.configured << ": 16 s";
     }
+}
+
+TEST_F(LifecycleTest, ResigningCoversTheWindowOnlyWhenALockIsSetAndThePasscodeIsNotAlreadyAsked)
+{
+    app->applicationWillResignActive();
+    EXPECT_TRUE(screens.calls.isEmpty()) << "no lock, no cover";
+    PassCodeStore::store(QStringLiteral("2580"));
+    app->applicationWillResignActive();
+    EXPECT_EQ(screens.calls, QStringList{"cover"});
+    screens.calls.clear();
+    screens.passCodeShown = true;
+    app->applicationWillResignActive();
+    EXPECT_TRUE(screens.calls.isEmpty()) << "the passcode view hides the window already";
+}
+
+TEST_F(LifecycleTest, ATabletAsksForThePasscodeAtItsFirstActivation)
+{
+    PassCodeStore::store(QStringLiteral("2580"));
+    build(true);
+    EXPECT_EQ(activate(std::nullopt), (QStringList{"uncover", "passcode", "uncover"}));
+    build(false);
+    EXPECT_EQ(activate(std::nullopt), QStringList{"uncover"}) << "a phone leaves it to the front screen";
+}
+
+TEST_F(LifecycleTest, APasscodeSwitchWithoutACodeIsSwitchedOffOnActivation)
+{
+    AppSettingsScanner::sharedAppSettings().setIsPassCode(true);
+    activate(16);
+    EXPECT_FALSE(AppSettingsScanner::sharedAppSettings().isPassCode());
+    EXPECT_FALSE(UserDefaults::standard().dictionaryForKey(QStringLiteral("Settings")).value("isPassCode").toBool());
+    EXPECT_FALSE(screens.calls.contains("passcode")) << "no code that could open it";
 }
 
 TEST_F(LifecycleTest, TheTimerRunsForAnOrdinaryUserAndStopsOnResigning)

@@ -18,9 +18,6 @@ public:
 
     void setLoginViewAsRoot() override;
     void setMainScreenAsRoot() override;
-    // The cover and the lock screens come with a later version: an activation has nothing to
-    // take away or to ask for yet.
-    void applyActivationSteps(const std::vector<ActivationLockTable::Step>&) override {}
 
 private:
     NavigationController* login_;

@@ -1,0 +1,31 @@
+#include "shell/FrontViewController.h"
+
+#include "shell/LockOperations.h"
+#include "shell/LockSettings.h"
+#include "shell/WindowRoots.h"
+
+#include <QTimer>
+
+FrontViewController::FrontViewController(WindowRoots& roots, LockOperations& lock)
+    : roots_(roots)
+    , lock_(lock)
+{
+}
+
+void FrontViewController::viewDidAppear()
+{
+    LockSettings::switchOffPassCodeWithoutCode();
+    const ActivationLockTable::Locks locks = LockSettings::configuredLocks();
+    QTimer::singleShot(0, &context_, [this, locks] {
+        if (locks.passcode && locks.touchId) {
+            lock_.pinAndTouchIdBothEnabled();
+        } else if (locks.passcode) {
+            roots_.setLoginViewAsRoot();
+            lock_.pinCodeEnabled();
+        } else if (locks.touchId) {
+            lock_.touchIdEnabled();
+        } else {
+            roots_.setLoginViewAsRoot();
+        }
+    });
+}

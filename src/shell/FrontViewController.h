@@ -1,0 +1,23 @@
+#pragma once
+// The first decision of a start: which lock the window asks for before anyone logs in. Both
+// locks check the fingerprint first and then ask for the passcode over the login screen; the
+// passcode alone is asked over the login screen; the fingerprint alone is checked; with no lock
+// the login screen is all. The steps run once the current event is done, so the window has
+// been shown when they start.
+#include <QObject>
+
+class LockOperations;
+class WindowRoots;
+
+class FrontViewController {
+public:
+    FrontViewController(WindowRoots& roots, LockOperations& lock);
+
+    // The window appeared for the first time.
+    void viewDidAppear();
+
+private:
+    WindowRoots& roots_;
+    LockOperations& lock_;
+    QObject context_;
+};

@@ -1,0 +1,109 @@
+#include "shell/LockOperations.h"
+
+#include "platform/Localization.h"
+#include "shell/LockScreens.h"
+#include "shell/LockSettings.h"
+
+#include <QTimer>
+
+namespace {
+
+// The answer settles on the main thread a moment after it came, as the reader's own prompt goes.
+constexpr int settleMs = 100;
+
+} // namespace
+
+LockOperations::LockOperations(LockScreens& screens, Authenticator& authenticator,
+                               std::function<void(int)> exitProcess, bool tablet)
+    : screens_(screens)
+    , authenticator_(authenticator)
+    , exitProcess_(std::move(exitProcess))
+    , tablet_(tablet)
+{
+}
+
+void LockOperations::pinCodeEnabled()
+{
+    screens_.invokePassCodeView();
+}
+
+// The login stack is the window's first root, so there is no front screen left to replace
+// after a check: the cover going away shows whatever root the window has.
+void LockOperations::touchIdEnabled()
+{
+    if (!authenticator_.canEvaluatePolicy()) {
+        screens_.removeBackgroundView();
+        return;
+    }
+    screens_.setBackgroundView();
+    evaluate([this] { screens_.removeBackgroundView(); });
+}
+
+void LockOperations::pinAndTouchIdBothEnabled()
+{
+    if (!authenticator_.canEvaluatePolicy()) {
+        screens_.removeBackgroundView();
+        pinCodeEnabled();
+        return;
+    }
+    screens_.setBackgroundView();
+    evaluate([this] {
+        screens_.removeBackgroundView();
+        pinCodeEnabled();
+    });
+}
+
+void LockOperations::evaluate(std::function<void()> then)
+{
+    authenticator_.evaluatePolicy(Localized(QStringLiteral("Please authorize")),
+                                  [this, then = std::move(then)](Authenticator::Result result) {
+        QMetaObject::invokeMethod(&context_, [this, then, result] {
+            QTimer::singleShot(settleMs, &context_, [this, then, result] {
+                switch (result) {
+                case Authenticator::Result::success:
+                    then();
+                    break;
+                case Authenticator::Result::authenticationFailed:
+                case Authenticator::Result::userCancel:
+                    exitProcess_(1);
+                    break;
+                case Authenticator::Result::otherFailure:
+                    break; // the cover stays until the next activation decides again
+                }
+            });
+        }, Qt::QueuedConnection);
+    });
+}
+
+void LockOperations::apply(const std::vector<ActivationLockTable::Step>& steps)
+{
+    for (const ActivationLockTable::Step step : steps) {
+        switch (step) {
+        case ActivationLockTable::Step::removeBackgroundView:
+            screens_.removeBackgroundView();
+            break;
+        case ActivationLockTable::Step::pinCodeEnabled:
+            pinCodeEnabled();
+            break;
+        case ActivationLockTable::Step::touchIdEnabled:
+            touchIdEnabled();
+            break;
+        case ActivationLockTable::Step::pinAndTouchIdBothEnabled:
+            pinAndTouchIdBothEnabled();
+            break;
+        }
+    }
+}
+
+void LockOperations::applicationWillResignActive()
+{
+    const ActivationLockTable::Locks locks = LockSettings::configuredLocks();
+    if ((locks.passcode || locks.touchId) && !screens_.isPassCodeViewShown())
+        screens_.setBackgroundView();
+}
+
+void LockOperations::applicationDidBecomeActive(std::optional<double> secondsAway)
+{
+    LockSettings::switchOffPassCodeWithoutCode();
+    apply(ActivationLockTable::stepsFor(LockSettings::configuredLocks(), secondsAway, tablet_));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The lock operations of the application: asking for the passcode, checking a fingerprint
+// (alone, or before the passcode when both locks are on), the cover laid as the application
+// stops being active, and what it does about the locks as it becomes active again. A
+// fingerprint that is refused or a check the user cancelled ends the process: the lock has no
+// other way in. A machine that cannot check fingerprints skips that lock. Main thread only;
+// the authenticator may answer on another thread.
+#include "platform/Authenticator.h"
+#include "shell/ActivationLockTable.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class LockScreens;
+
+class LockOperations {
+public:
+    // `exitProcess` ends the process with the given status (tests record it instead).
+    // `tablet`: the tablet asks for the passcode at its first activation after launch.
+    LockOperations(LockScreens& screens, Authenticator& authenticator, std::function<void(int)> exitProcess,
+                   bool tablet);
+
+    // The entry of the settings screen's passcode switch: the passcode view in its current mode.
+    void pinCodeEnabled();
+    void touchIdEnabled();
+    void pinAndTouchIdBothEnabled();
+    void apply(const std::vector<ActivationLockTable::Step>& steps);
+
+    // The application stopped being active: the cover hides the window when a lock is set,
+    // unless the passcode view already does.
+    void applicationWillResignActive();
+    // `secondsAway`: since the application last resigned active; none when it has not since launch.
+    void applicationDidBecomeActive(std::optional<double> secondsAway);
+
+private:
+    // `then` runs after a fingerprint matched.
+    void evaluate(std::function<void()> then);
+
+    LockScreens& screens_;
+    Authenticator& authenticator_;
+    std::function<void(int)> exitProcess_;
+    bool tablet_;
+    // The authenticator's answers are delivered here; they die with the operations.
+    QObject context_;
+};

@@ -1,0 +1,80 @@
+#include "shell/ui/WindowLock.h"
+
+#include "shell/PassCodeStore.h"
+#include "shell/ui/PassCode.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QWidget>
+
+WindowLock::WindowLock(QWidget& content)
+    : QObject(&content)
+    , content_(content)
+{
+    content_.installEventFilter(this);
+    // A root that changes under the lock (an automatic login) comes up on top: the layers go
+    // back above it.
+    if (auto* pages = qobject_cast<QStackedWidget*>(&content_))
+        connect(pages, &QStackedWidget::currentChanged, this, &WindowLock::raiseLayers);
+}
+
+void WindowLock::raiseLayers()
+{
+    if (cover_)
+        cover_->raise();
+    if (passCode_)
+        passCode_->raise();
+}
+
+void WindowLock::setBackgroundView()
+{
+    if (cover_)
+        return;
+    cover_ = new QWidget(&content_);
+    cover_->setObjectName(QStringLiteral("coverView"));
+    cover_->setAutoFillBackground(true);
+    cover_->setGeometry(content_.rect());
+    cover_->show();
+    cover_->raise();
+}
+
+void WindowLock::removeBackgroundView()
+{
+    delete cover_.data();
+}
+
+void WindowLock::invokePassCodeView()
+{
+    if (isPassCodeViewShown())
+        return;
+    if (!passCode_) {
+        passCode_ = new PassCode(&content_);
+        passCode_->hide();
+    }
+    // Only a lock worth its code hides the content behind a blur.
+    if (PassCodeStore::isSet())
+        passCode_->blurCurrentBackground(content_);
+    else
+        passCode_->clearBackground();
+    passCode_->setGeometry(content_.rect());
+    passCode_->show();
+    passCode_->raise();
+    passCode_->passCodeITextItem(1)->setFocus();
+}
+
+bool WindowLock::isPassCodeViewShown() const
+{
+    return passCode_ && !passCode_->isHidden();
+}
+
+bool WindowLock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &content_ && event->type() == QEvent::Resize) {
+        if (cover_)
+            cover_->setGeometry(content_.rect());
+        if (passCode_)
+            passCode_->setGeometry(content_.rect());
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,180 @@
+// The locks without screens: the front screen's decision at start, a fingerprint check with each
+// of its answers (a refused or cancelled one ends the process, told here instead of done), a
+// machine without a reader, and the code as the defaults keep it: a salted hash that opens the
+// lock after a restart, an older plain code taken once, and values nothing could open.
+#include "RecordingLockScreens.h"
+#include "fakes/FakeAuthenticator.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "platform/Localization.h"
+#include "platform/UserDefaults.h"
+#include "shell/FrontViewController.h"
+#include "shell/LockOperations.h"
+#include "shell/LockSettings.h"
+#include "shell/PassCodeStore.h"
+#include "shell/WindowRoots.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoginRoot final : public WindowRoots {
+public:
+    explicit LoginRoot(QStringList& calls)
+        : calls_(calls)
+    {
+    }
+    void setLoginViewAsRoot() override { calls_ << "login"; }
+    void setMainScreenAsRoot() override { calls_ << "main"; }
+
+private:
+    QStringList& calls_;
+};
+
+class LockTest : public testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+
+    static void clear()
+    {
+        AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
+        AppSettingsScanner::sharedAppSettings().setIsTouchId(false);
+        PassCodeStore::remove();
+        UserDefaults::standard().removeObjectForKey(QStringLiteral("isTouchId"));
+        UserDefaults::standard().removeObjectForKey(QStringLiteral("Settings"));
+    }
+
+    // Runs the answer's hop to the main thread and its short settling delay.
+    void answer(Authenticator::Result result)
+    {
+        const int before = int(screens.calls.size() + exits.size());
+        reader.answer(result);
+        waitUntil([&] { return int(screens.calls.size() + exits.size()) > before; }, 2000);
+    }
+
+    RecordingLockScreens screens;
+    FakeAuthenticator reader;
+    QList<int> exits;
+    LockOperations lock{screens, reader, [this](int status) { exits << status; }, false};
+};
+
+TEST_F(LockTest, TheFrontScreenChoosesByTheConfiguredLocks)
+{
+    struct Case {
+        bool passcode, touchId;
+        QStringList calls;
+    } cases[] = {
+        {false, false, {"login"}},
+        {true, false, {"login", "passcode"}},
+        {false, true, {"cover"}},
+        {true, true, {"cover"}},
+    };
+    for (const Case& c : cases) {
+        clear();
+        if (c.passcode)
+            PassCodeStore::store(QStringLiteral("1357"));
+        AppSettingsScanner::sharedAppSettings().setIsTouchId(c.touchId);
+        screens.calls.clear();
+        LoginRoot roots(screens.calls);
+        FrontViewController front(roots, lock);
+        front.viewDidAppear();
+        EXPECT_TRUE(screens.calls.isEmpty()) << "nothing before the window has been shown";
+        waitUntil([&] { return !screens.calls.isEmpty(); }, 2000);
+        EXPECT_EQ(screens.calls, c.calls) << c.passcode << c.touchId;
+        EXPECT_EQ(reader.evaluations, c.touchId ? 1 : 0);
+        reader.evaluations = 0;
+    }
+}
+
+TEST_F(LockTest, AFingerprintOpensTheCoverAndBothLocksThenAskForThePasscode)
+{
+    lock.touchIdEnabled();
+    EXPECT_EQ(screens.calls, QStringList{"cover"});
+    EXPECT_EQ(reader.lastReason, Localized(QStringLiteral("Please authorize")));
+    answer(Authenticator::Result::success);
+    EXPECT_EQ(screens.calls, (QStringList{"cover", "uncover"}));
+
+    screens.calls.clear();
+    lock.pinAndTouchIdBothEnabled();
+    answer(Authenticator::Result::success);
+    EXPECT_EQ(screens.calls, (QStringList{"cover", "uncover", "passcode"}));
+    EXPECT_TRUE(exits.isEmpty());
+}
+
+TEST_F(LockTest, ARefusedOrCancelledFingerprintEndsTheProcessAndOtherFailuresKeepTheCover)
+{
+    for (const auto result : {Authenticator::Result::authenticationFailed, Authenticator::Result::userCancel}) {
+        exits.clear();
+        lock.pinAndTouchIdBothEnabled();
+        answer(result);
+        EXPECT_EQ(exits, QList<int>{1});
+    }
+    screens.calls.clear();
+    lock.touchIdEnabled();
+    reader.answer(Authenticator::Result::otherFailure);
+    spinEventLoop(300);
+    EXPECT_EQ(screens.calls, QStringList{"cover"}) << "the next activation decides again";
+    EXPECT_EQ(exits, QList<int>{1});
+}
+
+TEST_F(LockTest, AMachineWithoutAReaderSkipsTheFingerprintAndSwitchesItOff)
+{
+    reader.available = false;
+    lock.touchIdEnabled();
+    EXPECT_EQ(screens.calls, QStringList{"uncover"});
+    screens.calls.clear();
+    lock.pinAndTouchIdBothEnabled();
+    EXPECT_EQ(screens.calls, (QStringList{"uncover", "passcode"}));
+    EXPECT_EQ(reader.evaluations, 0);
+
+    AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
+    UserDefaults::standard().setValue(QStringLiteral("Settings"), QVariantMap{{QStringLiteral("isTouchId"), 1}});
+    LockSettings::switchOffTouchIdWhenUnavailable(reader);
+    EXPECT_FALSE(AppSettingsScanner::sharedAppSettings().isTouchId());
+    EXPECT_FALSE(LockSettings::configuredLocks().touchId);
+}
+
+TEST_F(LockTest, TheCodeIsKeptAsASaltedHashThatStillOpensAfterARestart)
+{
+    ASSERT_TRUE(PassCodeStore::store(QStringLiteral("0420")));
+    const QString first = UserDefaults::standard().stringForKey(QStringLiteral("passCode"));
+    EXPECT_FALSE(first.contains(QStringLiteral("0420")));
+    PassCodeStore::store(QStringLiteral("0420"));
+    EXPECT_NE(UserDefaults::standard().stringForKey(QStringLiteral("passCode")), first) << "a fresh salt each time";
+
+    UserDefaults::standard().reload();
+    EXPECT_TRUE(PassCodeStore::isSet());
+    EXPECT_TRUE(PassCodeStore::matches(QStringLiteral("0420")));
+    EXPECT_FALSE(PassCodeStore::matches(QStringLiteral("0421")));
+    EXPECT_FALSE(PassCodeStore::matches(QStringLiteral("420")));
+}
+
+TEST_F(LockTest, AnOlderPlainCodeOpensOnceAndIsHashed)
+{
+    UserDefaults::standard().setValue(QStringLiteral("passCode"), QStringLiteral("0007"));
+    EXPECT_TRUE(PassCodeStore::isSet());
+    EXPECT_FALSE(PassCodeStore::matches(QStringLiteral("7000")));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("passCode")), QStringLiteral("0007"))
+        << "a wrong code changes nothing";
+    EXPECT_TRUE(PassCodeStore::matches(QStringLiteral("0007")));
+    EXPECT_NE(UserDefaults::standard().stringForKey(QStringLiteral("passCode")), QStringLiteral("0007"));
+    EXPECT_TRUE(PassCodeStore::matches(QStringLiteral("0007")));
+}
+
+TEST_F(LockTest, AStoredValueNoCodeCouldOpenIsNoLock)
+{
+    const QVariant values[] = {QString(), QStringLiteral("12345"), QStringLiteral("12a4"),
+                               QStringLiteral("pbkdf2-sha256$x$$"), QStringLiteral("pbkdf2-sha256$0$AAAA$AAAA"),
+                               QVariantList{1, 2}};
+    for (const QVariant& value : values) {
+        UserDefaults::standard().setValue(QStringLiteral("passCode"), value);
+        AppSettingsScanner::sharedAppSettings().setIsPassCode(true);
+        EXPECT_FALSE(PassCodeStore::isSet()) << value.toString().toStdString();
+        EXPECT_FALSE(PassCodeStore::matches(QStringLiteral("1234")));
+        LockSettings::switchOffPassCodeWithoutCode();
+        EXPECT_FALSE(LockSettings::configuredLocks().passcode) << "the switch goes off with the code";
+    }
+}
+
+} // namespace
