@@ -2,10 +2,12 @@
 // screen and its alerts, the demo account that never synchronises (and its More tab with the
 // settings the widget's link opens), an ordinary login whose first load fills the store and whose
 // expense reaches a second member of the family, logout while a run is active, the automatic
-// login from the keyring, and no password in any file.
+// login from the keyring, no password in any file, and a passcode that locks the window at start
+// and after a long pause.
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
+#include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/SingleInstance.h"
@@ -18,10 +20,13 @@
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
+#include "shell/PassCodeStore.h"
 #include "shell/ui/LoginViewController.h"
+#include "shell/ui/PassCode.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
+#include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/UICoreDataManage.h"
@@ -37,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace {
 
@@ -423,6 +429,41 @@ TEST_F(ShellScreensTest, ALinkWaitsForTheLoginAndALaterStartHandsItsLinkOver)
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
     ASSERT_TRUE(waitUntil([&] { return amount->text() == "12,5"; }));
     EXPECT_EQ(app.shell.tabs().selectedIndex(), 0) << "the operation screen is brought forward";
+}
+
+TEST_F(ShellScreensTest, ASetPasscodeLocksTheWindowAtStartAndAfterALongPause)
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    PassCodeStore::store(QStringLiteral("1357"));
+    AppSettingsScanner::sharedAppSettings().setIsPassCode(true);
+    ShellDevice app;
+    WindowLock& lock = app.shell.windowLock();
+    ASSERT_TRUE(waitUntil([&] { return lock.isPassCodeViewShown(); }));
+    EXPECT_TRUE(app.onLoginScreen()) << "asked over the login screen";
+    const auto enter = [&lock] {
+        for (int number = 1; number <= 4; ++number)
+            QTest::keyClick(lock.passCode()->passCodeITextItem(number), "1357"[number - 1]);
+    };
+    enter();
+    EXPECT_FALSE(lock.isPassCodeViewShown());
+
+    LedgerwickAppDelegate& delegate = app.shell.appDelegate();
+    delegate.applicationWillResignActive();
+    EXPECT_TRUE(lock.isCovered()) << "the window is hidden while another program is in front";
+    clock.advanceSeconds(14);
+    delegate.applicationDidBecomeActive();
+    EXPECT_FALSE(lock.isCovered());
+    EXPECT_FALSE(lock.isPassCodeViewShown());
+
+    delegate.applicationWillResignActive();
+    clock.advanceSeconds(16);
+    delegate.applicationDidBecomeActive();
+    EXPECT_TRUE(lock.isPassCodeViewShown());
+    enter();
+    EXPECT_FALSE(lock.isPassCodeViewShown());
+
+    PassCodeStore::remove();
+    AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
 }
 
 } // namespace
