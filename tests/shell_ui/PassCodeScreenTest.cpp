@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         clear();
-        window.addWidget(new QLabel(QStringLiteral("Остатки: 1 200,00")));
+        // Something the keyboard could reach under the lock.
+        window.addWidget(new QLineEdit(QStringLiteral("Остатки: 1 200,00")));
         window.resize(375, 667);
         window.show();
     }
@@ -162,6 +163,13 @@ TEST_F(PassCodeScreenTest, BackspaceMovesBackWithoutClearingTheFieldBefore)
     QTest::keyClick(focused(), Qt::Key_Backspace);
     EXPECT_EQ(digits(), (QStringList{"1", empty, empty, empty}));
     EXPECT_EQ(focused(), field(1));
+
+    // Tab goes round the view and never reaches the screen under it.
+    for (int press = 0; press < 8; ++press) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(lock.passCode()->isAncestorOf(window.focusWidget())) << press;
+    }
+    field(1)->setFocus();
 
     // A code with a gap goes nowhere: the first empty field is asked for.
     type(QStringLiteral("9"));

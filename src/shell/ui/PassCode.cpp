@@ -174,6 +174,19 @@ bool PassCode::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+bool PassCode::focusNextPrevChild(bool next)
+{
+    QList<QWidget*> chain(fields_.begin(), fields_.end());
+    for (QWidget* button : {static_cast<QWidget*>(closePassCode_), static_cast<QWidget*>(buttonNewPassCode_),
+                            static_cast<QWidget*>(buttomPassCode_)})
+        if (!button->isHidden())
+            chain << button;
+    const qsizetype at = chain.indexOf(focusWidget());
+    const qsizetype count = chain.size();
+    chain.at(((at < 0 ? 0 : at) + (next ? 1 : count - 1)) % count)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void PassCode::typeDigits(int field, const QString& replacement)
 {
     if (!isDigits(replacement)) {

@@ -48,6 +48,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab goes round the view's own fields and buttons, never to the screens it hides.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void typeDigits(int field, const QString& replacement);

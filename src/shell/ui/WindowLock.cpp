@@ -35,8 +35,12 @@ void WindowLock::setBackgroundView()
     cover_->setObjectName(QStringLiteral("coverView"));
     cover_->setAutoFillBackground(true);
     cover_->setGeometry(content_.rect());
+    // The keyboard goes to the cover and no further while it hides the screens.
+    cover_->setFocusPolicy(Qt::StrongFocus);
+    cover_->installEventFilter(this);
     cover_->show();
     cover_->raise();
+    cover_->setFocus();
 }
 
 void WindowLock::removeBackgroundView()
@@ -70,6 +74,8 @@ bool WindowLock::isPassCodeViewShown() const
 
 bool WindowLock::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == cover_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+        return true;
     if (watched == &content_ && event->type() == QEvent::Resize) {
         if (cover_)
             cover_->setGeometry(content_.rect());
