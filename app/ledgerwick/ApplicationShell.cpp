@@ -106,6 +106,11 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     front_->viewDidAppear();
 }
 
+Authenticator& ApplicationShell::authenticator() const
+{
+    return *authenticator_;
+}
+
 void ApplicationShell::showSmsHistory(const SmsImportStores& stores)
 {
     auto* history = new SmsHistoryViewController(stores);

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class Authenticator;
 class FprintdAuthenticator;
 class FrontViewController;
 class GlobalActions;
@@ -45,9 +46,11 @@ public:
     BalanceRootViewController& balanceScreen() const { return *balanceScreen_; }
     GlobalActions& actions() const { return *actions_; }
     LedgerwickAppDelegate& appDelegate() const { return *appDelegate_; }
-    // The locks: the settings screen's passcode switch opens the passcode view through it.
+    // The locks: the settings screen's passcode switch opens the passcode view through it, and
+    // its Touch ID switch asks the reader whether a fingerprint can be checked here.
     LockOperations& lock() const { return *lock_; }
     WindowLock& windowLock() const { return *windowLock_; }
+    Authenticator& authenticator() const;
 
 private:
     void showSmsHistory(const SmsImportStores& stores);
