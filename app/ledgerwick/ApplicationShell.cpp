@@ -74,10 +74,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
     tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] {
         SettingsViewController::Hooks hooks;
-        // The lock's passcode screen and fingerprint check are not part of this build yet: the
-        // switch is stored, and a passcode without a code is switched off again on the next visit.
-        hooks.pinCodeEnabled = [] {};
-        hooks.canEvaluateBiometrics = [] { return false; };
+        hooks.pinCodeEnabled = [this] { lock_->pinCodeEnabled(); };
+        hooks.canEvaluateBiometrics = [this] { return authenticator_->canEvaluatePolicy(); };
         hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
         hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
         hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) { openRecord(tab, date, id); };
@@ -104,11 +102,6 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
     front_->viewDidAppear();
-}
-
-Authenticator& ApplicationShell::authenticator() const
-{
-    return *authenticator_;
 }
 
 void ApplicationShell::showSmsHistory(const SmsImportStores& stores)

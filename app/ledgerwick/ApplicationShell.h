@@ -15,7 +15,6 @@
 
 #include <memory>
 
-class Authenticator;
 class FprintdAuthenticator;
 class FrontViewController;
 class GlobalActions;
@@ -46,11 +45,8 @@ public:
     BalanceRootViewController& balanceScreen() const { return *balanceScreen_; }
     GlobalActions& actions() const { return *actions_; }
     LedgerwickAppDelegate& appDelegate() const { return *appDelegate_; }
-    // The locks: the settings screen's passcode switch opens the passcode view through it, and
-    // its Touch ID switch asks the reader whether a fingerprint can be checked here.
-    LockOperations& lock() const { return *lock_; }
+    // The lock's cover and passcode view over the window.
     WindowLock& windowLock() const { return *windowLock_; }
-    Authenticator& authenticator() const;
 
 private:
     void showSmsHistory(const SmsImportStores& stores);
