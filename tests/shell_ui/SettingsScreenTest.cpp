@@ -14,6 +14,7 @@
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "shell/ui/LanguageViewController.h"
+#include "shell/ui/PassCode.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/SyncronizationPeriodViewController.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
@@ -256,7 +257,7 @@ TEST_F(SettingsScreenTest, ThePasscodeSwitchCallsTheLockAndIsOffAgainWithoutACod
     UserDefaults::standard().setValue("passCode", "salted-hash");
     reappear();
     EXPECT_TRUE(checked(S::generalSection, S::passCodeRow));
-    NotificationCenter::defaultCenter().post(S::closeViewPassCodeNotification);
+    NotificationCenter::defaultCenter().post(PassCode::closeNotificationName);
     EXPECT_FALSE(stored("isPassCode").toBool());
     EXPECT_FALSE(checked(S::generalSection, S::passCodeRow));
 }

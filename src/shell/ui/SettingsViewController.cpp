@@ -8,7 +8,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
+#include "shell/PassCodeStore.h"
 #include "shell/ui/LanguageViewController.h"
+#include "shell/ui/PassCode.h"
 #include "shell/ui/SyncronizationPeriodViewController.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 
@@ -53,8 +55,6 @@ int generation(const QString& model, qsizetype familyLength)
 
 } // namespace
 
-const QString SettingsViewController::closeViewPassCodeNotification = QStringLiteral("NSNotificationCloseViewPassCode");
-
 SettingsViewController::SettingsViewController(Stores stores, Hooks hooks, QWidget* parent)
     : ViewController(parent)
     , stores_(std::move(stores))
@@ -69,7 +69,7 @@ SettingsViewController::SettingsViewController(Stores stores, Hooks hooks, QWidg
     table_->setDataSource(this);
     table_->setDelegate(this);
     NotificationCenter::defaultCenter().addObserver(
-        this, closeViewPassCodeNotification, [this](const Notification&) { unassignedPassCode(); }, this);
+        this, PassCode::closeNotificationName, [this](const Notification&) { unassignedPassCode(); }, this);
 }
 
 SettingsViewController::~SettingsViewController()
@@ -96,7 +96,7 @@ void SettingsViewController::viewWillAppear()
     preferences_ = defaults.dictionaryForKey(settingsKey);
     AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
     // A passcode switched on without a code set (the passcode screen was left) is switched off.
-    if (settings.isPassCode() && defaults.stringForKey(QStringLiteral("passCode")).isEmpty()) {
+    if (settings.isPassCode() && !PassCodeStore::isSet()) {
         settings.setIsPassCode(false);
         unassignedPassCode();
     }

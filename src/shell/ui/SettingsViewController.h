@@ -47,9 +47,6 @@ public:
     enum RememberRow { rememberPasswordRow = 0, rememberFieldValuesRow, operationsRow, serverAddressRow };
     enum SmsRow { smsHistoryRow = 0, smsSettingsRow };
 
-    // The name of the notification the passcode screen posts when its Cancel leaves no code.
-    static const QString closeViewPassCodeNotification;
-
     SettingsViewController(Stores stores, Hooks hooks, QWidget* parent = nullptr);
     ~SettingsViewController() override;
 
