@@ -1,7 +1,9 @@
 // Bad replies end in a clean failure (an unreadable reply, or a fault without a usable code),
 // never a crash and never a partial result: the corpus under corpus/ (also the fuzzer's seeds:
 // unreadable XML, envelopes of the wrong shape, answers whose fields do not fit) and cuts of a
-// good reply. A huge reply that is well formed is read in full.
+// good reply. Each bad reply is read both ways a record list may be read: as a tree and with
+// the streaming reader (collecting the answer, or only checking it for a taker of batches). A
+// huge reply that is well formed is read in full.
 #include "platform/Localization.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
@@ -37,8 +39,18 @@ std::vector<BadReply> corpus()
     return replies;
 }
 
-TEST(MalformedReplyTest, EveryBadReplyFailsCleanly)
+// How a provider reads its record list reply.
+struct Reading {
+    const char* name;
+    qsizetype streamingThreshold;
+    bool takesRecordsInBatches;
+};
+
+class MalformedReplyTest : public testing::TestWithParam<Reading> {};
+
+TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
 {
+    const Reading reading = GetParam();
     const std::vector<BadReply> replies = corpus();
     ASSERT_GE(replies.size(), 40u);
     QByteArray current;
@@ -49,9 +61,14 @@ TEST(MalformedReplyTest, EveryBadReplyFailsCleanly)
         SCOPED_TRACE(reply.name.toStdString());
         current = reply.body;
         RecordingDelegate delegate;
-        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetRecordList(std::nullopt); });
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [&](auto& p) {
+            p.setStreamingThreshold(reading.streamingThreshold);
+            p.setTakesRecordsInBatches(reading.takesRecordsInBatches);
+            p.requestGetRecordList(std::nullopt);
+        });
         ASSERT_TRUE(delegate.finished());
         EXPECT_FALSE(provider->success());
+        EXPECT_FALSE(provider->hasStreamedRecords());
         EXPECT_FALSE(provider->parsedData().isValid());
         EXPECT_EQ(delegate.calls(), std::vector<std::string>{"finish"});
         ASSERT_TRUE(provider->error().has_value());
@@ -69,6 +86,12 @@ TEST(MalformedReplyTest, EveryBadReplyFailsCleanly)
         queue.release(provider);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Readings, MalformedReplyTest,
+                         testing::Values(Reading{"tree", SOAPRequestDataProvider::defaultStreamingThreshold, false},
+                                         Reading{"streamedAndCollected", 0, false},
+                                         Reading{"streamedForBatches", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MalformedReplyTest, HundredMegabyteReplyIsReadInFull)
 {

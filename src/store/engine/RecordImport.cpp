@@ -140,8 +140,7 @@ StoreStatus RecordImport::setRecordListCallbackForEachItem(const RecordSource& r
     return importRecords(recordAt, count, batchSize, {});
 }
 
-StoreStatus RecordImport::importRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite,
-                                        const Alongside& alongside)
+StoreStatus RecordImport::inImport(const ImportWrite& write)
 {
     NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
     LW_TRY_ASSIGN(scope, balanceScope());
@@ -151,26 +150,7 @@ StoreStatus RecordImport::importRecords(const RecordSource& recordAt, qint64 cou
     importBalances_ = &balances;
     const auto endBalances = qScopeGuard([this] { importBalances_ = nullptr; });
     Relations relations(manager_);
-    std::optional<StoreError> firstFailure;
-    for (qint64 start = 0; start < count || (start == 0 && alongside); start += perWrite) {
-        // A batch that fails is undone whole (its records and their balance effects) and the
-        // import goes on with the next one.
-        const auto batch = [&]() -> StoreStatus {
-            for (qint64 i = start; i < std::min(count, start + perWrite); ++i) {
-                LW_TRY_ASSIGN(record, recordAt(i));
-                LW_TRY(writeRecord(record, relations));
-            }
-            LW_TRY(manager_.perform([&](SqliteConnection& c) { return balances.flush(c); }));
-            if (alongside)
-                LW_TRY(manager_.perform(alongside));
-            return manager_.saveData();
-        };
-        if (auto done = batch(); !done) {
-            manager_.rollback();
-            balances.discard();
-            firstFailure = firstFailure.value_or(done.error());
-        }
-    }
+    LW_TRY(write(relations, balances));
     importBalances_ = nullptr;
     const auto link = [&]() -> StoreStatus {
         LW_TRY(manager_.saveData());
@@ -182,26 +162,60 @@ StoreStatus RecordImport::importRecords(const RecordSource& recordAt, qint64 cou
         manager_.rollback();
         return linked;
     }
+    return {};
+}
+
+StoreStatus RecordImport::importRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite,
+                                        const Alongside& alongside)
+{
+    std::optional<StoreError> firstFailure;
+    LW_TRY(inImport([&](Relations& relations, ImportBalances& balances) -> StoreStatus {
+        for (qint64 start = 0; start < count || (start == 0 && alongside); start += perWrite) {
+            // A batch that fails is undone whole (its records and their balance effects) and the
+            // import goes on with the next one.
+            const auto batch = [&]() -> StoreStatus {
+                for (qint64 i = start; i < std::min(count, start + perWrite); ++i) {
+                    LW_TRY_ASSIGN(record, recordAt(i));
+                    LW_TRY(writeRecord(record, relations));
+                }
+                LW_TRY(manager_.perform([&](SqliteConnection& c) { return balances.flush(c); }));
+                if (alongside)
+                    LW_TRY(manager_.perform(alongside));
+                return manager_.saveData();
+            };
+            if (auto done = batch(); !done) {
+                manager_.rollback();
+                balances.discard();
+                firstFailure = firstFailure.value_or(done.error());
+            }
+        }
+        return {};
+    }));
     if (firstFailure)
         return *firstFailure;
     return {};
 }
 
-StoreStatus RecordImport::setRecordList(const QVariantMap& records)
+std::optional<QVariantMap> RecordImport::usableRecordItem(const QVariant& item, ServerListReport& report)
+{
+    auto map = report.usableItem(item);
+    if (map && !ServerListReport::isNumberText(map->value(QStringLiteral("sum")))) {
+        report.skip(QStringLiteral("record %1: the amount is not a number").arg(map->value(QStringLiteral("id")).toString()));
+        return std::nullopt;
+    }
+    return map;
+}
+
+StoreResult<Record> RecordImport::recordFromItem(const QVariantMap& item)
+{
+    LW_TRY_ASSIGN(record, getOrCreateRecord(WireFormat::int32(item.value(QStringLiteral("id")))));
+    record.setDataFromDictionary(item);
+    return record;
+}
+
+StoreStatus RecordImport::withServerList(const std::function<StoreStatus(ServerListReport&)>& write)
 {
     ServerListReport report(QStringLiteral("records"));
-    std::vector<QVariantMap> usable;
-    usable.reserve(size_t(records.size()));
-    for (const QVariant& item : records) {
-        auto map = report.usableItem(item);
-        if (!map)
-            continue;
-        if (!ServerListReport::isNumberText(map->value(QStringLiteral("sum")))) {
-            report.skip(QStringLiteral("record %1: the amount is not a number").arg(map->value(QStringLiteral("id")).toString()));
-            continue;
-        }
-        usable.push_back(std::move(*map));
-    }
     LW_TRY_ASSIGN(known, storedRecordIds());
     knownIds_ = &known;
     importReport_ = &report;
@@ -210,14 +224,46 @@ StoreStatus RecordImport::setRecordList(const QVariantMap& records)
         importReport_ = nullptr;
         report.send();
     });
-    return setRecordListCallbackForEachItem(
-        [&](qint64 i) -> StoreResult<Record> {
-            const QVariantMap& item = usable[size_t(i)];
-            LW_TRY_ASSIGN(record, getOrCreateRecord(WireFormat::int32(item.value(QStringLiteral("id")))));
-            record.setDataFromDictionary(item);
-            return record;
-        },
-        qint64(usable.size()));
+    return write(report);
+}
+
+StoreStatus RecordImport::setRecordList(const QVariantMap& records)
+{
+    return withServerList([&](ServerListReport& report) {
+        std::vector<QVariantMap> usable;
+        usable.reserve(size_t(records.size()));
+        for (const QVariant& item : records) {
+            if (auto map = usableRecordItem(item, report))
+                usable.push_back(std::move(*map));
+        }
+        return setRecordListCallbackForEachItem([&](qint64 i) { return recordFromItem(usable[size_t(i)]); },
+                                                qint64(usable.size()));
+    });
+}
+
+StoreStatus RecordImport::setRecordBatches(const RecordBatches& batches)
+{
+    return withServerList([&](ServerListReport& report) {
+        return inImport([&](Relations& relations, ImportBalances& balances) -> StoreStatus {
+            const auto writeBatch = [&](const std::vector<QVariantMap>& items) -> StoreStatus {
+                for (const QVariantMap& item : items) {
+                    const auto usable = usableRecordItem(item, report);
+                    if (!usable)
+                        continue;
+                    LW_TRY_ASSIGN(record, recordFromItem(*usable));
+                    LW_TRY(writeRecord(record, relations));
+                }
+                return manager_.perform([&](SqliteConnection& c) { return balances.flush(c); });
+            };
+            // One transaction for the whole list: saved only after the last batch was read.
+            if (auto read = batches(writeBatch); !read) {
+                manager_.rollback();
+                balances.discard();
+                return read;
+            }
+            return manager_.saveData();
+        });
+    });
 }
 
 StoreStatus RecordImport::setListOfRecords(const std::vector<Record>& records)

@@ -9,7 +9,9 @@
 // Work is saved in batches of 500 records, one transaction each, so a first load of a large
 // family neither holds everything in one transaction nor commits every record. A batch the
 // application makes itself can instead go in one transaction with rows of its caller, so that
-// both land or neither does.
+// both land or neither does. A record list read from a streamed reply comes in batches too, but
+// goes in one transaction: the reply may turn out bad after some batches, and then nothing of it
+// stays.
 #include "store/common/EngineBalanceScope.h"
 #include "store/entities/RecordLinks.h"
 #include "store/entities/Record.h"
@@ -35,6 +37,12 @@ public:
     // The service's records (values of the dictionary, in its order). Items that are not
     // dictionaries, have no usable id or whose amount is not a number are skipped and reported.
     StoreStatus setRecordList(const QVariantMap& records);
+    // The same for records handed over batch by batch: `batches` calls the writer with each and
+    // answers how the reading ended. Everything is kept only when both the reading and every
+    // write succeeded; otherwise the store is left as it was.
+    using BatchWriter = std::function<StoreStatus(const std::vector<QVariantMap>&)>;
+    using RecordBatches = std::function<StoreStatus(const BatchWriter&)>;
+    StoreStatus setRecordBatches(const RecordBatches& batches);
     // Records made here (from getOrCreateRecord, filled by the caller): each is written with a
     // change-log row.
     StoreStatus setListOfRecords(const std::vector<Record>& records);
@@ -66,6 +74,16 @@ public:
 
 private:
     class Relations;
+    using ImportWrite = std::function<StoreStatus(Relations&, ImportBalances&)>;
+    // Runs `write` with the import's balances and relations, then joins the sides of transfers
+    // and exchanges; a write that fails is returned at once, nothing joined.
+    StoreStatus inImport(const ImportWrite& write);
+    // The service's records: the report of skipped items and the ids already stored, for `write`.
+    StoreStatus withServerList(const std::function<StoreStatus(ServerListReport&)>& write);
+    // An item of the service's list as a record's dictionary, or none (noted in the report).
+    static std::optional<QVariantMap> usableRecordItem(const QVariant& item, ServerListReport& report);
+    // The record a usable item stands for, filled from it.
+    StoreResult<Record> recordFromItem(const QVariantMap& item);
     // Writes `count` records, `perWrite` to a transaction, `alongside` in each.
     StoreStatus importRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite, const Alongside& alongside);
     StoreStatus importOwnRecords(const std::vector<Record>& records, qint64 perWrite, const Alongside& alongside);

@@ -31,14 +31,34 @@ struct KindRow {
     Kind kind;
     qint32 logType;
     Fetch fetch;
-    std::function<StoreStatus(CoreDataManage&, const QVariant&)> write;
+    std::function<StoreStatus(CoreDataManage&, const SOAPRequestDataProvider&, const QSet<qint32>&)> write;
     std::function<StoreStatus(CoreDataManage&, qint32)> remove;
 };
 
-template <StoreStatus (ServerListApply::*set)(const QVariantList&)>
-StoreStatus applyList(CoreDataManage& m, const QVariant& answer)
+// The answer without the objects of `ids`, in the answer's own shape (a list, or a map keyed
+// by id).
+QVariant without(const QVariant& answer, const QSet<qint32>& ids)
 {
-    return (ServerListApply(m).*set)(answer.toList());
+    const auto excluded = [&](const QVariant& item) {
+        return ids.contains(item.toMap().value(QStringLiteral("id")).toInt());
+    };
+    if (answer.typeId() == QMetaType::QVariantList) {
+        QVariantList kept;
+        for (const QVariant& item : answer.toList()) {
+            if (!excluded(item))
+                kept.append(item);
+        }
+        return kept;
+    }
+    QVariantMap kept = answer.toMap();
+    kept.removeIf([&](const QVariantMap::iterator& item) { return excluded(item.value()); });
+    return kept;
+}
+
+template <StoreStatus (ServerListApply::*set)(const QVariantList&)>
+StoreStatus applyList(CoreDataManage& m, const SOAPRequestDataProvider& provider, const QSet<qint32>& excluded)
+{
+    return (ServerListApply(m).*set)(without(provider.parsedData(), excluded).toList());
 }
 
 template <StoreStatus (ServerDeletions::*remove)(qint32)>
@@ -60,9 +80,29 @@ QVariantMap keyedItems(const QVariant& answer)
     return records;
 }
 
-StoreStatus applyRecords(CoreDataManage& m, const QVariant& answer)
+// A streamed answer is read a second time, straight into the import, so it is never held whole;
+// the import keeps nothing of it unless the reading ends as the provider's check did.
+StoreStatus applyRecords(CoreDataManage& m, const SOAPRequestDataProvider& provider, const QSet<qint32>& excluded)
 {
-    return RecordImport(m).setRecordList(keyedItems(answer));
+    if (!provider.hasStreamedRecords())
+        return RecordImport(m).setRecordList(keyedItems(without(provider.parsedData(), excluded)));
+    return ServerChangesReceiver::importStreamedRecords(
+        m, [&](const RecordListStream::Take& take) { return provider.readStreamedRecords(take); }, excluded);
+}
+
+// Each item of an answer, from the folded answer or, for a streamed one, from a second reading.
+void forEachItem(const SOAPRequestDataProvider& provider, const std::function<void(const QVariant&)>& take)
+{
+    if (provider.hasStreamedRecords()) {
+        provider.readStreamedRecords([&](RecordListStream::Batch& batch) {
+            for (const QVariantMap& record : batch)
+                take(record);
+            return true;
+        });
+        return;
+    }
+    for (const QVariant& item : keyedItems(provider.parsedData()))
+        take(item);
 }
 
 const std::vector<KindRow>& kindRows()
@@ -97,26 +137,6 @@ const KindRow* rowOfKey(const QString& key)
     return nullptr;
 }
 
-// The answer without the objects of `ids`, in the answer's own shape (a list, or a map keyed
-// by id).
-QVariant without(const QVariant& answer, const QSet<qint32>& ids)
-{
-    const auto excluded = [&](const QVariant& item) {
-        return ids.contains(item.toMap().value(QStringLiteral("id")).toInt());
-    };
-    if (answer.typeId() == QMetaType::QVariantList) {
-        QVariantList kept;
-        for (const QVariant& item : answer.toList()) {
-            if (!excluded(item))
-                kept.append(item);
-        }
-        return kept;
-    }
-    QVariantMap kept = answer.toMap();
-    kept.removeIf([&](const QVariantMap::iterator& item) { return excluded(item.value()); });
-    return kept;
-}
-
 void logFailure(const StoreError& error)
 {
     qCDebug(lwSync).noquote() << QStringLiteral("exception_name:%1 info:%2").arg(error.code).arg(error.message);
@@ -142,6 +162,7 @@ bool ServerChangesReceiver::launchReceivingServerChanges(const ChangeList& chang
         if (!row || ids.isEmpty())
             continue;
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
+        provider->setTakesRecordsInBatches(true);
         (provider.get()->*row->fetch)(ids);
         pool.addDataProviderAndStart(std::move(provider));
         started = true;
@@ -155,6 +176,7 @@ void ServerChangesReceiver::launchInitBase(RequestsPool& pool, const std::functi
         if (status)
             message(Localized(QLatin1String(status)));
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
+        provider->setTakesRecordsInBatches(true);
         request(*provider);
         pool.addDataProviderAndStart(std::move(provider));
     };
@@ -191,8 +213,7 @@ StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
         if (!provider)
             continue;
         // Each list is saved on its own, so one that fails leaves the others to be written.
-        if (auto written = row.write(manager_, without(provider->parsedData(), changed.value(row.logType)));
-            !written) {
+        if (auto written = row.write(manager_, *provider, changed.value(row.logType)); !written) {
             manager_.rollback();
             logFailure(written.error());
             if (firstFailure)
@@ -227,6 +248,26 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
     return saved;
 }
 
+StoreStatus ServerChangesReceiver::importStreamedRecords(CoreDataManage& manager, const StreamedRead& read,
+                                                         const QSet<qint32>& excluded)
+{
+    return RecordImport(manager).setRecordBatches([&](const RecordImport::BatchWriter& write) -> StoreStatus {
+        StoreStatus written;
+        const bool complete = read([&](RecordListStream::Batch& batch) {
+            std::erase_if(batch, [&](const QVariantMap& record) {
+                return excluded.contains(record.value(QStringLiteral("id")).toInt());
+            });
+            written = write(batch);
+            return bool(written);
+        });
+        if (!written)
+            return written;
+        if (!complete)
+            return StoreError{0, QStringLiteral("the record list reply is not readable to its end")};
+        return {};
+    });
+}
+
 QList<QVariantMap> ServerChangesReceiver::addedObjects(const RequestsPool& pool, const ChangeList& changeList,
                                                        const QString& key)
 {
@@ -236,10 +277,10 @@ QList<QVariantMap> ServerChangesReceiver::addedObjects(const RequestsPool& pool,
         return {};
     const QStringList added = changeList.ids(ChangeList::serverMode, key, QStringLiteral("add"));
     QList<QVariantMap> objects;
-    for (const QVariant& item : keyedItems(provider->parsedData())) {
+    forEachItem(*provider, [&](const QVariant& item) {
         const QVariantMap object = item.toMap();
         if (added.contains(object.value(QStringLiteral("id")).toString()))
             objects.append(object);
-    }
+    });
     return objects;
 }

@@ -5,6 +5,7 @@
 // the server's deletions. Writes hold the global edit lock (screens only try it and refuse the
 // edit meanwhile). Runs on the engine's queue; requests complete there.
 #include "store/sqlite/StoreError.h"
+#include "sync/protocol/RecordListStream.h"
 
 #include <QHash>
 #include <QList>
@@ -40,6 +41,13 @@ public:
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
     // The fetched objects of one kind that the server's change set has as added.
     static QList<QVariantMap> addedObjects(const RequestsPool& pool, const ChangeList& changeList, const QString& key);
+
+    // Imports records read from a streamed reply: `read` hands them over in batches and answers
+    // whether the reply read to its end as a good one. Records of `excluded` are left out. All in
+    // one transaction: a reply that turns out bad after some batches leaves the store as it was.
+    using StreamedRead = std::function<bool(const RecordListStream::Take&)>;
+    static StoreStatus importStreamedRecords(CoreDataManage& manager, const StreamedRead& read,
+                                             const QSet<qint32>& excluded);
 
 private:
     // Object ids with a change-log row, by the row's object type.

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr char kEnvelopeNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
-
 bool isNamed(const xmlNode* node, const char* name)
 {
     return xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
@@ -18,7 +16,7 @@ bool isNamed(const xmlNode* node, const char* name)
 bool isEnvelopeElement(const xmlNode* node, const char* name)
 {
     return isNamed(node, name) && node->ns
-           && xmlStrEqual(node->ns->href, reinterpret_cast<const xmlChar*>(kEnvelopeNamespace));
+           && xmlStrEqual(node->ns->href, reinterpret_cast<const xmlChar*>(ReplyEnvelope::envelopeNamespace));
 }
 
 std::vector<const xmlNode*> childElements(const xmlNode* node)
@@ -46,19 +44,6 @@ const xmlNode* onlyChildElement(const xmlNode* node)
     return elements.size() == 1 ? elements.front() : nullptr;
 }
 
-int elementsNamed(const xmlNode* node, const QByteArray& name)
-{
-    int count = 0;
-    for (const xmlNode* child = node->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
-            continue;
-        if (!child->ns && isNamed(child, name.constData()))
-            ++count;
-        count += elementsNamed(child, name);
-    }
-    return count;
-}
-
 } // namespace
 
 ReplyEnvelope::Content ReplyEnvelope::contentOf(const XmlDocument& reply, const QString& resultName)
@@ -77,4 +62,17 @@ ReplyEnvelope::Content ReplyEnvelope::contentOf(const XmlDocument& reply, const 
     if (name.isEmpty() || !result || result->ns || !isNamed(result, name.constData()))
         return Content::Unreadable;
     return elementsNamed(envelope, name) == 1 ? Content::Result : Content::Unreadable;
+}
+
+int ReplyEnvelope::elementsNamed(const xmlNode* node, const QByteArray& name)
+{
+    int count = 0;
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (!child->ns && isNamed(child, name.constData()))
+            ++count;
+        count += elementsNamed(child, name);
+    }
+    return count;
 }

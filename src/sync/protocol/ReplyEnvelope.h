@@ -6,9 +6,11 @@
 // reply. Anything else (a wrong or missing envelope namespace, a second Body, a second result,
 // a stray element) makes the reply unreadable, so no value is ever taken from an unexpected
 // place. Text, comments and processing instructions between these elements are ignored.
+#include <QByteArray>
 #include <QString>
 
 class XmlDocument;
+struct _xmlNode;
 
 class ReplyEnvelope {
 public:
@@ -16,4 +18,8 @@ public:
 
     // With an empty result name only a Fault is recognised.
     static Content contentOf(const XmlDocument& reply, const QString& resultName);
+    // Elements in no namespace with this name below `node`, at any depth.
+    static int elementsNamed(const _xmlNode* node, const QByteArray& name);
+
+    static constexpr char envelopeNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
 };

@@ -166,7 +166,7 @@ std::optional<QString> problemInValue(Value value, const QVariant& found, const 
     return QStringLiteral("%1 is not %2: %3").arg(what, meaning(value), quoted(found));
 }
 
-std::optional<QString> problemInItem(const AnswerRule& rule, const QVariant& item, qsizetype index)
+std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index)
 {
     const QString where = QStringLiteral("item %1").arg(index + 1);
     if (item.typeId() != QMetaType::QVariantMap)
@@ -193,15 +193,27 @@ QVariantList itemsOf(const AnswerRule& rule, const QVariant& answer)
     return answer.toList();
 }
 
-} // namespace
-
-std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVariant& answer)
+const AnswerRule* ruleFor(qint32 requestKind)
 {
     const auto& rules = answerRules();
     const auto rule = std::find_if(rules.begin(), rules.end(), [&](const AnswerRule& candidate) {
         return std::find(candidate.kinds.begin(), candidate.kinds.end(), requestKind) != candidate.kinds.end();
     });
-    if (rule == rules.end())
+    return rule == rules.end() ? nullptr : &*rule;
+}
+
+} // namespace
+
+std::optional<QString> ReplyValidator::problemInItem(qint32 requestKind, const QVariant& item, qsizetype index)
+{
+    const AnswerRule* rule = ruleFor(requestKind);
+    return rule && rule->shape != Shape::Text ? problemInDictionary(*rule, item, index) : std::nullopt;
+}
+
+std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVariant& answer)
+{
+    const AnswerRule* rule = ruleFor(requestKind);
+    if (!rule)
         return std::nullopt;
     if (rule->shape == Shape::Text)
         return problemInValue(rule->text, answer, QStringLiteral("the answer"));
@@ -213,7 +225,7 @@ std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVari
         return QStringLiteral("the answer is not a list: %1").arg(quoted(answer));
     const QVariantList items = itemsOf(*rule, answer);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (auto problem = problemInItem(*rule, items.at(i), i))
+        if (auto problem = problemInDictionary(*rule, items.at(i), i))
             return problem;
     }
     return std::nullopt;

@@ -16,4 +16,7 @@ class ReplyValidator {
 public:
     // Nothing when the answer to that request kind may be used; otherwise what is wrong with it.
     static std::optional<QString> problemIn(qint32 requestKind, const QVariant& answer);
+    // The same for one dictionary of a list answer, the `index`th (from 0), for a reader that
+    // meets the items one at a time.
+    static std::optional<QString> problemInItem(qint32 requestKind, const QVariant& item, qsizetype index);
 };

@@ -82,6 +82,7 @@ void SOAPRequestDataProvider::requestGetBalance() { setRequestKind(GetBalance, R
 
 bool SOAPRequestDataProvider::startConnection()
 {
+    hasStreamedRecords_ = false;
     SOAPErrorCode_ = 0;
     SOAPErrorDescription_.clear();
     return DataProvider::startConnection();
@@ -130,6 +131,10 @@ void SOAPRequestDataProvider::processData()
 {
     if (!success())
         return;
+    if (currentRequestKind_ == GetRecordList && receivedData().size() > streamingThreshold_) {
+        processStreamedRecords();
+        return;
+    }
     // Read once: the fault and the answer are looked for in the same document.
     std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
     const ReplyEnvelope::Content content =
@@ -145,16 +150,73 @@ void SOAPRequestDataProvider::processData()
         return;
     }
     xmlParser_.setFreeMemoryUpLimit(kResultMemoryLimit);
-    const std::optional<QVariant> result = xmlParser_.parseXmlNodeName(*reply, resultNodeName_);
-    if (!result) {
+    acceptAnswer(xmlParser_.parseXmlNodeName(*reply, resultNodeName_));
+}
+
+void SOAPRequestDataProvider::acceptAnswer(const std::optional<QVariant>& answer)
+{
+    if (!answer) {
         failAsUnreadable({});
         return;
     }
-    if (const std::optional<QString> problem = ReplyValidator::problemIn(currentRequestKind_, *result)) {
+    if (const std::optional<QString> problem = ReplyValidator::problemIn(currentRequestKind_, *answer)) {
         failAsUnreadable(*problem);
         return;
     }
-    setParsedData(*result); // a null answer leaves no parsed data and still succeeds
+    setParsedData(*answer); // a null answer leaves no parsed data and still succeeds
+}
+
+RecordListStream SOAPRequestDataProvider::recordListStream() const
+{
+    return RecordListStream(resultNodeName_, currentRequestKind_, xmlParser_.folding());
+}
+
+void SOAPRequestDataProvider::processStreamedRecords()
+{
+    if (takesRecordsInBatches_) {
+        const RecordListStream::Verdict verdict =
+            recordListStream().read(receivedData(), [](RecordListStream::Batch&) { return true; });
+        switch (verdict.outcome) {
+        case RecordListStream::Outcome::Read:
+            hasStreamedRecords_ = true;
+            return;
+        case RecordListStream::Outcome::Unfit:
+            failAsUnreadable(verdict.problem);
+            return;
+        case RecordListStream::Outcome::Unreadable:
+            failAsUnreadable({});
+            return;
+        case RecordListStream::Outcome::Fault:
+            readStreamedFault();
+            return;
+        case RecordListStream::Outcome::Unusual:
+        case RecordListStream::Outcome::Stopped:
+            break; // collected below, as the tree reading folds it
+        }
+    }
+    const RecordListStream::Collected collected = recordListStream().collect(receivedData(), xmlParser_);
+    if (collected.content == ReplyEnvelope::Content::Fault)
+        readStreamedFault();
+    else if (collected.content != ReplyEnvelope::Content::Result)
+        failAsUnreadable({});
+    else
+        acceptAnswer(collected.answer);
+}
+
+void SOAPRequestDataProvider::readStreamedFault()
+{
+    // A fault is short: it is read as a tree, like every other fault.
+    if (std::optional<XmlDocument> reply = XmlDocument::read(receivedData()))
+        readFault(*reply, 0);
+    else
+        failAsUnreadable({});
+}
+
+bool SOAPRequestDataProvider::readStreamedRecords(const RecordListStream::Take& take) const
+{
+    if (!hasStreamedRecords_)
+        return false;
+    return recordListStream().read(receivedData(), take).outcome == RecordListStream::Outcome::Read;
 }
 
 void SOAPRequestDataProvider::responseErrorParsing()

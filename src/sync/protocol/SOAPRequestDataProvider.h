@@ -6,7 +6,14 @@
 // (ReplyValidator). A reply of any other shape than ReplyEnvelope's is unreadable. A reply with a
 // status outside 200-299 whose body holds a SOAP fault is read as that fault (SOAP 1.1 services
 // send faults with status 500).
+//
+// A record list reply longer than the streaming threshold is read with the streaming reader
+// (RecordListStream) instead of as a tree, with the same outcome. Its answer is then either
+// collected into parsedData as usual or, for a taker of records in batches (the engine), only
+// checked: parsedData stays empty and the taker reads the records later with
+// readStreamedRecords, so the answer is never held whole.
 #include "sync/protocol/DataProvider.h"
+#include "sync/protocol/RecordListStream.h"
 #include "sync/protocol/RequestBuilder.h"
 #include "sync/protocol/XMLParsing.h"
 
@@ -65,6 +72,16 @@ public:
     const QString& SOAPErrorDescription() const { return SOAPErrorDescription_; }
     XMLParsing& xmlParser() { return xmlParser_; }
 
+    // Record list replies longer than this many bytes are streamed; 0 streams every one.
+    static constexpr qsizetype defaultStreamingThreshold = 4 * 1024 * 1024;
+    void setStreamingThreshold(qsizetype bytes) { streamingThreshold_ = bytes; }
+    void setTakesRecordsInBatches(bool takes) { takesRecordsInBatches_ = takes; }
+    // The answer was checked while streaming and is read with readStreamedRecords.
+    bool hasStreamedRecords() const { return hasStreamedRecords_; }
+    // Reads the reply again and hands its records to `take` in batches; true when the reading
+    // ended as the first did (every record handed on). A taker keeps its writes until then.
+    bool readStreamedRecords(const RecordListStream::Take& take) const;
+
     // The user text of a fault code; none where the fault string of the reply is to be used.
     static std::optional<QString> errorDescriptionByCode(qint64 code);
 
@@ -81,6 +98,11 @@ private:
     // The reply is not of the one readable shape, or a field of its answer does not fit; the
     // reason names the field for the error report.
     void failAsUnreadable(const QString& reason);
+    void processStreamedRecords();
+    void readStreamedFault();
+    // The folded answer of a readable reply: kept when every field fits.
+    void acceptAnswer(const std::optional<QVariant>& answer);
+    RecordListStream recordListStream() const;
 
     qint32 currentRequestKind_ = 0;
     XMLParsing xmlParser_;
@@ -88,4 +110,7 @@ private:
     QString resultNodeName_;
     qint64 SOAPErrorCode_ = 0;
     QString SOAPErrorDescription_;
+    qsizetype streamingThreshold_ = defaultStreamingThreshold;
+    bool takesRecordsInBatches_ = false;
+    bool hasStreamedRecords_ = false;
 };

@@ -119,11 +119,15 @@ std::optional<QVariant> XMLParsing::parseXmlXPathExpression(const QByteArray& xm
 
 std::optional<QVariant> XMLParsing::parseXmlXPathExpression(XmlDocument& document, const QString& xpath)
 {
-    const XmlFolding folding(keyName_, valueName_, arrayItemSign_);
-    auto nodes = nodesFromXMLData(document, xpath, folding);
+    auto nodes = nodesFromXMLData(document, xpath, folding());
     if (!nodes)
         return std::nullopt;
-    QVariant result = folding.parseNodeArray(*nodes);
+    return foldMatches(*nodes);
+}
+
+QVariant XMLParsing::foldMatches(std::vector<NodeDescription>& nodes) const
+{
+    QVariant result = folding().parseNodeArray(nodes);
     if (!isAdmitEmptyNodes_)
         XmlFolding::pruneNulls(result);
     return result;
@@ -138,7 +142,18 @@ std::optional<QVariant> XMLParsing::parseXmlNodeName(const QByteArray& xml, cons
 std::optional<QVariant> XMLParsing::parseXmlNodeName(XmlDocument& document, const QString& nodeName)
 {
     const QString xpath = nodeName.isEmpty() ? QString() : QStringLiteral("//") + nodeName;
-    std::optional<QVariant> result = parseXmlXPathExpression(document, xpath);
+    return onlyValueOf(parseXmlXPathExpression(document, xpath));
+}
+
+std::optional<QVariant> XMLParsing::parseDescribedNodeName(std::vector<NodeDescription>& nodes) const
+{
+    if (nodes.empty())
+        return std::nullopt;
+    return onlyValueOf(foldMatches(nodes));
+}
+
+std::optional<QVariant> XMLParsing::onlyValueOf(std::optional<QVariant> result)
+{
     if (result && result->typeId() == QMetaType::QVariantMap) {
         const QVariantMap map = result->toMap();
         if (map.size() == 1)

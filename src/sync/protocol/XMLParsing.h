@@ -36,6 +36,12 @@ public:
     std::optional<QVariant> parseXmlXPathExpression(XmlDocument& document, const QString& xpath);
     std::optional<QVariant> parseXmlNodeName(XmlDocument& document, const QString& nodeName);
 
+    // The folding of descriptions made elsewhere (a reply read by the streaming reader), the
+    // same as parseXmlNodeName gives for the elements so described; the list is consumed.
+    std::optional<QVariant> parseDescribedNodeName(std::vector<NodeDescription>& nodes) const;
+    // The folding this parser applies, with its key, value and item names.
+    XmlFolding folding() const { return XmlFolding(keyName_, valueName_, arrayItemSign_); }
+
     void setIsAdmitEmptyNodes(bool admit) { isAdmitEmptyNodes_ = admit; }
     bool isAdmitEmptyNodes() const { return isAdmitEmptyNodes_; }
     void setArrayItemSign(const QString& sign) { arrayItemSign_ = sign; }
@@ -44,6 +50,8 @@ public:
     quint64 freeMemoryUpLimit() const { return freeMemoryUpLimit_; }
 
 private:
+    QVariant foldMatches(std::vector<NodeDescription>& nodes) const;
+    static std::optional<QVariant> onlyValueOf(std::optional<QVariant> result);
     std::optional<std::vector<NodeDescription>> nodesFromXMLData(XmlDocument& document, const QString& xpath,
                                                                  const XmlFolding& folding);
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-void initialiseLibraryOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
-
 // A DOCTYPE is where entity expansion and external loads come from: the first sign of one
 // stops the parse, and the reply counts as unreadable.
 void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
@@ -24,6 +18,12 @@ void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
 }
 
 } // namespace
+
+void XmlDocument::initialiseLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
 
 void XmlDocument::Deleter::operator()(xmlDoc* doc) const
 {
@@ -40,7 +40,7 @@ std::optional<XmlDocument> XmlDocument::read(const QByteArray& xml)
 {
     if (xml.isEmpty() || xml.size() > INT_MAX)
         return std::nullopt;
-    initialiseLibraryOnce();
+    initialiseLibrary();
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
         xmlCreateMemoryParserCtxt(xml.constData(), static_cast<int>(xml.size())), xmlFreeParserCtxt);
     if (!parser || !parser->sax)

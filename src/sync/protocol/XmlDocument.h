@@ -14,6 +14,8 @@ class XmlDocument {
 public:
     // None when the bytes are not a readable XML document.
     static std::optional<XmlDocument> read(const QByteArray& xml);
+    // Once per process, before any reading (the streaming reader too); later calls do nothing.
+    static void initialiseLibrary();
 
     _xmlDoc* get() const { return doc_.get(); }
     // Length of the bytes it was read from, which decides the node-freeing mode.

@@ -15,6 +15,10 @@ public:
 
     XmlFolding(QString keyName, QString valueName, QString arrayItemSign);
 
+    const QString& keyName() const { return keyName_; }
+    const QString& valueName() const { return valueName_; }
+    const QString& arrayItemSign() const { return arrayItemSign_; }
+
     // Folds a list of sibling descriptions; the list is consumed as it goes.
     QVariant parseNodeArray(std::vector<NodeDescription>& nodes) const;
     // Folds one description: its text, its folded children, both, or nothing.

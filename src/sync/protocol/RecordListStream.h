@@ -1,0 +1,59 @@
+#pragma once
+// A record list answer read with XmlReplyStream, one record at a time, so that neither the reply's
+// tree nor its folded answer is ever held whole. Each child of the result element is folded as the
+// tree reading folds it (XmlFolding), taken as one record of the keyed map the service sends, its
+// nulls pruned, and checked by ReplyValidator; the records are handed on in batches.
+//
+// Only the usual shape is read this way: "item" children that each fold to a key and a value,
+// with no key twice and no text of the result's own. Any other shape is "unusual": the caller then
+// collects the answer (collect), which folds it exactly as the tree reading does.
+//
+// Batches are handed on before the reply has been read to its end; they count only when the
+// verdict is Read. A taker that writes them keeps its writes open until then.
+#include "sync/protocol/NodeDescription.h"
+#include "sync/protocol/ReplyEnvelope.h"
+#include "sync/protocol/XmlFolding.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class XMLParsing;
+
+class RecordListStream {
+public:
+    enum class Outcome { Unreadable, Fault, Unusual, Unfit, Stopped, Read };
+    struct Verdict {
+        Outcome outcome;
+        QString problem; // of an Unfit answer: what does not fit, for the error report
+    };
+    using Batch = std::vector<QVariantMap>;
+    // Answers false when the taker cannot go on; nothing more is then handed on (Stopped).
+    using Take = std::function<bool(Batch&)>;
+
+    static constexpr qsizetype batchSize = 500;
+
+    RecordListStream(QString resultName, qint32 requestKind, XmlFolding folding);
+
+    Verdict read(const QByteArray& reply, const Take& take) const;
+
+    struct Collected {
+        ReplyEnvelope::Content content;
+        std::optional<QVariant> answer; // of a Result: as parser.parseXmlNodeName would give it
+    };
+    Collected collect(const QByteArray& reply, XMLParsing& parser) const;
+
+private:
+    // The record of one child: none when the answer is of an unusual shape, an invalid QVariant
+    // when the record folds to nothing.
+    std::optional<QVariant> recordOf(NodeDescription& child, QSet<QString>& keys) const;
+
+    QString resultName_;
+    qint32 requestKind_;
+    XmlFolding folding_;
+};

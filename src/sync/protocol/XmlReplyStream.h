@@ -1,0 +1,32 @@
+#pragma once
+// One reply read front to back with libxml2's streaming reader, so a large reply is never held
+// as a tree: the same strict, closed reading as XmlDocument (no entity substitution, no network,
+// no DTD, no huge-document mode, a DOCTYPE makes the reply unreadable) and the same one shape of
+// ReplyEnvelope, checked as the elements go by. Each child of the result element is described as
+// it completes (XmlNodeDescriber) and handed on; the reader frees it when it moves past it. The
+// verdict comes at the end, after the last byte: a reply that breaks off or turns out to be of
+// another shape after some children were handed on is still unreadable.
+#include "sync/protocol/NodeDescription.h"
+#include "sync/protocol/ReplyEnvelope.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class XmlReplyStream {
+public:
+    using Child = std::function<void(NodeDescription&)>;
+
+    XmlReplyStream(QString resultName, std::function<QString(const QString&)> decodeEntities);
+
+    // Reads the whole reply; `child` gets each described child of the result element, in order.
+    // The result element's own text, joined as the tree reading joins it, is in resultText().
+    ReplyEnvelope::Content read(const QByteArray& xml, const Child& child);
+    const QString& resultText() const { return resultText_; }
+
+private:
+    QString resultName_;
+    std::function<QString(const QString&)> decodeEntities_;
+    QString resultText_;
+};

@@ -1,0 +1,134 @@
+// A record list reply read with the streaming reader comes to what the tree reading makes of it:
+// the same outcome and answer when the answer is collected, and the same records, batch by batch,
+// for a taker of batches. The table holds the usual shape and the shapes the streaming reader
+// leaves to collecting.
+#include "sync/ProviderHarness.h"
+#include "sync/RecordListReply.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray reply(const QByteArray& result)
+{
+    return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+           "<ns1:getRecordListResponse xmlns:ns1=\"urn:lumora\"><getRecordListReturn>"
+           + result + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+QByteArray field(const char* key, const char* value)
+{
+    return QByteArray("<item><key>") + key + "</key><value>" + value + "</value></item>";
+}
+
+QByteArray record(const char* id, const QByteArray& extra = {})
+{
+    return QByteArray("<item><key>") + id + "</key><value>" + field("id", id)
+           + field("operation_date", "2026-03-01 12:00:00") + field("operation_type", "3") + field("sum", "-5") + extra
+           + "</value></item>";
+}
+
+struct Shape {
+    const char* name;
+    QByteArray body;
+};
+
+std::vector<Shape> shapes()
+{
+    return {
+        {"usual", recordListReply(3)},
+        {"empty answer", reply("")},
+        {"record folding to nothing", reply(record("7") + "<item><key>8</key><value/></item>")},
+        {"comment inside a record", reply(record("7", "<!-- note -->"))},
+        {"records as a plain list", reply("<item>" + field("id", "7") + "</item>")},
+        {"key given twice", reply(record("7") + record("7"))},
+        {"text of the answer's own", reply(record("7") + "stray")},
+        {"element beside the items", reply(record("7") + "<total>1</total>")},
+        {"field that does not fit", reply(record("7") + record("8", field("place_id", "x")))},
+        {"item without a value", reply("<item><key>7</key></item>")},
+    };
+}
+
+struct Outcome {
+    bool success = false;
+    qint64 errorCode = 0;
+    QString reason;
+    QVariant answer;
+    bool streamed = false;
+    QVariantMap records; // by id, as a taker of batches gets them
+};
+
+Outcome read(const QByteArray& body, qsizetype threshold, bool batches)
+{
+    LoopbackServer server([&](const ReceivedRequest&) { return ScriptedReply{200, body}; });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    RecordingDelegate delegate;
+    auto provider = queue.run<SOAPRequestDataProvider>(delegate, [&](auto& p) {
+        p.setStreamingThreshold(threshold);
+        p.setTakesRecordsInBatches(batches);
+        p.requestGetRecordList(std::nullopt);
+    });
+    Outcome outcome;
+    outcome.success = provider->success();
+    outcome.errorCode = provider->error() ? provider->error()->code : 0;
+    outcome.reason = provider->error() ? provider->error()->userInfo.value("NSLocalizedFailureReason").toString() : QString();
+    outcome.answer = provider->parsedData();
+    outcome.streamed = provider->hasStreamedRecords();
+    queue.sync([&] {
+        const bool complete = provider->readStreamedRecords([&](RecordListStream::Batch& batch) {
+            EXPECT_LE(qsizetype(batch.size()), RecordListStream::batchSize);
+            for (const QVariantMap& item : batch)
+                outcome.records.insert(item.value("id").toString(), item);
+            return true;
+        });
+        EXPECT_EQ(complete, outcome.streamed);
+    });
+    queue.release(provider);
+    return outcome;
+}
+
+QVariantMap byId(const QVariant& answer)
+{
+    QVariantMap records;
+    for (const QVariant& item : answer.toMap())
+        records.insert(item.toMap().value("id").toString(), item);
+    return records;
+}
+
+TEST(StreamedRecordListTest, StreamingComesToWhatTheTreeReadingMakes)
+{
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        const Outcome tree = read(shape.body, SOAPRequestDataProvider::defaultStreamingThreshold, false);
+        const Outcome collected = read(shape.body, 0, false);
+        EXPECT_EQ(collected.success, tree.success);
+        EXPECT_EQ(collected.errorCode, tree.errorCode);
+        EXPECT_EQ(collected.reason, tree.reason);
+        EXPECT_EQ(collected.answer, tree.answer);
+        EXPECT_FALSE(collected.streamed);
+
+        const Outcome batches = read(shape.body, 0, true);
+        EXPECT_EQ(batches.success, tree.success);
+        EXPECT_EQ(batches.errorCode, tree.errorCode);
+        EXPECT_EQ(batches.reason.isEmpty(), tree.reason.isEmpty());
+        if (batches.streamed) {
+            EXPECT_FALSE(batches.answer.isValid());
+            EXPECT_EQ(batches.records, byId(tree.answer));
+        } else {
+            EXPECT_EQ(batches.answer, tree.answer); // an unusual shape is collected
+        }
+    }
+}
+
+TEST(StreamedRecordListTest, TheUsualShapeIsHandedOverInBatches)
+{
+    const Outcome batches = read(recordListReply(1234), 0, true);
+    ASSERT_TRUE(batches.success);
+    EXPECT_TRUE(batches.streamed);
+    EXPECT_EQ(batches.records.size(), 1234);
+    EXPECT_EQ(batches.records.value("50007").toMap().value("sum"), "-8");
+}
+
+} // namespace
