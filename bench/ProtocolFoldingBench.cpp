@@ -1,12 +1,10 @@
-// Folding a getRecordList reply of 100,000 records the way a provider reads it (the envelope's
-// shape, the answer element in the freeing mode, then the check of every field), next to
-// `xmllint --stream --noout` reading the same file in the same run. Prints the one line bench/run
-// collects.
+// Folding a getRecordList reply of 100 MB the way a provider reads a large one for the engine
+// (the streaming reader: the envelope's shape, each record folded and its fields checked, handed
+// on in batches), next to `xmllint --stream --noout` reading the same file in the same run.
+// Prints the one line bench/run collects.
 #include "sync/RecordListReply.h"
-#include "sync/protocol/ReplyEnvelope.h"
-#include "sync/protocol/ReplyValidator.h"
+#include "sync/protocol/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
-#include "sync/protocol/XMLParsing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,25 +17,20 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+constexpr int kRecords = 100000; // a reply of about 100 MB
 
 double foldSeconds(const QByteArray& reply, qsizetype& records)
 {
     QElapsedTimer timer;
     timer.start();
-    XMLParsing parser;
-    parser.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
-    parser.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
-    std::optional<XmlDocument> document = XmlDocument::read(reply);
-    if (!document)
+    const RecordListStream stream(QStringLiteral("getRecordListReturn"), SOAPRequestDataProvider::GetRecordList,
+                                  XmlFolding(QStringLiteral("key"), QStringLiteral("value"), QStringLiteral("item")));
+    const RecordListStream::Verdict verdict = stream.read(reply, [&](RecordListStream::Batch& batch) {
+        records += qsizetype(batch.size());
+        return true;
+    });
+    if (verdict.outcome != RecordListStream::Outcome::Read)
         return -1;
-    if (ReplyEnvelope::contentOf(*document, QStringLiteral("getRecordListReturn")) != ReplyEnvelope::Content::Result)
-        return -1;
-    parser.setFreeMemoryUpLimit(7000000);
-    const auto result = parser.parseXmlNodeName(*document, QStringLiteral("getRecordListReturn"));
-    if (!result || ReplyValidator::problemIn(SOAPRequestDataProvider::GetRecordList, *result))
-        return -1;
-    records = result->toMap().size();
     return timer.nsecsElapsed() / 1e9;
 }
 

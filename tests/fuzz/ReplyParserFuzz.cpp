@@ -1,7 +1,10 @@
 // libFuzzer entry for the reply parser: every input is read the way a SOAP provider reads a
 // reply (fault lookup, then the answer element, once keeping and once freeing the document),
+// with the streaming reader as a large record list is read (checked in batches, and collected),
 // and additionally with an XPath taken from the input's first line. Any crash, leak or
 // undefined behaviour is a finding.
+#include "sync/protocol/RecordListStream.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/protocol/XMLParsing.h"
 
 #include <QByteArray>
@@ -29,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XMLParsing keeping = soapParser(0, false);
     keeping.parseXmlNodeName(reply, QStringLiteral("SOAP-ENV:Fault"));
     keeping.parseXmlNodeName(reply, QStringLiteral("getRecordListReturn"));
+    const RecordListStream stream(QStringLiteral("getRecordListReturn"), SOAPRequestDataProvider::GetRecordList,
+                                  keeping.folding());
+    stream.read(reply, [](RecordListStream::Batch&) { return true; });
+    stream.collect(reply, keeping);
     XMLParsing freeing = soapParser(1, true);
     freeing.parseXmlNodeName(reply, QStringLiteral("item"));
 
