@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
+#include "shell/PassCodeStore.h"
 #include "shell/ui/LanguageViewController.h"
 #include "shell/ui/PassCode.h"
 #include "shell/ui/SettingsViewController.h"
@@ -254,7 +255,7 @@ TEST_F(SettingsScreenTest, ThePasscodeSwitchCallsTheLockAndIsOffAgainWithoutACod
 
     // With a code it stays on; the passcode screen's Cancel switches it off.
     tapRow(S::generalSection, S::passCodeRow);
-    UserDefaults::standard().setValue("passCode", "salted-hash");
+    ASSERT_TRUE(PassCodeStore::store(QStringLiteral("1234")));
     reappear();
     EXPECT_TRUE(checked(S::generalSection, S::passCodeRow));
     NotificationCenter::defaultCenter().post(PassCode::closeNotificationName);
