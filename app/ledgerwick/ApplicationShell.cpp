@@ -3,27 +3,37 @@
 #include "entry/SavedSelections.h"
 #include "entry/core/DefaultFastOperationsDataSource.h"
 #include "entry/ui/FinanceViewController.h"
+#include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/FprintdAuthenticator.h"
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/ui/HistoryViewController.h"
 #include "shell/AppURLParser.h"
 #include "shell/FrontViewController.h"
+#include "shell/AccountDeletionRequest.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/LockOperations.h"
 #include "shell/LockSettings.h"
+#include "shell/WhatsNewCoordinator.h"
+#include "shell/ui/DeleteAccountWebViewController.h"
+#include "shell/ui/DescriptionViewController.h"
+#include "shell/ui/ExportViewController.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
+#include "shell/ui/ToDevelopersViewController.h"
+#include "shell/ui/WhatsNewViewController.h"
 #include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/ui/QRConfirmation.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
+#include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
@@ -31,6 +41,17 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSysInfo>
+
+namespace {
+
+QXLMail::Device thisDevice()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return {deviceSystemVersion(), QSysInfo::prettyProductName(), version, version};
+}
+
+} // namespace
 
 ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry,
                                    BalanceRootViewController::Stores balance, ScreenPresenter::Idiom idiom)
@@ -52,12 +73,19 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
     syncScreen_ = new SyncViewController(engine);
     engine.setStatusDisplay(syncScreen_->statusDisplay());
+    SyncCoreDataStorage& writer = balance.writer;
+    const auto push = [this](ViewController* screen) { more_->navigationController()->pushViewController(screen); };
     more_ = new MoreViewController(
-        {{QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("ShoppingList")),
-          [this, shopping] { more_->navigationController()->pushViewController(new PurchaseGroupeList(shopping)); }},
-         {QStringLiteral("smsEntry"), Localized(QStringLiteral("SMS and receipts")), [this, sms] { showSmsHistory(sms); }},
-         {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), [this] { tabs_->findAndOpenSettings(); }},
-         {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
+        {{MoreViewController::shoppingListEntry, [push, shopping] { push(new PurchaseGroupeList(shopping)); }},
+         {MoreViewController::smsEntry, [this, sms] { showSmsHistory(sms); }},
+         {MoreViewController::exportEntry, [push, &writer] { push(new ExportViewController(writer)); }},
+         {MoreViewController::aboutEntry,
+          [push] { push(new DescriptionViewController(QCoreApplication::applicationVersion())); }},
+         {MoreViewController::messageEntry, [push] { push(new ToDevelopersViewController(thisDevice())); }},
+         {MoreViewController::deleteAccountEntry, [this] { showDeleteAccount(); }},
+         {MoreViewController::settingsEntry, [this] { tabs_->findAndOpenSettings(); }}},
+        idiom == ScreenPresenter::Idiom::phone ? std::function<void()>([this] { actions_->alertAskLogout(); })
+                                               : std::function<void()>());
     // A receipt the service read while the user has no import rules gets its message.
     SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
     // A tab is one line here, in the order the tab bar shows them after the operation screen.
@@ -99,6 +127,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.pasteboardText = [] { return QGuiApplication::clipboard()->text(); };
     hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
     hooks.loadWidgetOperations = [&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); };
+    hooks.startWhatsNew = [this] { startWhatsNew(); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
     front_->viewDidAppear();
@@ -116,6 +145,30 @@ void ApplicationShell::openRecord(int tab, const QDateTime& date, qint32 id)
     // An SMS's operation opens on the operation tab, at its day, ready to edit.
     tabs_->selectFinanceRoot();
     tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+}
+
+void ApplicationShell::showDeleteAccount()
+{
+    auto* page = new DeleteAccountWebViewController(AccountDeletionRequest::current());
+    more_->navigationController()->present(new NavigationController(page));
+}
+
+void ApplicationShell::startWhatsNew()
+{
+    // One coordinator per main screen shown; a message arriving after the window changed is
+    // shown over whatever main screen is there, or not at all.
+    whatsNew_ = std::make_unique<WhatsNewCoordinator>(
+        [tabs = QPointer<RootTabBarController>(tabs_)](const WhatsNewMessageDTO& message) {
+            if (!tabs)
+                return;
+            auto* sheet = new NavigationController(new WhatsNewViewController(message));
+            sheet->setModalPresentationStyle(ViewController::PresentationStyle::FormSheet);
+            sheet->setPreferredContentSize(QSize(400, 500));
+            if (!tabs->present(sheet))
+                delete sheet;
+        },
+        WhatsNewStorage(UserDefaults::standard()));
+    whatsNew_->start();
 }
 
 ApplicationShell::~ApplicationShell()

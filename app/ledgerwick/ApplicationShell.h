@@ -1,8 +1,9 @@
 #pragma once
 // The application's screens put together around one engine: the login screen in its stack, the
 // phone's tab bar (operation screen, balances, history, synchronisation screen, and More with the
-// shopping lists, the SMS history and the settings), the window root that swaps them, the global actions
-// registered with the engine and the links' parser, and the application delegate with its hooks
+// shopping lists, the SMS history, the settings, export, about, a comment to the developers and
+// account deletion), the what's-new message over the main screen, the window root that swaps
+// them, the global actions registered with the engine and the links' parser, and the application delegate with its hooks
 // into the engine, the clipboard and the widget's payments. main() builds one over the shared
 // engine and screens' store; the screen tests build one over an engine of their own against the
 // stand-in service.
@@ -27,6 +28,7 @@ class ShellRootView;
 class SyncBase;
 class SyncViewController;
 class WindowLock;
+class WhatsNewCoordinator;
 
 class ApplicationShell {
 public:
@@ -51,6 +53,8 @@ public:
 private:
     void showSmsHistory(const SmsImportStores& stores);
     void openRecord(int tab, const QDateTime& date, qint32 id);
+    void showDeleteAccount();
+    void startWhatsNew();
 
     SyncBase& engine_;
     std::shared_ptr<GlobalActions> actions_;
@@ -65,4 +69,5 @@ private:
     MoreViewController* more_;
     QPointer<ShellRootView> root_;
     WindowLock* windowLock_;
+    std::unique_ptr<WhatsNewCoordinator> whatsNew_;
 };

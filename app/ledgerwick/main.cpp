@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv); // takes Qt's own options (-platform, ...) off the list
     QApplication::setApplicationName(QStringLiteral("ledgerwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));
+    QApplication::setApplicationVersion(QStringLiteral(LEDGERWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ledgerwick"));
 
     const LaunchOptions::Parsed parsed = LaunchOptions::parse(QApplication::arguments(), QProcessEnvironment::systemEnvironment());

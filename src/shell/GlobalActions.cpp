@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppURLParser.h"
+#include "shell/WhatsNewStorage.h"
 #include "sync/engine/SyncBase.h"
 
 #include <QTimer>
@@ -119,6 +120,8 @@ void GlobalActions::doLogout()
     }
     UserDefaults::standard().setValue(QStringLiteral("userOut"), true);
     executeLogoutActions();
+    // The next login asks for the service's message again.
+    WhatsNewStorage(UserDefaults::standard()).reset();
     engine_.takeOffCurrentUser();
     selections_.clearSelections();
     resetCurrentUserState();

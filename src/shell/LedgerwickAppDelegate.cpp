@@ -30,6 +30,8 @@ void LedgerwickAppDelegate::setWindowRootView()
         return;
     }
     roots_.setMainScreenAsRoot();
+    if (hooks_.startWhatsNew)
+        hooks_.startWhatsNew();
     hooks_.loadWidgetOperations();
     executePasteboardSynchronization();
     initUpdateTimer();

@@ -29,6 +29,8 @@ public:
         std::function<void(const QString&)> synchronizePasteboardText;
         // The import of the widget's payments.
         std::function<void()> loadWidgetOperations;
+        // Asks the service for a message to show over the main screen (at most once a day).
+        std::function<void()> startWhatsNew;
     };
 
     // `entries`: GlobalActions, which asks the main screen's balance to refresh; `lock`: the cover

@@ -35,6 +35,7 @@
 #include "sync/ui/SyncViewController.h"
 #include "sync_engine/EngineHarness.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
@@ -293,7 +294,7 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     app.device.engine().executeSynchronization();
     ASSERT_TRUE(app.device.engine().isSyncProcess());
     app.shell.tabs().setSelectedIndex(app.shell.tabs().moreIndex());
-    app.shell.tabs().viewControllerAt(app.shell.tabs().moreIndex())->findChild<QPushButton*>("logoutEntry")->click();
+    app.shell.tabs().viewControllerAt(app.shell.tabs().moreIndex())->findChild<QAction*>("logoutItem")->trigger();
     ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
     alerts.press(*visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")), Localized("Да"));
     ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));

@@ -224,7 +224,7 @@ TEST_F(CsvExportTest, FailuresAreReportedAndKeepThePreviousFile)
 
 class RecordingCsvDelegate : public QObject, public CsvCreatingDelegate {
 public:
-    void csvCreatingFinished(bool created) override
+    void csvCreatingFinished(bool created, const QString&) override
     {
         EXPECT_TRUE(MainQueue::isCurrent());
         outcomes.push_back(created);

@@ -6,6 +6,9 @@
 #include "foundation/ui/SerialViewConstructor.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/NamedButton.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/ui/RegisterViewController.h"
 #include "store/engine/CoreDataManage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
@@ -54,6 +57,7 @@ LoginViewController::LoginViewController(SyncBase& engine, std::function<void()>
     , textPassword_(new QLineEdit(this))
     , enterButton_(new QPushButton(Localized(QStringLiteral("Войти")), this))
     , demoButton_(new QPushButton(Localized(QStringLiteral("Демо режим")), this))
+    , registerButton_(namedButton(Localized(QStringLiteral("Регистрация")), "registerButton", this))
 {
     textLogin_->setObjectName(QStringLiteral("textLogin"));
     textPassword_->setObjectName(QStringLiteral("textPassword"));
@@ -73,12 +77,14 @@ LoginViewController::LoginViewController(SyncBase& engine, std::function<void()>
     layout->addWidget(textPassword_);
     layout->addWidget(enterButton_);
     layout->addWidget(demoButton_);
+    layout->addWidget(registerButton_);
     layout->addStretch(2);
     layout->addWidget(copyright);
 
     connect(enterButton_, &QPushButton::clicked, this, &LoginViewController::authorizate);
     connect(demoButton_, &QPushButton::clicked, this, &LoginViewController::enterDemoAccount);
     connect(textPassword_, &QLineEdit::returnPressed, this, &LoginViewController::authorizate);
+    connect(registerButton_, &QPushButton::clicked, this, &LoginViewController::showRegistration);
 }
 
 LoginViewController::~LoginViewController() = default;
@@ -174,4 +180,16 @@ void LoginViewController::alertWrongLogin()
     AlertHelper::showAlertFromWithTitleMessageButtonTitleAction(this, Localized(QStringLiteral("Authorization")),
                                                                 Localized(QStringLiteral("InvalidLoginPassword")),
                                                                 Localized(QStringLiteral("Ok")), {});
+}
+
+void LoginViewController::setUserLogin(const QString& login)
+{
+    textLogin_->setText(login);
+    textPassword_->clear();
+}
+
+void LoginViewController::showRegistration()
+{
+    if (NavigationController* stack = navigationController())
+        stack->pushViewController(new RegisterViewController([this](const QString& login) { setUserLogin(login); }));
 }

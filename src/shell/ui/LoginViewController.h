@@ -4,7 +4,8 @@
 // with a family logs in without the network, anyone else through the service; the demo account
 // from the defaults list. A login ends in fixUser, which makes the user current and asks the
 // application delegate for the main screen. The password field is emptied whenever the screen
-// is left; the password itself lives only in the keyring.
+// is left; the password itself lives only in the keyring. A new account is registered from here,
+// and its e-mail comes back to the login field.
 #include "platform/ui/ViewController.h"
 
 #include <functional>
@@ -28,6 +29,9 @@ public:
     void fixUser(const User& user);
     void syncBaseDidExecute(bool success);
     void alertWrongLogin();
+    // After a registration: the e-mail in its field, the password field empty.
+    void setUserLogin(const QString& login);
+    void showRegistration();
 
     QLineEdit* textLogin() const { return textLogin_; }
     QLineEdit* textPassword() const { return textPassword_; }
@@ -48,4 +52,5 @@ private:
     QLineEdit* textPassword_;
     QPushButton* enterButton_;
     QPushButton* demoButton_;
+    QPushButton* registerButton_;
 };

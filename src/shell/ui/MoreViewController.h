@@ -1,19 +1,36 @@
 #pragma once
-// The More tab: a list of what the application offers beyond the tabs. Each entry is a title
-// and what a tap does; the shell gives the entries that exist (logging out, for now).
+// The More tab of the phone: the features without a tab of their own, in three groups (shopping
+// lists, SMS and receipts, export; about, a comment to the developers, account deletion;
+// settings), and "Выход" in the navigation bar. The rows are fixed here; the shell gives what a
+// tap on each does, by the row's object name. A row the shell gives nothing for is shown but
+// cannot be tapped.
 #include "platform/ui/ViewController.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <functional>
-#include <vector>
 
 class MoreViewController final : public ViewController {
     Q_OBJECT
 public:
-    struct Entry {
-        QString name; // the entry's button is found by this object name
-        QString title;
-        std::function<void()> action;
-    };
+    // The rows' object names.
+    static constexpr const char* shoppingListEntry = "shoppingListEntry";
+    static constexpr const char* smsEntry = "smsEntry";
+    static constexpr const char* exportEntry = "exportEntry";
+    static constexpr const char* aboutEntry = "aboutEntry";
+    static constexpr const char* messageEntry = "messageToDeveloperEntry";
+    static constexpr const char* deleteAccountEntry = "deleteAccountEntry";
+    static constexpr const char* settingsEntry = "settingsEntry";
 
-    explicit MoreViewController(std::vector<Entry> entries, QWidget* parent = nullptr);
+    using Actions = QHash<QString, std::function<void()>>;
+
+    // `logout`: the bar's "Выход" (the phone's; none when empty).
+    MoreViewController(Actions actions, std::function<void()> logout, QWidget* parent = nullptr);
+
+    // The rows' titles, group by group, as the screen shows them.
+    QList<QStringList> sectionTitles() const;
+
+private:
+    QList<QStringList> titles_;
 };

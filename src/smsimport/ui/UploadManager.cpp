@@ -6,10 +6,10 @@
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/UploadReply.h"
 #include "store/screens/UICoreDataStorage.h"
+#include "sync/protocol/CredentialAddress.h"
 #include "sync/protocol/ProtocolEnvironment.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -53,10 +53,7 @@ QUrl UploadManager::getUploadUrl()
 
 bool UploadManager::mayCarryCredentials(const QUrl& address)
 {
-    if (address.scheme() == QLatin1String("https"))
-        return true;
-    return address.scheme() == QLatin1String("http") &&
-           (address.host() == QLatin1String("localhost") || QHostAddress(address.host()).isLoopback());
+    return CredentialAddress::mayCarryCredentials(address);
 }
 
 void UploadManager::performLargeUploadFile(UploadManagerDelegate* delegate, const QString& filePath)

@@ -19,19 +19,27 @@ BalanceCoreDataStorage::BalanceCoreDataStorage(QString storeDirectory)
 
 void BalanceCoreDataStorage::writeDataToCSVFormat(QObject* delegate)
 {
+    writeDataToCSVFormat(delegate, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void BalanceCoreDataStorage::writeDataToCSVFormat(QObject* delegate, const QString& directory)
+{
     QPointer<QObject> listener(delegate);
-    storageQueue()->async([this, listener] {
+    storageQueue()->async([this, listener, directory] {
         bool created = false;
+        QString pathOrFailure;
         if (auto opened = connection()) {
-            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            auto written = BalanceCsvExport(*opened.value()).writeDataToCSVFormat(documents);
+            auto written = BalanceCsvExport(*opened.value()).writeDataToCSVFormat(directory);
             if (!written)
                 qCWarning(lwStore) << "CSV export failed:" << written.error().code << written.error().message;
             created = written.ok();
+            pathOrFailure = created ? written.value() : written.error().message;
+        } else {
+            pathOrFailure = opened.error().message;
         }
-        MainQueue::async([listener, created] {
+        MainQueue::async([listener, created, pathOrFailure] {
             if (auto* target = dynamic_cast<CsvCreatingDelegate*>(listener.data()))
-                target->csvCreatingFinished(created);
+                target->csvCreatingFinished(created, pathOrFailure);
         });
     });
 }

@@ -17,9 +17,11 @@ public:
     void setCountBalanceDate(std::optional<QDateTime> date) { recountDate_.setCountBalanceDate(std::move(date)); }
     std::optional<QDateTime> countBalanceDate() const { return recountDate_.countBalanceDate(); }
 
-    // Queues the export into the Documents folder and returns at once; the delegate, when it is
-    // a CsvCreatingDelegate still alive by then, hears the outcome on the main queue.
+    // Queues the export into the Documents folder (or the given one) and returns at once; the
+    // delegate, when it is a CsvCreatingDelegate still alive by then, hears the outcome on the
+    // main queue.
     void writeDataToCSVFormat(QObject* delegate);
+    void writeDataToCSVFormat(QObject* delegate, const QString& directory);
 
 protected:
     explicit BalanceCoreDataStorage(QString storeDirectory);
