@@ -28,6 +28,7 @@
 #include "shell/ui/ShellRootView.h"
 #include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
+#include "shell_ui/ShellFixture.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -46,81 +47,6 @@
 #include <QTest>
 
 namespace {
-
-// One device with the whole shell over its engine and store.
-class ShellDevice {
-public:
-    ShellDevice()
-        : device(annaEmail, password)
-        , ui(device.directory(), device.writer())
-        , lookups(device.directory())
-        , balancePlaces(device.directory())
-        , selections(UserDefaults::standard())
-        , shell(device.engine(),
-                {ui, lookups, selections, UserDefaults::standard(), [] { return true; },
-                 [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
-                {balancePlaces, ui, device.writer()}, ScreenPresenter::Idiom::phone)
-    {
-        shell.rootView().resize(375, 667);
-        shell.rootView().show();
-    }
-
-    LoginViewController& login() { return shell.login(); }
-    bool onLoginScreen() { return shell.rootView().isLoginRoot(); }
-    void logIn(const QString& email, const QString& pass)
-    {
-        login().textLogin()->setText(email);
-        login().textPassword()->setText(pass);
-        login().findChild<QPushButton*>("enterButton")->click();
-    }
-
-    EngineDevice device;
-    UICoreDataStorage ui;
-    UICoreDataManage lookups;
-    UICoreDataManage balancePlaces;
-    SavedSelections selections;
-    ApplicationShell shell;
-};
-
-class ShellScreensTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        initGlobalState(DeviceTraits{false, 568.0});
-        AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
-        settings.setDefaultDictionary();
-        settings.updateSettings();
-        UserDefaults::standard().removeObjectForKey("lastUserID");
-        UserDefaults::standard().removeObjectForKey("userOut");
-    }
-
-    void TearDown() override
-    {
-        resetCurrentUserState();
-        EngineTest::TearDown();
-    }
-
-    bool alertShown(const QString& title, const QString& message)
-    {
-        return waitUntil([&] {
-            for (auto id : alerts.visible()) {
-                if (alerts.alert(id).title == title && alerts.alert(id).message == message)
-                    return true;
-            }
-            return false;
-        });
-    }
-
-    std::optional<RecordingAlertPresenter::AlertId> visibleAlertWith(const QString& message)
-    {
-        for (auto id : alerts.visible()) {
-            if (alerts.alert(id).message == message)
-                return id;
-        }
-        return std::nullopt;
-    }
-};
 
 TEST_F(ShellScreensTest, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
 {
@@ -158,6 +84,8 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     EXPECT_EQ(currentUserIdentString(), "1000000000539");
     EXPECT_EQ(keychain.read(Keychain::serviceName, AppSettingsScanner::demoAccount().login), std::nullopt)
         << "the built-in password is not remembered";
+    // The service's message is asked for once after login; no run may follow.
+    ASSERT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
     const auto requestsAfterLogin = service.log().entries().size();
 
     // Every road to a run: the timer, activation, the background with period -1.

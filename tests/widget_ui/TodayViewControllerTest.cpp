@@ -4,6 +4,7 @@
 // logged-in user, the compact and please-login looks, and shared-store files it cannot use.
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
+#include "fakes/DesktopUrlRecorder.h"
 #include "platform/AppGroupStore.h"
 #include "platform/PropertyListFile.h"
 #include "support/EventLoop.h"
@@ -20,7 +21,6 @@
 #include "widget/ui/TodayViewController.h"
 
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -64,14 +64,6 @@ QVariantList templates(int count, const QString& prefix = QStringLiteral("Cat"))
         list.append(storedTemplate(100 + slot, prefix + QString::number(slot), slot == 0 ? pngIcon() : QByteArray()));
     return list;
 }
-
-class UrlReceiver final : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> received;
-public slots:
-    void open(const QUrl& url) { received.push_back(url); }
-};
 
 class TodayViewControllerTest : public testing::Test {
 protected:
@@ -193,13 +185,15 @@ TEST_F(TodayViewControllerTest, WhatATemplateTapDoes)
 
 TEST_F(TodayViewControllerTest, TheSettingsAddressGoesToTheDesktop)
 {
-    UrlReceiver desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("penniweave"), &desktop, "open");
-    TodayViewController widget;
-    widget.operationsView()->cell(4)->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("penniweave"));
-    ASSERT_EQ(desktop.received.size(), 1u);
-    EXPECT_EQ(desktop.received.front().toString(), "penniweave://localhost/settings?fastOperationToOpen=4");
+    std::vector<QUrl> received;
+    {
+        DesktopUrlRecorder desktop({QStringLiteral("penniweave")});
+        TodayViewController widget;
+        widget.operationsView()->cell(4)->click();
+        received = desktop.received;
+    }
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.front().toString(), "penniweave://localhost/settings?fastOperationToOpen=4");
 }
 
 TEST_F(TodayViewControllerTest, APaymentIsReportedDoneOnlyWhenTheSharedStoreTookIt)
@@ -344,4 +338,3 @@ TEST_F(TodayViewControllerTest, ASharedStoreItCannotUseIsLeftAsItIs)
 
 } // namespace
 
-#include "TodayViewControllerTest.moc"

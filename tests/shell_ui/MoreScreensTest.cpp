@@ -1,0 +1,332 @@
+// The screens reached from the login screen and from More, headless against the stand-in:
+// registration back to the login screen, the service's message over the main screen, the
+// account-deletion page and the headers the service received, the export, the comment mail and
+// the entries of More and About, each through its real controls.
+#include "fakes/DesktopUrlRecorder.h"
+#include "foundation/settings/BWQuincyManager.h"
+#include "platform/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/AccountDeletionRequest.h"
+#include "shell/WhatsNewStorage.h"
+#include "shell/ui/DeleteAccountWebViewController.h"
+#include "shell/ui/DescriptionViewController.h"
+#include "shell/ui/ExportViewController.h"
+#include "shell/ui/ExternalLinkBrowser.h"
+#include "shell/ui/MoreViewController.h"
+#include "shell/ui/RegisterViewController.h"
+#include "shell/ui/RootTabBarController.h"
+#include "shell/ui/ToDevelopersViewController.h"
+#include "shell/ui/WhatsNewViewController.h"
+#include "shell_ui/ShellFixture.h"
+#include "store/screens/SyncCoreDataStorage.h"
+#include "shopping/ui/PurchaseGroupeList.h"
+#include "smsimport/ui/SmsHistoryViewController.h"
+#include "support/ScratchDir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QUrlQuery>
+
+namespace {
+
+class MoreScreensTest : public ShellScreensTest {
+protected:
+    void SetUp() override
+    {
+        ShellScreensTest::SetUp();
+        WhatsNewStorage(UserDefaults::standard()).reset();
+        BWQuincyManager::sharedQuincyManager().removeArrayCrashReporter();
+    }
+
+    static void logIn(ShellDevice& app)
+    {
+        app.logIn(annaEmail, password);
+        ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    }
+
+    static NavigationController& moreStack(ShellDevice& app)
+    {
+        RootTabBarController& tabs = app.shell.tabs();
+        tabs.setSelectedIndex(tabs.moreIndex());
+        return *tabs.viewControllerAt(tabs.moreIndex())->findChild<MoreViewController*>()->navigationController();
+    }
+
+    static void tap(NavigationController& stack, const char* entry)
+    {
+        stack.viewControllers().front()->findChild<QPushButton*>(entry)->click();
+    }
+
+    static RegisterViewController* openRegistration(ShellDevice& app)
+    {
+        app.login().findChild<QPushButton*>("registerButton")->click();
+        auto* form = qobject_cast<RegisterViewController*>(app.login().navigationController()->topViewController());
+        if (form)
+            form->findChild<QCheckBox*>("agreeBtn")->setChecked(true);
+        return form;
+    }
+};
+
+TEST_F(MoreScreensTest, ARegistrationReturnsTheEmailToTheLoginScreenWithoutThePassword)
+{
+    ShellDevice app;
+    app.login().textPassword()->setText("typed before");
+    RegisterViewController* form = openRegistration(app);
+    ASSERT_NE(form, nullptr);
+    const QString email = QString(988, QLatin1Char('n')) + "@example.org"; // 1,000 characters
+    const QString name = QStringLiteral("Анна & <Co> \"Дом\"");
+    form->mailText()->setText(email);
+    form->nameText()->setText(name);
+    form->findChild<QRadioButton*>("englishButton")->click();
+    form->regEnterBtn()->click();
+
+    const QString done = Localized("Регистрация успешно завершена. Пароль был выслан на указанный Вами e-mail.");
+    ASSERT_TRUE(alertShown(Localized("Регистрация"), done));
+    alerts.press(*visibleAlertWith(done), "OK");
+    ASSERT_TRUE(waitUntil([&] { return app.login().navigationController()->topViewController() == &app.login(); }));
+    EXPECT_EQ(app.login().textLogin()->text(), email);
+    EXPECT_TRUE(app.login().textPassword()->text().isEmpty());
+
+    const QList<LoggedRequest> sent = service.log().entries("userRegister");
+    ASSERT_EQ(sent.size(), 1);
+    const std::optional<StandinUser> created = service.withData([&](StandinData& data) {
+        const StandinUser* user = data.userByEmail(email);
+        return user ? std::optional<StandinUser>(*user) : std::nullopt;
+    });
+    ASSERT_TRUE(created.has_value());
+    EXPECT_EQ(created->name, name);
+    EXPECT_TRUE(QString::fromUtf8(sent.front().body).contains("<lang xsi:type=\"xsd:string\">en</lang>"));
+}
+
+TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)
+{
+    struct Row {
+        const char* name;
+        QString email;
+        QString person;
+        std::optional<ScriptedFault> fault;
+        QString title;
+        QString message;
+        bool requested;
+    };
+    const QString refusedTitle = Localized("Ошибка регистрации");
+    const Row rows[] = {
+        {"empty e-mail", "", "Name", {}, Localized("Внимание!"), Localized("Поле e-mail не должно оставаться пустым."),
+         false},
+        {"empty name", "new@example.org", "", {}, Localized("Внимание!"), Localized("Поле Имя не должно оставаться пустым."),
+         false},
+        {"not an address (-3)", "not-an-address", "   ", {}, refusedTitle, Localized("Не корректный e-mail"), true},
+        {"an empty answer", "new@example.org", "N", ScriptedFault::of(ScriptedFault::Kind::EmptyResult), refusedTitle,
+         Localized("Ошибка регистрации. Проверьте введенные данные."), true},
+        {"a failed exchange", "new@example.org", "N", ScriptedFault::soapFault("500", "Internal"), refusedTitle,
+         Localized("Во время регистрации возникли ошибки."), true},
+    };
+    ShellDevice app;
+    RegisterViewController* form = openRegistration(app);
+    ASSERT_NE(form, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        service.log().clear();
+        service.faults().clear();
+        if (row.fault)
+            service.faults().add("userRegister", *row.fault);
+        form->mailText()->setText(row.email);
+        form->nameText()->setText(row.person);
+        form->regEnterBtn()->click();
+        ASSERT_TRUE(alertShown(row.title, row.message));
+        alerts.press(*visibleAlertWith(row.message), Localized("OK"));
+        EXPECT_EQ(service.log().entries("userRegister").size(), row.requested ? 1 : 0);
+        EXPECT_EQ(form->mailText()->text(), row.email);
+        EXPECT_EQ(app.login().navigationController()->topViewController(), form);
+    }
+    // The failed exchange left two identical reports, the user unknown and the address as login.
+    const QVariantList reports = BWQuincyManager::sharedQuincyManager().getArrayCrashReports();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports.front(), reports.back());
+    EXPECT_EQ(reports.front().toMap().value("UserID").toString(), "NULL");
+    EXPECT_EQ(reports.front().toMap().value("Login").toString(), "new@example.org");
+    // A status other than 2xx is a failed exchange (code 2).
+    EXPECT_TRUE(reports.front().toMap().value("Subject").toString().startsWith("ERROR: 2 | "));
+}
+
+TEST_F(MoreScreensTest, AnAddressAlreadyRegisteredOffersTheRecoveryPage)
+{
+    ShellDevice app;
+    RegisterViewController* form = openRegistration(app);
+    ASSERT_NE(form, nullptr);
+    form->mailText()->setText(annaEmail);
+    form->nameText()->setText("Anna");
+    form->regEnterBtn()->click();
+    const QString taken = Localized("Такой e-mail уже зарегистрирован. Если Вы забыли свой пароль, воспользуйтесь "
+                                    "системой восстановления пароля.");
+    ASSERT_TRUE(alertShown(Localized("Ошибка регистрации"), taken));
+    DesktopUrlRecorder browser({"http", "https"});
+    alerts.press(*visibleAlertWith(taken), Localized("Восстановить"));
+    ASSERT_EQ(browser.received.size(), 1u);
+    EXPECT_EQ(browser.received.front().query(), "module=v2_forget");
+    EXPECT_EQ(browser.received.front().port(), service.port());
+    EXPECT_EQ(form->mailText()->text(), annaEmail);
+}
+
+TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScript)
+{
+    service.withData([](StandinData& data) {
+        data.setWhatsNew(QJsonObject{{"id", 3}, {"title", "Новое"},
+                                     {"text", "<p>Что нового</p><script>document.write('injected')</script>"
+                                              "<a href=\"https://ledgerwick.example/news\">далее</a>"}});
+    });
+    ShellDevice app;
+    logIn(app);
+    ASSERT_TRUE(waitUntil([&] { return app.shell.tabs().presentedViewController() != nullptr; }));
+    auto* sheet = qobject_cast<NavigationController*>(app.shell.tabs().presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    auto* message = qobject_cast<WhatsNewViewController*>(sheet->topViewController());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->title(), "Новое");
+    const QString shown = message->page()->toPlainText();
+    EXPECT_TRUE(shown.contains("Что нового"));
+    EXPECT_FALSE(shown.contains("injected"));
+
+    DesktopUrlRecorder browser({"https"});
+    emit message->page()->anchorClicked(QUrl("https://ledgerwick.example/news"));
+    emit message->page()->anchorClicked(QUrl("file:///etc/passwd"));
+    ASSERT_EQ(browser.received.size(), 1u);
+    EXPECT_EQ(browser.received.front(), QUrl("https://ledgerwick.example/news"));
+
+    message->findChild<QPushButton*>("okButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return app.shell.tabs().presentedViewController() == nullptr; }));
+    EXPECT_EQ(WhatsNewStorage(UserDefaults::standard()).load()->id, 3);
+}
+
+TEST_F(MoreScreensTest, TheDeletionPageIsAskedForWithTheCredentialHeaders)
+{
+    ShellDevice app;
+    logIn(app);
+    NavigationController& more = moreStack(app);
+    tap(more, MoreViewController::deleteAccountEntry);
+    EXPECT_EQ(more.viewControllers().size(), 1) << "presented, not pushed";
+    auto* sheet = qobject_cast<NavigationController*>(more.presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    auto* page = qobject_cast<DeleteAccountWebViewController*>(sheet->topViewController());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->webView()->toPlainText().contains("Account deletion"); }));
+    const QList<LoggedRequest> asked = service.log().entries("deletePage");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().target, "/?module=v2_tamLedgPrivateDeleteMain");
+    EXPECT_EQ(asked.front().headers.value("x-user-login"), annaEmail);
+    EXPECT_EQ(asked.front().headers.value("x-user-password"), password);
+    EXPECT_FALSE(asked.front().headers.value("user-agent").isEmpty());
+
+    page->leftBarButtons().front()->trigger(); // "Close"
+    ASSERT_TRUE(waitUntil([&] { return more.presentedViewController() == nullptr; }));
+
+    // Credentials that could start a header of their own are never sent.
+    auto* refused = new DeleteAccountWebViewController(
+        AccountDeletionRequest::make(QUrl(service.webHost()), annaEmail, "pw\r\nx-admin: 1", "agent"));
+    refused->loadViewIfNeeded();
+    spinEventLoop(200);
+    EXPECT_EQ(service.log().entries("deletePage").size(), 1);
+    EXPECT_EQ(refused->webView()->toPlainText(), Localized("DeleteAccountInsecureAddress"));
+    delete refused;
+}
+
+TEST_F(MoreScreensTest, TheExportTellsWhereTheFileWentAndWhyItFailed)
+{
+    ShellDevice app;
+    logIn(app);
+    NavigationController& more = moreStack(app);
+    tap(more, MoreViewController::exportEntry);
+    auto* screen = qobject_cast<ExportViewController*>(more.topViewController());
+    ASSERT_NE(screen, nullptr);
+    screen->csvButton()->click();
+    EXPECT_FALSE(screen->csvButton()->isEnabled());
+    screen->csvButton()->click(); // a second tap while the first export runs starts nothing
+    ASSERT_TRUE(waitUntil([&] { return screen->csvButton()->isEnabled(); }));
+    const QStringList lines = screen->resultLabel()->text().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.front(), Localized("Теперь Вы можете сохранить файл экспорта себе на ПК. Для этого в приложении "
+                                       "iTunes (на ПК) зайдите в раздел File Sharing"));
+    EXPECT_TRUE(lines.back().endsWith(".csv"));
+    EXPECT_TRUE(QFile::exists(lines.back()));
+
+    // A folder that cannot be made (its parent is a file) fails and says so; the button is back.
+    ScratchDir dir;
+    QFile blocker(dir.file("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ExportViewController failing(app.device.writer(), dir.file("blocker/exports"));
+    failing.csvButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return failing.csvButton()->isEnabled(); }));
+    EXPECT_TRUE(failing.resultLabel()->text().startsWith(
+        Localized("Произошла ошибка при экспорте. Попробуйте повторить позже") + "\n"));
+    EXPECT_TRUE(failing.resultLabel()->text().contains("blocker"));
+}
+
+TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmpties)
+{
+    ShellDevice app;
+    logIn(app);
+    NavigationController& more = moreStack(app);
+    tap(more, MoreViewController::messageEntry);
+    auto* screen = qobject_cast<ToDevelopersViewController*>(more.topViewController());
+    ASSERT_NE(screen, nullptr);
+    DesktopUrlRecorder mail({"mailto"});
+    const char* const comments[] = {"Спасибо!", "a & b = c + d", "line one\nline two", "<b>&amp;</b>"};
+    for (const char* comment : comments) {
+        SCOPED_TRACE(comment);
+        screen->msgText()->setPlainText(QString::fromUtf8(comment));
+        screen->findChild<QPushButton*>("sendMsg")->click();
+        ASSERT_FALSE(mail.received.empty());
+        const QUrlQuery query(mail.received.back());
+        EXPECT_EQ(mail.received.back().path(), "support@ledgerwick.example");
+        EXPECT_TRUE(query.queryItemValue("subject", QUrl::FullyDecoded).startsWith("Comment to developers, Ledgerwick"));
+        EXPECT_TRUE(query.queryItemValue("body", QUrl::FullyDecoded)
+                        .endsWith("<br>Message: <br>" + QString::fromUtf8(comment).toHtmlEscaped()));
+        EXPECT_TRUE(screen->msgText()->toPlainText().isEmpty());
+    }
+    const size_t sent = mail.received.size();
+    screen->findChild<QPushButton*>("sendMsg")->click();
+    EXPECT_EQ(mail.received.size(), sent) << "an empty comment sends nothing";
+    EXPECT_EQ(sent, std::size(comments));
+}
+
+TEST_F(MoreScreensTest, MoreListsItsEntriesAndEachOpensItsScreen)
+{
+    QCoreApplication::setApplicationVersion("4.2");
+    ShellDevice app;
+    logIn(app);
+    NavigationController& more = moreStack(app);
+    auto* screen = qobject_cast<MoreViewController*>(more.viewControllers().front());
+    ASSERT_NE(screen, nullptr);
+    const QList<QStringList> expected{
+        {Localized("ShoppingList"), Localized("SMS and receipts"), Localized("Экспорт данных")},
+        {Localized("О программе"), Localized("MessageToDeveloper"), Localized("Delete account")},
+        {Localized("Настройки")}};
+    EXPECT_EQ(screen->sectionTitles(), expected);
+    EXPECT_EQ(screen->findChildren<QPushButton*>().size(), 7);
+    ASSERT_EQ(screen->rightBarButtons().size(), 1);
+    EXPECT_EQ(screen->rightBarButtons().front()->text(), Localized("Выход"));
+
+    const auto opens = [&](const char* entry, auto* expectedType) {
+        tap(more, entry);
+        const bool pushed = more.viewControllers().size() == 2 &&
+                            qobject_cast<decltype(expectedType)>(more.topViewController()) != nullptr;
+        more.popToRootViewController();
+        return pushed;
+    };
+    EXPECT_TRUE(opens(MoreViewController::shoppingListEntry, static_cast<PurchaseGroupeList*>(nullptr)));
+    EXPECT_TRUE(opens(MoreViewController::smsEntry, static_cast<SmsHistoryViewController*>(nullptr)));
+    EXPECT_TRUE(opens(MoreViewController::exportEntry, static_cast<ExportViewController*>(nullptr)));
+    EXPECT_TRUE(opens(MoreViewController::messageEntry, static_cast<ToDevelopersViewController*>(nullptr)));
+    EXPECT_TRUE(opens(MoreViewController::aboutEntry, static_cast<DescriptionViewController*>(nullptr)));
+
+    tap(more, MoreViewController::aboutEntry);
+    EXPECT_EQ(more.topViewController()->title(), Localized("О программе") + " v.4.2");
+    QCoreApplication::setApplicationVersion(QString());
+}
+
+} // namespace
