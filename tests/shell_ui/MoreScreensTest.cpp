@@ -200,6 +200,14 @@ TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScri
     message->findChild<QPushButton*>("okButton")->click();
     ASSERT_TRUE(waitUntil([&] { return app.shell.tabs().presentedViewController() == nullptr; }));
     EXPECT_EQ(WhatsNewStorage(UserDefaults::standard()).load()->id, 3);
+
+    // A logout forgets it, so the next login asks again.
+    moreStack(app).viewControllers().front()->rightBarButtons().front()->trigger();
+    const QString question = Localized("Вы уверены что хотите сменить пользователя?");
+    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(question).has_value(); }));
+    alerts.press(*visibleAlertWith(question), Localized("Да"));
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+    EXPECT_FALSE(WhatsNewStorage(UserDefaults::standard()).load().has_value());
 }
 
 TEST_F(MoreScreensTest, TheDeletionPageIsAskedForWithTheCredentialHeaders)
