@@ -7,10 +7,12 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "reports/ui/CompriseBalanceController.h"
 #include "reports/ui/HistoryViewController.h"
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
+#include "shell/ui/HalfSplitController.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
@@ -42,57 +44,23 @@ ActivationLockTable::Locks configuredLocks()
 ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry,
                                    BalanceRootViewController::Stores balance, ScreenPresenter::Idiom idiom)
     : engine_(engine)
+    , balanceStores_(balance)
 {
     SavedSelections& selections = entry.selections;
     actions_ = std::make_shared<GlobalActions>(engine, selections, [this] { appDelegate_->setWindowRootView(); });
     engine.setShellActions(actions_);
     AppURLParser::sharedParser().setTarget(actions_.get());
-
-    // The screens beside the operation screen read the same store and ask the same question
-    // about a running synchronisation.
-    auto* history = new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
-    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
-    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
-    auto* finance = new FinanceViewController(std::move(entry), idiom);
-    balanceScreen_ = new BalanceRootViewController(engine, balance);
-    // Each load of the balances is followed by the import of the widget's payments.
-    balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
-    syncScreen_ = new SyncViewController(engine);
-    engine.setStatusDisplay(syncScreen_->statusDisplay());
-    more_ = new MoreViewController(
-        {{QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("ShoppingList")),
-          [this, shopping] { more_->navigationController()->pushViewController(new PurchaseGroupeList(shopping)); }},
-         {QStringLiteral("smsEntry"), Localized(QStringLiteral("SMS and receipts")), [this, sms] { showSmsHistory(sms); }},
-         {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), [this] { tabs_->findAndOpenSettings(); }},
-         {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
     // A receipt the service read while the user has no import rules gets its message.
     SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
-    // A tab is one line here, in the order the tab bar shows them after the operation screen.
-    tabs_ = new RootTabBarController(finance,
-                                     {{balanceScreen_, Localized(QStringLiteral("Остатки"))},
-                                      {history, Localized(QStringLiteral("Отчеты"))},
-                                      {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
-                                     more_);
-    // An operation opened from the history is edited on the operation screen's tab.
-    history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
-        tabs_->selectFinanceRoot();
-        tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
-    });
-    tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
-    tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] {
-        SettingsViewController::Hooks hooks;
-        // The lock's passcode screen and fingerprint check are not part of this build yet: the
-        // switch is stored, and a passcode without a code is switched off again on the next visit.
-        hooks.pinCodeEnabled = [] {};
-        hooks.canEvaluateBiometrics = [] { return false; };
-        hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
-        hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
-        hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) { openRecord(tab, date, id); };
-        return new SettingsViewController({sms, running}, std::move(hooks));
-    });
-    actions_->setMainScreen(tabs_);
+
+    ViewController* main = idiom == ScreenPresenter::Idiom::phone ? makeTabBar(std::move(entry), idiom) : makeSplit(entry);
     login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
-    root_ = new ShellRootView(new NavigationController(login_), tabs_);
+    root_ = new ShellRootView(new NavigationController(login_), main, [this] {
+        if (tabs_)
+            tabs_->selectFinanceRoot();
+        else
+            split_->menuSelectFinances();
+    });
 
     AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
     LedgerwickAppDelegate::Hooks hooks;
@@ -106,18 +74,116 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, std::move(hooks));
 }
 
-void ApplicationShell::showSmsHistory(const SmsImportStores& stores)
+ViewController* ApplicationShell::makeTabBar(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom)
 {
-    auto* history = new SmsHistoryViewController(stores);
-    history->setRecordOpener([this](int tab, const QDateTime& date, qint32 id) { openRecord(tab, date, id); });
-    more_->navigationController()->pushViewController(history);
+    HistoryViewController* history = makeHistory(entry);
+    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
+    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
+    auto* finance = new FinanceViewController(std::move(entry), idiom);
+    balanceScreen_ = makeBalanceScreen();
+    syncScreen_ = makeSyncScreen();
+    more_ = new MoreViewController(
+        {{QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("ShoppingList")),
+          [this, shopping] { more_->navigationController()->pushViewController(new PurchaseGroupeList(shopping)); }},
+         {QStringLiteral("smsEntry"), Localized(QStringLiteral("SMS and receipts")),
+          [this, sms] { more_->navigationController()->pushViewController(makeSmsHistory(sms)); }},
+         {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), [this] { tabs_->findAndOpenSettings(); }},
+         {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }}});
+    // A tab is one line here, in the order the tab bar shows them after the operation screen.
+    tabs_ = new RootTabBarController(finance,
+                                     {{balanceScreen_, Localized(QStringLiteral("Остатки"))},
+                                      {history, Localized(QStringLiteral("Отчеты"))},
+                                      {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
+                                     more_);
+    tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
+    tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] { return makeSettings(sms, running); });
+    actions_->setMainScreen(tabs_);
+    return tabs_;
 }
 
-void ApplicationShell::openRecord(int tab, const QDateTime& date, qint32 id)
+ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry)
 {
-    // An SMS's operation opens on the operation tab, at its day, ready to edit.
-    tabs_->selectFinanceRoot();
-    tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
+    const ShoppingContext shopping{entry.storage, ScreenPresenter::Idiom::tablet, entry.synchronizationRunning, {}};
+    HalfSplitController::Screens screens;
+    screens.finance = [entry] { return new FinanceViewController(entry, ScreenPresenter::Idiom::tablet); };
+    screens.balancePanel = [this] { return new CompriseBalanceController(makeBalanceScreen(), makeSyncScreen()); };
+    screens.history = [this, entry] { return makeHistory(entry); };
+    screens.purchases = [shopping] { return new PurchaseGroupeList(shopping); };
+    screens.smsHistory = [this, sms] { return makeSmsHistory(sms); };
+    // A screen of the main menu is one line here: its row's name, its title, its sheet's size
+    // and how it is made.
+    std::vector<HalfSplitController::FormSheet> sheets{
+        {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), QSize(375, 500),
+         [this, sms, running = entry.synchronizationRunning] { return makeSettings(sms, running); }}};
+    // An entry of the account menu is one line here.
+    std::vector<MenuController::Item> account{
+        {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }, true}};
+    split_ = new HalfSplitController(std::move(screens), std::move(sheets), std::move(account));
+    actions_->setMainScreen(split_);
+    return split_;
+}
+
+BalanceRootViewController* ApplicationShell::makeBalanceScreen()
+{
+    auto* screen = new BalanceRootViewController(engine_, balanceStores_);
+    // Each load of the balances is followed by the import of the widget's payments.
+    screen->setAfterLoad([this] { engine_.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
+    return screen;
+}
+
+SyncViewController* ApplicationShell::makeSyncScreen()
+{
+    auto* screen = new SyncViewController(engine_);
+    engine_.setStatusDisplay(screen->statusDisplay());
+    return screen;
+}
+
+HistoryViewController* ApplicationShell::makeHistory(const BaseFinancesDS::Context& entry)
+{
+    // The screens beside the operation screen read the same store and ask the same question
+    // about a running synchronisation.
+    auto* history = new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
+    // An operation opened from the history is edited on the operation screen.
+    history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
+        actions_->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    });
+    return history;
+}
+
+SmsHistoryViewController* ApplicationShell::makeSmsHistory(const SmsImportStores& stores)
+{
+    auto* history = new SmsHistoryViewController(stores);
+    // An SMS's operation opens on the operation screen, at its day, ready to edit.
+    history->setRecordOpener([this](int tab, const QDateTime& date, qint32 id) {
+        actions_->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    });
+    return history;
+}
+
+SettingsViewController* ApplicationShell::makeSettings(const SmsImportStores& sms, std::function<bool()> running)
+{
+    SettingsViewController::Hooks hooks;
+    // The lock's passcode screen and fingerprint check are not part of this build yet: the
+    // switch is stored, and a passcode without a code is switched off again on the next visit.
+    hooks.pinCodeEnabled = [] {};
+    hooks.canEvaluateBiometrics = [] { return false; };
+    hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
+    hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
+    hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) {
+        actions_->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    };
+    return new SettingsViewController({sms, std::move(running)}, std::move(hooks));
+}
+
+SyncViewController& ApplicationShell::syncScreen() const
+{
+    return tabs_ ? *syncScreen_ : *split_->compriseBalanceController()->syncController();
+}
+
+BalanceRootViewController& ApplicationShell::balanceScreen() const
+{
+    return tabs_ ? *balanceScreen_ : *split_->compriseBalanceController()->balanceController();
 }
 
 ApplicationShell::~ApplicationShell()

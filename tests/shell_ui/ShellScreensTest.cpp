@@ -3,7 +3,7 @@
 // settings the widget's link opens), an ordinary login whose first load fills the store and whose
 // expense reaches a second member of the family, logout while a run is active, the automatic
 // login from the keyring, and no password in any file.
-#include "entry/SavedSelections.h"
+#include "ShellFixture.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
 #include "foundation/GlobalState.h"
@@ -40,84 +40,24 @@
 
 namespace {
 
-// One device with the whole shell over its engine and store.
-class ShellDevice {
-public:
-    ShellDevice()
-        : device(annaEmail, password)
-        , ui(device.directory(), device.writer())
-        , lookups(device.directory())
-        , balancePlaces(device.directory())
-        , selections(UserDefaults::standard())
-        , shell(device.engine(),
-                {ui, lookups, selections, UserDefaults::standard(), [] { return true; },
-                 [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
-                {balancePlaces, ui, device.writer()}, ScreenPresenter::Idiom::phone)
-    {
-        shell.rootView().resize(375, 667);
-        shell.rootView().show();
-    }
-
-    LoginViewController& login() { return shell.login(); }
-    bool onLoginScreen() { return shell.rootView().isLoginRoot(); }
-    void logIn(const QString& email, const QString& pass)
-    {
-        login().textLogin()->setText(email);
-        login().textPassword()->setText(pass);
-        login().findChild<QPushButton*>("enterButton")->click();
-    }
-
-    EngineDevice device;
-    UICoreDataStorage ui;
-    UICoreDataManage lookups;
-    UICoreDataManage balancePlaces;
-    SavedSelections selections;
-    ApplicationShell shell;
-};
-
-class ShellScreensTest : public EngineTest {
+// What the shell does the same way in both layouts.
+class ShellInBothLayouts : public ShellScreensTest, public testing::WithParamInterface<ScreenPresenter::Idiom> {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        initGlobalState(DeviceTraits{false, 568.0});
-        AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
-        settings.setDefaultDictionary();
-        settings.updateSettings();
-        UserDefaults::standard().removeObjectForKey("lastUserID");
-        UserDefaults::standard().removeObjectForKey("userOut");
-    }
-
-    void TearDown() override
-    {
-        resetCurrentUserState();
-        EngineTest::TearDown();
-    }
-
-    bool alertShown(const QString& title, const QString& message)
-    {
-        return waitUntil([&] {
-            for (auto id : alerts.visible()) {
-                if (alerts.alert(id).title == title && alerts.alert(id).message == message)
-                    return true;
-            }
-            return false;
-        });
-    }
-
-    std::optional<RecordingAlertPresenter::AlertId> visibleAlertWith(const QString& message)
-    {
-        for (auto id : alerts.visible()) {
-            if (alerts.alert(id).message == message)
-                return id;
-        }
-        return std::nullopt;
+        ShellScreensTest::SetUp();
+        if (GetParam() == ScreenPresenter::Idiom::tablet)
+            becomeTablet();
     }
 };
 
-TEST_F(ShellScreensTest, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
+INSTANTIATE_TEST_SUITE_P(Layouts, ShellInBothLayouts,
+                         testing::Values(ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet),
+                         [](const auto& info) { return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet"; });
+
+TEST_P(ShellInBothLayouts, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
 {
-    ShellDevice app;
+    ShellDevice app(GetParam());
     EXPECT_TRUE(app.onLoginScreen());
     EXPECT_TRUE(app.login().isVisible());
     EXPECT_TRUE(app.login().textLogin()->text().isEmpty()) << "a fresh install knows no last user";
@@ -236,9 +176,9 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     EXPECT_TRUE(hasTheExpense(boris.records()));
 }
 
-TEST_F(ShellScreensTest, APasswordChangedElsewhereIsAskedForDuringARunAndTheRunFollows)
+TEST_P(ShellInBothLayouts, APasswordChangedElsewhereIsAskedForDuringARunAndTheRunFollows)
 {
-    ShellDevice app;
+    ShellDevice app(GetParam());
     app.logIn(annaEmail, password);
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
     const QString changed = QStringLiteral("n3w&<>pw");

@@ -2,8 +2,10 @@
 
 #include "platform/ui/NavigationController.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -86,6 +88,26 @@ void ViewController::hideEvent(QHideEvent* event)
         presenting_->dismiss();
 }
 
+void ViewController::closeEvent(QCloseEvent* event)
+{
+    if (!presenting_) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore(); // the dismissal hides and deletes the screen
+    presenting_->dismiss();
+}
+
+void ViewController::keyPressEvent(QKeyEvent* event)
+{
+    if (presenting_ && isWindow() && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        presenting_->dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool ViewController::present(ViewController* screen, std::function<void()> completion)
 {
     if (!screen || presented_ || screen == this)
@@ -98,8 +120,22 @@ bool ViewController::present(ViewController* screen, std::function<void()> compl
         screen->setWindowModality(Qt::WindowModal);
     placePresented(screen);
     screen->show();
+    focusFirstControl(screen);
     runSoon(this, std::move(completion));
     return true;
+}
+
+void ViewController::focusFirstControl(ViewController* screen)
+{
+    if (screen->focusWidget())
+        return;
+    for (QWidget* next = screen->nextInFocusChain(); next && next != screen; next = next->nextInFocusChain()) {
+        if (screen->isAncestorOf(next) && next->isVisibleTo(screen) && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
 }
 
 void ViewController::placePresented(ViewController* screen) const

@@ -1,0 +1,95 @@
+#pragma once
+// The whole shell of one device over its own engine and store, in either layout, against the
+// stand-in service; and the fixture that sets the process up for it (settings, no last user)
+// with the alert helpers the shell tests share.
+#include "entry/SavedSelections.h"
+#include "foundation/GlobalState.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "ledgerwick/ApplicationShell.h"
+#include "platform/UserDefaults.h"
+#include "shell/ui/LoginViewController.h"
+#include "shell/ui/ShellRootView.h"
+#include "store/screens/UICoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
+#include "support/EventLoop.h"
+#include "sync_engine/EngineHarness.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class ShellDevice {
+public:
+    explicit ShellDevice(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone)
+        : device(annaEmail, password)
+        , ui(device.directory(), device.writer())
+        , lookups(device.directory())
+        , balancePlaces(device.directory())
+        , selections(UserDefaults::standard())
+        , shell(device.engine(),
+                {ui, lookups, selections, UserDefaults::standard(), [] { return true; },
+                 [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
+                {balancePlaces, ui, device.writer()}, idiom)
+    {
+        shell.rootView().resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(768, 1024));
+        shell.rootView().show();
+    }
+
+    LoginViewController& login() { return shell.login(); }
+    bool onLoginScreen() { return shell.rootView().isLoginRoot(); }
+    void logIn(const QString& email, const QString& pass)
+    {
+        login().textLogin()->setText(email);
+        login().textPassword()->setText(pass);
+        login().findChild<QPushButton*>("enterButton")->click();
+    }
+
+    EngineDevice device;
+    UICoreDataStorage ui;
+    UICoreDataManage lookups;
+    UICoreDataManage balancePlaces;
+    SavedSelections selections;
+    ApplicationShell shell;
+};
+
+class ShellScreensTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        initGlobalState(DeviceTraits{false, 568.0});
+        AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+        settings.setDefaultDictionary();
+        settings.updateSettings();
+        UserDefaults::standard().removeObjectForKey("lastUserID");
+        UserDefaults::standard().removeObjectForKey("userOut");
+    }
+
+    void TearDown() override
+    {
+        resetCurrentUserState();
+        EngineTest::TearDown();
+    }
+
+    // The device state of a tablet, for a test that builds the tablet's shell.
+    static void becomeTablet() { initGlobalState(DeviceTraits{true, 0.0}); }
+
+    bool alertShown(const QString& title, const QString& message)
+    {
+        return waitUntil([&] {
+            for (auto id : alerts.visible()) {
+                if (alerts.alert(id).title == title && alerts.alert(id).message == message)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    std::optional<RecordingAlertPresenter::AlertId> visibleAlertWith(const QString& message)
+    {
+        for (auto id : alerts.visible()) {
+            if (alerts.alert(id).message == message)
+                return id;
+        }
+        return std::nullopt;
+    }
+};
