@@ -1,13 +1,14 @@
 // The tablet's main screen, headless, against the stand-in service: its menus opened with their
 // buttons and chosen by tap and by key, the operation screen beside the balance panel, the
-// history alone in the middle, the panel's split following the synchronisation screen's result
-// during real runs, a link that leaves the layout alone, form sheets, and new screens for the
-// next user after a logout.
+// history alone in the middle, the panel's options, the panel's split following the
+// synchronisation screen's result during real runs, a link that leaves the layout alone, form
+// sheets, and new screens for the next user after a logout.
 #include "ShellFixture.h"
 #include "entry/ui/FinanceViewController.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "reports/ui/BalanceOptionsViewController.h"
 #include "reports/ui/BalanceRootViewController.h"
 #include "reports/ui/CompriseBalanceController.h"
 #include "reports/ui/HistoryViewController.h"
@@ -80,6 +81,16 @@ TEST_F(TabletShellTest, TheMenusLeadToTheOperationScreenBesideTheBalancePanelAnd
     EXPECT_TRUE(panel->syncController()->isVisible());
     EXPECT_TRUE(waitUntil([&] { return !panel->balanceController()->arrayBalances().empty(); }))
         << "the panel shows the loaded family's balances";
+    EXPECT_EQ(panel->upperHeaderLabel()->text(), Localized("Balance"));
+
+    // The panel's options button opens the balance options as a popover under it; Escape closes it.
+    QTest::mouseClick(panel->balanceOptionsButton(), Qt::LeftButton);
+    QPointer<BalanceOptionsViewController> options = panel->balanceController()->balanceOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->windowType(), Qt::Popup);
+    EXPECT_EQ(options->size(), QSize(320, 400));
+    QTest::keyClick(options->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(panel->balanceController()->balanceOptions(), nullptr);
 
     // The main menu: the four layouts, then the screens the application adds.
     MenuController* menu = openedMenu(split.mainMenuButton(), split);
