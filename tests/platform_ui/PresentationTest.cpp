@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -88,10 +89,13 @@ TEST_F(Presentation, ThePresentedScreenTakesTheKeysAndEscapeOrTheCloseButtonDism
             SCOPED_TRACE(int(style) * 2 + int(closing));
             QPointer<RecordingScreen> screen = new RecordingScreen("shown", &log);
             screen->setModalPresentationStyle(style);
-            new QLabel("not a control", screen);
-            auto* field = new QLineEdit(screen);
+            auto* column = new QVBoxLayout(screen);
+            column->addWidget(new QLabel("not a control"));
+            column->addWidget(new QPushButton("Cancel"));
+            auto* field = new QLineEdit;
+            column->addWidget(field);
             ASSERT_TRUE(presenter.present(screen));
-            EXPECT_EQ(screen->focusWidget(), field) << "its first control has the keys";
+            EXPECT_EQ(screen->focusWidget(), field) << "the field, not the button before it, has the keys";
             for (const char key : {'a', 'b'})
                 QTest::keyClick(screen->windowHandle(), key);
             EXPECT_EQ(field->text(), "ab");

@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -129,13 +130,21 @@ void ViewController::focusFirstControl(ViewController* screen)
 {
     if (screen->focusWidget())
         return;
+    // What takes typing or arrows (a search field, a list) comes before the bar's buttons.
+    QWidget* firstButton = nullptr;
     for (QWidget* next = screen->nextInFocusChain(); next && next != screen; next = next->nextInFocusChain()) {
-        if (screen->isAncestorOf(next) && next->isVisibleTo(screen) && next->isEnabled()
-            && (next->focusPolicy() & Qt::TabFocus)) {
+        if (!screen->isAncestorOf(next) || !next->isVisibleTo(screen) || !next->isEnabled()
+            || !(next->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(next)) {
             next->setFocus(Qt::PopupFocusReason);
             return;
         }
+        if (!firstButton)
+            firstButton = next;
     }
+    if (firstButton)
+        firstButton->setFocus(Qt::PopupFocusReason);
 }
 
 void ViewController::placePresented(ViewController* screen) const

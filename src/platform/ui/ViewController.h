@@ -73,7 +73,8 @@ protected:
 
 private:
     void placePresented(ViewController* screen) const;
-    // The keys go to the first control of a screen just presented.
+    // The keys go to the first control of a screen just presented that takes typing or arrows,
+    // else to its first button.
     static void focusFirstControl(ViewController* screen);
 
     bool viewLoaded_ = false;
