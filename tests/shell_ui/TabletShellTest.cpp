@@ -96,8 +96,10 @@ TEST_F(TabletShellTest, TheMenusLeadToTheOperationScreenBesideTheBalancePanelAnd
     MenuController* menu = openedMenu(split.mainMenuButton(), split);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->windowType(), Qt::Popup);
-    EXPECT_EQ(menu->numberOfRowsInSection(0), 4);
-    EXPECT_EQ(menu->size(), QSize(MenuController::width, 4 * MenuController::rowHeight));
+    EXPECT_EQ(menu->rowNamed("financesEntry"), 0);
+    EXPECT_EQ(menu->rowNamed("smsEntry"), 3);
+    EXPECT_EQ(menu->rowNamed("settingsEntry"), 4);
+    EXPECT_EQ(menu->size(), QSize(MenuController::width, 5 * MenuController::rowHeight));
     tapRow(*menu, "reportsEntry");
     auto* history = qobject_cast<HistoryViewController*>(split.centrController());
     ASSERT_NE(history, nullptr);
