@@ -67,8 +67,8 @@ QString LaunchOptions::helpText(const QString& program)
 {
     return QStringLiteral(
         "Usage: %1 [options] [penniweave://...]\n"
-        "  --phone            phone layout (the default)\n"
-        "  --tablet           tablet layout\n"
+        "  --phone            phone layout\n"
+        "  --tablet           tablet layout (the default)\n"
         "  --server URL       service address (also LEDGERWICK_SERVER)\n"
         "  --data-dir DIR     keep the store and other data in DIR\n"
         "  --config-dir DIR   keep settings in DIR\n")

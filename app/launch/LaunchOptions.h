@@ -13,8 +13,8 @@
 struct LaunchOptions {
     enum class Idiom { Tablet, Phone };
 
-    // The phone layout until the tablet's navigation exists.
-    Idiom idiom = Idiom::Phone;
+    // A desktop screen has the room of a tablet.
+    Idiom idiom = Idiom::Tablet;
     QString serverAddress; // empty: the settings decide
     QString dataDir;       // empty: the user's standard locations
     QString configDir;

@@ -9,10 +9,11 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "reports/ui/CompriseBalanceController.h"
 #include "reports/ui/HistoryViewController.h"
+#include "shell/AccountDeletionRequest.h"
 #include "shell/AppURLParser.h"
 #include "shell/FrontViewController.h"
-#include "shell/AccountDeletionRequest.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/LockOperations.h"
@@ -21,6 +22,7 @@
 #include "shell/ui/DeleteAccountWebViewController.h"
 #include "shell/ui/DescriptionViewController.h"
 #include "shell/ui/ExportViewController.h"
+#include "shell/ui/HalfSplitController.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
@@ -56,62 +58,23 @@ QXLMail::Device thisDevice()
 ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context entry,
                                    BalanceRootViewController::Stores balance, ScreenPresenter::Idiom idiom)
     : engine_(engine)
+    , balanceStores_(balance)
 {
     SavedSelections& selections = entry.selections;
     actions_ = std::make_shared<GlobalActions>(engine, selections, [this] { appDelegate_->setWindowRootView(); });
     engine.setShellActions(actions_);
     AppURLParser::sharedParser().setTarget(actions_.get());
-
-    // The screens beside the operation screen read the same store and ask the same question
-    // about a running synchronisation.
-    auto* history = new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
-    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
-    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
-    auto* finance = new FinanceViewController(std::move(entry), idiom);
-    balanceScreen_ = new BalanceRootViewController(engine, balance);
-    // Each load of the balances is followed by the import of the widget's payments.
-    balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
-    syncScreen_ = new SyncViewController(engine);
-    engine.setStatusDisplay(syncScreen_->statusDisplay());
-    SyncCoreDataStorage& writer = balance.writer;
-    const auto push = [this](ViewController* screen) { more_->navigationController()->pushViewController(screen); };
-    more_ = new MoreViewController(
-        {{MoreViewController::shoppingListEntry, [push, shopping] { push(new PurchaseGroupeList(shopping)); }},
-         {MoreViewController::smsEntry, [this, sms] { showSmsHistory(sms); }},
-         {MoreViewController::exportEntry, [push, &writer] { push(new ExportViewController(writer)); }},
-         {MoreViewController::aboutEntry,
-          [push] { push(new DescriptionViewController(QCoreApplication::applicationVersion())); }},
-         {MoreViewController::messageEntry, [push] { push(new ToDevelopersViewController(thisDevice())); }},
-         {MoreViewController::deleteAccountEntry, [this] { showDeleteAccount(); }},
-         {MoreViewController::settingsEntry, [this] { tabs_->findAndOpenSettings(); }}},
-        idiom == ScreenPresenter::Idiom::phone ? std::function<void()>([this] { actions_->alertAskLogout(); })
-                                               : std::function<void()>());
     // A receipt the service read while the user has no import rules gets its message.
     SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
-    // A tab is one line here, in the order the tab bar shows them after the operation screen.
-    tabs_ = new RootTabBarController(finance,
-                                     {{balanceScreen_, Localized(QStringLiteral("Остатки"))},
-                                      {history, Localized(QStringLiteral("Отчеты"))},
-                                      {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
-                                     more_);
-    // An operation opened from the history is edited on the operation screen's tab.
-    history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
-        tabs_->selectFinanceRoot();
-        tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
-    });
-    tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
-    tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] {
-        SettingsViewController::Hooks hooks;
-        hooks.pinCodeEnabled = [this] { lock_->pinCodeEnabled(); };
-        hooks.canEvaluateBiometrics = [this] { return authenticator_->canEvaluatePolicy(); };
-        hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
-        hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
-        hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) { openRecord(tab, date, id); };
-        return new SettingsViewController({sms, running}, std::move(hooks));
-    });
-    actions_->setMainScreen(tabs_);
+
+    ViewController* main = idiom == ScreenPresenter::Idiom::phone ? makeTabBar(std::move(entry), idiom) : makeSplit(entry);
     login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
-    root_ = new ShellRootView(new NavigationController(login_), tabs_);
+    root_ = new ShellRootView(new NavigationController(login_), main, [this] {
+        if (tabs_)
+            tabs_->selectFinanceRoot();
+        else
+            split_->menuSelectFinances();
+    });
     windowLock_ = new WindowLock(*root_);
     authenticator_ = std::make_unique<FprintdAuthenticator>();
     LockSettings::switchOffTouchIdWhenUnavailable(*authenticator_);
@@ -133,24 +96,141 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     front_->viewDidAppear();
 }
 
-void ApplicationShell::showSmsHistory(const SmsImportStores& stores)
+ViewController* ApplicationShell::makeTabBar(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom)
 {
-    auto* history = new SmsHistoryViewController(stores);
-    history->setRecordOpener([this](int tab, const QDateTime& date, qint32 id) { openRecord(tab, date, id); });
-    more_->navigationController()->pushViewController(history);
+    HistoryViewController* history = makeHistory(entry);
+    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
+    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
+    auto* finance = new FinanceViewController(std::move(entry), idiom);
+    balanceScreen_ = makeBalanceScreen();
+    syncScreen_ = makeSyncScreen();
+    SyncCoreDataStorage& writer = balanceStores_.writer;
+    const auto push = [this](ViewController* screen) { more_->navigationController()->pushViewController(screen); };
+    more_ = new MoreViewController(
+        {{MoreViewController::shoppingListEntry, [push, shopping] { push(new PurchaseGroupeList(shopping)); }},
+         {MoreViewController::smsEntry, [this, push, sms] { push(makeSmsHistory(sms)); }},
+         {MoreViewController::exportEntry, [push, &writer] { push(new ExportViewController(writer)); }},
+         {MoreViewController::aboutEntry,
+          [push] { push(new DescriptionViewController(QCoreApplication::applicationVersion())); }},
+         {MoreViewController::messageEntry, [push] { push(new ToDevelopersViewController(thisDevice())); }},
+         {MoreViewController::deleteAccountEntry, [this] { showDeleteAccount(); }},
+         {MoreViewController::settingsEntry, [this] { tabs_->findAndOpenSettings(); }}},
+        [this] { actions_->alertAskLogout(); });
+    // A tab is one line here, in the order the tab bar shows them after the operation screen.
+    tabs_ = new RootTabBarController(finance,
+                                     {{balanceScreen_, Localized(QStringLiteral("Остатки"))},
+                                      {history, Localized(QStringLiteral("Отчеты"))},
+                                      {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
+                                     more_);
+    tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
+    tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] { return makeSettings(sms, running); });
+    actions_->setMainScreen(tabs_);
+    return tabs_;
 }
 
-void ApplicationShell::openRecord(int tab, const QDateTime& date, qint32 id)
+ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry)
 {
-    // An SMS's operation opens on the operation tab, at its day, ready to edit.
-    tabs_->selectFinanceRoot();
-    tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
+    const ShoppingContext shopping{entry.storage, ScreenPresenter::Idiom::tablet, entry.synchronizationRunning, {}};
+    HalfSplitController::Screens screens;
+    screens.finance = [entry] { return new FinanceViewController(entry, ScreenPresenter::Idiom::tablet); };
+    screens.balancePanel = [this] { return new CompriseBalanceController(makeBalanceScreen(), makeSyncScreen()); };
+    screens.history = [this, entry] { return makeHistory(entry); };
+    screens.purchases = [shopping] { return new PurchaseGroupeList(shopping); };
+    screens.smsHistory = [this, sms] { return makeSmsHistory(sms); };
+    // A screen of the main menu is one line here: its row's name, its title, its sheet's size
+    // and how it is made.
+    SyncCoreDataStorage& writer = balanceStores_.writer;
+    std::vector<HalfSplitController::FormSheet> sheets{
+        {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), QSize(375, 500),
+         [this, sms, running = entry.synchronizationRunning] { return makeSettings(sms, running); }},
+        {QStringLiteral("exportEntry"), Localized(QStringLiteral("Экспорт данных")), QSize(375, 360),
+         [&writer] { return new ExportViewController(writer); }},
+        {QStringLiteral("messageEntry"), Localized(QStringLiteral("MessageToDeveloper")), QSize(375, 400),
+         [] { return new ToDevelopersViewController(thisDevice()); }},
+        {QStringLiteral("aboutEntry"), Localized(QStringLiteral("О программе")), QSize(375, 400),
+         [] { return new DescriptionViewController(QCoreApplication::applicationVersion()); }}};
+    // An entry of the account menu is one line here.
+    std::vector<MenuController::Item> account{
+        {QStringLiteral("deleteAccountEntry"), Localized(QStringLiteral("Delete account")), [this] { showDeleteAccount(); }, true},
+        {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }, true}};
+    split_ = new HalfSplitController(std::move(screens), std::move(sheets), std::move(account));
+    actions_->setMainScreen(split_);
+    return split_;
+}
+
+BalanceRootViewController* ApplicationShell::makeBalanceScreen()
+{
+    auto* screen = new BalanceRootViewController(engine_, balanceStores_);
+    // Each load of the balances is followed by the import of the widget's payments.
+    screen->setAfterLoad([this] { engine_.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
+    return screen;
+}
+
+SyncViewController* ApplicationShell::makeSyncScreen()
+{
+    auto* screen = new SyncViewController(engine_);
+    engine_.setStatusDisplay(screen->statusDisplay());
+    return screen;
+}
+
+HistoryViewController* ApplicationShell::makeHistory(const BaseFinancesDS::Context& entry)
+{
+    // The screens beside the operation screen read the same store and ask the same question
+    // about a running synchronisation.
+    auto* history = new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
+    // An operation opened from the history is edited on the operation screen.
+    history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
+        actions_->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    });
+    return history;
+}
+
+SmsHistoryViewController* ApplicationShell::makeSmsHistory(const SmsImportStores& stores)
+{
+    auto* history = new SmsHistoryViewController(stores);
+    // An SMS's operation opens on the operation screen, at its day, ready to edit.
+    history->setRecordOpener([this](int tab, const QDateTime& date, qint32 id) {
+        actions_->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    });
+    return history;
+}
+
+SettingsViewController* ApplicationShell::makeSettings(const SmsImportStores& sms, std::function<bool()> running)
+{
+    SettingsViewController::Hooks hooks;
+    hooks.pinCodeEnabled = [this] { lock_->pinCodeEnabled(); };
+    hooks.canEvaluateBiometrics = [this] { return authenticator_->canEvaluatePolicy(); };
+    hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
+    hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
+    hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) {
+        actions_->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+    };
+    return new SettingsViewController({sms, std::move(running)}, std::move(hooks));
+}
+
+SyncViewController& ApplicationShell::syncScreen() const
+{
+    return tabs_ ? *syncScreen_ : *split_->compriseBalanceController()->syncController();
+}
+
+BalanceRootViewController& ApplicationShell::balanceScreen() const
+{
+    return tabs_ ? *balanceScreen_ : *split_->compriseBalanceController()->balanceController();
+}
+
+ViewController& ApplicationShell::mainScreen() const
+{
+    return tabs_ ? static_cast<ViewController&>(*tabs_) : static_cast<ViewController&>(*split_);
 }
 
 void ApplicationShell::showDeleteAccount()
 {
-    auto* page = new DeleteAccountWebViewController(AccountDeletionRequest::current());
-    more_->navigationController()->present(new NavigationController(page));
+    auto* sheet = new NavigationController(new DeleteAccountWebViewController(AccountDeletionRequest::current()));
+    // On a phone the page comes over the More tab it was asked from.
+    ViewController& presenter = tabs_ ? static_cast<ViewController&>(*more_->navigationController()) : *split_;
+    if (!presenter.present(sheet))
+        delete sheet;
 }
 
 void ApplicationShell::startWhatsNew()
@@ -158,13 +238,13 @@ void ApplicationShell::startWhatsNew()
     // One coordinator per main screen shown; a message arriving after the window changed is
     // shown over whatever main screen is there, or not at all.
     whatsNew_ = std::make_unique<WhatsNewCoordinator>(
-        [tabs = QPointer<RootTabBarController>(tabs_)](const WhatsNewMessageDTO& message) {
-            if (!tabs)
+        [main = QPointer<ViewController>(&mainScreen())](const WhatsNewMessageDTO& message) {
+            if (!main)
                 return;
             auto* sheet = new NavigationController(new WhatsNewViewController(message));
             sheet->setModalPresentationStyle(ViewController::PresentationStyle::FormSheet);
             sheet->setPreferredContentSize(QSize(400, 500));
-            if (!tabs->present(sheet))
+            if (!main->present(sheet))
                 delete sheet;
         },
         WhatsNewStorage(UserDefaults::standard()));

@@ -1,12 +1,14 @@
 #pragma once
 // The application's screens put together around one engine: the login screen in its stack, the
-// phone's tab bar (operation screen, balances, history, synchronisation screen, and More with the
-// shopping lists, the SMS history, the settings, export, about, a comment to the developers and
-// account deletion), the what's-new message over the main screen, the window root that swaps
-// them, the global actions registered with the engine and the links' parser, and the application delegate with its hooks
-// into the engine, the clipboard and the widget's payments. main() builds one over the shared
-// engine and screens' store; the screen tests build one over an engine of their own against the
-// stand-in service.
+// main screen of the idiom (the phone's tab bar: operation screen, balances, history,
+// synchronisation screen, and More with the shopping lists, the SMS history, the settings, export,
+// about, a comment to the developers and account deletion; or the tablet's split container, whose
+// menus reach the same screens and whose balance panel holds the synchronisation screen), the
+// what's-new message over the main screen, the lock over the window, the window root that swaps
+// them, the global actions registered with the engine and the links' parser, and the application
+// delegate with its hooks into the engine, the clipboard and the widget's payments. main() builds
+// one over the shared engine and screens' store; the screen tests build one over an engine of
+// their own against the stand-in service.
 #include "entry/BaseFinancesDS.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "reports/ui/BalanceRootViewController.h"
@@ -19,16 +21,21 @@
 class FprintdAuthenticator;
 class FrontViewController;
 class GlobalActions;
+class HalfSplitController;
+class HistoryViewController;
 class LedgerwickAppDelegate;
 class LockOperations;
 class LoginViewController;
 class MoreViewController;
 class RootTabBarController;
+class SettingsViewController;
 class ShellRootView;
+class SmsHistoryViewController;
 class SyncBase;
 class SyncViewController;
-class WindowLock;
+class ViewController;
 class WhatsNewCoordinator;
+class WindowLock;
 
 class ApplicationShell {
 public:
@@ -42,31 +49,43 @@ public:
     // The window's content; owned by the shell until a window takes it.
     ShellRootView& rootView() const { return *root_; }
     LoginViewController& login() const { return *login_; }
+    // The phone's main screen (none on a tablet).
     RootTabBarController& tabs() const { return *tabs_; }
-    SyncViewController& syncScreen() const { return *syncScreen_; }
-    BalanceRootViewController& balanceScreen() const { return *balanceScreen_; }
+    // The tablet's main screen (none on a phone).
+    HalfSplitController& split() const { return *split_; }
+    // On a tablet, those of the balance panel (made when first asked for).
+    SyncViewController& syncScreen() const;
+    BalanceRootViewController& balanceScreen() const;
     GlobalActions& actions() const { return *actions_; }
     LedgerwickAppDelegate& appDelegate() const { return *appDelegate_; }
     // The lock's cover and passcode view over the window.
     WindowLock& windowLock() const { return *windowLock_; }
 
 private:
-    void showSmsHistory(const SmsImportStores& stores);
-    void openRecord(int tab, const QDateTime& date, qint32 id);
+    ViewController* makeTabBar(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom);
+    ViewController* makeSplit(const BaseFinancesDS::Context& entry);
+    BalanceRootViewController* makeBalanceScreen();
+    SyncViewController* makeSyncScreen();
+    HistoryViewController* makeHistory(const BaseFinancesDS::Context& entry);
+    SmsHistoryViewController* makeSmsHistory(const SmsImportStores& stores);
+    SettingsViewController* makeSettings(const SmsImportStores& sms, std::function<bool()> running);
+    ViewController& mainScreen() const;
     void showDeleteAccount();
     void startWhatsNew();
 
     SyncBase& engine_;
+    BalanceRootViewController::Stores balanceStores_;
     std::shared_ptr<GlobalActions> actions_;
     std::unique_ptr<FprintdAuthenticator> authenticator_;
     std::unique_ptr<LockOperations> lock_;
     std::unique_ptr<FrontViewController> front_;
     std::unique_ptr<LedgerwickAppDelegate> appDelegate_;
-    SyncViewController* syncScreen_;
-    BalanceRootViewController* balanceScreen_;
+    SyncViewController* syncScreen_ = nullptr;
+    BalanceRootViewController* balanceScreen_ = nullptr;
     LoginViewController* login_;
-    RootTabBarController* tabs_;
-    MoreViewController* more_;
+    RootTabBarController* tabs_ = nullptr;
+    HalfSplitController* split_ = nullptr;
+    MoreViewController* more_ = nullptr;
     QPointer<ShellRootView> root_;
     WindowLock* windowLock_;
     std::unique_ptr<WhatsNewCoordinator> whatsNew_;

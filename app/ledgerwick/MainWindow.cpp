@@ -5,7 +5,8 @@ MainWindow::MainWindow(bool phoneLayout, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Ledgerwick"));
     setCentralWidget(new QWidget(this));
-    resize(phoneLayout ? QSize(375, 667) : QSize(1024, 768));
+    // A tablet held upright: the balance panel's heights are made for its full height.
+    resize(phoneLayout ? QSize(375, 667) : QSize(768, 1024));
 }
 
 void MainWindow::bringToFront()

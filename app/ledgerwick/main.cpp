@@ -1,7 +1,7 @@
 // The application's entry point: options, the process-wide device state (the idiom), the
 // one-instance check, the platform services the rest of the system expects to be registered
 // (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
-// the main window with the application shell: the login screen first, the tab bar after login,
+// the main window with the application shell: the login screen first, the main screen after login,
 // the application's lifecycle and the penniweave:// links handed over at start or by a later
 // start.
 #include "entry/SavedSelections.h"

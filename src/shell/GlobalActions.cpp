@@ -149,6 +149,12 @@ void GlobalActions::showSettingsFromWidget(qint64 templateIndex)
         mainScreen_->showSettingsFromWidget(templateIndex);
 }
 
+void GlobalActions::showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId)
+{
+    if (mainScreen_)
+        mainScreen_->showFinancesWithTypeDateManagedObjectId(tab, date, recordId);
+}
+
 void GlobalActions::executeLogoutActions()
 {
     if (mainScreen_)

@@ -55,6 +55,7 @@ public:
     // MainScreenEntries: forwarded to the main screen.
     void showFinancesFromWidgetWithAmount(const QString& amount) override;
     void showSettingsFromWidget(qint64 templateIndex) override;
+    void showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId) override;
     void executeLogoutActions() override;
     bool refreshBalanceController() override;
 

@@ -18,11 +18,11 @@ LaunchOptions::Parsed parse(QStringList arguments, const QString& serverVariable
 }
 } // namespace
 
-TEST(LaunchOptions, DefaultsArePhoneAndNoOverrides)
+TEST(LaunchOptions, DefaultsAreTabletAndNoOverrides)
 {
     const auto parsed = parse({});
     ASSERT_TRUE(parsed.options);
-    EXPECT_EQ(parsed.options->idiom, LaunchOptions::Idiom::Phone);
+    EXPECT_EQ(parsed.options->idiom, LaunchOptions::Idiom::Tablet);
     EXPECT_TRUE(parsed.options->serverAddress.isEmpty());
     EXPECT_TRUE(parsed.options->url.isEmpty());
 }

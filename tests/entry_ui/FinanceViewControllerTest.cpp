@@ -1,7 +1,7 @@
 // The operation screen through its own controls: an expense and an income entered, edited and
 // deleted with their change-log rows, saved balances and the day's totals; the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
-// was; remembered choices across a restart of the screen.
+// was; remembered choices across a restart of the screen. In the phone's and the tablet's layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "foundation/GlobalState.h"
@@ -14,16 +14,21 @@
 
 namespace {
 
-class FinanceViewControllerTest : public FinanceScreenTest {
+// Each case runs in both layouts.
+class FinanceViewControllerTest : public FinanceScreenTest, public testing::WithParamInterface<ScreenPresenter::Idiom> {
 protected:
     void SetUp() override
     {
         FinanceScreenTest::SetUp();
-        open();
+        open(GetParam());
     }
 };
 
-TEST_F(FinanceViewControllerTest, ExpenseEnteredEditedAndDeleted)
+INSTANTIATE_TEST_SUITE_P(Layouts, FinanceViewControllerTest,
+                         testing::Values(ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet),
+                         [](const auto& info) { return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet"; });
+
+TEST_P(FinanceViewControllerTest, ExpenseEnteredEditedAndDeleted)
 {
     type("1,5+2");
     click("saveButton");
@@ -55,7 +60,7 @@ TEST_F(FinanceViewControllerTest, ExpenseEnteredEditedAndDeleted)
     EXPECT_EQ(historyText(0), Localized(QStringLiteral("нет трат")));
 }
 
-TEST_F(FinanceViewControllerTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
+TEST_P(FinanceViewControllerTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
 {
     type("7"); // kept on the expense tab while the income tab is used
     tab(1);
@@ -89,7 +94,7 @@ TEST_F(FinanceViewControllerTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
 }
 
-TEST_F(FinanceViewControllerTest, FutureDateAsksFirst)
+TEST_P(FinanceViewControllerTest, FutureDateAsksFirst)
 {
     click("nextDayButton");
     type("2");
@@ -105,7 +110,7 @@ TEST_F(FinanceViewControllerTest, FutureDateAsksFirst)
     EXPECT_TRUE(balances().empty() || balanceOf(101, 301) == 0.0);
 }
 
-TEST_F(FinanceViewControllerTest, RefusalsLeaveTheStoreAsItWas)
+TEST_P(FinanceViewControllerTest, RefusalsLeaveTheStoreAsItWas)
 {
     type("4");
     click("saveButton");
@@ -127,7 +132,7 @@ TEST_F(FinanceViewControllerTest, RefusalsLeaveTheStoreAsItWas)
     EXPECT_DOUBLE_EQ(records().front().difference, -4.0);
 }
 
-TEST_F(FinanceViewControllerTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
+TEST_P(FinanceViewControllerTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
 {
     failRecordWrites();
     type("12");
@@ -138,7 +143,7 @@ TEST_F(FinanceViewControllerTest, RefusedWriteShowsTheFailureAndKeepsTheForm)
     EXPECT_TRUE(changeLog().empty());
 }
 
-TEST_F(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNumber)
+TEST_P(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNumber)
 {
     QLineEdit* field = control<QLineEdit>("amountField");
     type("120+35*2");
@@ -154,13 +159,13 @@ TEST_F(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNum
     EXPECT_EQ(field->text(), QStringLiteral("12"));
 }
 
-TEST_F(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)
+TEST_P(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)
 {
     remember = true;
     choose(0, QStringLiteral("Карта"));
     screen.reset();
     defaults.reload();
-    open();
+    open(GetParam());
     EXPECT_EQ(screen->currentStrategy()->form().repository_id, 102);
     type("3");
     click("saveButton");

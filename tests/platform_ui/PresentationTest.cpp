@@ -1,11 +1,16 @@
 // Presenting screens as form sheets and popovers: links between the screens, completions,
-// refusal of a second presentation, dismissal from either side, and popovers closed from outside.
+// refusal of a second presentation, dismissal from either side, popovers closed from outside,
+// and what the keys and the window's close button do to a presented screen.
 #include "RecordingScreen.h"
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +79,34 @@ TEST_F(Presentation, DismissWithNothingPresentedStillCompletes)
     bool done = false;
     presenter.dismiss([&] { done = true; });
     EXPECT_TRUE(waitUntil([&] { return done; }));
+}
+
+TEST_F(Presentation, ThePresentedScreenTakesTheKeysAndEscapeOrTheCloseButtonDismissesIt)
+{
+    enum class Closing { escape, closeButton };
+    for (const auto style : {ViewController::PresentationStyle::Popover, ViewController::PresentationStyle::FormSheet}) {
+        for (const Closing closing : {Closing::escape, Closing::closeButton}) {
+            SCOPED_TRACE(int(style) * 2 + int(closing));
+            QPointer<RecordingScreen> screen = new RecordingScreen("shown", &log);
+            screen->setModalPresentationStyle(style);
+            auto* column = new QVBoxLayout(screen);
+            column->addWidget(new QLabel("not a control"));
+            column->addWidget(new QPushButton("Cancel"));
+            auto* field = new QLineEdit;
+            column->addWidget(field);
+            ASSERT_TRUE(presenter.present(screen));
+            EXPECT_EQ(screen->focusWidget(), field) << "the field, not the button before it, has the keys";
+            for (const char key : {'a', 'b'})
+                QTest::keyClick(screen->windowHandle(), key);
+            EXPECT_EQ(field->text(), "ab");
+
+            if (closing == Closing::escape)
+                QTest::keyClick(screen->windowHandle(), Qt::Key_Escape);
+            else
+                screen->close();
+            EXPECT_EQ(presenter.presentedViewController(), nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(screen.isNull());
+        }
+    }
 }

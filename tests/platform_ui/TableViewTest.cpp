@@ -92,6 +92,15 @@ TEST_F(Table, TapsReachTheDelegateOnlyForSelectableRows)
     EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 1}}));
 }
 
+TEST_F(Table, ReturnOnTheCurrentRowIsATap)
+{
+    table.setCurrentIndex(table.tableModel()->indexForRow({0, 1}));
+    QTest::keyClick(&table, Qt::Key_Return);
+    table.setCurrentIndex(table.tableModel()->indexForRow({1, 0}));
+    QTest::keyClick(&table, Qt::Key_Enter); // not selectable
+    EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 1}}));
+}
+
 TEST_F(Table, ReloadFollowsChangedDataAndShowsCustomCells)
 {
     screen.sections = {{"Only", {"A"}}, {"New", {"B", "C", "D"}}, {"Empty", {}}};

@@ -1,7 +1,7 @@
 #pragma once
-// What the shell's screen tests share: one device with the whole shell (phone idiom) over an
-// engine and store of its own against the stand-in service, and the fixture that resets the
-// settings and the last user and finds the alerts on screen.
+// The whole shell of one device over its own engine and store, in either layout, against the
+// stand-in service; and the fixture that sets the process up for it (settings, no last user)
+// with the alert helpers the shell tests share.
 #include "entry/SavedSelections.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
@@ -19,7 +19,7 @@
 
 class ShellDevice {
 public:
-    ShellDevice()
+    explicit ShellDevice(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone)
         : device(annaEmail, password)
         , ui(device.directory(), device.writer())
         , lookups(device.directory())
@@ -28,9 +28,9 @@ public:
         , shell(device.engine(),
                 {ui, lookups, selections, UserDefaults::standard(), [] { return true; },
                  [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
-                {balancePlaces, ui, device.writer()}, ScreenPresenter::Idiom::phone)
+                {balancePlaces, ui, device.writer()}, idiom)
     {
-        shell.rootView().resize(375, 667);
+        shell.rootView().resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(768, 1024));
         shell.rootView().show();
     }
 
@@ -69,6 +69,9 @@ protected:
         resetCurrentUserState();
         EngineTest::TearDown();
     }
+
+    // The device state of a tablet, for a test that builds the tablet's shell.
+    static void becomeTablet() { initGlobalState(DeviceTraits{true, 0.0}); }
 
     bool alertShown(const QString& title, const QString& message)
     {

@@ -48,9 +48,24 @@
 
 namespace {
 
-TEST_F(ShellScreensTest, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
+// What the shell does the same way in both layouts.
+class ShellInBothLayouts : public ShellScreensTest, public testing::WithParamInterface<ScreenPresenter::Idiom> {
+protected:
+    void SetUp() override
+    {
+        ShellScreensTest::SetUp();
+        if (GetParam() == ScreenPresenter::Idiom::tablet)
+            becomeTablet();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ShellInBothLayouts,
+                         testing::Values(ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet),
+                         [](const auto& info) { return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet"; });
+
+TEST_P(ShellInBothLayouts, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
 {
-    ShellDevice app;
+    ShellDevice app(GetParam());
     EXPECT_TRUE(app.onLoginScreen());
     EXPECT_TRUE(app.login().isVisible());
     EXPECT_TRUE(app.login().textLogin()->text().isEmpty()) << "a fresh install knows no last user";
@@ -171,9 +186,9 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     EXPECT_TRUE(hasTheExpense(boris.records()));
 }
 
-TEST_F(ShellScreensTest, APasswordChangedElsewhereIsAskedForDuringARunAndTheRunFollows)
+TEST_P(ShellInBothLayouts, APasswordChangedElsewhereIsAskedForDuringARunAndTheRunFollows)
 {
-    ShellDevice app;
+    ShellDevice app(GetParam());
     app.logIn(annaEmail, password);
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
     const QString changed = QStringLiteral("n3w&<>pw");

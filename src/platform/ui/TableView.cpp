@@ -122,6 +122,12 @@ bool TableView::deleteRowAt(const QPoint& position)
 
 void TableView::keyPressEvent(QKeyEvent* event)
 {
+    // Return on the current row is a tap on it, so a list is chosen from by keys alone.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        event->accept();
+        rowClicked(currentIndex());
+        return;
+    }
     if (event->key() == Qt::Key_Delete) {
         if (const auto row = deletableRow(currentIndex())) {
             delegate_->commitDeleteRowAt(*row);

@@ -1,8 +1,9 @@
 #pragma once
 // A list of sections and rows in the manner of the screens' tables: the owning screen answers
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
-// whenever its data change. A row the delegate lets edit is deleted from its context menu or
-// with the Delete key; the delegate is asked again at that moment. A press on a row's group
+// whenever its data change. Return on the current row taps it. A row the delegate lets edit is
+// deleted from its context menu or with the Delete key; the delegate is asked again at that
+// moment. A press on a row's group
 // button toggles the group instead of selecting the row.
 #include "platform/ui/TableDataSource.h"
 

@@ -2,8 +2,11 @@
 
 #include "platform/ui/NavigationController.h"
 
+#include <QAbstractButton>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -86,6 +89,26 @@ void ViewController::hideEvent(QHideEvent* event)
         presenting_->dismiss();
 }
 
+void ViewController::closeEvent(QCloseEvent* event)
+{
+    if (!presenting_) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore(); // the dismissal hides and deletes the screen
+    presenting_->dismiss();
+}
+
+void ViewController::keyPressEvent(QKeyEvent* event)
+{
+    if (presenting_ && isWindow() && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        presenting_->dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool ViewController::present(ViewController* screen, std::function<void()> completion)
 {
     if (!screen || presented_ || screen == this)
@@ -98,8 +121,30 @@ bool ViewController::present(ViewController* screen, std::function<void()> compl
         screen->setWindowModality(Qt::WindowModal);
     placePresented(screen);
     screen->show();
+    focusFirstControl(screen);
     runSoon(this, std::move(completion));
     return true;
+}
+
+void ViewController::focusFirstControl(ViewController* screen)
+{
+    if (screen->focusWidget())
+        return;
+    // What takes typing or arrows (a search field, a list) comes before the bar's buttons.
+    QWidget* firstButton = nullptr;
+    for (QWidget* next = screen->nextInFocusChain(); next && next != screen; next = next->nextInFocusChain()) {
+        if (!screen->isAncestorOf(next) || !next->isVisibleTo(screen) || !next->isEnabled()
+            || !(next->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(next)) {
+            next->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+        if (!firstButton)
+            firstButton = next;
+    }
+    if (firstButton)
+        firstButton->setFocus(Qt::PopupFocusReason);
 }
 
 void ViewController::placePresented(ViewController* screen) const

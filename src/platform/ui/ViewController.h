@@ -66,9 +66,16 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // A presented screen closed by the window system (its close button) or by Escape is
+    // dismissed, so its presenter can present again.
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placePresented(ViewController* screen) const;
+    // The keys go to the first control of a screen just presented that takes typing or arrows,
+    // else to its first button.
+    static void focusFirstControl(ViewController* screen);
 
     bool viewLoaded_ = false;
     QString title_;

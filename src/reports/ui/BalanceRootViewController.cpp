@@ -69,7 +69,7 @@ void BalanceRootViewController::viewDidLoad()
     for (const QString name : {NotificationNames::syncFinished, NotificationNames::balanceNeedRecount})
         center.addObserver(this, name, [this](const Notification&) { refreshBalance(); }, this);
     auto* options = new QAction(Localized(QStringLiteral("ОстаткиОпции")), this);
-    connect(options, &QAction::triggered, this, &BalanceRootViewController::showBalanceOptions);
+    connect(options, &QAction::triggered, this, [this] { showBalanceOptions(); });
     setRightBarButtons({options});
 }
 
@@ -149,17 +149,24 @@ void BalanceRootViewController::cellButtonClick(int tableRow)
     tableBalance_->reloadData();
 }
 
-void BalanceRootViewController::showBalanceOptions()
+void BalanceRootViewController::showBalanceOptions(QWidget* anchor)
 {
     if (balanceVC_)
         return;
     balanceVC_ = new BalanceOptionsViewController(identString_,
                                                   stores_.storage.getCurrancies().value_or(std::vector<Currency>()));
     balanceVC_->setHide([this] { balanceOptionsViewHide(); });
-    if (NavigationController* navigation = navigationController())
+    if (NavigationController* navigation = navigationController()) {
         navigation->pushViewController(balanceVC_);
-    else
-        present(balanceVC_);
+        return;
+    }
+    // Outside a navigation stack (the tablet's balance panel) the options are a popover at the
+    // button that asked for them.
+    balanceVC_->setModalPresentationStyle(PresentationStyle::Popover);
+    balanceVC_->setPreferredContentSize(QSize(320, 400));
+    balanceVC_->setPopoverSourceWidget(anchor);
+    if (!present(balanceVC_))
+        delete balanceVC_.data();
 }
 
 BalanceOptionsViewController* BalanceRootViewController::balanceOptions() const

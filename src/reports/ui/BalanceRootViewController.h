@@ -54,7 +54,8 @@ public:
     TableView* tableBalance() const { return tableBalance_; }
     // Opens or closes the row shown at that table row (its header's button).
     void cellButtonClick(int tableRow);
-    void showBalanceOptions();
+    // Pushed on the screen's stack; without one, a popover at `anchor`.
+    void showBalanceOptions(QWidget* anchor = nullptr);
     // The options screen while it is open.
     BalanceOptionsViewController* balanceOptions() const;
 

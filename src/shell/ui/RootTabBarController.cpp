@@ -67,6 +67,12 @@ void RootTabBarController::showSmsSettings()
     findAndOpenSettings()->showSmsSettings();
 }
 
+void RootTabBarController::showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId)
+{
+    selectFinanceRoot();
+    finance_->showFinancesWithTypeDateManagedObjectId(tab, date, recordId);
+}
+
 void RootTabBarController::executeLogoutActions()
 {
     finance_->cleanStrategies();

@@ -44,6 +44,7 @@ public:
 
     void showFinancesFromWidgetWithAmount(const QString& amount) override;
     void showSettingsFromWidget(qint64 templateIndex) override;
+    void showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId) override;
     void executeLogoutActions() override;
     bool refreshBalanceController() override;
 

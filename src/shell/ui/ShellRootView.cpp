@@ -1,12 +1,13 @@
 #include "shell/ui/ShellRootView.h"
 
 #include "platform/ui/NavigationController.h"
-#include "shell/ui/RootTabBarController.h"
 
-ShellRootView::ShellRootView(NavigationController* login, RootTabBarController* main, QWidget* parent)
+ShellRootView::ShellRootView(NavigationController* login, ViewController* main, std::function<void()> showFirstScreen,
+                             QWidget* parent)
     : QStackedWidget(parent)
     , login_(login)
     , main_(main)
+    , showFirstScreen_(std::move(showFirstScreen))
 {
     addWidget(login_);
     addWidget(main_);
@@ -26,6 +27,7 @@ void ShellRootView::setLoginViewAsRoot()
 
 void ShellRootView::setMainScreenAsRoot()
 {
-    main_->selectFinanceRoot();
+    if (showFirstScreen_)
+        showFirstScreen_();
     setCurrentWidget(main_);
 }

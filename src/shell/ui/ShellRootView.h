@@ -5,14 +5,18 @@
 
 #include <QStackedWidget>
 
+#include <functional>
+
 class NavigationController;
-class RootTabBarController;
+class ViewController;
 
 class ShellRootView final : public QStackedWidget, public WindowRoots {
     Q_OBJECT
 public:
-    // Both belong to the view from here on; the login stack is shown first.
-    ShellRootView(NavigationController* login, RootTabBarController* main, QWidget* parent = nullptr);
+    // Both belong to the view from here on; the login stack is shown first. `showFirstScreen`
+    // brings the main screen back to its operation screen before it is shown.
+    ShellRootView(NavigationController* login, ViewController* main, std::function<void()> showFirstScreen,
+                  QWidget* parent = nullptr);
 
     bool isLoginRoot() const;
 
@@ -21,5 +25,6 @@ public:
 
 private:
     NavigationController* login_;
-    RootTabBarController* main_;
+    ViewController* main_;
+    std::function<void()> showFirstScreen_;
 };

@@ -1,0 +1,208 @@
+#include "shell/ui/HalfSplitController.h"
+
+#include "entry/ui/FinanceViewController.h"
+#include "foundation/GlobalState.h"
+#include "platform/Localization.h"
+#include "platform/ui/NamedButton.h"
+#include "platform/ui/NavigationController.h"
+#include "reports/ui/BalanceRootViewController.h"
+#include "reports/ui/CompriseBalanceController.h"
+#include "shell/AppURLParser.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+HalfSplitController::HalfSplitController(Screens screens, std::vector<FormSheet> sheets,
+                                         std::vector<MenuController::Item> accountItems, QWidget* parent)
+    : SplitViewController(parent)
+    , screens_(std::move(screens))
+    , sheets_(std::move(sheets))
+    , accountItems_(std::move(accountItems))
+    , mainMenuButton_(namedButton(Localized(QStringLiteral("Menu")), "mainMenuButton", this))
+    , accountMenuButton_(namedButton(Localized(QStringLiteral("Аккаунт")), "accountMenuButton", this))
+{
+    setToolBarButtons(mainMenuButton_, accountMenuButton_);
+    connect(mainMenuButton_, &QPushButton::clicked, this, &HalfSplitController::mainMenuButtonClick);
+    connect(accountMenuButton_, &QPushButton::clicked, this, &HalfSplitController::accountMenuButtonClick);
+}
+
+void HalfSplitController::viewDidLoad()
+{
+    menuSelectFinances();
+}
+
+void HalfSplitController::viewWillAppear()
+{
+    AppURLParser::sharedParser().onHalfSplitControllerViewDidLoad();
+}
+
+template <typename Screen>
+Screen* HalfSplitController::kept(QPointer<Screen>& child, const std::function<Screen*()>& make)
+{
+    if (!child && make) {
+        child = make();
+        if (child)
+            keepChildController(child);
+    }
+    return child;
+}
+
+FinanceViewController* HalfSplitController::financeController()
+{
+    return kept(finance_, screens_.finance);
+}
+
+CompriseBalanceController* HalfSplitController::compriseBalanceController()
+{
+    return kept(balancePanel_, screens_.balancePanel);
+}
+
+ViewController* HalfSplitController::historyController()
+{
+    return kept(history_, screens_.history);
+}
+
+ViewController* HalfSplitController::purchaseGroupe()
+{
+    return kept(purchases_, screens_.purchases);
+}
+
+ViewController* HalfSplitController::smsHistoryViewController()
+{
+    return kept(smsHistory_, screens_.smsHistory);
+}
+
+std::vector<MenuController::Item> HalfSplitController::mainMenuItems()
+{
+    std::vector<MenuController::Item> items{
+        {QStringLiteral("financesEntry"), Localized(QStringLiteral("Finances")), [this] { menuSelectFinances(); }, false},
+        {QStringLiteral("reportsEntry"), Localized(QStringLiteral("Reports")), [this] { menuSelectReports(); }, false},
+        {QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("Покупки")), [this] { menuSelectPurchase(); }, false},
+        {QStringLiteral("smsEntry"), Localized(QStringLiteral("Обработка СМС")), [this] { menuSelectSmsHistory(); }, false}};
+    for (const FormSheet& sheet : sheets_)
+        items.push_back({sheet.name, sheet.display, [this, sheet] { showFormSheet(sheet); }, true});
+    return items;
+}
+
+void HalfSplitController::menuSelectFinances()
+{
+    closePresented();
+    setLeftController(financeController());
+    setRightController(compriseBalanceController());
+}
+
+void HalfSplitController::menuSelectReports()
+{
+    closePresented();
+    setCentrController(historyController(), historyWidth);
+    titleLabel()->setText(Localized(QStringLiteral("Reports")));
+}
+
+void HalfSplitController::menuSelectPurchase()
+{
+    closePresented();
+    setLeftController(purchaseGroupe());
+    // The list shows the list it opens beside itself.
+    setRightController(nullptr);
+    titleLabel()->setText(Localized(QStringLiteral("Покупки")));
+}
+
+void HalfSplitController::menuSelectSmsHistory()
+{
+    closePresented();
+    setCentrController(smsHistoryViewController());
+    titleLabel()->setText(Localized(QStringLiteral("Обработка СМС")));
+}
+
+void HalfSplitController::mainMenuButtonClick()
+{
+    presentMenu(mainMenuItems(), {}, mainMenuButton_);
+}
+
+void HalfSplitController::accountMenuButtonClick()
+{
+    presentMenu(accountItems_, currentUserLogin(), accountMenuButton_);
+}
+
+void HalfSplitController::presentMenu(std::vector<MenuController::Item> items, const QString& title, QPushButton* anchor)
+{
+    closePresented();
+    auto* menu = new MenuController(std::move(items), title);
+    menu->setPopoverSourceWidget(anchor);
+    if (!present(menu))
+        delete menu;
+}
+
+MenuController* HalfSplitController::openMenu() const
+{
+    return qobject_cast<MenuController*>(presentedViewController());
+}
+
+ViewController* HalfSplitController::popoverCentr() const
+{
+    return popoverCentr_ == presentedViewController() ? popoverCentr_.data() : nullptr;
+}
+
+void HalfSplitController::showFormSheet(const FormSheet& sheet)
+{
+    if (popoverCentr() && popoverCentrName_ == sheet.name)
+        return;
+    closePresented();
+    auto* shown = new NavigationController(sheet.make());
+    shown->setObjectName(sheet.name);
+    shown->setPreferredContentSize(sheet.size);
+    if (!present(shown)) {
+        delete shown;
+        return;
+    }
+    popoverCentr_ = shown;
+    popoverCentrName_ = sheet.name;
+}
+
+void HalfSplitController::closePresented()
+{
+    if (presentedViewController())
+        dismiss();
+}
+
+void HalfSplitController::showFinancesFromWidgetWithAmount(const QString& amount)
+{
+    financeController()->showFinancesFromWidgetWithAmount(amount);
+}
+
+void HalfSplitController::showSettingsFromWidget(qint64)
+{
+    // The settings are reached from the main menu.
+    mainMenuButtonClick();
+}
+
+void HalfSplitController::showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId)
+{
+    menuSelectFinances();
+    financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, recordId);
+}
+
+void HalfSplitController::executeLogoutActions()
+{
+    closePresented();
+    if (finance_)
+        finance_->cleanStrategies();
+    // Dropped later, since the logout may come from inside one of them.
+    const QList<ViewController*> dropped{finance_, balancePanel_, history_, purchases_, smsHistory_};
+    for (ViewController* child : dropped) {
+        if (!child)
+            continue;
+        unplugChildController(child);
+        child->deleteLater();
+    }
+    finance_ = nullptr;
+    balancePanel_ = nullptr;
+    history_ = nullptr;
+    purchases_ = nullptr;
+    smsHistory_ = nullptr;
+}
+
+bool HalfSplitController::refreshBalanceController()
+{
+    return balancePanel_ ? balancePanel_->balanceController()->refreshBalance() : true;
+}

@@ -1,0 +1,259 @@
+// The tablet's main screen, headless, against the stand-in service: its menus opened with their
+// buttons and chosen by tap and by key, the operation screen beside the balance panel, the
+// history alone in the middle, the panel's options, the panel's split following the
+// synchronisation screen's result during real runs, a link that leaves the layout alone, form
+// sheets, and new screens for the next user after a logout.
+#include "ShellFixture.h"
+#include "entry/ui/FinanceViewController.h"
+#include "platform/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "reports/ui/BalanceOptionsViewController.h"
+#include "reports/ui/BalanceRootViewController.h"
+#include "reports/ui/CompriseBalanceController.h"
+#include "reports/ui/HistoryViewController.h"
+#include "shell/AppURLParser.h"
+#include "shell/GlobalActions.h"
+#include "shell/ui/HalfSplitController.h"
+#include "shell/ui/MenuController.h"
+#include "shopping/ui/PurchaseGroupeList.h"
+#include "smsimport/ui/SmsHistoryViewController.h"
+#include "sync/ui/SyncViewController.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// Opens a menu with its toolbar button.
+MenuController* openedMenu(QPushButton* button, HalfSplitController& split)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    return split.openMenu();
+}
+
+// Taps the menu row called `name`, and lets the menu's work run.
+void tapRow(MenuController& menu, const QString& name)
+{
+    const int row = menu.rowNamed(name);
+    ASSERT_GE(row, 0) << name.toStdString();
+    TableView* table = menu.tableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, row}).center());
+    spinEventLoop(20);
+}
+
+void choose(HalfSplitController& split, const QString& name)
+{
+    MenuController* menu = openedMenu(split.mainMenuButton(), split);
+    ASSERT_NE(menu, nullptr);
+    tapRow(*menu, name);
+}
+
+class TabletShellTest : public ShellScreensTest {
+protected:
+    void SetUp() override
+    {
+        ShellScreensTest::SetUp();
+        becomeTablet();
+    }
+
+    // A device logged in as Anna, its first load done.
+    std::unique_ptr<ShellDevice> loggedIn()
+    {
+        auto app = std::make_unique<ShellDevice>(ScreenPresenter::Idiom::tablet);
+        app->logIn(annaEmail, password);
+        EXPECT_TRUE(waitUntil([&] { return !app->onLoginScreen() && !app->device.engine().isSyncProcess(); }));
+        return app;
+    }
+};
+
+TEST_F(TabletShellTest, TheMenusLeadToTheOperationScreenBesideTheBalancePanelAndToTheHistory)
+{
+    const auto app = loggedIn();
+    HalfSplitController& split = app->shell.split();
+    ASSERT_TRUE(split.isVisible());
+    EXPECT_NE(qobject_cast<FinanceViewController*>(split.leftController()), nullptr);
+    auto* panel = qobject_cast<CompriseBalanceController*>(split.rightController());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->balanceController()->isVisible());
+    EXPECT_TRUE(panel->syncController()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !panel->balanceController()->arrayBalances().empty(); }))
+        << "the panel shows the loaded family's balances";
+    EXPECT_EQ(panel->upperHeaderLabel()->text(), Localized("Balance"));
+
+    // The panel's options button opens the balance options as a popover under it; Escape closes it.
+    QTest::mouseClick(panel->balanceOptionsButton(), Qt::LeftButton);
+    QPointer<BalanceOptionsViewController> options = panel->balanceController()->balanceOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->windowType(), Qt::Popup);
+    EXPECT_EQ(options->size(), QSize(320, 400));
+    QTest::keyClick(options->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(panel->balanceController()->balanceOptions(), nullptr);
+
+    // The main menu: the four layouts, then the screens the application adds.
+    MenuController* menu = openedMenu(split.mainMenuButton(), split);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->windowType(), Qt::Popup);
+    EXPECT_EQ(menu->rowNamed("financesEntry"), 0);
+    EXPECT_EQ(menu->rowNamed("smsEntry"), 3);
+    EXPECT_EQ(menu->rowNamed("settingsEntry"), 4);
+    EXPECT_EQ(menu->rowNamed("exportEntry"), 5);
+    EXPECT_EQ(menu->rowNamed("messageEntry"), 6);
+    EXPECT_EQ(menu->rowNamed("aboutEntry"), 7);
+    EXPECT_EQ(menu->size(), QSize(MenuController::width, 8 * MenuController::rowHeight));
+    tapRow(*menu, "reportsEntry");
+    auto* history = qobject_cast<HistoryViewController*>(split.centrController());
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(history->width(), HalfSplitController::historyWidth);
+    EXPECT_FALSE(split.leftView()->isVisible());
+    EXPECT_FALSE(split.rightView()->isVisible());
+    EXPECT_EQ(split.titleLabel()->text(), Localized("Reports"));
+    EXPECT_EQ(split.openMenu(), nullptr) << "a layout change closes the menu";
+
+    // An operation opened from the history is edited beside the balance panel again.
+    app->shell.actions().showFinancesWithTypeDateManagedObjectId(1, QDateTime::currentDateTime(), 0);
+    EXPECT_EQ(split.leftController(), app->shell.split().financeController());
+    EXPECT_EQ(split.rightController(), panel) << "the same panel is kept";
+
+    choose(split, "smsEntry");
+    EXPECT_NE(qobject_cast<SmsHistoryViewController*>(split.centrController()), nullptr);
+    choose(split, "shoppingListEntry");
+    EXPECT_NE(qobject_cast<PurchaseGroupeList*>(split.leftController()), nullptr);
+    EXPECT_EQ(split.rightController(), nullptr);
+    EXPECT_FALSE(split.rightView()->isVisible());
+    choose(split, "financesEntry");
+    EXPECT_EQ(split.rightController(), panel);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(TabletShellTest, MenusTakeKeysAndEscapeClosesThem)
+{
+    const auto app = loggedIn();
+    HalfSplitController& split = app->shell.split();
+
+    MenuController* menu = openedMenu(split.mainMenuButton(), split);
+    ASSERT_NE(menu, nullptr);
+    QWindow* popup = menu->windowHandle();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(menu->tableView()->hasFocus()) << "the keys go to the menu's rows";
+    // Down to the reports row, however the rows are entered.
+    for (int i = 0; i < 4 && menu->tableView()->currentIndex().row() != menu->rowNamed("reportsEntry"); ++i)
+        QTest::keyClick(popup, Qt::Key_Down);
+    ASSERT_EQ(menu->tableView()->currentIndex().row(), menu->rowNamed("reportsEntry"));
+    QTest::keyClick(popup, Qt::Key_Return);
+    spinEventLoop(20);
+    EXPECT_NE(qobject_cast<HistoryViewController*>(split.centrController()), nullptr);
+
+    // The account menu is titled with the login; Escape closes it and the menu opens again.
+    QPointer<MenuController> account = openedMenu(split.accountMenuButton(), split);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->titleLabel()->text(), annaEmail);
+    EXPECT_GE(account->rowNamed("logoutEntry"), 0);
+    QTest::keyClick(account->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(split.presentedViewController(), nullptr);
+    EXPECT_FALSE(account && account->isVisible());
+    EXPECT_NE(openedMenu(split.accountMenuButton(), split), nullptr);
+}
+
+TEST_F(TabletShellTest, ThePanelsSplitFollowsTheResultOfEachRun)
+{
+    const auto app = loggedIn();
+    auto* panel = app->shell.split().compriseBalanceController();
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_GE(panel->height(), CompriseBalanceController::upperStateHeight(0)) << "a full tablet panel";
+    const auto runFromThePanel = [&] {
+        panel->syncController()->syncButton()->click();
+        return waitUntil([&] { return !app->device.engine().isSyncProcess(); }) && (spinEventLoop(50), true);
+    };
+
+    // Another member adds, changes and removes: three result lines leave the lower part more room.
+    EngineDevice boris(borisEmail, password);
+    ASSERT_EQ(boris.login(), true);
+    const std::vector<Record> records = boris.records();
+    ASSERT_GE(records.size(), 2u);
+    boris.addExpense(ids, 7, "added by Boris");
+    boris.updateRecord(records[0].moId, ids, 8, "changed by Boris");
+    boris.deleteRecord(records[1].moId);
+    ASSERT_EQ(boris.sync(), true);
+    ASSERT_TRUE(runFromThePanel());
+    EXPECT_EQ(panel->upView()->height(), 730);
+    EXPECT_EQ(panel->lowView()->geometry().top(), 730);
+    EXPECT_EQ(panel->lowView()->height(), panel->height() - 730);
+
+    // One more addition: a single line, the upper part at its tallest.
+    boris.addExpense(ids, 9, "one more");
+    ASSERT_EQ(boris.sync(), true);
+    ASSERT_TRUE(runFromThePanel());
+    EXPECT_EQ(panel->upView()->height(), 762);
+
+    // A failed run shows its one line of error.
+    service.faults().add("getCurrentRevision", ScriptedFault::soapFault("12", "Internal fault"));
+    panel->moveSplit(-100);
+    ASSERT_TRUE(runFromThePanel());
+    EXPECT_EQ(panel->upView()->height(), 762);
+}
+
+TEST_F(TabletShellTest, ALinkFillsTheOperationScreenWithoutChangingTheLayout)
+{
+    const auto app = loggedIn();
+    HalfSplitController& split = app->shell.split();
+    choose(split, "reportsEntry");
+    AppURLParser::sharedParser().parseURL("penniweave://localhost/open?amount=3");
+    EXPECT_EQ(split.financeController()->findChild<QLineEdit*>("amountField")->text(), "3");
+    EXPECT_NE(qobject_cast<HistoryViewController*>(split.centrController()), nullptr);
+}
+
+TEST_F(TabletShellTest, AfterALogoutTheNextUserGetsNewScreens)
+{
+    const auto app = loggedIn();
+    HalfSplitController& split = app->shell.split();
+    QPointer<ViewController> finance = split.financeController();
+    QPointer<ViewController> history = split.historyController();
+    QPointer<ViewController> panel = split.compriseBalanceController();
+
+    MenuController* account = openedMenu(split.accountMenuButton(), split);
+    ASSERT_NE(account, nullptr);
+    tapRow(*account, "logoutEntry");
+    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
+    alerts.press(*visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")), Localized("Да"));
+    ASSERT_TRUE(waitUntil([&] { return app->onLoginScreen(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(finance.isNull() && history.isNull() && panel.isNull());
+
+    app->logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app->onLoginScreen() && !app->device.engine().isSyncProcess(); }));
+    EXPECT_NE(split.leftController(), nullptr);
+    EXPECT_EQ(split.leftController(), split.financeController());
+    EXPECT_TRUE(split.rightController()->isVisible());
+}
+
+// A screen the application adds to the main menu opens as a form sheet, once however often it is
+// asked for while on show.
+TEST_F(TabletShellTest, AFormSheetAskedForTwiceStaysTheOneOnShow)
+{
+    int made = 0;
+    const HalfSplitController::FormSheet exportSheet{"exportEntry", "Export", QSize(375, 360), [&] {
+                                                         ++made;
+                                                         return new ViewController;
+                                                     }};
+    HalfSplitController split({}, {exportSheet}, {});
+    split.resize(768, 1024);
+    split.show();
+    choose(split, "exportEntry");
+    ASSERT_NE(split.popoverCentr(), nullptr);
+    split.showFormSheet(exportSheet);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(split.popoverCentr()->size(), QSize(375, 360));
+    EXPECT_EQ(split.popoverCentr()->windowModality(), Qt::WindowModal);
+
+    // Its window's close button takes it down; it opens again afterwards.
+    split.popoverCentr()->close();
+    EXPECT_EQ(split.presentedViewController(), nullptr);
+    choose(split, "exportEntry");
+    EXPECT_EQ(made, 2);
+}
+
+} // namespace
