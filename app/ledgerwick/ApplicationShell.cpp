@@ -18,8 +18,12 @@
 #include "shell/ui/ShellRootView.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/core/SmsSynchronization.h"
+#include "smsimport/ui/NewSmsFeatureIPadFlow.h"
+#include "smsimport/ui/NewSmsFeatureIPhoneFlow.h"
 #include "smsimport/ui/QRConfirmation.h"
+#include "smsimport/ui/ReceiptChoices.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
+#include "smsimport/ui/SystemCamera.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
@@ -54,6 +58,10 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
     const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
     auto* finance = new FinanceViewController(std::move(entry), idiom);
+    // The receipt label's choices: codes go to the engine, photos to the service's file module.
+    new ReceiptChoices(*finance, idiom,
+                       {sms.storage, [&engine](const QString& code) { engine.addQRCode(code); },
+                        [this] { actions_->alertWrongLogin(); }, SystemCamera::create});
     balanceScreen_ = new BalanceRootViewController(engine, balance);
     // Each load of the balances is followed by the import of the widget's payments.
     balanceScreen_->setAfterLoad([&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
@@ -103,6 +111,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.pasteboardText = [] { return QGuiApplication::clipboard()->text(); };
     hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
     hooks.loadWidgetOperations = [&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); };
+    hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, std::move(hooks));
 }
 
@@ -118,6 +127,29 @@ void ApplicationShell::openRecord(int tab, const QDateTime& date, qint32 id)
     // An SMS's operation opens on the operation tab, at its day, ready to edit.
     tabs_->selectFinanceRoot();
     tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
+}
+
+void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPresenter::Idiom idiom)
+{
+    if (idiom == ScreenPresenter::Idiom::tablet) {
+        auto* flow = new NewSmsFeatureIPadFlow(stores, root_);
+        flow->configureCompletion(*tabs_, [flow] { flow->deleteLater(); });
+        return;
+    }
+    // On a phone the introduction stands in the window's place of the main screen until it is left.
+    auto introduction = std::make_shared<QPointer<ViewController>>();
+    NewSmsFeatureIPhoneFlow::configure(
+        {[this, introduction](ViewController* screen) {
+             *introduction = screen;
+             root_->addWidget(screen);
+             root_->setCurrentWidget(screen);
+         },
+         [this, introduction] {
+             root_->setMainScreenAsRoot();
+             if (*introduction)
+                 (*introduction)->deleteLater();
+         },
+         [this] { tabs_->showSmsSettings(); }});
 }
 
 ApplicationShell::~ApplicationShell()

@@ -1,9 +1,10 @@
 #pragma once
 // The application's screens put together around one engine: the login screen in its stack, the
 // phone's tab bar (operation screen, balances, history, synchronisation screen, and More with the
-// shopping lists, the SMS history and the settings), the window root that swaps them, the global actions
-// registered with the engine and the links' parser, and the application delegate with its hooks
-// into the engine, the clipboard and the widget's payments. main() builds one over the shared
+// shopping lists, the SMS history and the settings), the window root that swaps them, the global
+// actions registered with the engine and the links' parser, the operation screen's receipt
+// choices, and the application delegate with its hooks into the engine, the clipboard, the
+// widget's payments and the introduction of SMS import. main() builds one over the shared
 // engine and screens' store; the screen tests build one over an engine of their own against the
 // stand-in service.
 #include "entry/BaseFinancesDS.h"
@@ -45,6 +46,8 @@ public:
 private:
     void showSmsHistory(const SmsImportStores& stores);
     void openRecord(int tab, const QDateTime& date, qint32 id);
+    // The introduction of SMS import, once the application delegate finds it due.
+    void showNewSmsFeature(const SmsImportStores& stores, ScreenPresenter::Idiom idiom);
 
     SyncBase& engine_;
     std::shared_ptr<GlobalActions> actions_;

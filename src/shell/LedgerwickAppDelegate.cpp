@@ -27,6 +27,8 @@ void LedgerwickAppDelegate::setWindowRootView()
         return;
     }
     roots_.setMainScreenAsRoot();
+    if (hooks_.showNewSmsFeature && newSmsFeature_.showNewSmsFeatureScreen(currentUserIdentString()))
+        hooks_.showNewSmsFeature();
     hooks_.loadWidgetOperations();
     executePasteboardSynchronization();
     initUpdateTimer();

@@ -1,13 +1,15 @@
 #pragma once
 // The application delegate: which root the window shows after a login or a logout, the
 // automatic synchronisation timer, and what the application does as it stops and starts being
-// the active one (the lock table, the pasteboard check, the timer, the widget payments). Main
-// thread only; the clock is the shared one, so tests move time instead of waiting.
+// the active one (the lock table, the pasteboard check, the timer, the widget payments), and the
+// introduction of SMS import once per user after login. Main thread only; the clock is the
+// shared one, so tests move time instead of waiting.
 //
 // What it drives outside the shell is handed in as hooks, so the application composes the
 // engine and the clipboard, and tests count what happened.
 #include "platform/ApplicationLifecycleDelegate.h"
 #include "shell/ActivationLockTable.h"
+#include "shell/NewSmsFeatureOnce.h"
 
 #include <QString>
 #include <QTimer>
@@ -30,6 +32,8 @@ public:
         std::function<void(const QString&)> synchronizePasteboardText;
         // The import of the widget's payments.
         std::function<void()> loadWidgetOperations;
+        // The introduction of SMS import over the main screen, when it is due.
+        std::function<void()> showNewSmsFeature;
     };
 
     // `entries`: GlobalActions, which asks the main screen's balance to refresh.
@@ -57,4 +61,5 @@ private:
     int periodOfSync_ = 0;
     // Whole seconds since 1970 of the last resign; 0: not since launch.
     qint64 timePassCode_ = 0;
+    NewSmsFeatureOnce newSmsFeature_;
 };
