@@ -1,8 +1,8 @@
 // Receipt codes read from a live camera, with frames drawn by the QR writer: one frame is read at
 // a time and the others dropped, the first code of the first frame holding one is taken and
 // later frames are ignored until reading starts again; without a camera the alert shows and no
-// camera screen opens. A receipt photo is made ready for its upload at the service's size, in a
-// file only its owner reads.
+// camera screen opens (the system camera too, on a machine without one). A receipt photo is made
+// ready for its upload at the service's size, in a file only its owner reads.
 #include "smsimport/ui/QRCodeFlow.h"
 
 #include "FakeCamera.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/QRCodeWindow.h"
 #include "smsimport/ui/ReceiptPhoto.h"
+#include "smsimport/ui/SystemCamera.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 
@@ -108,5 +109,21 @@ TEST(ReceiptPhotoTest, APhotoIsRedrawnAtTheUploadSizeInAPrivateFileAndNoPictureG
         EXPECT_EQ(QFile::permissions(*prepared) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                   QFile::Permissions());
         QFile::remove(*prepared);
+    }
+}
+
+TEST(CameraReadingTest, TheSystemCameraGivesEitherTheCameraScreenOrTheAlert)
+{
+    Localization::setLanguage(QStringLiteral("ru"));
+    RecordingAlertPresenter alerts;
+    ViewController from;
+    const bool hasCamera = SystemCamera::create() != nullptr;
+    QRCodeFlow::showQRCodeCamera(from, ScreenPresenter::Idiom::tablet, SystemCamera::create, [](const QString&) {});
+    if (hasCamera) {
+        ASSERT_NE(from.presentedViewController(), nullptr);
+        from.dismiss();
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return !alerts.all().empty(); }, 5000));
+        EXPECT_EQ(alerts.alert(alerts.all().back()).title, Localized("Camera is not available"));
     }
 }
