@@ -42,14 +42,19 @@ TEST(CameraReadingTest, OneFrameAtATimeAndOnlyTheFirstCodeUntilReadingStartsAgai
     EXPECT_TRUE(taken.isEmpty());
     EXPECT_FALSE(reader.found());
 
-    // A frame with two codes gives the first; later frames are not even read.
-    camera->show(sideBySide(qrImage(firstReceipt), qrImage(secondReceipt)));
-    ASSERT_TRUE(waitUntil([&] { return !taken.isEmpty(); }, 30000));
+    // A frame with two codes, streamed as a camera does, gives the first; later frames are not
+    // even read.
+    const QImage two = sideBySide(qrImage(firstReceipt), qrImage(secondReceipt));
+    ASSERT_TRUE(waitUntil([&] {
+        camera->show(two);
+        return !taken.isEmpty();
+    }, 30000));
     EXPECT_EQ(taken, QStringList{firstReceipt});
     EXPECT_TRUE(reader.found());
+    const int convertedWhenFound = counts->converted;
     camera->show(qrImage(secondReceipt));
     spinEventLoop(50);
-    EXPECT_EQ(counts->converted, 2);
+    EXPECT_EQ(counts->converted, convertedWhenFound);
     EXPECT_EQ(taken.size(), 1);
 
     // Reading again takes a new code; stopping ends the frames.

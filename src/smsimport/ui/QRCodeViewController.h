@@ -1,16 +1,14 @@
 #pragma once
-// The live camera screen that reads a receipt's QR code: the camera's picture fills it, reading
-// runs while it is on screen, and its cancel button runs `onCancel`. On a phone the cancel
-// button is the usual one; on a tablet it carries its own text.
+// The live camera screen that reads a receipt's QR code: reading runs while it is on screen. On
+// a phone its cancel button is the usual one; on a tablet it carries its own text.
 #include "platform/ui/ScreenPresenter.h"
-#include "platform/ui/ViewController.h"
+#include "smsimport/ui/CameraViewController.h"
 
-#include <functional>
 #include <memory>
 
 class QRCodeWindow;
 
-class QRCodeViewController final : public ViewController {
+class QRCodeViewController final : public CameraViewController {
     Q_OBJECT
 public:
     QRCodeViewController(std::unique_ptr<QRCodeWindow> codeWindow, ScreenPresenter::Idiom idiom,
@@ -18,8 +16,6 @@ public:
     ~QRCodeViewController() override;
 
     QRCodeWindow& codeWindow() const { return *codeWindow_; }
-    void setOnCancel(std::function<void()> onCancel) { onCancel_ = std::move(onCancel); }
-    void cancel();
 
 protected:
     void viewWillAppear() override;
@@ -27,6 +23,4 @@ protected:
 
 private:
     std::unique_ptr<QRCodeWindow> codeWindow_;
-    QWidget* preview_;
-    std::function<void()> onCancel_;
 };

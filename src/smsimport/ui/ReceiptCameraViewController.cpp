@@ -10,24 +10,13 @@
 #include <QVBoxLayout>
 
 ReceiptCameraViewController::ReceiptCameraViewController(std::unique_ptr<CameraFrameSource> input, QWidget* parent)
-    : ViewController(parent)
+    : CameraViewController(Localized(QStringLiteral("Чек")), Localized(QStringLiteral("Отмена")), parent)
     , input_(std::move(input))
-    , preview_(new QWidget(this))
     , shutter_(namedButton(Localized(QStringLiteral("Сфотографировать чек")), "shutterButton", this))
 {
-    setTitle(Localized(QStringLiteral("Чек")));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(preview_, 1);
-    layout->addWidget(shutter_);
+    contentLayout().addWidget(shutter_);
     shutter_->setEnabled(false); // until the camera has shown a picture
     connect(shutter_, &QPushButton::clicked, this, &ReceiptCameraViewController::takePhoto);
-    auto* cancelButton = new QAction(Localized(QStringLiteral("Отмена")), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    connect(cancelButton, &QAction::triggered, this, [this] {
-        if (onCancel_)
-            onCancel_();
-    });
-    setRightBarButtons({cancelButton});
     setPreferredContentSize(QSize(480, 560));
 }
 
@@ -41,7 +30,7 @@ void ReceiptCameraViewController::viewWillAppear()
     if (reading_)
         return;
     reading_ = true;
-    input_->start(*preview_, [this](CameraFrameSource::Frame frame) {
+    input_->start(preview(), [this](CameraFrameSource::Frame frame) {
         latest_ = std::move(frame);
         shutter_->setEnabled(true);
     });

@@ -1,23 +1,21 @@
 #pragma once
-// The live camera screen that takes a receipt photo: the camera's picture fills it, and its
-// button hands the picture of that moment to `onPhoto` (the frame is converted on a worker
-// thread). Its cancel button runs `onCancel`.
-#include "platform/ui/ViewController.h"
+// The live camera screen that takes a receipt photo: its button under the camera's picture hands
+// the picture of that moment to `onPhoto` (the frame is converted on a worker thread).
 #include "smsimport/ui/CameraFrameSource.h"
+#include "smsimport/ui/CameraViewController.h"
 
 #include <functional>
 #include <memory>
 
 class QPushButton;
 
-class ReceiptCameraViewController final : public ViewController {
+class ReceiptCameraViewController final : public CameraViewController {
     Q_OBJECT
 public:
     explicit ReceiptCameraViewController(std::unique_ptr<CameraFrameSource> input, QWidget* parent = nullptr);
     ~ReceiptCameraViewController() override;
 
     void setOnPhoto(std::function<void(const QImage&)> onPhoto) { onPhoto_ = std::move(onPhoto); }
-    void setOnCancel(std::function<void()> onCancel) { onCancel_ = std::move(onCancel); }
     QPushButton* shutterButton() const { return shutter_; }
 
 protected:
@@ -28,10 +26,8 @@ private:
     void takePhoto();
 
     std::unique_ptr<CameraFrameSource> input_;
-    QWidget* preview_;
     QPushButton* shutter_;
     CameraFrameSource::Frame latest_;
     bool reading_ = false;
     std::function<void(const QImage&)> onPhoto_;
-    std::function<void()> onCancel_;
 };
