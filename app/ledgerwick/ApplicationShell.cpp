@@ -33,9 +33,13 @@
 #include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/core/SmsSynchronization.h"
+#include "smsimport/ui/NewSmsFeatureIPadFlow.h"
+#include "smsimport/ui/NewSmsFeatureIPhoneFlow.h"
 #include "smsimport/ui/QRConfirmation.h"
+#include "smsimport/ui/ReceiptChoices.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/SyncCoreDataStorage.h"
+#include "smsimport/ui/SystemCamera.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
@@ -67,6 +71,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     // A receipt the service read while the user has no import rules gets its message.
     SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
 
+    const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
     ViewController* main = idiom == ScreenPresenter::Idiom::phone ? makeTabBar(std::move(entry), idiom) : makeSplit(entry);
     login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
     root_ = new ShellRootView(new NavigationController(login_), main, [this] {
@@ -91,6 +96,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
     hooks.loadWidgetOperations = [&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); };
     hooks.startWhatsNew = [this] { startWhatsNew(); };
+    hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
     front_->viewDidAppear();
@@ -101,7 +107,7 @@ ViewController* ApplicationShell::makeTabBar(BaseFinancesDS::Context entry, Scre
     HistoryViewController* history = makeHistory(entry);
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
     const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
-    auto* finance = new FinanceViewController(std::move(entry), idiom);
+    FinanceViewController* finance = makeFinance(std::move(entry), idiom);
     balanceScreen_ = makeBalanceScreen();
     syncScreen_ = makeSyncScreen();
     SyncCoreDataStorage& writer = balanceStores_.writer;
@@ -133,7 +139,7 @@ ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
     const ShoppingContext shopping{entry.storage, ScreenPresenter::Idiom::tablet, entry.synchronizationRunning, {}};
     HalfSplitController::Screens screens;
-    screens.finance = [entry] { return new FinanceViewController(entry, ScreenPresenter::Idiom::tablet); };
+    screens.finance = [this, entry] { return makeFinance(entry, ScreenPresenter::Idiom::tablet); };
     screens.balancePanel = [this] { return new CompriseBalanceController(makeBalanceScreen(), makeSyncScreen()); };
     screens.history = [this, entry] { return makeHistory(entry); };
     screens.purchases = [shopping] { return new PurchaseGroupeList(shopping); };
@@ -157,6 +163,17 @@ ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry
     split_ = new HalfSplitController(std::move(screens), std::move(sheets), std::move(account));
     actions_->setMainScreen(split_);
     return split_;
+}
+
+FinanceViewController* ApplicationShell::makeFinance(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom)
+{
+    UICoreDataStorage& storage = entry.storage;
+    auto* finance = new FinanceViewController(std::move(entry), idiom);
+    // The receipt label's choices: codes go to the engine, photos to the service's file module.
+    new ReceiptChoices(*finance, idiom,
+                       {storage, [this](const QString& code) { engine_.addQRCode(code); },
+                        [this] { actions_->alertWrongLogin(); }, SystemCamera::create});
+    return finance;
 }
 
 BalanceRootViewController* ApplicationShell::makeBalanceScreen()
@@ -249,6 +266,29 @@ void ApplicationShell::startWhatsNew()
         },
         WhatsNewStorage(UserDefaults::standard()));
     whatsNew_->start();
+}
+
+void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPresenter::Idiom idiom)
+{
+    if (idiom == ScreenPresenter::Idiom::tablet) {
+        auto* flow = new NewSmsFeatureIPadFlow(stores, root_);
+        flow->configureCompletion(mainScreen(), [flow] { flow->deleteLater(); });
+        return;
+    }
+    // On a phone the introduction stands in the window's place of the main screen until it is left.
+    auto introduction = std::make_shared<QPointer<ViewController>>();
+    NewSmsFeatureIPhoneFlow::configure(
+        {[this, introduction](ViewController* screen) {
+             *introduction = screen;
+             root_->addWidget(screen);
+             root_->setCurrentWidget(screen);
+         },
+         [this, introduction] {
+             root_->setMainScreenAsRoot();
+             if (*introduction)
+                 (*introduction)->deleteLater();
+         },
+         [this] { tabs_->showSmsSettings(); }});
 }
 
 ApplicationShell::~ApplicationShell()

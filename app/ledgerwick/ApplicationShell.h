@@ -5,10 +5,11 @@
 // about, a comment to the developers and account deletion; or the tablet's split container, whose
 // menus reach the same screens and whose balance panel holds the synchronisation screen), the
 // what's-new message over the main screen, the lock over the window, the window root that swaps
-// them, the global actions registered with the engine and the links' parser, and the application
-// delegate with its hooks into the engine, the clipboard and the widget's payments. main() builds
-// one over the shared engine and screens' store; the screen tests build one over an engine of
-// their own against the stand-in service.
+// them, the global actions registered with the engine and the links' parser, the operation
+// screen's receipt choices, and the application delegate with its hooks into the engine, the
+// clipboard, the widget's payments and the introduction of SMS import. main() builds one over the
+// shared engine and screens' store; the screen tests build one over an engine of their own against
+// the stand-in service.
 #include "entry/BaseFinancesDS.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "reports/ui/BalanceRootViewController.h"
@@ -18,6 +19,7 @@
 
 #include <memory>
 
+class FinanceViewController;
 class FprintdAuthenticator;
 class FrontViewController;
 class GlobalActions;
@@ -64,6 +66,7 @@ public:
 private:
     ViewController* makeTabBar(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom);
     ViewController* makeSplit(const BaseFinancesDS::Context& entry);
+    FinanceViewController* makeFinance(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom);
     BalanceRootViewController* makeBalanceScreen();
     SyncViewController* makeSyncScreen();
     HistoryViewController* makeHistory(const BaseFinancesDS::Context& entry);
@@ -72,6 +75,8 @@ private:
     ViewController& mainScreen() const;
     void showDeleteAccount();
     void startWhatsNew();
+    // The introduction of SMS import, once the application delegate finds it due.
+    void showNewSmsFeature(const SmsImportStores& stores, ScreenPresenter::Idiom idiom);
 
     SyncBase& engine_;
     BalanceRootViewController::Stores balanceStores_;

@@ -30,6 +30,8 @@ void LedgerwickAppDelegate::setWindowRootView()
         return;
     }
     roots_.setMainScreenAsRoot();
+    if (hooks_.showNewSmsFeature && newSmsFeature_.showNewSmsFeatureScreen(currentUserIdentString()))
+        hooks_.showNewSmsFeature();
     if (hooks_.startWhatsNew)
         hooks_.startWhatsNew();
     hooks_.loadWidgetOperations();

@@ -1,12 +1,14 @@
 #pragma once
 // The application delegate: which root the window shows after a login or a logout, the
 // automatic synchronisation timer, and what the application does as it stops and starts being
-// the active one (the cover and the locks, the pasteboard check, the timer, the widget payments). Main
-// thread only; the clock is the shared one, so tests move time instead of waiting.
+// the active one (the cover and the locks, the pasteboard check, the timer, the widget payments),
+// and the introduction of SMS import once per user after login. Main thread only; the clock is the
+// shared one, so tests move time instead of waiting.
 //
 // What it drives outside the shell is handed in as hooks, so the application composes the
 // engine and the clipboard, and tests count what happened.
 #include "platform/ApplicationLifecycleDelegate.h"
+#include "shell/NewSmsFeatureOnce.h"
 
 #include <QString>
 #include <QTimer>
@@ -29,6 +31,8 @@ public:
         std::function<void(const QString&)> synchronizePasteboardText;
         // The import of the widget's payments.
         std::function<void()> loadWidgetOperations;
+        // The introduction of SMS import over the main screen, when it is due.
+        std::function<void()> showNewSmsFeature;
         // Asks the service for a message to show over the main screen (at most once a day).
         std::function<void()> startWhatsNew;
     };
@@ -60,4 +64,5 @@ private:
     int periodOfSync_ = 0;
     // Whole seconds since 1970 of the last resign; 0: not since launch.
     qint64 timePassCode_ = 0;
+    NewSmsFeatureOnce newSmsFeature_;
 };

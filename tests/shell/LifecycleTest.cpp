@@ -2,12 +2,13 @@
 // and the locks after a pause (configured by the settings or by the keys of older versions, on a
 // phone and at a tablet's first activation), the timer and the background run per user and period, the
 // pasteboard check, the widget-payment import unless the balance screen started a refresh, and
-// the root chosen by who is logged in.
+// the root chosen by who is logged in, with the introduction of SMS import once per user.
 #include "RecordingLockScreens.h"
 #include "fakes/FakeAuthenticator.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "foundation/NotificationNames.h"
+#include "foundation/UserStateDictionary.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -72,6 +73,14 @@ protected:
         hooks.pasteboardText = [] { return QStringLiteral("Покупка 100 р"); };
         hooks.synchronizePasteboardText = [this](const QString& text) { pasteboard << text; };
         hooks.loadWidgetOperations = [this] { ++imports; };
+        hooks.showNewSmsFeature = [this] { ++introductions; };
+        restart(std::move(hooks));
+    }
+
+    // A new process of the application: the delegate made afresh with the same hooks.
+    void restart(LedgerwickAppDelegate::Hooks hooks)
+    {
+        app.reset();
         app = std::make_unique<LedgerwickAppDelegate>(roots, entries, *lock, std::move(hooks));
     }
 
@@ -102,6 +111,7 @@ protected:
     int runs = 0;
     int settingsUpdates = 0;
     int imports = 0;
+    int introductions = 0;
     QStringList pasteboard;
 };
 
@@ -266,3 +276,55 @@ TEST_F(LifecycleTest, NobodyLoggedInGetsTheLoginScreenAndNoTimer)
 }
 
 } // namespace
+
+TEST_F(LifecycleTest, TheSmsIntroductionShowsOncePerUserAndOncePerProcess)
+{
+    const auto hooksOf = [this] {
+        LedgerwickAppDelegate::Hooks hooks;
+        hooks.executeSynchronization = [] {};
+        hooks.interval = [] { return 0; };
+        hooks.pasteboardText = [] { return QString(); };
+        hooks.synchronizePasteboardText = [](const QString&) {};
+        hooks.loadWidgetOperations = [] {};
+        hooks.showNewSmsFeature = [this] { ++introductions; };
+        return hooks;
+    };
+    const char* anna = "1000000000701";
+    const char* boris = "1000000000702";
+    const char* fresh = "1000000000703"; // no state dictionary yet
+    // The per-user state outlives a test run: each user starts as this test needs him.
+    for (const char* ident : {anna, boris, fresh})
+        UserStateDictionary::update(QString::fromLatin1(ident), [ident, fresh](QVariantMap& state) {
+            state.clear();
+            if (ident != fresh)
+                state.insert(QStringLiteral("date"), QStringLiteral("1"));
+        });
+
+    // Anna's first login shows it; Boris, after her in the same process, does not get it.
+    logIn(anna);
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 1);
+    logIn(boris);
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 1);
+
+    // After a restart: Anna never again, Boris now.
+    restart(hooksOf());
+    logIn(anna);
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 1);
+    restart(hooksOf());
+    logIn(boris);
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 2);
+    restart(hooksOf());
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 2);
+
+    // A user without a state dictionary is shown it, and nothing is remembered for him.
+    restart(hooksOf());
+    logIn(fresh);
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 3);
+    EXPECT_TRUE(UserStateDictionary::dictionary(QString::fromLatin1(fresh)).isEmpty());
+}

@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/ShellRootView.h"
+#include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
@@ -32,7 +33,17 @@ public:
     {
         shell.rootView().resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(768, 1024));
         shell.rootView().show();
+        // A user's first login brings the introduction of SMS import in the main screen's place;
+        // a test that is not about it goes on as a person would, with "later".
+        QObject::connect(&shell.rootView(), &QStackedWidget::currentChanged, &shell.rootView(), [this] {
+            auto* introduction = qobject_cast<NewSmsFeatureScreen*>(shell.rootView().currentWidget());
+            if (introduction && !keepsSmsIntroduction)
+                QMetaObject::invokeMethod(introduction->laterButton(), &QPushButton::click, Qt::QueuedConnection);
+        });
     }
+
+    // Set before the login by a test that looks at the introduction itself.
+    bool keepsSmsIntroduction = false;
 
     LoginViewController& login() { return shell.login(); }
     bool onLoginScreen() { return shell.rootView().isLoginRoot(); }

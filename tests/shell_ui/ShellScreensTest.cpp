@@ -2,13 +2,14 @@
 // screen and its alerts, the demo account that never synchronises (and its More tab with the
 // settings the widget's link opens), an ordinary login whose first load fills the store and whose
 // expense reaches a second member of the family, logout while a run is active, the automatic
-// login from the keyring, no password in any file, and a passcode that locks the window at start
-// and after a long pause.
+// login from the keyring, no password in any file, a passcode that locks the window at start
+// and after a long pause, and the introduction of SMS import once per user.
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
+#include "foundation/UserStateDictionary.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/SingleInstance.h"
 #include "platform/Keychain.h"
@@ -29,6 +30,7 @@
 #include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "shell_ui/ShellFixture.h"
+#include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -330,6 +332,37 @@ TEST_F(ShellScreensTest, TheKeyringAloneHoldsThePasswordAndGivesTheAutomaticLogi
             EXPECT_TRUE(screen.textPassword()->text().isEmpty());
         }
     }
+}
+
+TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARestart)
+{
+    const QString ident = [] {
+        EngineDevice probe(borisEmail, password);
+        EXPECT_EQ(probe.login(), true);
+        return probe.engine().userIdentString();
+    }();
+    // The per-user state outlives a test run: Boris has not seen the introduction yet.
+    UserStateDictionary::setValueForKey(ident, QStringLiteral("showNewSmsFeatureScreen"), QVariant());
+    resetCurrentUserState();
+    {
+        ShellDevice app;
+        app.keepsSmsIntroduction = true;
+        app.logIn(borisEmail, password);
+        ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
+        auto* introduction = qobject_cast<NewSmsFeatureScreen*>(app.shell.rootView().currentWidget());
+        ASSERT_NE(introduction, nullptr);
+        introduction->laterButton()->click();
+        EXPECT_EQ(app.shell.rootView().currentWidget(), &app.shell.tabs());
+        ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+    }
+    resetCurrentUserState();
+    ShellDevice restarted;
+    if (restarted.onLoginScreen())
+        restarted.logIn(borisEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !restarted.onLoginScreen(); }));
+    EXPECT_EQ(restarted.shell.rootView().currentWidget(), &restarted.shell.tabs());
+    EXPECT_EQ(restarted.shell.rootView().findChild<NewSmsFeatureScreen*>(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !restarted.device.engine().isSyncProcess(); }));
 }
 
 // The key a program started with `--config-dir dir` uses for its one instance.

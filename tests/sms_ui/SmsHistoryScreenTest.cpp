@@ -1,8 +1,9 @@
 // The SMS history screen, headless, against the stand-in service: a bank text taken from the
 // pasteboard and a receipt code go through a run and show up with what they became; the action
-// sheet opens the record, and deleting an item keeps its record. With import off only the notice
-// shows, on and empty only the hint. The tablet's introduction sheet closes, turns into the
-// settings, and runs nothing when its window is closed.
+// sheet opens the record, and deleting an item keeps its record. A code read by the live camera
+// takes the same road. With import off only the notice shows, on and empty only the hint. The
+// tablet's introduction sheet closes, turns into the settings, and runs nothing when its window
+// is closed.
 #include "smsimport/ui/SmsHistoryViewController.h"
 
 #include "foundation/GlobalState.h"
@@ -15,6 +16,8 @@
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/NewSmsFeatureIPadFlow.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
+#include "smsimport/ui/QRCodeFlow.h"
+#include "smsimport/ui/QRConfirmation.h"
 #include "smsimport/ui/ServicePage.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/TappedTextView.h"
@@ -22,6 +25,8 @@
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
+#include "FakeCamera.h"
+#include "QRFixtures.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -147,6 +152,39 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
     ASSERT_EQ(sheet.buttons.size(), 2u);
     press("ИсторияОбработкиСМС_Отменить");
     EXPECT_EQ(screen->rows().size(), 1u);
+}
+
+TEST_F(SmsHistoryScreenTest, AReceiptCodeFromTheCameraGoesThroughARunOntoTheHistory)
+{
+    auto* screen = new SmsHistoryViewController(stores());
+    NavigationController navigation(screen);
+    navigation.resize(375, 667);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+
+    auto counts = std::make_shared<FakeCamera::Counts>();
+    FakeCamera* camera = nullptr;
+    QRCodeFlow::showQRCodeCamera(*screen, ScreenPresenter::Idiom::phone,
+                                 [&]() -> std::unique_ptr<CameraFrameSource> {
+                                     auto made = std::make_unique<FakeCamera>(counts);
+                                     camera = made.get();
+                                     return made;
+                                 },
+                                 [&](const QString& code) { device->engine().addQRCode(code); });
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return counts->started; }, 5000)); // the camera screen is up
+    camera->show(qrfixtures::qrImage(receipt));
+
+    // The camera closes, the code is confirmed, and the run turns it into the receipt's answer.
+    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() == nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return QRConfirmation::shared().shownDialog() != nullptr; }, 5000));
+    QRConfirmation::shared().shownDialog()->accept();
+    EXPECT_FALSE(counts->started);
+    ASSERT_TRUE(waitUntil([&] { return !service.log().entries("parseTextData").isEmpty(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1 && screen->rows()[0].summa.startsWith("-250.00"); },
+                          30000));
+    EXPECT_EQ(screen->rows()[0].message, "QR:" + receipt);
+    EXPECT_EQ(screen->rows()[0].summaColor, QColor(200, 3, 3));
 }
 
 TEST_F(SmsHistoryScreenTest, WithImportOffTheNoticeLeadsToTheSettings)

@@ -12,8 +12,11 @@
 #include "entry/ui/PairHistorySource.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -107,6 +110,12 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     paramsTable_->setDelegate(this);
     form->addWidget(paramsTable_);
     receiptLabel_ = new QLabel(Localized(QStringLiteral("Чек")), page);
+    receiptLabel_->setObjectName(QStringLiteral("receiptLabel"));
+    receiptLabel_->setStyleSheet(QStringLiteral("color: rgb(84,84,84); text-decoration: underline"));
+    receiptLabel_->setCursor(Qt::PointingHandCursor);
+    receiptLabel_->installEventFilter(this);
+    receiptSpinner_ = new ActivityIndicator(receiptLabel_);
+    receiptSpinner_->setGeometry(35, 5, 25, 25);
     form->addWidget(receiptLabel_);
     lendButton_ = namedButton(QString(), "lendButton", page);
     form->addWidget(lendButton_);
@@ -341,6 +350,12 @@ void FinanceViewController::evaluateAmount(QLineEdit* field)
 
 bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == receiptLabel_ && event->type() == QEvent::MouseButtonRelease && receiptLabel_->isEnabled()) {
+        hideKeyboard();
+        if (receiptChoices_)
+            receiptChoices_();
+        return true;
+    }
     // Focus that comes back (a popover closed, the window activated) starts no editing, or the
     // tablet's keyboard would open again the moment Done closed it.
     if ((watched == amountField_ || watched == buyField_) && event->type() == QEvent::FocusIn) {
@@ -349,6 +364,20 @@ bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
             amountBeginsEditing(static_cast<QLineEdit*>(watched));
     }
     return ViewController::eventFilter(watched, event);
+}
+
+void FinanceViewController::startedUploadPhoto()
+{
+    receiptLabel_->setEnabled(false);
+    receiptSpinner_->startAnimating();
+}
+
+void FinanceViewController::finishedUploadPhoto()
+{
+    receiptSpinner_->stopAnimating();
+    receiptLabel_->setText(Localized(QStringLiteral("Чек")));
+    receiptLabel_->setEnabled(true);
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
 }
 
 void FinanceViewController::amountBeginsEditing(QLineEdit* field)

@@ -17,8 +17,10 @@
 #include "platform/ui/ViewController.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class ActivityIndicator;
 class CustomSegmentedControl;
 class CustomTextFieldKeyboard;
 class FinanceHistorySource;
@@ -54,6 +56,12 @@ public:
     // Another screen opens an operation: the tab (0 expense, 1 income, 2 transfer, 3 exchange) at
     // the operation's day, with the record of that id open for editing when the day holds it.
     void showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId);
+    // What a tap on the receipt label opens (the receipt choices live with the receipt import).
+    void setReceiptChoices(std::function<void()> show) { receiptChoices_ = std::move(show); }
+    QLabel* receiptLabel() const { return receiptLabel_; }
+    // A receipt photo's upload: the label waits, disabled, until it has ended.
+    void startedUploadPhoto();
+    void finishedUploadPhoto();
 
 protected:
     void viewDidLoad() override;
@@ -113,6 +121,8 @@ private:
     QPushButton* nextDayButton_ = nullptr;
     TableView* paramsTable_ = nullptr;
     QLabel* receiptLabel_ = nullptr;
+    ActivityIndicator* receiptSpinner_ = nullptr;
+    std::function<void()> receiptChoices_;
     QPushButton* saveButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     TableView* historyTable_ = nullptr;

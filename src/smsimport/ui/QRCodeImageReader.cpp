@@ -9,6 +9,13 @@ std::optional<QStringList> QRCodeImageReader::read(const QByteArray& picture)
     QImage image;
     if (picture.isEmpty() || !image.loadFromData(picture))
         return std::nullopt;
+    return readImage(image);
+}
+
+QStringList QRCodeImageReader::readImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);

@@ -1,0 +1,139 @@
+#include "smsimport/ui/ReceiptChoices.h"
+
+#include "entry/ui/FinanceViewController.h"
+#include "foundation/AlertHelper.h"
+#include "platform/Localization.h"
+#include "platform/MainQueue.h"
+#include "platform/ui/NavigationController.h"
+#include "smsimport/ui/QRCodeFlow.h"
+#include "smsimport/ui/QRConfirmation.h"
+#include "smsimport/ui/ReceiptCameraViewController.h"
+#include "smsimport/ui/ReceiptPhoto.h"
+#include "smsimport/ui/SendReceiptController.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QThreadPool>
+
+ReceiptChoices::ReceiptChoices(FinanceViewController& screen, ScreenPresenter::Idiom idiom, Services services)
+    : QObject(&screen)
+    , screen_(screen)
+    , idiom_(idiom)
+    , services_(std::move(services))
+    , codePicker_(
+          [this](const QString& code) {
+              services_.addQRCode(code);
+              QRConfirmation::shared().showConfirmationMessage();
+          },
+          this)
+    , uploader_(&screen, services_.storage, services_.alertWrongLogin, this)
+{
+    screen.setReceiptChoices([this] { show(); });
+}
+
+void ReceiptChoices::show()
+{
+    QPointer<ReceiptChoices> self(this);
+    const auto run = [self](void (ReceiptChoices::*choice)()) {
+        return [self, choice] {
+            if (self)
+                (self->*choice)();
+        };
+    };
+    auto* menu = new SendReceiptController({run(&ReceiptChoices::showQRCodeCamera),
+                                            run(&ReceiptChoices::callQRImagePicker),
+                                            [self] {
+                                                if (self)
+                                                    self->callImagePicker(true);
+                                            },
+                                            [self] {
+                                                if (self)
+                                                    self->callImagePicker(false);
+                                            }});
+    ScreenPresenter(idiom_).show(screen_, menu, menu->preferredContentSize(), screen_.receiptLabel());
+}
+
+void ReceiptChoices::showQRCodeCamera()
+{
+    QRCodeFlow::showQRCodeCamera(screen_, idiom_, services_.cameras, services_.addQRCode);
+}
+
+void ReceiptChoices::callQRImagePicker()
+{
+    codePicker_.pick(screen_);
+}
+
+void ReceiptChoices::callImagePicker(bool camera)
+{
+    if (!camera) {
+        auto* dialog = new QFileDialog(&screen_, QString(), QString(),
+                                       QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp);;* (*)"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { uploadPictureFile(path); });
+        dialog->open();
+        return;
+    }
+    std::unique_ptr<CameraFrameSource> input = services_.cameras ? services_.cameras() : nullptr;
+    if (!input) {
+        QRCodeFlow::showNoCameraAlert(screen_);
+        return;
+    }
+    auto* photoScreen = new ReceiptCameraViewController(std::move(input));
+    QPointer<FinanceViewController> presenter(&screen_);
+    photoScreen->setOnCancel([presenter] {
+        if (presenter)
+            presenter->dismiss();
+    });
+    QPointer<ReceiptChoices> self(this);
+    photoScreen->setOnPhoto([self = QPointer<ReceiptChoices>(this), presenter](const QImage& photo) {
+        if (presenter)
+            presenter->dismiss();
+        if (self)
+            self->prepareUpload([photo] { return ReceiptPhoto::writeForUpload(photo); }, {});
+    });
+    auto* navigation = new NavigationController(photoScreen);
+    if (!screen_.present(navigation))
+        delete navigation;
+}
+
+void ReceiptChoices::uploadPictureFile(const QString& path, std::function<void()> prepared)
+{
+    prepareUpload([path] { return ReceiptPhoto::writeForUpload(path); }, std::move(prepared));
+}
+
+void ReceiptChoices::prepareUpload(std::function<std::optional<QString>()> prepare, std::function<void()> prepared)
+{
+    QPointer<ReceiptChoices> self(this);
+    QThreadPool::globalInstance()->start([self, prepare = std::move(prepare), prepared = std::move(prepared)] {
+        const std::optional<QString> file = prepare();
+        MainQueue::async([self, file, prepared] {
+            if (self)
+                self->upload(file);
+            else if (file)
+                QFile::remove(*file);
+            if (prepared)
+                prepared();
+        });
+    });
+}
+
+void ReceiptChoices::upload(const std::optional<QString>& preparedFile)
+{
+    if (!preparedFile) {
+        AlertHelper::showAlertFromWithMessage(&screen_, Localized(QStringLiteral("Загруженный файл не является картинкой.")));
+        return;
+    }
+    uploader_.performLargeUploadFile(this, *preparedFile);
+}
+
+void ReceiptChoices::startedUploadPhoto()
+{
+    screen_.startedUploadPhoto();
+}
+
+void ReceiptChoices::finishedUploadPhotoWith(const QString&)
+{
+    screen_.finishedUploadPhoto();
+}
