@@ -52,7 +52,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     // about a running synchronisation.
     auto* history = new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
-    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
+    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning,
+                                   [this](qint32 purchaseId) { tabs_->resetTabBarWithPurchase(purchaseId); }};
     auto* finance = new FinanceViewController(std::move(entry), idiom);
     balanceScreen_ = new BalanceRootViewController(engine, balance);
     // Each load of the balances is followed by the import of the widget's payments.
@@ -78,6 +79,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
         tabs_->selectFinanceRoot();
         tabs_->financeController()->showFinancesWithTypeDateManagedObjectId(tab, date, id);
     });
+    // The expense saved from a bought item returns to the More tab the lists were opened from.
+    finance->setBackForPurchase([this] { tabs_->resetTabBarForPurchase(); });
     tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
     tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] {
         SettingsViewController::Hooks hooks;

@@ -17,6 +17,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CustomSegmentedControl;
@@ -54,6 +55,10 @@ public:
     // Another screen opens an operation: the tab (0 expense, 1 income, 2 transfer, 3 exchange) at
     // the operation's day, with the record of that id open for editing when the day holds it.
     void showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId);
+    // A bought shopping-list item becomes an expense: the expense tab, now, its form filled from
+    // the purchase with that id. Once that expense is saved `backForPurchase` runs.
+    void setPurchaseForMakeRecord(qint32 purchaseId);
+    void setBackForPurchase(std::function<void()> backForPurchase) { backForPurchase_ = std::move(backForPurchase); }
 
 protected:
     void viewDidLoad() override;
@@ -117,4 +122,5 @@ private:
     QPushButton* cancelButton_ = nullptr;
     TableView* historyTable_ = nullptr;
     SyncFinishedObserver observer_{this, [this] { refreshAfterSync(); }};
+    std::function<void()> backForPurchase_;
 };

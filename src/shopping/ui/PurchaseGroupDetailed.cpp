@@ -274,6 +274,22 @@ void PurchaseGroupDetailed::moveRowFromIndexPathToIndexPath(const IndexPath& fro
     reloadTable();
 }
 
+bool PurchaseGroupDetailed::canMoveRowAt(const IndexPath& indexPath) const
+{
+    return !editing_ && isItemSection(indexPath.section);
+}
+
+IndexPath PurchaseGroupDetailed::targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from,
+                                                                         const IndexPath& proposed) const
+{
+    return proposed.section == from.section ? proposed : from;
+}
+
+void PurchaseGroupDetailed::moveRowAt(const IndexPath& from, const IndexPath& to)
+{
+    moveRowFromIndexPathToIndexPath(from, to);
+}
+
 bool PurchaseGroupDetailed::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == purchaseTable_ && event->type() == QEvent::KeyPress && !editing_) {

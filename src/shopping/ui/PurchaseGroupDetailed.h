@@ -1,8 +1,8 @@
 #pragma once
 // The screen of one shopping list: the items to buy, the items bought ("Куплено"), the totals per
 // currency and the row of bulk actions ("Очистить", "Все куплено", "Все не куплено"). A tap
-// checks an item off or back; Alt+Up and Alt+Down move the selected item within its half (the
-// priorities shift); in edit mode a new item is added, an item edited or deleted; a bought item
+// checks an item off or back; an item dragged to another row of its half, or moved there with
+// Alt+Up and Alt+Down, takes that place (the priorities shift); in edit mode a new item is added, an item edited or deleted; a bought item
 // goes "в траты". Adding, editing and deleting are refused while a synchronisation runs; checking
 // off, the bulk actions and clearing are not. Reorders and the editor's saves tell every screen
 // that data changed; the other actions only reload this screen. The screen leaves when its list
@@ -46,6 +46,9 @@ private:
     void didSelectRowAt(const IndexPath& indexPath) override;
     bool canEditRowAt(const IndexPath& indexPath) const override;
     void commitDeleteRowAt(const IndexPath& indexPath) override;
+    bool canMoveRowAt(const IndexPath& indexPath) const override;
+    IndexPath targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from, const IndexPath& proposed) const override;
+    void moveRowAt(const IndexPath& from, const IndexPath& to) override;
 
     static bool isItemSection(int section) { return section == 1 || section == 2; }
     static ShoppingList::Half halfOf(int section);
