@@ -7,6 +7,7 @@
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
+#include "entry/ui/SelectCategoryViewController.h"
 #include "foundation/GlobalState.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/SingleInstance.h"
@@ -280,6 +281,11 @@ TEST_F(ShellScreensTest, ABoughtItemBecomesAnExpenseOfTheDayAndLeavesItsList)
     FinanceViewController* finance = tabs.financeController();
     EXPECT_EQ(finance->findChild<QLineEdit*>("amountField")->text(), "300.20");
     EXPECT_EQ(finance->currentStrategy()->form().comment, "Сыр. к ужину");
+    // The category is picked next; going back keeps the default one.
+    NavigationController* financeStack = finance->navigationController();
+    ASSERT_NE(qobject_cast<SelectCategoryViewController*>(financeStack->topViewController()), nullptr);
+    financeStack->popViewController();
+    QCoreApplication::processEvents();
 
     // Saved: the expense is the day's, the item has left its list, and the More tab is back.
     finance->findChild<QPushButton*>("saveButton")->click();

@@ -235,6 +235,9 @@ void FinanceViewController::setPurchaseForMakeRecord(qint32 purchaseId)
         expense->cancelExpense();
     expense->setPurchaseForMakeRecord(purchaseId);
     showForm();
+    // A purchase has no category: the user picks the expense's category next.
+    if (expense->purchaseId() != 0)
+        pickers_->chooseCategory(false, paramsTable_);
 }
 
 void FinanceViewController::keepTyped(const QString& text)

@@ -56,7 +56,8 @@ public:
     // the operation's day, with the record of that id open for editing when the day holds it.
     void showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId);
     // A bought shopping-list item becomes an expense: the expense tab, now, its form filled from
-    // the purchase with that id. Once that expense is saved `backForPurchase` runs.
+    // the purchase with that id, and the category picker open. Once that expense is saved
+    // `backForPurchase` runs.
     void setPurchaseForMakeRecord(qint32 purchaseId);
     void setBackForPurchase(std::function<void()> backForPurchase) { backForPurchase_ = std::move(backForPurchase); }
 
