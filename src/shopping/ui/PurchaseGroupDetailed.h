@@ -30,8 +30,6 @@ public:
     void setEditing(bool editing);
     void updateData();
     void refreshAfterSync();
-    // A drop of the row `from` onto the row `to` of the same half (section 1 or 2).
-    void moveRowFromIndexPathToIndexPath(const IndexPath& from, const IndexPath& to);
 
 protected:
     void viewWillAppear() override;
@@ -48,6 +46,8 @@ private:
     void commitDeleteRowAt(const IndexPath& indexPath) override;
     bool canMoveRowAt(const IndexPath& indexPath) const override;
     IndexPath targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from, const IndexPath& proposed) const override;
+    // A drop of the row `from` onto the row `to` of the same half (section 1 or 2), dragged or
+    // moved by the keys.
     void moveRowAt(const IndexPath& from, const IndexPath& to) override;
 
     static bool isItemSection(int section) { return section == 1 || section == 2; }
