@@ -155,4 +155,14 @@ TEST_F(Table, ADraggedRowIsDroppedWhereTheDelegateLetsItLand)
     using Move = std::pair<IndexPath, IndexPath>;
     EXPECT_EQ(screen.moved, (std::vector<Move>{{{0, 0}, {0, 2}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}}));
     EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 2}})) << "only the short press was a tap";
+
+    // The rows change under a drag: it ends without a drop.
+    screen.moved.clear();
+    const QPoint start = table.rectForRow({0, 0}).center();
+    const QPoint end = table.rectForRow({0, 2}).center();
+    QTest::mousePress(table.viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(table.viewport(), end);
+    table.reloadData();
+    QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, end);
+    EXPECT_TRUE(screen.moved.empty());
 }

@@ -126,6 +126,10 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
 
 void TableView::layOutSections()
 {
+    // Rows may have changed under a drag in progress: it ends without a drop.
+    dragFrom_.reset();
+    if (std::exchange(dragging_, false))
+        viewport()->unsetCursor();
     expandAll();
     TableDataSource* source = model_->dataSource();
     if (!source)

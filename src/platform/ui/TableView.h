@@ -5,7 +5,7 @@
 // with the Delete key; the delegate is asked again at that moment. A press on a row's group
 // button toggles the group instead of selecting the row. A row the delegate lets move is dragged
 // with the mouse (pressed, moved beyond the drag distance, released over another row) and the
-// delegate is told where it was dropped; such a drag is no tap.
+// delegate is told where it was dropped; such a drag is no tap, and a reload ends it undropped.
 #include "platform/ui/TableDataSource.h"
 
 #include <QTreeView>
