@@ -106,7 +106,8 @@ ViewController* ApplicationShell::makeTabBar(BaseFinancesDS::Context entry, Scre
 {
     HistoryViewController* history = makeHistory(entry);
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
-    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning, {}};
+    const ShoppingContext shopping{entry.storage, idiom, entry.synchronizationRunning,
+                                   [this](qint32 purchaseId) { showFinanceWithPurchase(purchaseId); }};
     FinanceViewController* finance = makeFinance(std::move(entry), idiom);
     balanceScreen_ = makeBalanceScreen();
     syncScreen_ = makeSyncScreen();
@@ -137,7 +138,8 @@ ViewController* ApplicationShell::makeTabBar(BaseFinancesDS::Context entry, Scre
 ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry)
 {
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
-    const ShoppingContext shopping{entry.storage, ScreenPresenter::Idiom::tablet, entry.synchronizationRunning, {}};
+    const ShoppingContext shopping{entry.storage, ScreenPresenter::Idiom::tablet, entry.synchronizationRunning,
+                                   [this](qint32 purchaseId) { showFinanceWithPurchase(purchaseId); }};
     HalfSplitController::Screens screens;
     screens.finance = [this, entry] { return makeFinance(entry, ScreenPresenter::Idiom::tablet); };
     screens.balancePanel = [this] { return new CompriseBalanceController(makeBalanceScreen(), makeSyncScreen()); };
@@ -173,7 +175,24 @@ FinanceViewController* ApplicationShell::makeFinance(BaseFinancesDS::Context ent
     new ReceiptChoices(*finance, idiom,
                        {storage, [this](const QString& code) { engine_.addQRCode(code); },
                         [this] { actions_->alertWrongLogin(); }, SystemCamera::create});
+    // The expense saved from a bought item returns to the shopping lists it came from.
+    finance->setBackForPurchase([this] {
+        if (tabs_)
+            tabs_->resetTabBarForPurchase();
+        else
+            split_->menuSelectPurchase();
+    });
     return finance;
+}
+
+void ApplicationShell::showFinanceWithPurchase(qint32 purchaseId)
+{
+    if (tabs_) {
+        tabs_->resetTabBarWithPurchase(purchaseId);
+        return;
+    }
+    split_->menuSelectFinances();
+    split_->financeController()->setPurchaseForMakeRecord(purchaseId);
 }
 
 BalanceRootViewController* ApplicationShell::makeBalanceScreen()

@@ -67,6 +67,8 @@ private:
     ViewController* makeTabBar(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom);
     ViewController* makeSplit(const BaseFinancesDS::Context& entry);
     FinanceViewController* makeFinance(BaseFinancesDS::Context entry, ScreenPresenter::Idiom idiom);
+    // A bought item of a shopping list turned into an expense on the operation screen.
+    void showFinanceWithPurchase(qint32 purchaseId);
     BalanceRootViewController* makeBalanceScreen();
     SyncViewController* makeSyncScreen();
     HistoryViewController* makeHistory(const BaseFinancesDS::Context& entry);

@@ -134,6 +134,7 @@ void ExpenceFinancesDS::setOriginDate()
 void ExpenceFinancesDS::cancelExpense()
 {
     setOriginDate();
+    purchase_id_ = 0;
 }
 
 std::vector<BaseFinancesDS::ParamRow> ExpenceFinancesDS::paramRows() const
@@ -237,10 +238,15 @@ bool ExpenceFinancesDS::makeRecord()
         addLastAction(QStringLiteral("updateRecord"));
     } else {
         const QDateTime date = BaseVCCategory::getDateFromDateByDate({}, form_.selectedDate);
-        if (const auto added = context_.storage.addNewRecordLogged(recordFromForm(date), typeChanged()); !added) {
+        const RecordObject record = recordFromForm(date);
+        const auto added = purchase_id_ != 0
+            ? context_.storage.addNewRecordLoggedRemovingPurchase(record, typeChanged(), purchase_id_)
+            : context_.storage.addNewRecordLogged(record, typeChanged());
+        if (!added) {
             WriteFailure::show("add a record", added.error());
             return false;
         }
+        purchaseSaved_ = std::exchange(purchase_id_, 0) != 0;
         addLastAction(QStringLiteral("addNewRecord"));
     }
     afterWrite();
@@ -293,6 +299,32 @@ bool ExpenceFinancesDS::commitDelete(int row)
         row, "delete a record",
         [&] { return context_.storage.removeRecordLogged(financeArray()[std::size_t(row)].pk, typeChanged()); },
         QStringLiteral("removeRecord"));
+}
+
+// --- A purchase made an expense -----------------------------------------------------------------
+
+void ExpenceFinancesDS::setPurchaseForMakeRecord(qint32 purchaseId)
+{
+    const std::optional<Purchase> purchase = context_.storage.getPurchase(purchaseId);
+    if (!purchase)
+        return;
+    purchase_id_ = purchaseId;
+    QString comment = purchase->name;
+    if (!comment.isEmpty() && !purchase->comment.isEmpty())
+        comment += QStringLiteral(". ");
+    comment += purchase->comment;
+    if (!comment.isEmpty())
+        setComment(comment);
+    form_.sumString = purchase->price == 0 ? QString() : QString::asprintf("%.2f", purchase->price);
+    Currency currency;
+    currency.pk = purchase->currency.value_or(0);
+    if (purchase->currency && context_.storage.refreshObject(currency))
+        setCurrency(currency);
+}
+
+bool ExpenceFinancesDS::takePurchaseSaved()
+{
+    return std::exchange(purchaseSaved_, false);
 }
 
 // --- Loans ---------------------------------------------------------------------------------------

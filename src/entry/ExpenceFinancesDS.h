@@ -5,6 +5,8 @@
 // currency, editing a record by selecting its row and deleting one behind the edit guard.
 // Its loan mode (money lent to a person here, borrowed from one on the income tab) saves a pair
 // between the place and the person's debt place instead, like a transfer.
+// A shopping-list purchase can fill the form; the expense saved from it takes the purchase off
+// its list in the same write.
 #include "entry/BaseFinancesDS.h"
 
 #include "store/entities/MyObject.h"
@@ -43,6 +45,14 @@ public:
     // The day of the loan saved last, once: the screen shows it on the transfers tab.
     std::optional<QDateTime> takeLoanDay();
 
+    // The form filled from the purchase: its name and comment as the comment, its price as the
+    // amount (none when it costs nothing), its currency. A purchase that is gone changes nothing.
+    void setPurchaseForMakeRecord(qint32 purchaseId);
+    // The purchase the form was filled from until it is saved or cancelled; 0 when none.
+    qint32 purchaseId() const { return purchase_id_; }
+    // Whether the last save turned a purchase into an expense, once.
+    bool takePurchaseSaved();
+
 protected:
     struct Choices {
         SavedSelections::Choice place;
@@ -79,4 +89,6 @@ private:
     void afterWrite();
 
     std::optional<QDateTime> loanDay_;
+    qint32 purchase_id_ = 0;
+    bool purchaseSaved_ = false;
 };

@@ -1,5 +1,6 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
-// sections and rows; headers, cells and taps reach the screen's data source and delegate.
+// sections and rows; headers, cells and taps reach the screen's data source and delegate; a
+// row dragged with the mouse is dropped where the delegate lets it land.
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 
@@ -23,6 +24,7 @@ public:
     std::vector<Section> sections;
     std::vector<IndexPath> selected;
     std::vector<IndexPath> deleted;
+    std::vector<std::pair<IndexPath, IndexPath>> moved;
     bool customFirstCell = false;
 
     int numberOfSections() const override { return static_cast<int>(sections.size()); }
@@ -45,6 +47,13 @@ public:
     int heightForRowAt(const IndexPath& at) const override { return at.row == 0 ? 60 : 0; }
     bool canEditRowAt(const IndexPath& at) const override { return at.section == 0; }
     void commitDeleteRowAt(const IndexPath& at) override { deleted.push_back(at); }
+    // Rows of the first section move within it.
+    bool canMoveRowAt(const IndexPath& at) const override { return at.section == 0; }
+    IndexPath targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from, const IndexPath& proposed) const override
+    {
+        return proposed.section == from.section ? proposed : from;
+    }
+    void moveRowAt(const IndexPath& from, const IndexPath& to) override { moved.emplace_back(from, to); }
 };
 
 class Table : public testing::Test {
@@ -131,4 +140,38 @@ TEST_F(Table, DeleteReachesTheDelegateOnlyForRowsItLetsEdit)
     EXPECT_FALSE(table.deleteRowAt(table.rectForRow({1, 0}).center()));
     EXPECT_FALSE(table.deleteRowAt(table.visualRect(table.tableModel()->index(0, 0)).center())) << "a header";
     EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}, {0, 0}}));
+}
+
+TEST_F(Table, ADraggedRowIsDroppedWhereTheDelegateLetsItLand)
+{
+    screen.sections = {{"Wallets", {"Cash", "Card", "Bank"}}, {"Other", {"-Debts"}}};
+    table.reloadData();
+    const auto drag = [&](const IndexPath& from, const QPoint& to) {
+        QWidget* viewport = table.viewport();
+        const QPoint start = table.rectForRow(from).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::mouseMove(viewport, (start + to) / 2);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    };
+    const QPoint pastTheEnd(10, table.viewport()->height() - 2);
+    drag({0, 0}, table.rectForRow({0, 2}).center());
+    drag({0, 2}, table.rectForRow({0, 2}).center() + QPoint(0, 2)); // not far enough: a tap
+    drag({0, 1}, table.rectForRow({1, 0}).center());                  // another section: stays
+    drag({0, 1}, table.visualRect(table.tableModel()->index(1, 0)).center()); // a header
+    drag({0, 1}, pastTheEnd);
+    drag({1, 0}, table.rectForRow({0, 0}).center()); // a row that does not move
+    using Move = std::pair<IndexPath, IndexPath>;
+    EXPECT_EQ(screen.moved, (std::vector<Move>{{{0, 0}, {0, 2}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}}));
+    EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 2}})) << "only the short press was a tap";
+
+    // The rows change under a drag: it ends without a drop.
+    screen.moved.clear();
+    const QPoint start = table.rectForRow({0, 0}).center();
+    const QPoint end = table.rectForRow({0, 2}).center();
+    QTest::mousePress(table.viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(table.viewport(), end);
+    table.reloadData();
+    QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, end);
+    EXPECT_TRUE(screen.moved.empty());
 }

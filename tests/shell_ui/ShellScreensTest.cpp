@@ -3,10 +3,12 @@
 // settings the widget's link opens), an ordinary login whose first load fills the store and whose
 // expense reaches a second member of the family, logout while a run is active, the automatic
 // login from the keyring, no password in any file, a passcode that locks the window at start
-// and after a long pause, and the introduction of SMS import once per user.
+// and after a long pause, the introduction of SMS import once per user, and a bought
+// shopping-list item turned into an expense that shows in the day's history.
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
+#include "entry/ui/SelectCategoryViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
@@ -28,6 +30,10 @@
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "shell/ui/WindowLock.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+#include "shopping/ui/PurchaseDetailViewController.h"
+#include "shopping/ui/PurchaseGroupDetailed.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "shell_ui/ShellFixture.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
@@ -186,6 +192,74 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     EngineDevice boris(borisEmail, password);
     ASSERT_EQ(boris.login(), true);
     EXPECT_TRUE(hasTheExpense(boris.records()));
+}
+
+TEST_F(ShellScreensTest, ABoughtItemBecomesAnExpenseOfTheDayAndLeavesItsList)
+{
+    service.withData([&](StandinData& data) {
+        return data.addObject(ids.familyId, ObjectKind::Order, {{"name", "Продукты"}, {"is_family", "t"}});
+    });
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    const std::size_t recordsBefore = app.device.records().size();
+
+    // More, the shopping lists: the family's only list opens; one item typed in and checked off.
+    RootTabBarController& tabs = app.shell.tabs();
+    tabs.setSelectedIndex(tabs.moreIndex());
+    tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("shoppingListEntry")->click();
+    auto* moreStack = qobject_cast<NavigationController*>(tabs.viewControllerAt(tabs.moreIndex()));
+    auto* list = qobject_cast<PurchaseGroupDetailed*>(moreStack->topViewController());
+    ASSERT_NE(list, nullptr);
+    TableView* table = list->table();
+    list->setEditing(true);
+    emit table->clicked(table->tableModel()->indexForRow({0, 0}));
+    auto* editor = qobject_cast<PurchaseDetailViewController*>(moreStack->topViewController());
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QLineEdit*>("nameField")->setText("Сыр");
+    editor->findChild<QLineEdit*>("priceField")->setText("300,2");
+    editor->findChild<QLineEdit*>("commentField")->setText("к ужину");
+    editor->add();
+    QCoreApplication::processEvents();
+    list->setEditing(false);
+    emit table->clicked(table->tableModel()->indexForRow({1, 0}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->list().items(ShoppingList::Half::bought).size(), 1u);
+
+    // "в траты": the operation screen's expense form, filled from the item.
+    table->indexWidget(table->tableModel()->indexForRow({2, 0}))->findChild<QPushButton*>("toExpenseButton")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabs.selectedIndex(), 0);
+    FinanceViewController* finance = tabs.financeController();
+    EXPECT_EQ(finance->findChild<QLineEdit*>("amountField")->text(), "300.20");
+    EXPECT_EQ(finance->currentStrategy()->form().comment, "Сыр. к ужину");
+    // The category is picked next; going back keeps the default one.
+    NavigationController* financeStack = finance->navigationController();
+    ASSERT_NE(qobject_cast<SelectCategoryViewController*>(financeStack->topViewController()), nullptr);
+    financeStack->popViewController();
+    QCoreApplication::processEvents();
+
+    // Saved: the expense is the day's, the item has left its list, and the More tab is back.
+    finance->findChild<QPushButton*>("saveButton")->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app.device.records().size(), recordsBefore + 1);
+    EXPECT_EQ(tabs.selectedIndex(), tabs.moreIndex());
+    EXPECT_EQ(moreStack->topViewController(), list);
+    EXPECT_TRUE(list->list().isEmpty());
+    const QStringList day = [&] {
+        TableModel* model = finance->findChild<TableView*>("historyTable")->tableModel();
+        QStringList texts;
+        for (int i = 0; i < model->rowCount(model->index(0, 0)); ++i)
+            texts << model->indexForRow({0, i}).data().toString();
+        return texts;
+    }();
+    EXPECT_TRUE(std::any_of(day.begin(), day.end(), [](const QString& row) { return row.endsWith("Сыр. к ужину"); }))
+        << day.join(" | ").toStdString();
+    // The purchase never reached the service: its add and delete cancel out; the expense stays.
+    const std::vector<ChangeListCD> log = app.device.changeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.front().typeChanged, "waste");
+    EXPECT_EQ(log.front().actionId, ChangeListCD::add);
 }
 
 TEST_P(ShellInBothLayouts, APasswordChangedElsewhereIsAskedForDuringARunAndTheRunFollows)

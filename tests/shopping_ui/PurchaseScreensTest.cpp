@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,18 @@ protected:
         QCoreApplication::processEvents();
     }
     void pressEdit() { detail()->rightBarButtons().front()->trigger(); }
+    // A row dragged with the mouse and dropped on another row of the list screen.
+    void drag(const IndexPath& from, const IndexPath& to)
+    {
+        TableView* table = detail()->table();
+        const QPoint start = table->rectForRow(from).center();
+        const QPoint end = table->rectForRow(to).center();
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(table->viewport(), (start + end) / 2 + QPoint(0, 20));
+        QTest::mouseMove(table->viewport(), end);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, end);
+        QCoreApplication::processEvents();
+    }
 
     PurchaseDetailViewController* editor() const
     {
@@ -214,6 +227,20 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     moveSelected(1, 2, Qt::Key_Down); // past the end: nothing moves, still told
     EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
     EXPECT_EQ(posted, 2);
+
+    // Dragged with the mouse: cheese to the top and back down, a change row each that moved;
+    // a drop on itself moves nothing and is still told.
+    forgetRows();
+    drag({1, 2}, {1, 0});
+    EXPECT_EQ(section(1), (QStringList{"Сыр", "Кефир", "Хлеб"}));
+    EXPECT_EQ(rows().size(), 3u);
+    drag({1, 1}, {1, 1});
+    EXPECT_EQ(section(1), (QStringList{"Сыр", "Кефир", "Хлеб"}));
+    drag({1, 0}, {1, 2});
+    EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
+    EXPECT_EQ(posted, 5);
+    for (const Row& row : rows())
+        EXPECT_EQ(row.actionId, ChangeListCD::change);
 
     // Checked off and back, and in bulk: no rows, nothing told.
     forgetRows();

@@ -234,6 +234,21 @@ void FinanceViewController::showFinancesWithTypeDateManagedObjectId(int tab, con
     showForm();
 }
 
+void FinanceViewController::setPurchaseForMakeRecord(qint32 purchaseId)
+{
+    loadViewIfNeeded();
+    switchViewByIndexWithDate(0, Clock::shared().now());
+    auto* expense = static_cast<ExpenceFinancesDS*>(currentStrategy());
+    // The purchase becomes a new expense: a record open for editing or a loan is left first.
+    if (expense->form().isEdit() || expense->form().lending)
+        expense->cancelExpense();
+    expense->setPurchaseForMakeRecord(purchaseId);
+    showForm();
+    // A purchase has no category: the user picks the expense's category next.
+    if (expense->purchaseId() != 0)
+        pickers_->chooseCategory(false, paramsTable_);
+}
+
 void FinanceViewController::keepTyped(const QString& text)
 {
     if (BaseFinancesDS* strategy = currentStrategy())
@@ -316,6 +331,8 @@ void FinanceViewController::afterSave()
     if (const auto loanDay = expense ? expense->takeLoanDay() : std::nullopt)
         return switchViewByIndexWithDate(2, *loanDay);
     showForm();
+    if (expense && expense->takePurchaseSaved() && backForPurchase_)
+        backForPurchase_();
 }
 
 void FinanceViewController::cancelClick()

@@ -62,6 +62,11 @@ public:
     // A receipt photo's upload: the label waits, disabled, until it has ended.
     void startedUploadPhoto();
     void finishedUploadPhoto();
+    // A bought shopping-list item becomes an expense: the expense tab, now, its form filled from
+    // the purchase with that id, and the category picker open. Once that expense is saved
+    // `backForPurchase` runs.
+    void setPurchaseForMakeRecord(qint32 purchaseId);
+    void setBackForPurchase(std::function<void()> backForPurchase) { backForPurchase_ = std::move(backForPurchase); }
 
 protected:
     void viewDidLoad() override;
@@ -127,4 +132,5 @@ private:
     QPushButton* cancelButton_ = nullptr;
     TableView* historyTable_ = nullptr;
     SyncFinishedObserver observer_{this, [this] { refreshAfterSync(); }};
+    std::function<void()> backForPurchase_;
 };

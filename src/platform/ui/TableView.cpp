@@ -4,10 +4,13 @@
 #include "platform/ui/TableModel.h"
 #include "platform/Localization.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <utility>
 
 TableView::TableView(QWidget* parent)
     : QTreeView(parent)
@@ -65,8 +68,17 @@ std::optional<IndexPath> TableView::groupButtonAt(const QPoint& position) const
 
 void TableView::mousePressEvent(QMouseEvent* event)
 {
-    const auto group = groupButtonAt(event->position().toPoint());
+    const QPoint position = event->position().toPoint();
+    const auto group = groupButtonAt(position);
     if (!group) {
+        const QModelIndex index = indexAt(position);
+        dragging_ = false;
+        dragFrom_.reset();
+        if (event->button() == Qt::LeftButton && delegate_ && index.isValid() && !TableModel::isHeader(index) &&
+            delegate_->canMoveRowAt(TableModel::indexPathOf(index))) {
+            dragFrom_ = TableModel::indexPathOf(index);
+            dragStart_ = position;
+        }
         QTreeView::mousePressEvent(event);
         return;
     }
@@ -74,8 +86,37 @@ void TableView::mousePressEvent(QMouseEvent* event)
     delegate_->didToggleGroupAt(*group);
 }
 
+void TableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragFrom_ && !dragging_ &&
+        (event->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragging_ = true;
+        viewport()->setCursor(Qt::ClosedHandCursor);
+    }
+    if (dragging_)
+        event->accept(); // the selection stays on the dragged row
+    else
+        QTreeView::mouseMoveEvent(event);
+}
+
+IndexPath TableView::dropTarget(const IndexPath& from, const QPoint& position) const
+{
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid() || TableModel::isHeader(index))
+        return from;
+    return delegate_->targetIndexPathForMoveFromRowAtIndexPath(from, TableModel::indexPathOf(index));
+}
+
 void TableView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const std::optional<IndexPath> from = std::exchange(dragFrom_, std::nullopt);
+    if (std::exchange(dragging_, false) && from && delegate_) {
+        viewport()->unsetCursor();
+        setState(NoState);
+        event->accept();
+        delegate_->moveRowAt(*from, dropTarget(*from, event->position().toPoint()));
+        return;
+    }
     // The press toggled the group; the release must not count as a tap on the row.
     if (groupButtonAt(event->position().toPoint()))
         event->accept();
@@ -85,6 +126,10 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
 
 void TableView::layOutSections()
 {
+    // Rows may have changed under a drag in progress: it ends without a drop.
+    dragFrom_.reset();
+    if (std::exchange(dragging_, false))
+        viewport()->unsetCursor();
     expandAll();
     TableDataSource* source = model_->dataSource();
     if (!source)

@@ -3,8 +3,10 @@
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
 // whenever its data change. Return on the current row taps it. A row the delegate lets edit is
 // deleted from its context menu or with the Delete key; the delegate is asked again at that
-// moment. A press on a row's group
-// button toggles the group instead of selecting the row.
+// moment. A press on a row's group button toggles the group instead of selecting the row. A row
+// the delegate lets move is dragged with the mouse (pressed, moved beyond the drag distance,
+// released over another row) and the delegate is told where it was dropped; such a drag is no
+// tap, and a reload ends it undropped.
 #include "platform/ui/TableDataSource.h"
 
 #include <QTreeView>
@@ -35,6 +37,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -42,10 +45,17 @@ private:
     // The row at `index` when the delegate lets it be deleted.
     std::optional<IndexPath> deletableRow(const QModelIndex& index) const;
     std::optional<IndexPath> groupButtonAt(const QPoint& position) const;
+    // Where the row dragged from `from` lands when released at `position`.
+    IndexPath dropTarget(const IndexPath& from, const QPoint& position) const;
     void layOutSections();
     void rowClicked(const QModelIndex& index);
 
     TableModel* model_;
     TableItemDelegate* painter_;
     TableDelegate* delegate_ = nullptr;
+    // The row a press landed on that may be dragged, where the press was, and whether the mouse
+    // has since moved far enough to make it a drag.
+    std::optional<IndexPath> dragFrom_;
+    QPoint dragStart_;
+    bool dragging_ = false;
 };

@@ -39,6 +39,17 @@ void RootTabBarController::selectFinanceRoot()
     financeNavigation_->popToRootViewController();
 }
 
+void RootTabBarController::resetTabBarWithPurchase(qint32 purchaseId)
+{
+    selectFinanceRoot();
+    finance_->setPurchaseForMakeRecord(purchaseId);
+}
+
+void RootTabBarController::resetTabBarForPurchase()
+{
+    setSelectedIndex(moreIndex());
+}
+
 void RootTabBarController::showFinancesFromWidgetWithAmount(const QString& amount)
 {
     selectFinanceRoot();

@@ -6,6 +6,8 @@
 // it appears (after a login) the operation screen is made for the logged-in user and a link
 // that arrived earlier runs. The settings (the widget's template link, the SMS settings) open
 // on the More tab's stack.
+// A bought shopping-list item comes to the operation screen as an expense, and the More tab
+// (where the lists are) shows again once it is saved.
 #include "platform/ui/TabBarController.h"
 #include "shell/MainScreenEntries.h"
 
@@ -33,6 +35,10 @@ public:
     int moreIndex() const { return count() - 1; }
     // Tab 0, its stack at the root.
     void selectFinanceRoot();
+    // A bought shopping-list item goes to the operation screen, at its root, as an expense.
+    void resetTabBarWithPurchase(qint32 purchaseId);
+    // Once that expense is saved the user is back where the shopping lists are: the More tab.
+    void resetTabBarForPurchase();
     // The balance screen's refresh: true when it started nothing (none yet: nothing started).
     void setBalanceRefresh(std::function<bool()> refresh) { balanceRefresh_ = std::move(refresh); }
     // Makes a settings screen (the shell knows its stores and hooks).

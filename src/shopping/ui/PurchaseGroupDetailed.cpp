@@ -263,7 +263,7 @@ void PurchaseGroupDetailed::allClean()
         [this] { acted("clear a list", list_.clear()); }, Localized(QStringLiteral("Cancel")), {});
 }
 
-void PurchaseGroupDetailed::moveRowFromIndexPathToIndexPath(const IndexPath& from, const IndexPath& to)
+void PurchaseGroupDetailed::moveRowAt(const IndexPath& from, const IndexPath& to)
 {
     // A row never leaves its half; a refused drop still tells every screen, like a done one.
     if (isItemSection(from.section) && from.section == to.section) {
@@ -274,6 +274,17 @@ void PurchaseGroupDetailed::moveRowFromIndexPathToIndexPath(const IndexPath& fro
     reloadTable();
 }
 
+bool PurchaseGroupDetailed::canMoveRowAt(const IndexPath& indexPath) const
+{
+    return !editing_ && isItemSection(indexPath.section);
+}
+
+IndexPath PurchaseGroupDetailed::targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from,
+                                                                         const IndexPath& proposed) const
+{
+    return proposed.section == from.section ? proposed : from;
+}
+
 bool PurchaseGroupDetailed::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == purchaseTable_ && event->type() == QEvent::KeyPress && !editing_) {
@@ -282,7 +293,7 @@ bool PurchaseGroupDetailed::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex current = purchaseTable_->currentIndex();
         if ((key->modifiers() & Qt::AltModifier) && step != 0 && current.isValid() && !TableModel::isHeader(current)) {
             const IndexPath from = TableModel::indexPathOf(current);
-            moveRowFromIndexPathToIndexPath(from, {from.section, from.row + step});
+            moveRowAt(from, {from.section, from.row + step});
             return true;
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The screen of one shopping list: the items to buy, the items bought ("Куплено"), the totals per
 // currency and the row of bulk actions ("Очистить", "Все куплено", "Все не куплено"). A tap
-// checks an item off or back; Alt+Up and Alt+Down move the selected item within its half (the
-// priorities shift); in edit mode a new item is added, an item edited or deleted; a bought item
+// checks an item off or back; an item dragged to another row of its half, or moved there with
+// Alt+Up and Alt+Down, takes that place (the priorities shift); in edit mode a new item is added, an item edited or deleted; a bought item
 // goes "в траты". Adding, editing and deleting are refused while a synchronisation runs; checking
 // off, the bulk actions and clearing are not. Reorders and the editor's saves tell every screen
 // that data changed; the other actions only reload this screen. The screen leaves when its list
@@ -30,8 +30,6 @@ public:
     void setEditing(bool editing);
     void updateData();
     void refreshAfterSync();
-    // A drop of the row `from` onto the row `to` of the same half (section 1 or 2).
-    void moveRowFromIndexPathToIndexPath(const IndexPath& from, const IndexPath& to);
 
 protected:
     void viewWillAppear() override;
@@ -46,6 +44,11 @@ private:
     void didSelectRowAt(const IndexPath& indexPath) override;
     bool canEditRowAt(const IndexPath& indexPath) const override;
     void commitDeleteRowAt(const IndexPath& indexPath) override;
+    bool canMoveRowAt(const IndexPath& indexPath) const override;
+    IndexPath targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from, const IndexPath& proposed) const override;
+    // A drop of the row `from` onto the row `to` of the same half (section 1 or 2), dragged or
+    // moved by the keys.
+    void moveRowAt(const IndexPath& from, const IndexPath& to) override;
 
     static bool isItemSection(int section) { return section == 1 || section == 2; }
     static ShoppingList::Half halfOf(int section);

@@ -363,6 +363,21 @@ StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<Pur
     });
 }
 
+StoreResult<qint64> ObjectUpdateStorage::addNewRecordLoggedRemovingPurchase(const RecordObject& object,
+                                                                          const QString& typeChanged,
+                                                                          qint32 purchaseId)
+{
+    // The two writes run inside this one as savepoints: either both are kept or neither.
+    return write<qint64>([&](SqliteConnection&) -> StoreResult<qint64> {
+        auto added = addNewRecordLogged(object, typeChanged);
+        if (!added)
+            return added;
+        if (auto removed = removePurchase(purchaseId); !removed)
+            return removed.error();
+        return added;
+    });
+}
+
 StoreStatus ObjectUpdateStorage::setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen)
 {
     return write<void>([&](SqliteConnection& db) -> StoreStatus {

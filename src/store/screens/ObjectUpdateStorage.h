@@ -64,6 +64,11 @@ public:
     StoreStatus setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying);
     StoreStatus removePurchases(const std::vector<qint32>& purchaseIds);
     StoreStatus setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities);
+    // An expense made from a purchase: the record with its change-log row and the purchase's
+    // removal (delete, 7 "accum") in one write, so the item leaves its list exactly when the
+    // expense is stored. The key of the new record; a purchase already gone removes nothing.
+    StoreResult<qint64> addNewRecordLoggedRemovingPurchase(const RecordObject& object, const QString& typeChanged,
+                                                           qint32 purchaseId);
     StoreStatus removeSmsHistory(const ManagedObjectID& item);
 
     // The object's present id (a synchronisation may have replaced it); 0 when it is gone.

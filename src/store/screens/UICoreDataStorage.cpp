@@ -334,6 +334,14 @@ UICoreDataStorage::PurchaseLists UICoreDataStorage::getPurchasesForGroup(qint32 
     return {getArrayFromSetIsBuying(*purchases, false), getArrayFromSetIsBuying(*purchases, true)};
 }
 
+std::optional<Purchase> UICoreDataStorage::getPurchase(qint32 purchaseId)
+{
+    return read<Purchase>([&](SqliteConnection& db) -> std::optional<Purchase> {
+        auto purchase = EntityTable<Purchase>::byMoId(db, purchaseId);
+        return purchase ? std::move(purchase.value()) : std::nullopt;
+    });
+}
+
 std::vector<Purchase> UICoreDataStorage::getArrayFromSetIsBuying(const std::vector<Purchase>& purchases, bool isBuying)
 {
     std::vector<Purchase> matching;
@@ -480,6 +488,12 @@ StoreStatus UICoreDataStorage::removeSmsHistory(const SmsHistory& item)
 StoreResult<qint64> UICoreDataStorage::addNewRecordLogged(const RecordObject& object, const QString& typeChanged)
 {
     return writer_.addNewRecordLogged(object, typeChanged);
+}
+
+StoreResult<qint64> UICoreDataStorage::addNewRecordLoggedRemovingPurchase(const RecordObject& object,
+                                                                        const QString& typeChanged, qint32 purchaseId)
+{
+    return writer_.addNewRecordLoggedRemovingPurchase(object, typeChanged, purchaseId);
 }
 
 StoreStatus UICoreDataStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object,

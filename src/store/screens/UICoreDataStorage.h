@@ -87,6 +87,8 @@ public:
     std::optional<std::vector<QVariantMap>> getPurchaseGroup();
     bool isThereGroupWithId(qint32 groupId);
     PurchaseLists getPurchasesForGroup(qint32 groupId);
+    // The purchase with that id; nothing when it is gone.
+    std::optional<Purchase> getPurchase(qint32 purchaseId);
     static std::vector<Purchase> getArrayFromSetIsBuying(const std::vector<Purchase>& purchases, bool isBuying);
 
     // The current user's SMS and receipt history, latest first.
@@ -96,6 +98,9 @@ public:
 
     // A record and its change-log row in one write (UIUpdateStorage says which row when).
     StoreResult<qint64> addNewRecordLogged(const RecordObject& object, const QString& typeChanged);
+    // The same, and the purchase the expense was made from leaves its list in that write.
+    StoreResult<qint64> addNewRecordLoggedRemovingPurchase(const RecordObject& object, const QString& typeChanged,
+                                                           qint32 purchaseId);
     StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
     StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
     StoreStatus removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk);
