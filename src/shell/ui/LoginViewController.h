@@ -28,6 +28,8 @@ public:
     void fixUser(const User& user);
     void syncBaseDidExecute(bool success);
     void alertWrongLogin();
+    // Any other failed server login: its cause, in the user's language.
+    void alertFailedLogin();
 
     QLineEdit* textLogin() const { return textLogin_; }
     QLineEdit* textPassword() const { return textPassword_; }
