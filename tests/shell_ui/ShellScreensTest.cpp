@@ -4,6 +4,8 @@
 // ordinary login whose first load fills the store and whose expense reaches a second member of
 // the family, logout while a run is active, the automatic login from the keyring, and no
 // password in any file.
+#include "ShellDevice.h"
+
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
@@ -42,41 +44,6 @@
 #include <QUrl>
 
 namespace {
-
-// One device with the whole shell over its engine and store.
-class ShellDevice {
-public:
-    ShellDevice()
-        : device(annaEmail, password)
-        , ui(device.directory(), device.writer())
-        , lookups(device.directory())
-        , balancePlaces(device.directory())
-        , selections(UserDefaults::standard())
-        , shell(device.engine(),
-                {ui, lookups, selections, UserDefaults::standard(), [] { return true; },
-                 [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
-                {balancePlaces, ui, device.writer()}, ScreenPresenter::Idiom::phone)
-    {
-        shell.rootView().resize(375, 667);
-        shell.rootView().show();
-    }
-
-    LoginViewController& login() { return shell.login(); }
-    bool onLoginScreen() { return shell.rootView().isLoginRoot(); }
-    void logIn(const QString& email, const QString& pass)
-    {
-        login().textLogin()->setText(email);
-        login().textPassword()->setText(pass);
-        login().findChild<QPushButton*>("enterButton")->click();
-    }
-
-    EngineDevice device;
-    UICoreDataStorage ui;
-    UICoreDataManage lookups;
-    UICoreDataManage balancePlaces;
-    SavedSelections selections;
-    ApplicationShell shell;
-};
 
 class ShellScreensTest : public EngineTest {
 protected:
