@@ -13,8 +13,6 @@
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
-#include "entry/ui/FinanceViewController.h"
-#include "entry/ui/KalViewController.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
 #include "platform/ui/CalendarGrid.h"
@@ -66,12 +64,13 @@ public:
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
-    // A visible control named `name` anywhere on screen (the window or what it presents).
+    // A visible control named `name` (any name when empty) anywhere on screen: the window or
+    // what it presents.
     template <class W = QWidget>
-    W* find(const char* name) const
+    W* find(const char* name = "") const
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            for (W* widget : top->findChildren<W*>(QLatin1String(name))) {
+            for (W* widget : top->findChildren<W*>(*name ? QString::fromLatin1(name) : QString())) {
                 if (widget->isVisible())
                     return widget;
             }
@@ -252,13 +251,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     const QDate yesterday = QDate::currentDate().addDays(-1);
     if (yesterday.month() != QDate::currentDate().month())
         person.tap(person.find<QPushButton>("previousMonthButton"));
-    CalendarGrid* calendar = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        for (CalendarGrid* grid : top->findChildren<CalendarGrid*>()) {
-            if (grid->isVisible())
-                calendar = grid;
-        }
-    }
+    auto* calendar = person.find<CalendarGrid>();
     ASSERT_NE(calendar, nullptr) << "the calendar opened";
     person.tap(calendar->buttonForDate(yesterday));
     shot(window, "expense");
