@@ -3,6 +3,7 @@
 // --script it enters the payments of a file through its own buttons and ends.
 #include "GlancepadScript.h"
 #include "GlancepadWindow.h"
+#include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glancepad"));
+    QApplication::setWindowIcon(AppIcon::icon());
 
     QStringList arguments = QApplication::arguments();
     const std::optional<QString> script = GlancepadScript::takeOption(arguments);

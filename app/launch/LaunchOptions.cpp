@@ -1,5 +1,7 @@
 #include "launch/LaunchOptions.h"
 
+#include "platform/PrivateDirectory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QUrl>
@@ -84,7 +86,7 @@ void LaunchOptions::apply() const
         if (dir.isEmpty())
             continue;
         const QString absolute = QDir(dir).absolutePath();
-        QDir().mkpath(absolute);
+        PrivateDirectory::make(absolute);
         qputenv(variable, QFile::encodeName(absolute));
     }
 }

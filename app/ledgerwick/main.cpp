@@ -9,6 +9,7 @@
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
+#include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/MainWindow.h"
@@ -16,6 +17,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/Keychain.h"
 #include "platform/Localization.h"
+#include "platform/PrivateDirectory.h"
 #include "platform/QtKeychainBackend.h"
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));
     QApplication::setApplicationVersion(QStringLiteral(LEDGERWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ledgerwick"));
+    QApplication::setWindowIcon(AppIcon::icon());
 
     const LaunchOptions::Parsed parsed = LaunchOptions::parse(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
     QTextStream err(stderr);
@@ -64,6 +67,11 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::defaultKey());
     switch (instance.start(options.url)) {
     case SingleInstance::Role::Later:
+        // Said aloud: a start that only raised another window would otherwise look like nothing.
+        err << "ledgerwick: already running; "
+            << (options.url.isEmpty() ? QStringLiteral("its window was asked to come to the front")
+                                      : QStringLiteral("the link was handed to it"))
+            << "\n";
         return 0;
     case SingleInstance::Role::Failed:
         err << "ledgerwick: cannot listen on " << instance.socketName() << "; running without the one-instance check\n";
@@ -73,8 +81,10 @@ int main(int argc, char** argv)
         break;
     }
 
+    // The store, the settings and the keys of the app-group store are the user's alone.
     const QString dataLocation = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataLocation);
+    PrivateDirectory::makeOwn(dataLocation);
+    PrivateDirectory::makeOwn(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     FatalErrorReports::install(QDir(dataLocation).filePath(QStringLiteral("fatal-signal")));
 
     WidgetAlertPresenter alerts;
@@ -121,6 +131,8 @@ int main(int argc, char** argv)
             links.parseURL(url);
     });
     window.show();
+    // tools/run and its check read this line; people starting the program see it has come up.
+    qInfo("ledgerwick: the window is open%s", shell.rootView().isLoginRoot() ? " at the login screen" : "");
     // The stored error reports go out once, a little after start.
     CrashReportSender reportUpload(BWQuincyManager::sharedQuincyManager(), [] { return Reachability::shared().isReachable(); });
     reportUpload.delayStartManager();

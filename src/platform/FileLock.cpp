@@ -1,6 +1,7 @@
 #include "platform/FileLock.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/PrivateDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ int lockInterruptible(int descriptor, int operation)
 
 FileLock::FileLock(const QString& path, Mode mode)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateDirectory::make(QFileInfo(path).absolutePath());
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         qCWarning(lwPlatform) << "lock file not opened:" << path << qt_error_string(errno);

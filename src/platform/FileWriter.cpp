@@ -1,6 +1,7 @@
 #include "platform/FileWriter.h"
 
-#include <QDir>
+#include "platform/PrivateDirectory.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -10,7 +11,7 @@ class SaveFileWriter final : public FileWriter {
 public:
     bool writeAtomically(const QString& path, const QByteArray& data) override
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        PrivateDirectory::make(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;

@@ -1,9 +1,11 @@
 // Start-up options: idiom, service address from the command line or the environment, the URL
-// kept as typed, and clear errors for what cannot be used.
+// kept as typed, and clear errors for what cannot be used; and the programs' icon.
+#include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
 #include "support/ScratchDir.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +81,13 @@ TEST(LaunchOptions, ApplyExportsTheAddressAndLocations)
     EXPECT_TRUE(QDir(scratch.file("data/nested")).exists());
     qputenv("LEDGERWICK_SERVER", savedServer);
     qputenv("XDG_DATA_HOME", savedData);
+}
+
+TEST(AppIcon, TheProgramsIconIsOurDrawingAndRenders)
+{
+    // An icon whose picture cannot be read (a missing file, no SVG support) is not null but
+    // draws nothing; both programs would show the desktop's blank square.
+    const QImage picture = AppIcon::icon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(32, 6), QColor("#1f6f78")) << "the teal frame of the drawing";
 }

@@ -1,11 +1,13 @@
 // One instance per user: a later start hands its URL, unchanged, to the first; a socket left by
 // a crashed instance does not keep the next start from becoming the first; and the real program
-// does the same across two processes.
+// does the same across two processes, saying on the terminal where a later start went, with its
+// data and settings folders private.
 #include "ledgerwick/SingleInstance.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QUuid>
@@ -108,6 +110,24 @@ TEST(SingleInstance, SecondProgramDeliversItsUrlToTheFirstProgram)
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
     EXPECT_TRUE(firstSays("activated with URL \"penniweave://LocalHost/open?amount=7\"")) << firstOutput.constData();
     EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(second.readAllStandardError().contains("already running; the link was handed to it"));
+
+    // A plain second start says so on the terminal, and the first comes to the front.
+    QProcess plain;
+    plain.setProcessEnvironment(environment);
+    plain.start(LEDGERWICK_BINARY, common);
+    ASSERT_TRUE(plain.waitForFinished(30000));
+    EXPECT_EQ(plain.exitCode(), 0);
+    EXPECT_TRUE(plain.readAllStandardError().contains("already running; its window was asked to come to the front"));
+    EXPECT_TRUE(firstSays("activated with URL \"\"")) << firstOutput.constData();
+
+    // The first start made its data and settings folders the user's alone.
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString& folder : {config.file("ledgerwick"), config.file("data/ledgerwick"), config.file("data")}) {
+        ASSERT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+        EXPECT_EQ(QFileInfo(folder).permissions() & others, QFileDevice::Permissions()) << folder.toStdString();
+    }
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(30000));

@@ -43,15 +43,24 @@ private:
     qint64 familyId_;
 };
 
+const QString kGuestEmail = QStringLiteral("guest@ledgerwick.example");
+
 QDateTime at(const QDate& day, int hour) {
     return QDateTime(day, QTime(hour, 0));
 }
 
 }  // namespace
 
+std::optional<DemoAccounts> DemoDataSet::accountsIn(const StandinData& data) {
+    const StandinUser* demo = data.user(kDemoUserId);
+    const StandinUser* guest = data.userByEmail(kGuestEmail);
+    if (!demo || !guest)
+        return std::nullopt;
+    return DemoAccounts{demo->email, demo->password, guest->email, guest->password};
+}
+
 DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today) {
-    const DemoAccounts accounts{"demo@ledgerwick.example", "zuqe", "guest@ledgerwick.example",
-                                StandinData::newPassword()};
+    const DemoAccounts accounts{"demo@ledgerwick.example", "zuqe", kGuestEmail, StandinData::newPassword()};
     const qint64 familyId = data.addFamily();
     data.addUser({kDemoUserId, accounts.demoEmail, accounts.demoPassword, "Demo", familyId});
     data.addUser({0, accounts.email, accounts.password, "Guest", familyId});

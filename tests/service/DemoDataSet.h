@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 struct DemoAccounts {
     QString demoEmail;
     QString demoPassword;
@@ -20,4 +22,7 @@ public:
 
     // Fills an empty data set; returns the two accounts' credentials.
     static DemoAccounts build(StandinData& data, const QDate& today);
+    // The two accounts of a demo data set built earlier (loaded from a file); nothing when the
+    // data set holds no demo family.
+    static std::optional<DemoAccounts> accountsIn(const StandinData& data);
 };

@@ -1,7 +1,7 @@
 // ledgerwick-standin: the local service for trying the application on one machine.
 //   ledgerwick-standin [--port N] [--data FILE] [--demo]
 // --data loads the data set from FILE when it exists and saves it there on exit; --demo builds
-// the demo data set when no file was loaded and prints the accounts to log in with.
+// the demo data set when no file was loaded, and prints the accounts to log in with.
 #include "service/DemoDataSet.h"
 #include "service/StandinService.h"
 
@@ -66,11 +66,16 @@ int main(int argc, char** argv) {
         }
         loaded = true;
     }
-    if (options.demo && !loaded) {
-        const DemoAccounts accounts =
-            service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate::currentDate()); });
-        std::printf("demo user:       %s / %s\n", qPrintable(accounts.demoEmail), qPrintable(accounts.demoPassword));
-        std::printf("ordinary account: %s / %s\n", qPrintable(accounts.email), qPrintable(accounts.password));
+    if (options.demo) {
+        // The accounts of the data set this service runs with, loaded or new: printed at every
+        // start, so no one reads a password kept from another data set.
+        const std::optional<DemoAccounts> accounts = service.withData([loaded](StandinData& data) {
+            return loaded ? DemoDataSet::accountsIn(data) : DemoDataSet::build(data, QDate::currentDate());
+        });
+        if (accounts) {
+            std::printf("demo user:       %s / %s\n", qPrintable(accounts->demoEmail), qPrintable(accounts->demoPassword));
+            std::printf("ordinary account: %s / %s\n", qPrintable(accounts->email), qPrintable(accounts->password));
+        }
     }
     if (!service.start(options.port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options.port);

@@ -3,6 +3,7 @@
 // stand-in service; and the fixture that sets the process up for it (settings, no last user)
 // with the alert helpers the shell tests share.
 #include "entry/SavedSelections.h"
+#include "entry/core/FastOperationsLoader.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "ledgerwick/ApplicationShell.h"
@@ -20,8 +21,11 @@
 
 class ShellDevice {
 public:
-    explicit ShellDevice(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone)
-        : device(annaEmail, password)
+    // `email` and `pass`: what the device's engine logs in with outside the screens; the screens'
+    // login takes whatever is typed.
+    explicit ShellDevice(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone, const QString& email = annaEmail,
+                         const QString& pass = password)
+        : device(email, pass)
         , ui(device.directory(), device.writer())
         , lookups(device.directory())
         , balancePlaces(device.directory())
@@ -31,6 +35,11 @@ public:
                  [this] { return device.engine().isSyncProcess() || device.engine().isManualSynchronization(); }},
                 {balancePlaces, ui, device.writer()}, idiom)
     {
+        // As main() hands it over: the engine imports the widget's payments through the loader.
+        device.engine().setWidgetPaymentImport(
+            [](CoreDataManage& manager, std::shared_ptr<const FastOperationsDataSource> offered) {
+                return FastOperationsLoader(manager, std::move(offered)).loadFastOperations();
+            });
         shell.rootView().resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(768, 1024));
         shell.rootView().show();
         // A user's first login brings the introduction of SMS import in the main screen's place;
@@ -93,6 +102,15 @@ protected:
             }
             return false;
         });
+    }
+
+    std::optional<RecordingAlertPresenter::AlertId> visibleAlertTitled(const QString& title)
+    {
+        for (auto id : alerts.visible()) {
+            if (alerts.alert(id).title == title)
+                return id;
+        }
+        return std::nullopt;
     }
 
     std::optional<RecordingAlertPresenter::AlertId> visibleAlertWith(const QString& message)

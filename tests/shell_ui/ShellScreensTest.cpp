@@ -1,10 +1,11 @@
 // The application's shell as one piece, headless, against the stand-in service: the login
-// screen and its alerts, the demo account that never synchronises (and its More tab with the
-// settings the widget's link opens), an ordinary login whose first load fills the store and whose
-// expense reaches a second member of the family, logout while a run is active, the automatic
-// login from the keyring, no password in any file, a passcode that locks the window at start
-// and after a long pause, the introduction of SMS import once per user, and a bought
-// shopping-list item turned into an expense that shows in the day's history.
+// screen and its alerts (a login that cannot reach the service says why), the demo account
+// that never synchronises (and its More tab with the settings the widget's link opens), an
+// ordinary login whose first load fills the store and whose expense reaches a second member of
+// the family, logout while a run is active, the automatic login from the keyring, no password in
+// any file, a passcode that locks the window at start and after a long pause, the introduction of
+// SMS import once per user, and a bought shopping-list item turned into an expense that shows in
+// the day's history.
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
@@ -49,6 +50,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTabBar>
+#include <QTcpServer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -92,6 +94,40 @@ TEST_P(ShellInBothLayouts, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAler
     app.logIn(QString(1000, QLatin1Char('a')) + "@example.org", password);
     ASSERT_TRUE(alertShown(Localized("Authorization"), Localized("InvalidLoginPassword")));
     EXPECT_TRUE(app.onLoginScreen());
+}
+
+TEST_F(ShellScreensTest, ALoginThatCannotReachTheServiceSaysWhyInTheWindow)
+{
+    QTcpServer closed; // a port nothing listens on once closed
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refusedAddress = QStringLiteral("http://127.0.0.1:%1/soap/").arg(closed.serverPort());
+    closed.close();
+    struct Case {
+        const char* what;
+        QString address;
+        QString cause;
+    } cases[] = {
+        {"nothing listens on the port", refusedAddress, Localized("NoServiceAnswers").arg(QUrl(refusedAddress).authority())},
+        {"something that is not the service", service.serviceUrl().replace("/soap/", "/nothing/"),
+         Localized("NotTheService").arg(QUrl(service.serviceUrl()).authority())},
+    };
+    ShellDevice app;
+    QStringList messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setServerAddress(c.address);
+        app.logIn(annaEmail, password);
+        ASSERT_TRUE(waitUntil([&] { return visibleAlertTitled(Localized("LoginFailed")).has_value(); }));
+        const auto shown = *visibleAlertTitled(Localized("LoginFailed"));
+        const auto& alert = alerts.alert(shown);
+        EXPECT_TRUE(alert.message.startsWith(Localized("Synchronization failed. Error report being sent to developers.")))
+            << alert.message.toStdString();
+        EXPECT_TRUE(alert.message.contains(c.cause)) << alert.message.toStdString();
+        EXPECT_TRUE(app.onLoginScreen());
+        messages << alert.message;
+        alerts.press(shown, Localized("Ok"));
+    }
+    EXPECT_NE(messages.front(), messages.back()) << "each failure tells its own cause";
 }
 
 TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)

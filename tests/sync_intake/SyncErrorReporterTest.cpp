@@ -1,7 +1,9 @@
 // What a failed request of a run leaves behind, per fault code: the stored text, the waiting
 // alert, the alert that follows, and whether an error report is saved, with the report's
-// content (subject, request name, fault string, never the request body).
+// content (subject, request name, fault string, never the request body); and the cause a failed
+// connection adds to the text, one per kind of failure.
 #include "sync/engine/SyncErrorReporter.h"
+#include "sync/engine/SyncFailureCause.h"
 
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
@@ -59,12 +61,48 @@ TEST(SyncErrorReporter, FailureTextAlertAndReportPerCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fault " << c.faultCode << " error " << c.errorCode << " manual " << c.manual);
         const SyncFailureHandling h = SyncErrorReporter::handlingFor(c.faultCode, failure(c.errorCode), c.manual);
-        EXPECT_EQ(h.errorText, c.ownText ? QStringLiteral("provider text") : localizedGeneric());
+        if (c.ownText) {
+            EXPECT_EQ(h.errorText, QStringLiteral("provider text"));
+        } else {
+            // A failed connection adds its cause on a line of its own; a fault of the service does not.
+            const bool connection = c.faultCode == 0;
+            EXPECT_EQ(h.errorText.section('\n', 0, 0), localizedGeneric());
+            EXPECT_EQ(h.errorText.contains("service.example"), connection) << h.errorText.toStdString();
+        }
         EXPECT_EQ(h.dismissWaitAlert, c.dismissWaitAlert);
         EXPECT_EQ(h.sendReport, c.report);
         EXPECT_EQ(h.alert, c.alert);
         EXPECT_EQ(h.alertText, c.alert == Alert::serverError ? QStringLiteral("provider text") : QString());
     }
+}
+
+TEST(SyncFailureCause, EachConnectionFailureTellsItsOwnCauseWithTheServerAndTheNetworksWords)
+{
+    const QString server = QStringLiteral("service.example:8443");
+    const QString address = QStringLiteral("https://service.example:8443/soap/");
+    const struct {
+        RequestError error;
+        QString key;
+        QString words;
+    } cases[] = {
+        {{address, -1004, "Connection refused", {}}, "NoServiceAnswers", " (Connection refused)"},
+        {{address, -1003, "Host service.example not found", {}}, "UnknownServerHost", " (Host service.example not found)"},
+        {{address, -1001, "The request timed out.", {}}, "ServerTimedOut", " (The request timed out.)"},
+        {{address, -1200, "SSL handshake failed", {}}, "SecureConnectionRefused", " (SSL handshake failed)"},
+        {{address, 404, "<html><body>Not Found\n</body></html>", {}}, "NotTheService", " (HTTP 404)"},
+        {{address, -1001, Localized("Invalid response data format"), {}}, "NotTheService",
+         " (" + Localized("Invalid response data format") + ")"},
+        {{address, -1011, "Unknown error", {}}, "NotTheService", " (Unknown error)"},
+        {{address, -1008, "Network unreachable", {}}, "NetworkFailure", " (Network unreachable)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.code);
+        EXPECT_EQ(SyncFailureCause::describe(c.error), Localized(c.key).arg(server) + c.words);
+    }
+    // The service's own fault carries the service's words, not a cause of the connection.
+    const RequestError fault{address, 500, "Internal fault", {{"faultstring", "Internal fault"}}};
+    EXPECT_EQ(SyncFailureCause::describe(fault), QString());
+    EXPECT_EQ(SyncFailureCause::describe({address, 12, "Internal fault", {}}), QString());
 }
 
 class SyncErrorReportTest : public testing::Test {

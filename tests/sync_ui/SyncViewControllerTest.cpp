@@ -1,8 +1,9 @@
 // The synchronisation screen, headless: a manual run against the stand-in service shows its
-// progress and then the last result; a stored failure text is shown in red after a run; the
-// change summary per count; the tablet panel's height state per number of result lines; the
-// first-run alert only after a failed request; the demo account; the balance notice with its
-// confirmed reload; and what is refreshed while a run is active.
+// progress and then the last result; a stored failure text is shown in red after a run, and a
+// failed connection with its cause; the change summary per count; the tablet panel's height
+// state per number of result lines; the first-run alert only after a failed request, with the
+// failure's text; the demo account; the balance notice with its confirmed reload; and what is
+// refreshed while a run is active.
 #include "sync/ui/SyncViewController.h"
 
 #include "foundation/GlobalState.h"
@@ -17,6 +18,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTcpServer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -150,7 +152,11 @@ TEST_F(SyncScreenTest, AFailedFirstManualRunShowsItsTextInRedTheFirstRunAlertAnd
     const QString failure = Localized("Synchronization failed. Error report being sent to developers.");
     EXPECT_EQ(screen.view.changeListTextView()->toPlainText(), failure);
     EXPECT_EQ(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_EQ(alertsTitled(Localized("Первая синхронизация")).size(), 1u);
+    const auto firstRunAlerts = alertsTitled(Localized("Первая синхронизация"));
+    ASSERT_EQ(firstRunAlerts.size(), 1u);
+    EXPECT_EQ(alerts.alert(firstRunAlerts.front()).message,
+              Localized("Во время первой синхронизации возникли ошибки") + "\n\n" + failure)
+        << "the alert says what failed";
     const QVariantList reports = BWQuincyManager::sharedQuincyManager().getArrayCrashReports();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.first().toMap().value("Subject").toString().startsWith("ERROR: 12 | "));
@@ -176,7 +182,7 @@ TEST_F(SyncScreenTest, AStoredFailureIsShownInRedAndTheBalanceNoticeStaysHidden)
     EXPECT_EQ(screen.states.back(), 0);
 }
 
-TEST_F(SyncScreenTest, BeforeTheFirstRunTheInitialTextShowsOnPhoneAndTablet)
+TEST_F(SyncScreenTest, BeforeTheFirstRunTheScreenSaysNoneHasRunOnPhoneAndTablet)
 {
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
@@ -190,8 +196,8 @@ TEST_F(SyncScreenTest, BeforeTheFirstRunTheInitialTextShowsOnPhoneAndTablet)
         Screen screen(anna.engine());
         spinEventLoop(20);
         EXPECT_EQ(screen.view.lastSinc()->text(), Localized("Updated") + ": " + Localized("Long time ago"));
-        EXPECT_EQ(screen.view.changeListTextView()->toPlainText(),
-                  Localized("The initial synchronization was produced"));
+        EXPECT_EQ(screen.view.changeListTextView()->toPlainText(), Localized("No synchronization yet"))
+            << "nothing has run, so nothing may claim a first synchronisation was done";
         EXPECT_EQ(screen.view.lastSinc()->alignment() & Qt::AlignHorizontal_Mask,
                   pad ? Qt::AlignLeft : Qt::AlignHCenter);
         EXPECT_EQ(screen.view.lastSinc()->palette().color(QPalette::WindowText),
@@ -199,6 +205,30 @@ TEST_F(SyncScreenTest, BeforeTheFirstRunTheInitialTextShowsOnPhoneAndTablet)
         // Only the tablet's balance panel follows the number of result lines.
         EXPECT_EQ(screen.states, pad ? std::vector<int>{0} : std::vector<int>{});
     }
+}
+
+TEST_F(SyncScreenTest, AFailedConnectionShowsItsCauseInRedAndInTheFirstRunAlert)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    forgetTheLastRun(anna.engine());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    setServerAddress(QStringLiteral("http://%1/soap/").arg(server));
+    Screen screen(anna.engine());
+
+    ASSERT_TRUE(untilTheResultShows(screen, [&] { screen.view.syncButton()->click(); }));
+
+    const QString shown = screen.view.changeListTextView()->toPlainText();
+    EXPECT_TRUE(shown.startsWith(Localized("Synchronization failed. Error report being sent to developers.") + "\n" +
+                                 Localized("NoServiceAnswers").arg(server)))
+        << shown.toStdString();
+    EXPECT_EQ(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red));
+    const auto firstRunAlerts = alertsTitled(Localized("Первая синхронизация"));
+    ASSERT_EQ(firstRunAlerts.size(), 1u);
+    EXPECT_TRUE(alerts.alert(firstRunAlerts.front()).message.endsWith(shown));
 }
 
 TEST_F(SyncScreenTest, TheFirstRunAlertFollowsOnlyAFailedRequest)

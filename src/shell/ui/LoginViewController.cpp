@@ -12,6 +12,7 @@
 #include "store/engine/CoreDataManage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
+#include "sync/engine/SyncErrorReporter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -147,8 +148,10 @@ void LoginViewController::logIn(const QString& login, const QString& password)
 
 void LoginViewController::syncBaseDidExecute(bool success)
 {
-    if (!success)
-        return; // the engine has reported the failure
+    if (!success) {
+        alertFailedLogin();
+        return;
+    }
     if (const std::optional<User> user = engine_.currentUser(); user && user->family.has_value())
         fixUser(*user);
 }
@@ -173,6 +176,21 @@ void LoginViewController::fixUser(const User& user)
         engine_.executeLoginPasswordForDelegate(textLogin_->text(), textPassword_->text(), delegate_);
     if (setWindowRootView_)
         setWindowRootView_();
+}
+
+void LoginViewController::alertFailedLogin()
+{
+    // A wrong password and a message of the service have alerts of their own; any other failure
+    // (nothing answering, an unknown host, something that is not the service) would otherwise
+    // leave the user on this screen without a word.
+    const std::optional<RequestError>& error = engine_.error();
+    if (!error)
+        return;
+    const SyncFailureHandling handling = SyncErrorReporter::handlingFor(engine_.userSOAPErrorCode(), error, true);
+    if (handling.alert != SyncFailureHandling::Alert::none)
+        return;
+    AlertHelper::showAlertFromWithTitleMessageButtonTitleAction(this, Localized(QStringLiteral("LoginFailed")),
+                                                                handling.errorText, Localized(QStringLiteral("Ok")), {});
 }
 
 void LoginViewController::alertWrongLogin()

@@ -32,6 +32,8 @@ public:
     // After a registration: the e-mail in its field, the password field empty.
     void setUserLogin(const QString& login);
     void showRegistration();
+    // Any other failed server login: its cause, in the user's language.
+    void alertFailedLogin();
 
     QLineEdit* textLogin() const { return textLogin_; }
     QLineEdit* textPassword() const { return textPassword_; }

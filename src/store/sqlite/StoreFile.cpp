@@ -1,5 +1,6 @@
 #include "store/sqlite/StoreFile.h"
 
+#include "platform/PrivateDirectory.h"
 #include "store/sqlite/SchemaMigrator.h"
 #include "store/sqlite/StoreIdentity.h"
 #include "store/sqlite/StoreSchema.h"
@@ -97,7 +98,7 @@ StoreStatus StoreFile::inspect(const QString& filePath)
 StoreResult<std::unique_ptr<SqliteConnection>> StoreFile::open(const QString& directory)
 {
     const QString filePath = path(directory);
-    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+    if (!PrivateDirectory::make(QFileInfo(filePath).absolutePath()))
         return StoreError{StoreError::fileAccess, QStringLiteral("cannot create the folder of %1").arg(filePath)};
     LW_TRY(checkWritable(filePath));
     LW_TRY(createIfAbsent(filePath));

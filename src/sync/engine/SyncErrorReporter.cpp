@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "store/common/StoreErrorReport.h"
+#include "sync/engine/SyncFailureCause.h"
 #include "sync/protocol/ServiceFaultCode.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,10 @@ SyncFailureHandling SyncErrorReporter::handlingFor(qint64 faultCode, const std::
         handling.errorText = description;
     } else {
         handling.errorText = Localized(QStringLiteral("Synchronization failed. Error report being sent to developers."));
+        // The generic text alone leaves the user guessing between a wrong address, a stopped
+        // service and a network outage.
+        if (const QString cause = error ? SyncFailureCause::describe(*error) : QString(); !cause.isEmpty())
+            handling.errorText += QLatin1Char('\n') + cause;
         handling.sendReport = !error || !isNetworkOutage(error->code);
     }
     if (faultCode == ServiceFaultCode::serviceMessage) {

@@ -163,8 +163,10 @@ void SyncViewController::syncBaseDidExecute()
     // user's choice or have their own notice. The engine keeps the failure's text, and a wrong
     // login has alerts of its own.
     if (syncBase_.error() && !syncBase_.userIsLoginError() && isFirstSync_) {
-        AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Первая синхронизация")),
-                                                   Localized(QStringLiteral("Во время первой синхронизации возникли ошибки")));
+        // The failure's own text (with its cause) follows, so the alert says what went wrong.
+        const QString message = QStringLiteral("%1\n\n%2").arg(
+            Localized(QStringLiteral("Во время первой синхронизации возникли ошибки")), Localized(syncBase_.userErrorText()));
+        AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Первая синхронизация")), message.trimmed());
     }
 }
 
@@ -203,7 +205,10 @@ int SyncViewController::showLastResult()
     const QString errorText = syncBase_.userErrorText();
     const QVariant changes = UserStateDictionary::value(syncBase_.userIdentString(), UserStateKeys::commonChanges);
     int lines = 1;
-    if (!syncBase_.userLastSyncDate().isValid() || (errorText.isEmpty() && !changes.isValid())) {
+    if (!syncBase_.userLastSyncDate().isValid()) {
+        // Nothing has run yet: saying the first synchronisation was done would be untrue.
+        showResultText(Localized(QStringLiteral("No synchronization yet")), Qt::darkGray);
+    } else if (errorText.isEmpty() && !changes.isValid()) {
         showResultText(initial, Qt::darkGray);
     } else if (!errorText.isEmpty()) {
         showResultText(Localized(errorText), Qt::red);

@@ -1,0 +1,6 @@
+#include "launch/AppIcon.h"
+
+QIcon AppIcon::icon()
+{
+    return QIcon(QStringLiteral(":/icons/ledgerwick.svg"));
+}

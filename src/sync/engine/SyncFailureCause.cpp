@@ -1,0 +1,77 @@
+#include "sync/engine/SyncFailureCause.h"
+
+#include "platform/Localization.h"
+#include "sync/protocol/NetworkErrorCode.h"
+
+#include <QUrl>
+
+#include <array>
+
+namespace {
+
+struct Cause {
+    qint64 code;
+    const char* key; // its %1 is the server's host and port
+};
+
+constexpr std::array<Cause, 7> networkCauses{{
+    {-1004, "NoServiceAnswers"},
+    {-1003, "UnknownServerHost"},
+    {-1001, "ServerTimedOut"},
+    {-1005, "ConnectionDropped"},
+    {-1200, "SecureConnectionRefused"},
+    {NetworkErrorCode::kBadURL, "BadServiceAddress"},
+    {-1011, "NotTheService"},
+}};
+
+bool isServiceFault(const RequestError& error)
+{
+    return error.userInfo.contains(QStringLiteral("faultcode")) || error.userInfo.contains(QStringLiteral("faultstring"));
+}
+
+bool isHttpStatus(qint64 code)
+{
+    return code >= 100 && code <= 599;
+}
+
+QString serverOf(const QString& address)
+{
+    const QUrl url(address);
+    if (url.host().isEmpty())
+        return address;
+    return url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
+}
+
+const char* keyFor(const RequestError& error)
+{
+    // The code of an answer that is not the service's is the time-out's; its text tells them apart.
+    if (error.localizedDescription == Localized(QStringLiteral("Invalid response data format")))
+        return "NotTheService";
+    if (isHttpStatus(error.code))
+        return "NotTheService";
+    for (const Cause& cause : networkCauses) {
+        if (cause.code == error.code)
+            return cause.key;
+    }
+    return "NetworkFailure";
+}
+
+// The network's own words; an HTTP error's body is a page, not words, so its status stands in.
+QString ownWords(const RequestError& error)
+{
+    if (isHttpStatus(error.code))
+        return QStringLiteral("HTTP %1").arg(error.code);
+    return error.localizedDescription.section(QLatin1Char('\n'), 0, 0).trimmed().left(200);
+}
+
+} // namespace
+
+QString SyncFailureCause::describe(const RequestError& error)
+{
+    if (isServiceFault(error) || (error.code > 0 && !isHttpStatus(error.code)))
+        return {};
+    QString text = Localized(QLatin1String(keyFor(error))).arg(serverOf(error.domain));
+    if (const QString words = ownWords(error); !words.isEmpty())
+        text += QStringLiteral(" (%1)").arg(words);
+    return text;
+}

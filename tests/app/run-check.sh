@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# tools/run as a newcomer meets it, on the programs of this build and under the offscreen
+# platform: the stand-in starts with its accounts printed, glancepad and the application come
+# up with the login screen in the window, the penniweave:// handler is registered for the user
+# (and registering again changes nothing), a second tools/run beside the first shows the same
+# accounts, and Ctrl+C ends every process. Home, data and config folders are scratch ones.
+#   run-check.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir="$1"
+build_dir="$2"
+
+scratch="$(mktemp -d)"
+run_pid=
+cleanup() {
+    [ -n "$run_pid" ] && kill -KILL -- "-$run_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+    echo "run-check: $*"
+    for log in "$scratch"/*.log; do echo "--- $log"; cat "$log"; done
+    exit 1
+}
+
+export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CONFIG_HOME="$scratch/home/config"
+export QT_QPA_PLATFORM=offscreen BUILD_DIR="$scratch/build" LEDGERWICK_RUN_PREBUILT=1
+unset LEDGERWICK_SERVER
+mkdir -p "$HOME" "$BUILD_DIR/app" "$BUILD_DIR/tests"
+# The programs of this build, in the places tools/run looks for them; the stand-in's state is
+# kept beside them, in scratch.
+ln -s "$build_dir/app/ledgerwick" "$BUILD_DIR/app/ledgerwick"
+ln -s "$build_dir/app/glancepad" "$BUILD_DIR/app/glancepad"
+ln -s "$build_dir/tests/service" "$BUILD_DIR/tests/service"
+
+# Waits (without a fixed time, within a generous bound) until FILE holds TEXT.
+wait_for() {
+    local file="$1" text="$2"
+    for _ in $(seq 1200); do
+        grep -q -- "$text" "$file" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "no \"$text\" in $file"
+}
+alive() { pgrep -f -- "$1" >/dev/null; }
+
+# With job control tools/run gets a process group of its own, with Ctrl+C not ignored, as when a
+# person starts it from a terminal; the whole group is sent Ctrl+C as a terminal would.
+set -m
+"$source_dir/tools/run" >"$scratch/first.log" 2>&1 &
+run_pid=$!
+wait_for "$scratch/first.log" "ordinary account:"
+wait_for "$scratch/first.log" "glancepad started"
+wait_for "$scratch/first.log" "the window is open at the login screen"
+grep -q "demo user:" "$scratch/first.log" || fail "the demo account was not printed"
+alive "$BUILD_DIR/tests/service/ledgerwick-standin" || fail "the stand-in is not running"
+alive "$BUILD_DIR/app/glancepad/glancepad" || fail "glancepad is not running"
+alive "$BUILD_DIR/app/ledgerwick/ledgerwick" || fail "the application is not running"
+
+entry="$XDG_DATA_HOME/applications/ledgerwick.desktop"
+[ -f "$entry" ] || fail "no desktop entry"
+grep -q "^Exec=\"$BUILD_DIR/app/ledgerwick/ledgerwick\" %u" "$entry" || fail "the entry does not start this build"
+grep -q "^MimeType=x-scheme-handler/penniweave;" "$entry" || fail "the entry does not take penniweave links"
+grep -qx "x-scheme-handler/penniweave=ledgerwick.desktop" "$XDG_CONFIG_HOME/mimeapps.list" || \
+    command -v xdg-mime >/dev/null || fail "the handler is not the default"
+[ -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/ledgerwick.svg" ] || fail "no icon installed"
+entry_before="$(stat -c %Y "$entry")"
+
+# A second tools/run beside the first: the same stand-in and accounts; its application hands
+# over to the running one and says so.
+"$source_dir/tools/run" >"$scratch/second.log" 2>&1 || fail "the second tools/run failed"
+grep -q "using it" "$scratch/second.log" || fail "the second tools/run did not use the running stand-in"
+diff <(grep -E "^ +(demo user|ordinary account):" "$scratch/first.log") \
+     <(grep -E "^ +(demo user|ordinary account):" "$scratch/second.log") >/dev/null || \
+    fail "the second tools/run printed other accounts"
+grep -q "already running" "$scratch/second.log" || fail "the second start did not say where it went"
+[ "$(stat -c %Y "$entry")" = "$entry_before" ] || fail "registering again rewrote the entry"
+handlers="$(grep -c penniweave "$XDG_CONFIG_HOME/mimeapps.list" 2>/dev/null || true)"
+[ "${handlers:-0}" -le 1 ] || fail "registering again added a second handler line"
+
+# Ctrl+C ends them all.
+kill -INT -- "-$run_pid"
+for _ in $(seq 600); do
+    kill -0 "$run_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$run_pid" 2>/dev/null && fail "tools/run did not end on Ctrl+C"
+for program in tests/service/ledgerwick-standin app/glancepad/glancepad app/ledgerwick/ledgerwick; do
+    alive "$BUILD_DIR/$program" && fail "$program still runs after Ctrl+C"
+done
+[ -f "$BUILD_DIR/standin/data.json" ] || fail "the stand-in did not save its data set"
+run_pid=
+echo "run-check: tools/run started everything and ended it"

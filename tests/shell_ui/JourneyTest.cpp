@@ -1,0 +1,412 @@
+// The whole application as a person meets it, headless, against the stand-in service with the
+// demo data set: the login screen, a login with the ordinary account and its first load, the
+// family's places on the balance screen, an expense typed as an expression, an income, a
+// transfer, an exchange and a loan, each with its pickers and the first with a day from the
+// calendar, each in the day's history and moving the balance; a payment entered in glancepad
+// (a second real process) becoming an expense when the window comes back; a synchronisation after which another member's device sees the same amounts; the
+// logout; then the demo account, which shows its data and never synchronises. Only what a person
+// can touch is driven (buttons, rows, tabs, keys, the window); the store and the service are
+// only read, to check. Each main screen is saved as a picture in the build folder.
+// The layout is the test's parameter.
+#include "shell_ui/ShellFixture.h"
+
+#include "entry/sharedstore/WidgetUserDefaults.h"
+#include "foundation/GlobalState.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "platform/AppGroupStore.h"
+#include "platform/Localization.h"
+#include "platform/ui/CalendarGrid.h"
+#include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/LifecycleBridge.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+#include "reports/ui/BalanceRootViewController.h"
+#include "service/DemoDataSet.h"
+#include "shell/LedgerwickAppDelegate.h"
+#include "shell/ui/RootTabBarController.h"
+#include "support/EventLoop.h"
+#include "sync/ui/SyncViewController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTabBar>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+using Idiom = ScreenPresenter::Idiom;
+
+// What a person does with the window: taps, typing, choosing rows and tabs, and putting the
+// window away and back.
+class Person {
+public:
+    explicit Person(QWidget& window) : window_(window) {}
+
+    void tap(QWidget* control)
+    {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    void type(QWidget* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        // Key by key with its text, as a keyboard sends them (Cyrillic included).
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    // A visible control named `name` (any name when empty) anywhere on screen: the window or
+    // what it presents.
+    template <class W = QWidget>
+    W* find(const char* name = "") const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (W* widget : top->findChildren<W*>(*name ? QString::fromLatin1(name) : QString())) {
+                if (widget->isVisible())
+                    return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    void tapRow(TableView* table, int row)
+    {
+        ASSERT_NE(table, nullptr);
+        const QModelIndex index = table->tableModel()->indexForRow({0, row});
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList rowsOf(const TableView* table)
+    {
+        TableModel* model = table->tableModel();
+        QStringList texts;
+        for (int i = 0; i < model->rowCount(model->index(0, 0)); ++i)
+            texts << model->indexForRow({0, i}).data().toString();
+        return texts;
+    }
+
+    // Taps the row reading `text` in whatever list is on screen besides the operation screen's.
+    void choose(const QString& text)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (TableView* table : top->findChildren<TableView*>()) {
+                const QString name = table->objectName();
+                if (!table->isVisible() || name == QLatin1String("paramsTable") || name == QLatin1String("historyTable"))
+                    continue;
+                if (const qsizetype row = rowsOf(table).indexOf(text); row >= 0)
+                    return tapRow(table, int(row));
+            }
+        }
+        FAIL() << "no row " << text.toStdString() << " on screen";
+    }
+
+    void tapTab(QTabBar* bar, const QString& title)
+    {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->tabText(i) == title) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        FAIL() << "no tab " << title.toStdString();
+    }
+
+    // The window minimised and brought back: the application becomes active again.
+    void leaveAndComeBack()
+    {
+        window_.showMinimized();
+        QCoreApplication::processEvents();
+        window_.showNormal();
+        QWidget elsewhere; // restored, then a click on another window and back on this one
+        elsewhere.show();
+        elsewhere.activateWindow();
+        waitUntil([&] { return elsewhere.isActiveWindow(); });
+        window_.activateWindow();
+        waitUntil([&] { return window_.isActiveWindow(); });
+    }
+
+private:
+    QWidget& window_;
+};
+
+class JourneyTest : public EngineTest, public testing::WithParamInterface<Idiom> {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        initGlobalState(DeviceTraits{GetParam() == Idiom::tablet, GetParam() == Idiom::tablet ? 0.0 : 568.0});
+        AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+        settings.setDefaultDictionary();
+        settings.updateSettings();
+        UserDefaults::standard().removeObjectForKey("lastUserID");
+        UserDefaults::standard().removeObjectForKey("userOut");
+        AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); }); // no payments of an earlier run
+        // As main() does: the widget learns who is logged in.
+        WidgetUserDefaults::followCurrentUser();
+        accounts = service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate::currentDate()); });
+        QDir().mkpath(shotsDir());
+    }
+
+    void TearDown() override
+    {
+        resetCurrentUserState();
+        setLoggedUserIdReceiver({});
+        EngineTest::TearDown();
+    }
+
+    static QString layoutName() { return GetParam() == Idiom::phone ? QStringLiteral("phone") : QStringLiteral("tablet"); }
+    static QString shotsDir() { return QStringLiteral(JOURNEY_SHOTS_DIR); }
+    // A picture of the window, for people to look at; never compared.
+    static void shot(QWidget& window, const QString& name)
+    {
+        spinEventLoop(20);
+        window.grab().save(QDir(shotsDir()).filePath(QStringLiteral("%1-%2.png").arg(layoutName(), name)));
+    }
+
+    DemoAccounts accounts;
+};
+
+// The balance of the place named `place` in roubles on the balance screen, in cents.
+std::optional<qint64> shownBalance(const BalanceRootViewController& screen, const QString& place)
+{
+    for (const BalanceRow& row : screen.arrayBalances()) {
+        if (row.name != place)
+            continue;
+        for (const SubBalanceObject& sum : row.currencies) {
+            if (sum.currency == QLatin1String("RUB") || sum.currency == QStringLiteral("Рубль"))
+                return std::llround(sum.sum * 100.0);
+        }
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::vector<qint64> centsOf(const std::vector<Record>& records)
+{
+    std::vector<qint64> cents;
+    for (const Record& record : records)
+        cents.push_back(std::llround(record.difference * 100.0));
+    std::sort(cents.begin(), cents.end());
+    return cents;
+}
+
+TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDevice)
+{
+    ShellDevice app(GetParam(), accounts.email, accounts.password);
+    QWidget& window = app.shell.rootView();
+    LifecycleBridge lifecycle(app.shell.appDelegate(), &window);
+    window.activateWindow();
+    Person person(window);
+    SyncBase& engine = app.device.engine();
+    const auto idle = [&] { return !engine.isSyncProcess(); };
+
+    // The login screen, then the ordinary account's first load.
+    ASSERT_TRUE(app.onLoginScreen());
+    shot(window, "login");
+    person.type(app.login().textLogin(), accounts.email);
+    person.type(app.login().textPassword(), accounts.password);
+    person.tap(person.find<QPushButton>("enterButton"));
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && idle(); }, 60000));
+    ASSERT_FALSE(app.device.records().empty()) << "the first load brought the family's operations";
+
+    // The balance shows the family's places.
+    RootTabBarController& tabs = app.shell.tabs();
+    BalanceRootViewController& balance = app.shell.balanceScreen();
+    person.tapTab(tabs.tabBar(), Localized("Остатки"));
+    ASSERT_TRUE(waitUntil([&] { return shownBalance(balance, "Карта").has_value(); }));
+    for (const char* place : {"Наличные", "Карта", "Сбережения"})
+        EXPECT_TRUE(shownBalance(balance, place).has_value()) << place;
+    shot(window, "balance");
+    const qint64 cardBefore = *shownBalance(balance, "Карта");
+
+    // The operations of a day, each through the operation screen's own controls.
+    person.tapTab(tabs.tabBar(), Localized("Операции"));
+    auto* operationTabs = person.find<CustomSegmentedControl>("tabs");
+    ASSERT_NE(operationTabs, nullptr);
+    const auto amount = [&] { return person.find<QLineEdit>("amountField"); };
+    const auto params = [&] { return person.find<TableView>("paramsTable"); };
+    // A run the window's activation started refuses a save with its alert; a person closes it,
+    // waits for the run to end and saves again.
+    const auto save = [&] {
+        const QString refusal = Localized("SyncInProgress");
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            waitUntil(idle);
+            person.tap(person.find<QPushButton>("saveButton"));
+            const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
+            const auto refused = std::find_if(shown.begin(), shown.end(),
+                                              [&](auto id) { return alerts.alert(id).title == refusal; });
+            if (refused == shown.end())
+                return;
+            alerts.press(*refused, alerts.alert(*refused).buttons.front().title);
+        }
+    };
+    const auto recordCount = [&] { return app.device.records().size(); };
+
+    // An expense by expression, from the card, for transport, dated yesterday from the calendar.
+    size_t records = recordCount();
+    person.type(amount(), "12+8");
+    person.tapRow(params(), 0);
+    person.choose("Карта");
+    person.tapRow(params(), 1);
+    person.choose("Транспорт");
+    person.tap(person.find<QPushButton>("dateButton"));
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    if (yesterday.month() != QDate::currentDate().month())
+        person.tap(person.find<QPushButton>("previousMonthButton"));
+    auto* calendar = person.find<CalendarGrid>();
+    ASSERT_NE(calendar, nullptr) << "the calendar opened";
+    person.tap(calendar->buttonForDate(yesterday));
+    shot(window, "expense");
+    save();
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1; }));
+    const std::optional<Record> expense = [&]() -> std::optional<Record> {
+        for (const Record& r : app.device.records()) {
+            if (std::llround(r.difference * 100) == -2000 && r.operationDate.date() == yesterday)
+                return r;
+        }
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(expense.has_value()) << "12+8 from the card, yesterday";
+    EXPECT_TRUE(Person::rowsOf(person.find<TableView>("historyTable")).join('\n').contains("20"))
+        << "the day's history lists it";
+
+    // An income of 1500 to the card from the salary.
+    records = recordCount();
+    person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(1)));
+    person.type(amount(), "1500");
+    person.tapRow(params(), 0);
+    person.choose("Карта");
+    person.tapRow(params(), 1);
+    person.choose("Зарплата");
+    save();
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1; }));
+
+    // A transfer of 300 from the card.
+    records = recordCount();
+    person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(2)));
+    person.tapRow(params(), 0);
+    person.choose("Карта");
+    person.type(amount(), "300");
+    save();
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }));
+    EXPECT_FALSE(Person::rowsOf(person.find<TableView>("historyTable")).isEmpty());
+
+    // An exchange of 900 roubles for 10 dollars.
+    records = recordCount();
+    person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(3)));
+    person.tap(person.find<QPushButton>("buyCurrencyButton"));
+    person.choose("Доллар");
+    person.type(amount(), "900");
+    person.type(person.find<QLineEdit>("buyField"), "10");
+    save();
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }));
+
+    // A loan of 250 to a friend, started from the expense tab.
+    records = recordCount();
+    person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(0)));
+    person.tap(person.find<QPushButton>("lendButton"));
+    person.type(person.find<QLineEdit>("whoWhomField"), "Пётр");
+    person.type(amount(), "250");
+    save();
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }));
+    shot(window, "operations");
+
+    // The balance moved by what touched the card: -20 + 1500 - 300, and the loan, which the
+    // expense tab gave from the card it remembered: -250.
+    person.tapTab(tabs.tabBar(), Localized("Остатки"));
+    ASSERT_TRUE(waitUntil([&] { return shownBalance(balance, "Карта") == cardBefore - 2000 + 150000 - 30000 - 25000; }))
+        << "card shows " << shownBalance(balance, "Карта").value_or(-1) << ", was " << cardBefore;
+
+    // A payment entered in glancepad, a program of its own, is taken when the window comes back.
+    person.tapTab(tabs.tabBar(), Localized("Операции"));
+    WidgetUserDefaults::updateUserDictionaryForKey( // as the fast-operation editor leaves them
+        QVariantList{QVariantMap{{"repository_id", expense->accountId},
+                                 {"category_id", expense->objectId},
+                                 {"currency_id", expense->currencyID},
+                                 {"comment", ""},
+                                 {"repository_name", "Карта"},
+                                 {"category_name", "Транспорт"}}},
+        QStringLiteral("FastOperations"));
+    QTemporaryFile script;
+    ASSERT_TRUE(script.open());
+    script.write("77 0\n");
+    script.close();
+    QProcess widget;
+    widget.start(QStringLiteral(GLANCEPAD_BINARY), {"--script", script.fileName()});
+    ASSERT_TRUE(widget.waitForFinished(60000));
+    ASSERT_EQ(widget.exitCode(), 0) << widget.readAllStandardError().toStdString();
+    person.leaveAndComeBack();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<qint64> cents = centsOf(app.device.records());
+        return std::count(cents.begin(), cents.end(), -7700) == 1 && idle();
+    }, 60000)) << "the widget's payment of 77 became one expense";
+
+    // Synchronise by hand; another member's device then holds the same operations.
+    person.tapTab(tabs.tabBar(), Localized("Синхронизация"));
+    shot(window, "synchronisation");
+    ASSERT_TRUE(waitUntil(idle, 60000));
+    person.tap(app.shell.syncScreen().syncButton());
+    ASSERT_TRUE(waitUntil([&] { return idle() && app.device.changeLog().empty(); }, 60000));
+    EXPECT_EQ(app.shell.syncScreen().changeListTextView()->palette().color(QPalette::Text), QColor(Qt::darkGray));
+
+    const QString memberEmail = QStringLiteral("member@ledgerwick.example");
+    service.withData([&](StandinData& data) {
+        return data.addUser({0, memberEmail, password, "Member", data.userByEmail(accounts.email)->familyId});
+    });
+    EngineDevice member(memberEmail, password);
+    ASSERT_EQ(member.login(), true);
+    EXPECT_EQ(centsOf(member.records()), centsOf(app.device.records()));
+
+    // Logging out leads back to the login screen.
+    person.tapTab(tabs.tabBar(), Localized("Ещё"));
+    auto* more = qobject_cast<NavigationController*>(tabs.viewControllerAt(tabs.moreIndex()));
+    ASSERT_NE(more, nullptr);
+    more->viewControllers().front()->rightBarButtons().front()->trigger(); // "Выход" in the bar
+    ASSERT_TRUE(waitUntil([&] { return alerts.visible().size() > 0; }));
+    alerts.press(alerts.visible().back(), Localized("Да"));
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+}
+
+TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
+{
+    ShellDevice app(GetParam(), accounts.demoEmail, accounts.demoPassword);
+    QWidget& window = app.shell.rootView();
+    LifecycleBridge lifecycle(app.shell.appDelegate(), &window);
+    Person person(window);
+    person.tap(person.find<QPushButton>("demoButton"));
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000));
+    person.tapTab(app.shell.tabs().tabBar(), Localized("Остатки"));
+    ASSERT_TRUE(waitUntil([&] { return shownBalance(app.shell.balanceScreen(), "Карта").has_value(); }));
+    shot(window, "demo-balance");
+    const auto requests = service.log().entries().size();
+
+    person.leaveAndComeBack();
+    person.tapTab(app.shell.tabs().tabBar(), Localized("Синхронизация"));
+    person.tap(app.shell.syncScreen().syncButton());
+    EXPECT_EQ(app.shell.syncScreen().changeListTextView()->toPlainText(),
+              Localized("Synchronization is not available for demo account"));
+    spinEventLoop(200);
+    EXPECT_FALSE(app.device.engine().isSyncProcess());
+    EXPECT_EQ(service.log().entries().size(), requests) << "nothing reached the service";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, JourneyTest, testing::Values(Idiom::phone),
+                         [](const testing::TestParamInfo<Idiom>& info) {
+                             return info.param == Idiom::phone ? "phone" : "tablet";
+                         });
+
+} // namespace
