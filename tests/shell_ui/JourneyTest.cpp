@@ -60,7 +60,14 @@ public:
     void type(QWidget* field, const QString& text)
     {
         ASSERT_NE(field, nullptr);
-        field->setFocus();
+        // Focus reaches a field only in the active window (another test's window may hold it on
+        // a busy machine): the person's window comes to the front first.
+        if (!field->window()->isActiveWindow()) {
+            field->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(field->window()));
+        }
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
         // Key by key with its text, as a keyboard sends them (Cyrillic included).
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -255,6 +262,12 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         }
     };
     const auto recordCount = [&] { return app.device.records().size(); };
+    const auto shownAlerts = [&] {
+        QStringList shown;
+        for (auto id : alerts.visible())
+            shown << alerts.alert(id).title + ": " + alerts.alert(id).message;
+        return shown.join(" | ").toStdString();
+    };
 
     // An expense by expression, from the card, for transport, dated yesterday from the calendar.
     size_t records = recordCount();
@@ -313,7 +326,10 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.type(amount(), "900");
     person.type(person.find<QLineEdit>("buyField"), "10");
     save();
-    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }))
+        << "amount \"" << amount()->text().toStdString() << "\", bought \""
+        << person.find<QLineEdit>("buyField")->text().toStdString() << "\", buying "
+        << person.find<QPushButton>("buyCurrencyButton")->text().toStdString() << ", alerts: " << shownAlerts();
 
     // A loan of 250 to a friend, started from the expense tab.
     records = recordCount();
