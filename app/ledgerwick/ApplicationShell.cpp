@@ -3,6 +3,7 @@
 #include "entry/SavedSelections.h"
 #include "entry/core/DefaultFastOperationsDataSource.h"
 #include "entry/ui/FinanceViewController.h"
+#include "entry/ui/OperationsViewController.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/FprintdAuthenticator.h"
@@ -146,6 +147,11 @@ ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry
     screens.history = [this, entry] { return makeHistory(entry); };
     screens.purchases = [shopping] { return new PurchaseGroupeList(shopping); };
     screens.smsHistory = [this, sms] { return makeSmsHistory(sms); };
+    screens.fastOperations = [sms, running = entry.synchronizationRunning](qint64 templateIndex) {
+        auto* editor = new OperationsViewController({sms.storage, sms.places, sms.defaults, running});
+        editor->setFastOperationToOpen(templateIndex);
+        return editor;
+    };
     // A screen of the main menu is one line here: its row's name, its title, its sheet's size
     // and how it is made.
     SyncCoreDataStorage& writer = balanceStores_.writer;
@@ -154,9 +160,9 @@ ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry
          [this, sms, running = entry.synchronizationRunning] { return makeSettings(sms, running); }},
         {QStringLiteral("exportEntry"), Localized(QStringLiteral("Экспорт данных")), QSize(375, 360),
          [&writer] { return new ExportViewController(writer); }},
-        {QStringLiteral("messageEntry"), Localized(QStringLiteral("MessageToDeveloper")), QSize(375, 400),
+        {QStringLiteral("messageEntry"), Localized(QStringLiteral("MessageToDeveloper")), QSize(375, 370),
          [] { return new ToDevelopersViewController(thisDevice()); }},
-        {QStringLiteral("aboutEntry"), Localized(QStringLiteral("О программе")), QSize(375, 400),
+        {QStringLiteral("aboutEntry"), Localized(QStringLiteral("О программе")), QSize(375, 360),
          [] { return new DescriptionViewController(QCoreApplication::applicationVersion()); }}};
     // An entry of the account menu is one line here.
     std::vector<MenuController::Item> account{

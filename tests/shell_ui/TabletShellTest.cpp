@@ -5,6 +5,7 @@
 // sheets, and new screens for the next user after a logout.
 #include "ShellFixture.h"
 #include "entry/ui/FinanceViewController.h"
+#include "entry/ui/OperationsViewController.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -203,6 +204,16 @@ TEST_F(TabletShellTest, ALinkFillsTheOperationScreenWithoutChangingTheLayout)
     choose(split, "reportsEntry");
     AppURLParser::sharedParser().parseURL("penniweave://localhost/open?amount=3");
     EXPECT_EQ(split.financeController()->findChild<QLineEdit*>("amountField")->text(), "3");
+    EXPECT_NE(qobject_cast<HistoryViewController*>(split.centrController()), nullptr);
+
+    // The widget's template link opens that template in the editor, over the layout.
+    ASSERT_TRUE(AppURLParser::sharedParser().parseURL("penniweave://localhost/settings?fastOperationToOpen=4"));
+    QCoreApplication::processEvents();
+    auto* sheet = qobject_cast<NavigationController*>(split.presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    auto* editor = qobject_cast<OperationsViewController*>(sheet->topViewController());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedOperation(), 4);
     EXPECT_NE(qobject_cast<HistoryViewController*>(split.centrController()), nullptr);
 }
 

@@ -170,10 +170,15 @@ void HalfSplitController::showFinancesFromWidgetWithAmount(const QString& amount
     financeController()->showFinancesFromWidgetWithAmount(amount);
 }
 
-void HalfSplitController::showSettingsFromWidget(qint64)
+void HalfSplitController::showSettingsFromWidget(qint64 templateIndex)
 {
-    // The settings are reached from the main menu.
-    mainMenuButtonClick();
+    // The widget's link opens its template in the editor, over the container.
+    closePresented();
+    auto* shown = new NavigationController(screens_.fastOperations(templateIndex));
+    shown->setModalPresentationStyle(PresentationStyle::Popover);
+    shown->setPreferredContentSize(QSize(320, 400));
+    if (!present(shown))
+        delete shown;
 }
 
 void HalfSplitController::showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId)

@@ -32,6 +32,8 @@ public:
         std::function<ViewController*()> history;
         std::function<ViewController*()> purchases;
         std::function<ViewController*()> smsHistory;
+        // The widget's templates' editor, open on the template with that index.
+        std::function<ViewController*(qint64)> fastOperations;
     };
     // A screen of the main menu shown as a form sheet of `size`; `name` names its menu row.
     struct FormSheet {
