@@ -92,8 +92,7 @@ void AppSettingsScanner::setDefaultDictionary()
         if (key == languageKey) {
             // Always Russian at first: the list's own value for the language is not used.
             settings.insert(languageKey, QStringLiteral("ru"));
-            std::lock_guard<std::mutex> hold(mutex_);
-            cached_.language = QStringLiteral("ru");
+            write(&Cached::language, QStringLiteral("ru"));
         } else if (std::find(defaultedKeys.begin(), defaultedKeys.end(), key) != defaultedKeys.end()) {
             settings.insert(key, entry.value(QStringLiteral("DefaultValue")));
         }
@@ -153,10 +152,7 @@ QString AppSettingsScanner::defaultServerAddress()
 
 void AppSettingsScanner::resetLanguage(const QString& language)
 {
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        cached_.language = language;
-    }
+    setLanguage(language);
     UserDefaults::standard().setValue(languageKey, language);
     updateSettings();
 }
@@ -171,48 +167,21 @@ bool AppSettingsScanner::isRememberChoices() const { return read(&Cached::isReme
 bool AppSettingsScanner::isPassCode() const { return read(&Cached::isPassCode); }
 bool AppSettingsScanner::isTouchId() const { return read(&Cached::isTouchId); }
 
-void AppSettingsScanner::setIsPassCode(bool on)
-{
-    std::lock_guard<std::mutex> hold(mutex_);
-    cached_.isPassCode = on;
-}
+void AppSettingsScanner::setIsPassCode(bool on) { write(&Cached::isPassCode, on); }
 
-void AppSettingsScanner::setIsTouchId(bool on)
-{
-    std::lock_guard<std::mutex> hold(mutex_);
-    cached_.isTouchId = on;
-}
+void AppSettingsScanner::setIsTouchId(bool on) { write(&Cached::isTouchId, on); }
 
-void AppSettingsScanner::setInterval(int seconds)
-{
-    std::lock_guard<std::mutex> hold(mutex_);
-    cached_.interval = seconds;
-}
+void AppSettingsScanner::setInterval(int seconds) { write(&Cached::interval, seconds); }
 
-void AppSettingsScanner::setIsBackgroundSync(bool on)
-{
-    std::lock_guard<std::mutex> hold(mutex_);
-    cached_.isBackgroundSync = on;
-}
+void AppSettingsScanner::setIsBackgroundSync(bool on) { write(&Cached::isBackgroundSync, on); }
 
-void AppSettingsScanner::setLanguage(const QString& language)
-{
-    std::lock_guard<std::mutex> hold(mutex_);
-    cached_.language = language;
-}
+void AppSettingsScanner::setLanguage(const QString& language) { write(&Cached::language, language); }
 
-void AppSettingsScanner::setPeriods(const QList<int>& periods)
-{
-    std::lock_guard<std::mutex> hold(mutex_);
-    cached_.periods = periods;
-}
+void AppSettingsScanner::setPeriods(const QList<int>& periods) { write(&Cached::periods, periods); }
 
 void AppSettingsScanner::setIsPasswordRemember(bool on)
 {
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        cached_.isPasswordRemember = on;
-    }
+    write(&Cached::isPasswordRemember, on);
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setValue(QStringLiteral("password"), on);
     defaults.synchronize();

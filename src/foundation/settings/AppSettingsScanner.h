@@ -78,6 +78,13 @@ private:
         return cached_.*field;
     }
 
+    template <typename T>
+    void write(T Cached::*field, T value)
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        cached_.*field = std::move(value);
+    }
+
     mutable std::mutex mutex_;
     Cached cached_;
 };
