@@ -96,27 +96,27 @@ protected:
     bool alertShown(const QString& title, const QString& message)
     {
         return waitUntil([&] {
-            for (auto id : alerts.visible()) {
-                if (alerts.alert(id).title == title && alerts.alert(id).message == message)
-                    return true;
-            }
-            return false;
+            return visibleAlertWhere([&](const AlertRequest& alert) {
+                       return alert.title == title && alert.message == message;
+                   }).has_value();
         });
     }
 
     std::optional<RecordingAlertPresenter::AlertId> visibleAlertTitled(const QString& title)
     {
-        for (auto id : alerts.visible()) {
-            if (alerts.alert(id).title == title)
-                return id;
-        }
-        return std::nullopt;
+        return visibleAlertWhere([&](const AlertRequest& alert) { return alert.title == title; });
     }
 
     std::optional<RecordingAlertPresenter::AlertId> visibleAlertWith(const QString& message)
     {
+        return visibleAlertWhere([&](const AlertRequest& alert) { return alert.message == message; });
+    }
+
+private:
+    std::optional<RecordingAlertPresenter::AlertId> visibleAlertWhere(const std::function<bool(const AlertRequest&)>& wanted)
+    {
         for (auto id : alerts.visible()) {
-            if (alerts.alert(id).message == message)
+            if (wanted(alerts.alert(id)))
                 return id;
         }
         return std::nullopt;
