@@ -311,6 +311,41 @@ TEST_F(PickersTest, KeyboardOpensInAPopoverOnTheTablet)
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+// Focus given back to the field (a closed sheet, the window activated) opens nothing; a tap on
+// the field then has to, in either layout, and once open a second tap leaves it be.
+TEST_F(PickersTest, ATapOnAnAmountFieldThatKeptItsFocusOpensTheKeyboard)
+{
+    for (const auto idiom : {ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet}) {
+        SCOPED_TRACE(idiom == ScreenPresenter::Idiom::phone ? "phone" : "tablet");
+        open(idiom);
+        QLineEdit* field = control<QLineEdit>("amountField");
+        const auto keyboardOpen = [&] {
+            const CustomTextFieldKeyboard* keyboard = screen->amountKeyboard();
+            return keyboard && keyboard->isVisible() && keyboard->field() == field;
+        };
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(field, &back);
+        ASSERT_FALSE(keyboardOpen());
+
+        const auto tapField = [&] {
+            const QPoint at = field->rect().center();
+            QMouseEvent down(QEvent::MouseButtonPress, at, field->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &down);
+            QMouseEvent up(QEvent::MouseButtonRelease, at, field->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &up);
+        };
+        tapField();
+        ASSERT_TRUE(keyboardOpen());
+        const CustomTextFieldKeyboard* opened = screen->amountKeyboard();
+        press("5");
+        tapField();
+        EXPECT_EQ(screen->amountKeyboard(), opened) << "the open keyboard stays";
+        EXPECT_EQ(field->text(), QStringLiteral("5"));
+    }
+}
+
 TEST_F(PickersTest, CalendarHandsADayBackOnlyAfterATap)
 {
     open();

@@ -380,6 +380,13 @@ bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             amountBeginsEditing(static_cast<QLineEdit*>(watched));
     }
+    // A field that kept its focus that way gets no focus event from a tap: the tap itself opens
+    // the keyboard, unless it is already open for that field.
+    if ((watched == amountField_ || watched == buyField_) && event->type() == QEvent::MouseButtonRelease) {
+        const CustomTextFieldKeyboard* open = amountKeyboard();
+        if (!open || !open->isVisible() || open->field() != watched)
+            amountBeginsEditing(static_cast<QLineEdit*>(watched));
+    }
     return ViewController::eventFilter(watched, event);
 }
 
