@@ -11,6 +11,7 @@
 #include "shell_ui/ShellFixture.h"
 
 #include "entry/sharedstore/WidgetUserDefaults.h"
+#include "entry/ui/CustomTextFieldKeyboard.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/AppGroupStore.h"
@@ -18,13 +19,17 @@
 #include "platform/ui/CalendarGrid.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/LifecycleBridge.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/BalanceRootViewController.h"
 #include "service/DemoDataSet.h"
 #include "shell/LedgerwickAppDelegate.h"
+#include "shell/ui/HalfSplitController.h"
+#include "shell/ui/MenuController.h"
 #include "shell/ui/RootTabBarController.h"
+#include "shell/ui/WhatsNewViewController.h"
 #include "support/EventLoop.h"
 #include "sync/ui/SyncViewController.h"
 
@@ -36,6 +41,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -66,11 +72,27 @@ public:
             field->window()->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(field->window()));
         }
-        field->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+        tap(field);
+        // An amount field hands its focus on to the tablet's keyboard popover that the tap opened.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto* keyboard = find<CustomTextFieldKeyboard>();
+            return field->hasFocus() || (keyboard && keyboard->field() == field);
+        }));
         // Key by key with its text, as a keyboard sends them (Cyrillic included).
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    // An amount typed, then the calculator keyboard's Done, which evaluates it and closes the
+    // keyboard (in the form on a phone, in a popover over the form on a tablet).
+    void enterAmount(QWidget* field, const QString& text)
+    {
+        SCOPED_TRACE(text.toStdString());
+        type(field, text);
+        auto* keyboard = find<CustomTextFieldKeyboard>();
+        ASSERT_NE(keyboard, nullptr) << "the amount keyboard opened";
+        tap(keyboard->key(Localized("Готово")));
+        ASSERT_TRUE(waitUntil([&] { return find<CustomTextFieldKeyboard>() == nullptr; }));
     }
 
     // A visible control named `name` (any name when empty) anywhere on screen: the window or
@@ -105,10 +127,14 @@ public:
         return texts;
     }
 
-    // Taps the row reading `text` in whatever list is on screen besides the operation screen's.
+    // Taps the row reading `text` in whatever list is on screen besides the operation screen's:
+    // a picker over the window first (a tablet's popover), then one in the window (a phone's
+    // pushed picker; a tablet's balance panel lists places too).
     void choose(const QString& text)
     {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
+        QWidgetList tops = QApplication::topLevelWidgets();
+        std::stable_partition(tops.begin(), tops.end(), [&](QWidget* top) { return top != window_.window(); });
+        for (QWidget* top : tops) {
             for (TableView* table : top->findChildren<TableView*>()) {
                 const QString name = table->objectName();
                 if (!table->isVisible() || name == QLatin1String("paramsTable") || name == QLatin1String("historyTable"))
@@ -117,7 +143,14 @@ public:
                     return tapRow(table, int(row));
             }
         }
-        FAIL() << "no row " << text.toStdString() << " on screen";
+        QStringList onScreen;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (TableView* table : top->findChildren<TableView*>()) {
+                if (table->isVisible())
+                    onScreen << table->objectName() + ": " + rowsOf(table).join(", ");
+            }
+        }
+        FAIL() << "no row " << text.toStdString() << " on screen; the lists: " << onScreen.join(" | ").toStdString();
     }
 
     void tapTab(QTabBar* bar, const QString& title)
@@ -150,6 +183,105 @@ private:
     QWidget& window_;
 };
 
+// The main screens a person reaches: on a phone by the tab bar (More's entries on its stack), on
+// a tablet by the toolbar's menus (the operation screen, the balance and the synchronisation
+// screen share one layout).
+enum class Screen { operations, balance, synchronisation, shoppingLists, smsHistory, settings };
+
+class Navigation {
+public:
+    Navigation(Person& person, ApplicationShell& shell, Idiom idiom) : person_(person), shell_(shell), idiom_(idiom) {}
+
+    void goTo(Screen screen)
+    {
+        if (idiom_ == Idiom::tablet)
+            return chooseFromMenu(shell_.split().mainMenuButton(), tabletEntry(screen));
+        switch (screen) {
+        case Screen::operations:
+            return person_.tapTab(shell_.tabs().tabBar(), Localized("Операции"));
+        case Screen::balance:
+            return person_.tapTab(shell_.tabs().tabBar(), Localized("Остатки"));
+        case Screen::synchronisation:
+            return person_.tapTab(shell_.tabs().tabBar(), Localized("Синхронизация"));
+        case Screen::shoppingLists:
+            return moreEntry("shoppingListEntry");
+        case Screen::smsHistory:
+            return moreEntry("smsEntry");
+        case Screen::settings:
+            return moreEntry("settingsEntry");
+        }
+    }
+
+    // Asks to log out: More's bar button on a phone, the account menu on a tablet.
+    void askToLogOut()
+    {
+        if (idiom_ == Idiom::tablet)
+            return chooseFromMenu(shell_.split().accountMenuButton(), "logoutEntry");
+        backToMore();
+        const QString logout = Localized("Выход");
+        for (auto* button : moreStack()->navigationBar()->findChildren<QToolButton*>()) {
+            if (button->isVisible() && button->defaultAction() && button->defaultAction()->text() == logout)
+                return person_.tap(button);
+        }
+        FAIL() << "no logout button on More";
+    }
+
+private:
+    static const char* tabletEntry(Screen screen)
+    {
+        switch (screen) {
+        case Screen::shoppingLists:
+            return "shoppingListEntry";
+        case Screen::smsHistory:
+            return "smsEntry";
+        case Screen::settings:
+            return "settingsEntry";
+        default:
+            return "financesEntry";
+        }
+    }
+
+    void chooseFromMenu(QPushButton* menuButton, const char* entry)
+    {
+        person_.tap(menuButton);
+        MenuController* menu = shell_.split().openMenu();
+        ASSERT_NE(menu, nullptr) << entry;
+        const int row = menu->rowNamed(QString::fromLatin1(entry));
+        ASSERT_GE(row, 0) << entry;
+        person_.tapRow(menu->tableView(), row);
+        ASSERT_TRUE(waitUntil([&] { return shell_.split().openMenu() == nullptr; })) << entry << " closes the menu";
+    }
+
+    NavigationController* moreStack() const
+    {
+        RootTabBarController& tabs = shell_.tabs();
+        return qobject_cast<NavigationController*>(tabs.viewControllerAt(tabs.moreIndex()));
+    }
+
+    // The More tab at its root, left by its back button as a person would.
+    void backToMore()
+    {
+        person_.tapTab(shell_.tabs().tabBar(), Localized("Ещё"));
+        NavigationController* more = moreStack();
+        ASSERT_NE(more, nullptr);
+        for (int i = 0; i < 10 && more->viewControllers().size() > 1; ++i) {
+            person_.tap(more->navigationBar()->backButton());
+            spinEventLoop(20);
+        }
+        ASSERT_EQ(more->viewControllers().size(), 1);
+    }
+
+    void moreEntry(const char* entry)
+    {
+        backToMore();
+        person_.tap(moreStack()->topViewController()->findChild<QPushButton*>(QString::fromLatin1(entry)));
+    }
+
+    Person& person_;
+    ApplicationShell& shell_;
+    Idiom idiom_;
+};
+
 class JourneyTest : public EngineTest, public testing::WithParamInterface<Idiom> {
 protected:
     void SetUp() override
@@ -161,6 +293,7 @@ protected:
         settings.updateSettings();
         UserDefaults::standard().removeObjectForKey("lastUserID");
         UserDefaults::standard().removeObjectForKey("userOut");
+        UserDefaults::standard().removeObjectForKey("WhatsNewKey"); // the service's message shows after the login
         AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); }); // no payments of an earlier run
         // As main() does: the widget learns who is logged in.
         WidgetUserDefaults::followCurrentUser();
@@ -229,11 +362,16 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.tap(person.find<QPushButton>("enterButton"));
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && idle(); }, 60000));
     ASSERT_FALSE(app.device.records().empty()) << "the first load brought the family's operations";
+    // The service's message comes over the main screen; read and put away.
+    ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() != nullptr; }, 30000));
+    shot(*person.find<WhatsNewViewController>()->window(), "whats-new");
+    person.tap(person.find<QPushButton>("okButton"));
+    ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() == nullptr; }));
 
     // The balance shows the family's places.
-    RootTabBarController& tabs = app.shell.tabs();
+    Navigation navigation(person, app.shell, GetParam());
+    navigation.goTo(Screen::balance);
     BalanceRootViewController& balance = app.shell.balanceScreen();
-    person.tapTab(tabs.tabBar(), Localized("Остатки"));
     ASSERT_TRUE(waitUntil([&] { return shownBalance(balance, "Карта").has_value(); }));
     for (const char* place : {"Наличные", "Карта", "Сбережения"})
         EXPECT_TRUE(shownBalance(balance, place).has_value()) << place;
@@ -241,7 +379,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     const qint64 cardBefore = *shownBalance(balance, "Карта");
 
     // The operations of a day, each through the operation screen's own controls.
-    person.tapTab(tabs.tabBar(), Localized("Операции"));
+    navigation.goTo(Screen::operations);
     auto* operationTabs = person.find<CustomSegmentedControl>("tabs");
     ASSERT_NE(operationTabs, nullptr);
     const auto amount = [&] { return person.find<QLineEdit>("amountField"); };
@@ -271,7 +409,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
 
     // An expense by expression, from the card, for transport, dated yesterday from the calendar.
     size_t records = recordCount();
-    person.type(amount(), "12+8");
+    person.enterAmount(amount(), "12+8");
     person.tapRow(params(), 0);
     person.choose("Карта");
     person.tapRow(params(), 1);
@@ -300,7 +438,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     // An income of 1500 to the card from the salary.
     records = recordCount();
     person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(1)));
-    person.type(amount(), "1500");
+    person.enterAmount(amount(), "1500");
     person.tapRow(params(), 0);
     person.choose("Карта");
     person.tapRow(params(), 1);
@@ -313,7 +451,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(2)));
     person.tapRow(params(), 0);
     person.choose("Карта");
-    person.type(amount(), "300");
+    person.enterAmount(amount(), "300");
     save();
     ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }));
     EXPECT_FALSE(Person::rowsOf(person.find<TableView>("historyTable")).isEmpty());
@@ -323,8 +461,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(3)));
     person.tap(person.find<QPushButton>("buyCurrencyButton"));
     person.choose("Доллар");
-    person.type(amount(), "900");
-    person.type(person.find<QLineEdit>("buyField"), "10");
+    person.enterAmount(amount(), "900");
+    person.enterAmount(person.find<QLineEdit>("buyField"), "10");
     save();
     ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }))
         << "amount \"" << amount()->text().toStdString() << "\", bought \""
@@ -336,19 +474,19 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(0)));
     person.tap(person.find<QPushButton>("lendButton"));
     person.type(person.find<QLineEdit>("whoWhomField"), "Пётр");
-    person.type(amount(), "250");
+    person.enterAmount(amount(), "250");
     save();
     ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }));
     shot(window, "operations");
 
     // The balance moved by what touched the card: -20 + 1500 - 300, and the loan, which the
     // expense tab gave from the card it remembered: -250.
-    person.tapTab(tabs.tabBar(), Localized("Остатки"));
+    navigation.goTo(Screen::balance);
     ASSERT_TRUE(waitUntil([&] { return shownBalance(balance, "Карта") == cardBefore - 2000 + 150000 - 30000 - 25000; }))
         << "card shows " << shownBalance(balance, "Карта").value_or(-1) << ", was " << cardBefore;
 
     // A payment entered in glancepad, a program of its own, is taken when the window comes back.
-    person.tapTab(tabs.tabBar(), Localized("Операции"));
+    navigation.goTo(Screen::operations);
     WidgetUserDefaults::updateUserDictionaryForKey( // as the fast-operation editor leaves them
         QVariantList{QVariantMap{{"repository_id", expense->accountId},
                                  {"category_id", expense->objectId},
@@ -372,7 +510,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     }, 60000)) << "the widget's payment of 77 became one expense";
 
     // Synchronise by hand; another member's device then holds the same operations.
-    person.tapTab(tabs.tabBar(), Localized("Синхронизация"));
+    navigation.goTo(Screen::synchronisation);
     shot(window, "synchronisation");
     ASSERT_TRUE(waitUntil(idle, 60000));
     person.tap(app.shell.syncScreen().syncButton());
@@ -388,10 +526,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     EXPECT_EQ(centsOf(member.records()), centsOf(app.device.records()));
 
     // Logging out leads back to the login screen.
-    person.tapTab(tabs.tabBar(), Localized("Ещё"));
-    auto* more = qobject_cast<NavigationController*>(tabs.viewControllerAt(tabs.moreIndex()));
-    ASSERT_NE(more, nullptr);
-    more->viewControllers().front()->rightBarButtons().front()->trigger(); // "Выход" in the bar
+    navigation.askToLogOut();
     ASSERT_TRUE(waitUntil([&] { return alerts.visible().size() > 0; }));
     alerts.press(alerts.visible().back(), Localized("Да"));
     ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
@@ -405,13 +540,14 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
     Person person(window);
     person.tap(person.find<QPushButton>("demoButton"));
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000));
-    person.tapTab(app.shell.tabs().tabBar(), Localized("Остатки"));
+    Navigation navigation(person, app.shell, GetParam());
+    navigation.goTo(Screen::balance);
     ASSERT_TRUE(waitUntil([&] { return shownBalance(app.shell.balanceScreen(), "Карта").has_value(); }));
     shot(window, "demo-balance");
     const auto requests = service.log().entries().size();
 
     person.leaveAndComeBack();
-    person.tapTab(app.shell.tabs().tabBar(), Localized("Синхронизация"));
+    navigation.goTo(Screen::synchronisation);
     person.tap(app.shell.syncScreen().syncButton());
     EXPECT_EQ(app.shell.syncScreen().changeListTextView()->toPlainText(),
               Localized("Synchronization is not available for demo account"));
@@ -420,7 +556,7 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
     EXPECT_EQ(service.log().entries().size(), requests) << "nothing reached the service";
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, JourneyTest, testing::Values(Idiom::phone),
+INSTANTIATE_TEST_SUITE_P(Layouts, JourneyTest, testing::Values(Idiom::phone, Idiom::tablet),
                          [](const testing::TestParamInfo<Idiom>& info) {
                              return info.param == Idiom::phone ? "phone" : "tablet";
                          });
