@@ -40,6 +40,7 @@
 #include <QTabBar>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -414,6 +415,12 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.choose("Карта");
     person.tapRow(params(), 1);
     person.choose("Транспорт");
+    // A word and a tag: the comment row opens the tags, a tap on one puts it into the comment.
+    person.tapRow(params(), 2);
+    person.type(person.find<QPlainTextEdit>("tagTextView"), "Такси");
+    person.choose("Отпуск");
+    EXPECT_EQ(person.find<QPlainTextEdit>("tagTextView")->toPlainText(), "Такси [Отпуск] ");
+    person.tap(person.find<QPushButton>("buttonDone"));
     person.tap(person.find<QPushButton>("dateButton"));
     const QDate yesterday = QDate::currentDate().addDays(-1);
     if (yesterday.month() != QDate::currentDate().month())
@@ -432,8 +439,10 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         return std::nullopt;
     }();
     ASSERT_TRUE(expense.has_value()) << "12+8 from the card, yesterday";
-    EXPECT_TRUE(Person::rowsOf(person.find<TableView>("historyTable")).join('\n').contains("20"))
-        << "the day's history lists it";
+    EXPECT_EQ(expense->comment, "Такси [Отпуск]");
+    const QStringList yesterdays = Person::rowsOf(person.find<TableView>("historyTable"));
+    EXPECT_TRUE(yesterdays.filter("Транспорт — Такси [Отпуск]").size() == 1 && yesterdays.filter("20.00").size() == 1)
+        << "the day's history lists it with its tag: " << yesterdays.join(" | ").toStdString();
 
     // An income of 1500 to the card from the salary.
     records = recordCount();
