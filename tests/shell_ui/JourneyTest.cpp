@@ -12,6 +12,7 @@
 
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/CustomTextFieldKeyboard.h"
+#include "entry/ui/SelectCategoryViewController.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/AppGroupStore.h"
@@ -110,21 +111,21 @@ public:
         return nullptr;
     }
 
-    void tapRow(TableView* table, int row)
+    void tapRow(TableView* table, int row, int section = 0)
     {
         ASSERT_NE(table, nullptr);
-        const QModelIndex index = table->tableModel()->indexForRow({0, row});
+        const QModelIndex index = table->tableModel()->indexForRow({section, row});
         table->scrollTo(index);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
         QCoreApplication::processEvents();
     }
 
-    static QStringList rowsOf(const TableView* table)
+    static QStringList rowsOf(const TableView* table, int section = 0)
     {
         TableModel* model = table->tableModel();
         QStringList texts;
-        for (int i = 0; i < model->rowCount(model->index(0, 0)); ++i)
-            texts << model->indexForRow({0, i}).data().toString();
+        for (int i = 0; i < model->rowCount(model->index(section, 0)); ++i)
+            texts << model->indexForRow({section, i}).data().toString();
         return texts;
     }
 
@@ -493,6 +494,37 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     navigation.goTo(Screen::balance);
     ASSERT_TRUE(waitUntil([&] { return shownBalance(balance, "Карта") == cardBefore - 2000 + 150000 - 30000 - 25000; }))
         << "card shows " << shownBalance(balance, "Карта").value_or(-1) << ", was " << cardBefore;
+
+    // A shopping list: an item checked off as bought goes "в траты" and is saved as an expense.
+    records = recordCount();
+    navigation.goTo(Screen::shoppingLists);
+    if (!person.find<TableView>("purchaseTable"))
+        person.choose("Магазин");
+    auto* purchases = person.find<TableView>("purchaseTable");
+    ASSERT_NE(purchases, nullptr) << "the list opened";
+    constexpr int toBuy = 1;
+    constexpr int bought = 2;
+    person.tapRow(purchases, int(Person::rowsOf(purchases, toBuy).indexOf("Молоко")), toBuy);
+    ASSERT_TRUE(waitUntil([&] { return Person::rowsOf(purchases, bought).contains("Молоко"); }));
+    shot(window, "shopping");
+    const QModelIndex milk = purchases->tableModel()->indexForRow({bought, int(Person::rowsOf(purchases, bought).indexOf("Молоко"))});
+    person.tap(purchases->indexWidget(milk)->findChild<QPushButton*>("toExpenseButton"));
+    // The operation screen's expense form holds the item; its category is picked first.
+    ASSERT_TRUE(waitUntil([&] { return person.find<SelectCategoryViewController>() != nullptr; }));
+    person.choose("Продукты");
+    ASSERT_TRUE(waitUntil([&] { return amount() && amount()->text() == "90.00"; }))
+        << (amount() ? amount()->text().toStdString() : "no operation screen");
+    save();
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1; }));
+    const std::vector<Record> afterShopping = app.device.records();
+    EXPECT_TRUE(std::any_of(afterShopping.begin(), afterShopping.end(), [](const Record& r) {
+        return std::llround(r.difference * 100) == -9000 && r.comment == "Молоко" && r.operationDate.date() == QDate::currentDate();
+    })) << "the milk is today's expense";
+    // Back at the list the milk has left it; the bread is still to buy.
+    ASSERT_TRUE(waitUntil([&] { return person.find<TableView>("purchaseTable") != nullptr; }));
+    purchases = person.find<TableView>("purchaseTable");
+    EXPECT_EQ(Person::rowsOf(purchases, toBuy), QStringList{"Хлеб"});
+    EXPECT_TRUE(Person::rowsOf(purchases, bought).isEmpty());
 
     // A payment entered in glancepad, a program of its own, is taken when the window comes back.
     navigation.goTo(Screen::operations);
