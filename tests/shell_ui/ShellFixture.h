@@ -16,6 +16,8 @@
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,17 +44,12 @@ public:
             });
         shell.rootView().resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(768, 1024));
         shell.rootView().show();
-        // A user's first login brings the introduction of SMS import in the main screen's place;
-        // a test that is not about it goes on as a person would, with "later".
-        QObject::connect(&shell.rootView(), &QStackedWidget::currentChanged, &shell.rootView(), [this] {
-            auto* introduction = qobject_cast<NewSmsFeatureScreen*>(shell.rootView().currentWidget());
-            if (introduction && !keepsSmsIntroduction)
-                QMetaObject::invokeMethod(introduction->laterButton(), &QPushButton::click, Qt::QueuedConnection);
-        });
+        QCoreApplication::instance()->installEventFilter(&introductionLater_);
     }
 
     // Set before the login by a test that looks at the introduction itself.
     bool keepsSmsIntroduction = false;
+
 
     LoginViewController& login() { return shell.login(); }
     bool onLoginScreen() { return shell.rootView().isLoginRoot(); }
@@ -69,6 +66,26 @@ public:
     UICoreDataManage balancePlaces;
     SavedSelections selections;
     ApplicationShell shell;
+
+private:
+    // A user's first login brings the introduction of SMS import (in the main screen's place on
+    // a phone, in a sheet over it on a tablet); a test that is not about it goes on as a person
+    // would, with "later".
+    class IntroductionLater final : public QObject {
+    public:
+        explicit IntroductionLater(const bool& keeps) : keeps_(keeps) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* introduction = qobject_cast<NewSmsFeatureScreen*>(watched);
+            if (introduction && event->type() == QEvent::Show && !keeps_)
+                QMetaObject::invokeMethod(introduction->laterButton(), &QPushButton::click, Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        const bool& keeps_;
+    };
+    IntroductionLater introductionLater_{keepsSmsIntroduction};
 };
 
 class ShellScreensTest : public EngineTest {
