@@ -14,6 +14,7 @@
 #include "entry/ui/CustomTextFieldKeyboard.h"
 #include "entry/ui/SelectCategoryViewController.h"
 #include "foundation/GlobalState.h"
+#include "foundation/UserIdent.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
@@ -26,15 +27,22 @@
 #include "platform/ui/TableView.h"
 #include "reports/ui/BalanceRootViewController.h"
 #include "service/DemoDataSet.h"
+#include "smsimport/core/SmsSynchronizationSettings.h"
+#include "smsimport/ui/SmsHistoryRow.h"
+#include "smsimport/ui/SmsHistorySettingsViewController.h"
+#include "smsimport/ui/SmsHistoryViewController.h"
+#include "smsimport/ui/SmsHowToViewController.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/HalfSplitController.h"
 #include "shell/ui/MenuController.h"
+#include "shell/ui/SettingsViewController.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/WhatsNewViewController.h"
 #include "support/EventLoop.h"
 #include "sync/ui/SyncViewController.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -245,6 +253,11 @@ private:
 
     void chooseFromMenu(QPushButton* menuButton, const char* entry)
     {
+        // A form sheet on show (the settings) is closed first, with its window's close button.
+        if (ViewController* sheet = shell_.split().popoverCentr()) {
+            sheet->close();
+            ASSERT_TRUE(waitUntil([&] { return shell_.split().popoverCentr() == nullptr; }));
+        }
         person_.tap(menuButton);
         MenuController* menu = shell_.split().openMenu();
         ASSERT_NE(menu, nullptr) << entry;
@@ -300,6 +313,10 @@ protected:
         // As main() does: the widget learns who is logged in.
         WidgetUserDefaults::followCurrentUser();
         accounts = service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate::currentDate()); });
+        // The ordinary account is new on this machine: nothing of an earlier run (SMS import's
+        // switch, its introduction, the last text taken from the clipboard).
+        const qint64 guest = service.withData([&](StandinData& data) { return data.userByEmail(accounts.email)->id; });
+        UserDefaults::standard().removeObjectForKey(UserIdent::stringFromId(guest));
         QDir().mkpath(shotsDir());
     }
 
@@ -402,6 +419,13 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         }
     };
     const auto recordCount = [&] { return app.device.records().size(); };
+    // The synchronisation screen's button, once any run under way has ended, and its run.
+    const auto synchronise = [&] {
+        navigation.goTo(Screen::synchronisation);
+        ASSERT_TRUE(waitUntil(idle, 60000));
+        person.tap(app.shell.syncScreen().syncButton());
+        ASSERT_TRUE(waitUntil([&] { return idle(); }, 60000));
+    };
     const auto shownAlerts = [&] {
         QStringList shown;
         for (auto id : alerts.visible())
@@ -526,6 +550,45 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     EXPECT_EQ(Person::rowsOf(purchases, toBuy), QStringList{"Хлеб"});
     EXPECT_TRUE(Person::rowsOf(purchases, bought).isEmpty());
 
+    // A bank's SMS copied from elsewhere becomes an operation once SMS import is on: the switch
+    // in its settings first, then the text on the clipboard as the window comes back.
+    navigation.goTo(Screen::settings);
+    auto* settingsTable = person.find<TableView>("settingsTable");
+    ASSERT_NE(settingsTable, nullptr);
+    person.tapRow(settingsTable, SettingsViewController::smsSettingsRow, SettingsViewController::smsSection);
+    ASSERT_TRUE(waitUntil([&] { return person.find<SmsHistorySettingsViewController>() != nullptr; }));
+    ASSERT_FALSE(SmsSynchronizationSettings::shared().enabled()) << "off for a user new here";
+    person.tapRow(person.find<SmsHistorySettingsViewController>()->tableView(), SmsHistorySettingsViewController::enableRow);
+    ASSERT_TRUE(waitUntil([&] { return person.find<SmsHowToViewController>() != nullptr; })) << "how it works, once on";
+    shot(window, "sms-settings");
+    QTest::keyClick(person.find<SmsHowToViewController>()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return person.find<SmsHowToViewController>() == nullptr; }));
+    ASSERT_TRUE(SmsSynchronizationSettings::shared().enabled());
+
+    // It waits in the SMS history until the next run, which the synchronisation screen starts.
+    const QString bankText = QStringLiteral("Покупка 345.00 RUB Карта");
+    QGuiApplication::clipboard()->setText(bankText);
+    person.leaveAndComeBack();
+    navigation.goTo(Screen::smsHistory);
+    const auto smsRow = [&]() -> std::optional<SmsHistoryRow> {
+        const auto* history = person.find<SmsHistoryViewController>();
+        if (!history || history->rows().empty() || history->rows().front().message != bankText)
+            return std::nullopt;
+        return history->rows().front();
+    };
+    ASSERT_TRUE(waitUntil([&] { return smsRow().has_value(); })) << "the SMS history lists it";
+    EXPECT_EQ(smsRow()->summa, Localized("ИсторияОбработкиСМС_Вочереди"));
+    records = recordCount();
+    synchronise();
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1; })) << "the SMS became an operation";
+    const std::vector<qint64> afterSms = centsOf(app.device.records());
+    EXPECT_EQ(std::count(afterSms.begin(), afterSms.end(), -34500), 1);
+    navigation.goTo(Screen::smsHistory);
+    ASSERT_TRUE(waitUntil([&] { return smsRow() && smsRow()->summa.startsWith("-345.00"); }))
+        << "read, with its amount: " << (smsRow() ? smsRow()->summa.toStdString() : "no row");
+    EXPECT_TRUE(smsRow()->canOpen) << "its operation exists";
+    shot(window, "sms-history");
+
     // A payment entered in glancepad, a program of its own, is taken when the window comes back.
     navigation.goTo(Screen::operations);
     WidgetUserDefaults::updateUserDictionaryForKey( // as the fast-operation editor leaves them
@@ -551,11 +614,9 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     }, 60000)) << "the widget's payment of 77 became one expense";
 
     // Synchronise by hand; another member's device then holds the same operations.
-    navigation.goTo(Screen::synchronisation);
+    synchronise();
     shot(window, "synchronisation");
-    ASSERT_TRUE(waitUntil(idle, 60000));
-    person.tap(app.shell.syncScreen().syncButton());
-    ASSERT_TRUE(waitUntil([&] { return idle() && app.device.changeLog().empty(); }, 60000));
+    ASSERT_TRUE(app.device.changeLog().empty());
     EXPECT_EQ(app.shell.syncScreen().changeListTextView()->palette().color(QPalette::Text), QColor(Qt::darkGray));
 
     const QString memberEmail = QStringLiteral("member@ledgerwick.example");
