@@ -76,6 +76,15 @@ TEST(SmsHistoryRowTest, EachStateShowsItsTextSumAndColour)
     }
 }
 
+TEST(SmsHistoryRowTest, TheDateShowsTheDayTheMonthAndTheWeekday)
+{
+    SmsHistory monday = item(0, false);
+    monday.date = QDateTime(QDate(2026, 3, 9), QTime(7, 4));
+    const QLocale locale;
+    EXPECT_EQ(SmsHistoryRow::make(monday, std::nullopt, {}).date,
+              QStringLiteral("9 %1 %2, 7:04").arg(locale.monthName(3), locale.dayName(1, QLocale::ShortFormat)));
+}
+
 TEST(SmsHistoryRowTest, ARecordOpensOnTheTabOfItsKind)
 {
     EXPECT_EQ(SmsHistoryRow::financeTabFor(record(-1, 3)), 0);

@@ -48,7 +48,7 @@ SmsHistoryRow SmsHistoryRow::make(const SmsHistory& item, const std::optional<Re
 {
     SmsHistoryRow row;
     row.message = item.smsText;
-    row.date = QLocale().toString(item.date, QStringLiteral("d MMMM E, H:mm"));
+    row.date = QLocale().toString(item.date, QStringLiteral("d MMMM ddd, H:mm"));
     if (record) {
         row.summa = sumText(record->difference, currencyName.isNull() ? QString(QLatin1String("")) : currencyName);
         row.summaColor = colourFor(record->operationType, record->difference);
