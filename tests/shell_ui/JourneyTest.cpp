@@ -31,7 +31,9 @@
 #include "smsimport/ui/SmsHistoryRow.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
+#include "smsimport/ui/QRConfirmation.h"
 #include "smsimport/ui/SmsHowToViewController.h"
+#include "sms_ui/QRFixtures.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/HalfSplitController.h"
 #include "shell/ui/MenuController.h"
@@ -39,12 +41,15 @@
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/WhatsNewViewController.h"
 #include "support/EventLoop.h"
+#include "support/ScratchDir.h"
 #include "sync/ui/SyncViewController.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QTabBar>
 #include <QTemporaryFile>
@@ -588,6 +593,43 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         << "read, with its amount: " << (smsRow() ? smsRow()->summa.toStdString() : "no row");
     EXPECT_TRUE(smsRow()->canOpen) << "its operation exists";
     shot(window, "sms-history");
+
+    // A receipt's QR code in a picture on disk, picked through the receipt label's choices on the
+    // expense tab: the code is recognised, and its run makes it an expense of the SMS's place.
+    const QString receiptCode = QStringLiteral("t=%1&s=456.00&fn=7&i=8&fp=9&n=1")
+                                    .arg(QDateTime::currentDateTime().addSecs(-3600).toString("yyyyMMdd'T'HHmm"));
+    ScratchDir pictures;
+    const QString picture = pictures.file(QStringLiteral("receipt.png"));
+    ASSERT_TRUE(qrfixtures::qrImage(receiptCode).save(picture));
+    navigation.goTo(Screen::operations);
+    person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(0)));
+    records = recordCount();
+    person.tap(person.find<QLabel>("receiptLabel"));
+    ASSERT_TRUE(waitUntil([&] { return person.find<QPushButton>("qrGalleryButton") != nullptr; }));
+    person.tap(person.find<QPushButton>("qrGalleryButton"));
+    ASSERT_TRUE(waitUntil([&] { return person.find<QFileDialog>() != nullptr; })) << "the file dialog opened";
+    auto* fileName = person.find<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
+    person.type(fileName, picture);
+    QTest::keyClick(fileName, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QRConfirmation::shared().shownDialog() != nullptr; })) << "the code was recognised";
+    person.tap(QRConfirmation::shared().shownDialog()->findChild<QPushButton*>());
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1 && idle(); }, 60000)) << "the receipt became an operation";
+    const std::vector<qint64> afterReceipt = centsOf(app.device.records());
+    EXPECT_EQ(std::count(afterReceipt.begin(), afterReceipt.end(), -45600), 1);
+    navigation.goTo(Screen::smsHistory);
+    const auto receiptRow = [&]() -> std::optional<SmsHistoryRow> {
+        const auto* history = person.find<SmsHistoryViewController>();
+        if (!history)
+            return std::nullopt;
+        for (const SmsHistoryRow& row : history->rows()) {
+            if (row.message == "QR:" + receiptCode)
+                return row;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return receiptRow() && receiptRow()->summa.startsWith("-456.00"); }))
+        << "the SMS history lists the receipt as read: " << (receiptRow() ? receiptRow()->summa.toStdString() : "no row");
+    shot(window, "receipt");
 
     // A payment entered in glancepad, a program of its own, is taken when the window comes back.
     navigation.goTo(Screen::operations);
