@@ -10,10 +10,10 @@
 #include "entry/ui/TagAddictionViewController.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
+#include "support/GlancepadScript.h"
 #include "support/UnreadableFile.h"
 
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -200,14 +200,7 @@ TEST_F(OperationsViewControllerTest, ATemplateEditedHereIsWhatTheGlancepadProces
     choose(3, OperationsViewController::placeRow, "Карта");
     choose(3, OperationsViewController::currencyRow, "Euro");
 
-    QFile script(dir.file(QStringLiteral("payment.txt")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("42 3\n");
-    script.close();
-    QProcess widget;
-    widget.start(QStringLiteral(GLANCEPAD_BINARY), {"--script", script.fileName()});
-    ASSERT_TRUE(widget.waitForFinished(120000));
-    ASSERT_EQ(widget.exitCode(), 0) << widget.readAllStandardError().toStdString();
+    ASSERT_TRUE(runGlancepadScript(QStringLiteral(GLANCEPAD_BINARY), "42 3\n"));
 
     const QVariantList payments = WidgetUserDefaults::userDictionary().value_or(QVariantMap{}).value("payments").toList();
     ASSERT_EQ(payments.size(), 1);

@@ -41,6 +41,7 @@
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/WhatsNewViewController.h"
 #include "support/EventLoop.h"
+#include "support/GlancepadScript.h"
 #include "support/ScratchDir.h"
 #include "sync/ui/SyncViewController.h"
 
@@ -50,9 +51,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QTabBar>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -641,14 +640,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
                                  {"repository_name", "Карта"},
                                  {"category_name", "Транспорт"}}},
         QStringLiteral("FastOperations"));
-    QTemporaryFile script;
-    ASSERT_TRUE(script.open());
-    script.write("77 0\n");
-    script.close();
-    QProcess widget;
-    widget.start(QStringLiteral(GLANCEPAD_BINARY), {"--script", script.fileName()});
-    ASSERT_TRUE(widget.waitForFinished(60000));
-    ASSERT_EQ(widget.exitCode(), 0) << widget.readAllStandardError().toStdString();
+    ASSERT_TRUE(runGlancepadScript(QStringLiteral(GLANCEPAD_BINARY), "77 0\n"));
     person.leaveAndComeBack();
     ASSERT_TRUE(waitUntil([&] {
         const std::vector<qint64> cents = centsOf(app.device.records());
