@@ -50,6 +50,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -58,6 +60,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -301,17 +304,73 @@ private:
     Idiom idiom_;
 };
 
+// The process as a device of that layout starts it: default settings and no user from before.
+void prepareDevice(Idiom idiom)
+{
+    initGlobalState(DeviceTraits{idiom == Idiom::tablet, idiom == Idiom::tablet ? 0.0 : 568.0});
+    AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
+    settings.setDefaultDictionary();
+    settings.updateSettings();
+    UserDefaults::standard().removeObjectForKey("lastUserID");
+    UserDefaults::standard().removeObjectForKey("userOut");
+}
+
+// The login screen filled in and sent as a person would; true once the first load has ended.
+bool logInAsAPerson(ShellDevice& app, Person& person, const QString& email, const QString& pass)
+{
+    person.type(app.login().textLogin(), email);
+    person.type(app.login().textPassword(), pass);
+    person.tap(person.find<QPushButton>("enterButton"));
+    return waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000);
+}
+
+std::vector<qint64> centsOf(const std::vector<Record>& records)
+{
+    std::vector<qint64> cents;
+    for (const Record& record : records)
+        cents.push_back(std::llround(record.difference * 100.0));
+    std::sort(cents.begin(), cents.end());
+    return cents;
+}
+
+// Another member's application, in a process of its own that the journey starts with this
+// test's binary: the variables below give it the service and the account; its settings and data
+// live in folders of its own the journey gives it too. It logs in through the login screen and
+// prints the amounts of the operations its first load brought, one per line.
+const char* const memberServer = "LEDGERWICK_MEMBER_SERVER";
+const char* const memberEmailVariable = "LEDGERWICK_MEMBER_EMAIL";
+const char* const memberPasswordVariable = "LEDGERWICK_MEMBER_PASSWORD";
+const QString memberAmountLine = QStringLiteral("member's amount: ");
+
+class MemberDevice : public testing::Test {
+protected:
+    InMemoryKeychain keychain;
+    RecordingAlertPresenter alerts;
+};
+
+TEST_F(MemberDevice, LogsInAndPrintsTheAmountsOfItsFirstLoad)
+{
+    if (!qEnvironmentVariableIsSet(memberServer))
+        GTEST_SKIP() << "started by the journey, in a process of its own";
+    setServerAddress(qEnvironmentVariable(memberServer));
+    prepareDevice(Idiom::phone);
+    const QString email = qEnvironmentVariable(memberEmailVariable);
+    const QString pass = qEnvironmentVariable(memberPasswordVariable);
+    ShellDevice app(Idiom::phone, email, pass);
+    LifecycleBridge lifecycle(app.shell.appDelegate(), &app.shell.rootView());
+    Person person(app.shell.rootView());
+    ASSERT_TRUE(logInAsAPerson(app, person, email, pass));
+    for (const qint64 cents : centsOf(app.device.records()))
+        std::cout << memberAmountLine.toStdString() << cents << std::endl;
+    resetCurrentUserState();
+}
+
 class JourneyTest : public EngineTest, public testing::WithParamInterface<Idiom> {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        initGlobalState(DeviceTraits{GetParam() == Idiom::tablet, GetParam() == Idiom::tablet ? 0.0 : 568.0});
-        AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
-        settings.setDefaultDictionary();
-        settings.updateSettings();
-        UserDefaults::standard().removeObjectForKey("lastUserID");
-        UserDefaults::standard().removeObjectForKey("userOut");
+        prepareDevice(GetParam());
         UserDefaults::standard().removeObjectForKey("WhatsNewKey"); // the service's message shows after the login
         AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); }); // no payments of an earlier run
         // As main() does: the widget learns who is logged in.
@@ -358,15 +417,6 @@ std::optional<qint64> shownBalance(const BalanceRootViewController& screen, cons
     return std::nullopt;
 }
 
-std::vector<qint64> centsOf(const std::vector<Record>& records)
-{
-    std::vector<qint64> cents;
-    for (const Record& record : records)
-        cents.push_back(std::llround(record.difference * 100.0));
-    std::sort(cents.begin(), cents.end());
-    return cents;
-}
-
 TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDevice)
 {
     ShellDevice app(GetParam(), accounts.email, accounts.password);
@@ -380,10 +430,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     // The login screen, then the ordinary account's first load.
     ASSERT_TRUE(app.onLoginScreen());
     shot(window, "login");
-    person.type(app.login().textLogin(), accounts.email);
-    person.type(app.login().textPassword(), accounts.password);
-    person.tap(person.find<QPushButton>("enterButton"));
-    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && idle(); }, 60000));
+    ASSERT_TRUE(logInAsAPerson(app, person, accounts.email, accounts.password));
     ASSERT_FALSE(app.device.records().empty()) << "the first load brought the family's operations";
     // The service's message comes over the main screen; read and put away.
     ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() != nullptr; }, 30000));
@@ -657,9 +704,30 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     service.withData([&](StandinData& data) {
         return data.addUser({0, memberEmail, password, "Member", data.userByEmail(accounts.email)->familyId});
     });
-    EngineDevice member(memberEmail, password);
-    ASSERT_EQ(member.login(), true);
-    EXPECT_EQ(centsOf(member.records()), centsOf(app.device.records()));
+    ScratchDir memberHome;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(memberServer, service.serviceUrl());
+    environment.insert(memberEmailVariable, memberEmail);
+    environment.insert(memberPasswordVariable, password);
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
+        const QString path = memberHome.file(QString::fromLatin1(folder));
+        ASSERT_TRUE(QDir().mkpath(path));
+        environment.insert(folder, path);
+    }
+    QProcess member;
+    member.setProcessEnvironment(environment);
+    member.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MemberDevice.*")});
+    // The service answers from this process's event loop: it keeps running meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return member.state() == QProcess::NotRunning; }, 180000)) << "the member's application ended";
+    const QString output = QString::fromUtf8(member.readAllStandardOutput());
+    ASSERT_EQ(member.exitCode(), 0) << output.toStdString() << member.readAllStandardError().toStdString();
+    std::vector<qint64> memberCents;
+    for (const QString& line : output.split('\n')) {
+        if (line.startsWith(memberAmountLine))
+            memberCents.push_back(line.mid(memberAmountLine.size()).toLongLong());
+    }
+    std::sort(memberCents.begin(), memberCents.end());
+    EXPECT_EQ(memberCents, centsOf(app.device.records())) << output.toStdString();
 
     // Logging out leads back to the login screen.
     navigation.askToLogOut();
