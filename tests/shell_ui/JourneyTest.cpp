@@ -1,13 +1,18 @@
 // The whole application as a person meets it, headless, against the stand-in service with the
-// demo data set: the login screen, a login with the ordinary account and its first load, the
-// family's places on the balance screen, an expense typed as an expression, an income, a
-// transfer, an exchange and a loan, each with its pickers and the first with a day from the
-// calendar, each in the day's history and moving the balance; a payment entered in glancepad
-// (a second real process) becoming an expense when the window comes back; a synchronisation after which another member's device sees the same amounts; the
-// logout; then the demo account, which shows its data and never synchronises. Only what a person
-// can touch is driven (buttons, rows, tabs, keys, the window); the store and the service are
-// only read, to check. Each main screen is saved as a picture in the build folder.
-// The layout is the test's parameter.
+// demo data set, on a phone and on a tablet: the login screen, a login with the ordinary account
+// and its first load, the service's message put away, the family's places on the balance screen;
+// an expense typed as an expression with a comment and a tag and a day from the calendar, an
+// income, a transfer, an exchange and a loan, each with its pickers, each in the day's history
+// and moving the balance; a bought item of a shopping list turned into an expense; SMS import
+// switched on in its settings and a bank's text from the clipboard becoming an operation, and a
+// receipt's QR code picked from a picture becoming one, both in the SMS history with their
+// state; a payment entered in glancepad (a program of its own) becoming an expense when the
+// window comes back; a synchronisation, after which another member's application, in a process
+// and folders of its own, loads the same amounts; the logout; then the demo account, which shows
+// its data and never synchronises. Only what a person can touch is driven (buttons, rows, tabs,
+// menus, keys, files picked, the clipboard, the window); the store and the service are only read,
+// to check. Each main screen is saved as a picture in the build folder. The layout is the test's
+// parameter; the screens are reached the layout's way (tab bar or menus) through one helper.
 #include "shell_ui/ShellFixture.h"
 
 #include "entry/sharedstore/WidgetUserDefaults.h"
