@@ -19,8 +19,8 @@
 #include "entry/ui/CustomTextFieldKeyboard.h"
 #include "entry/ui/SelectCategoryViewController.h"
 #include "foundation/GlobalState.h"
-#include "foundation/UserIdent.h"
 #include "foundation/settings/AppSettingsScanner.h"
+#include "foundation/UserIdent.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
 #include "platform/ui/CalendarGrid.h"
@@ -32,35 +32,35 @@
 #include "platform/ui/TableView.h"
 #include "reports/ui/BalanceRootViewController.h"
 #include "service/DemoDataSet.h"
-#include "smsimport/core/SmsSynchronizationSettings.h"
-#include "smsimport/ui/SmsHistoryRow.h"
-#include "smsimport/ui/SmsHistorySettingsViewController.h"
-#include "smsimport/ui/SmsHistoryViewController.h"
-#include "smsimport/ui/QRConfirmation.h"
-#include "smsimport/ui/SmsHowToViewController.h"
-#include "sms_ui/QRFixtures.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/HalfSplitController.h"
 #include "shell/ui/MenuController.h"
-#include "shell/ui/SettingsViewController.h"
 #include "shell/ui/RootTabBarController.h"
+#include "shell/ui/SettingsViewController.h"
 #include "shell/ui/WhatsNewViewController.h"
+#include "sms_ui/QRFixtures.h"
+#include "smsimport/core/SmsSynchronizationSettings.h"
+#include "smsimport/ui/QRConfirmation.h"
+#include "smsimport/ui/SmsHistoryRow.h"
+#include "smsimport/ui/SmsHistorySettingsViewController.h"
+#include "smsimport/ui/SmsHistoryViewController.h"
+#include "smsimport/ui/SmsHowToViewController.h"
 #include "support/EventLoop.h"
 #include "support/GlancepadScript.h"
 #include "support/ScratchDir.h"
 #include "sync/ui/SyncViewController.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QLabel>
 #include <QTabBar>
 #include <QTest>
-#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -390,6 +390,7 @@ protected:
 
     void TearDown() override
     {
+        QGuiApplication::clipboard()->clear(); // the bank's text is this test's only
         resetCurrentUserState();
         setLoggedUserIdReceiver({});
         EngineTest::TearDown();
