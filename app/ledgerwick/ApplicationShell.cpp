@@ -64,6 +64,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
                                    BalanceRootViewController::Stores balance, ScreenPresenter::Idiom idiom)
     : engine_(engine)
     , balanceStores_(balance)
+    , entryStorage_(entry.storage)
+    , entryLookups_(entry.lookups)
 {
     SavedSelections& selections = entry.selections;
     actions_ = std::make_shared<GlobalActions>(engine, selections, [this] { appDelegate_->setWindowRootView(); });
@@ -95,7 +97,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.updateSettings = [&settings] { settings.updateSettings(); };
     hooks.pasteboardText = [] { return QGuiApplication::clipboard()->text(); };
     hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
-    hooks.loadWidgetOperations = [&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); };
+    hooks.loadWidgetOperations = [this] { engine_.loadWidgetOperations(widgetTemplateChoices()); };
     hooks.startWhatsNew = [this] { startWhatsNew(); };
     hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
@@ -205,8 +207,15 @@ BalanceRootViewController* ApplicationShell::makeBalanceScreen()
 {
     auto* screen = new BalanceRootViewController(engine_, balanceStores_);
     // Each load of the balances is followed by the import of the widget's payments.
-    screen->setAfterLoad([this] { engine_.loadWidgetOperations(DefaultFastOperationsDataSource::current()); });
+    screen->setAfterLoad([this] { engine_.loadWidgetOperations(widgetTemplateChoices()); });
     return screen;
+}
+
+std::shared_ptr<const FastOperationsDataSource> ApplicationShell::widgetTemplateChoices() const
+{
+    // What the screens of this shell offer, read from their store: a payment's template keeps
+    // the choices still there.
+    return std::make_shared<const DefaultFastOperationsDataSource>(entryStorage_, entryLookups_);
 }
 
 SyncViewController* ApplicationShell::makeSyncScreen()

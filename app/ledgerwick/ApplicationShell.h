@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class FastOperationsDataSource;
 class FinanceViewController;
 class FprintdAuthenticator;
 class FrontViewController;
@@ -70,6 +71,8 @@ private:
     // A bought item of a shopping list turned into an expense on the operation screen.
     void showFinanceWithPurchase(qint32 purchaseId);
     BalanceRootViewController* makeBalanceScreen();
+    // The places, categories and currencies the widget's payments may still use, for an import.
+    std::shared_ptr<const FastOperationsDataSource> widgetTemplateChoices() const;
     SyncViewController* makeSyncScreen();
     HistoryViewController* makeHistory(const BaseFinancesDS::Context& entry);
     SmsHistoryViewController* makeSmsHistory(const SmsImportStores& stores);
@@ -82,6 +85,8 @@ private:
 
     SyncBase& engine_;
     BalanceRootViewController::Stores balanceStores_;
+    UICoreDataStorage& entryStorage_;
+    UICoreDataManage& entryLookups_;
     std::shared_ptr<GlobalActions> actions_;
     std::unique_ptr<FprintdAuthenticator> authenticator_;
     std::unique_ptr<LockOperations> lock_;

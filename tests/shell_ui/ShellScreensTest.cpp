@@ -7,6 +7,7 @@
 // SMS import once per user, and a bought shopping-list item turned into an expense that shows in
 // the day's history.
 #include "entry/SavedSelections.h"
+#include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
 #include "entry/ui/SelectCategoryViewController.h"
@@ -16,8 +17,10 @@
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/SingleInstance.h"
 #include "platform/Keychain.h"
+#include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/LifecycleBridge.h"
 #include "platform/ui/NavigationController.h"
 #include "service/DemoDataSet.h"
 #include "foundation/settings/AppSettingsScanner.h"
@@ -42,6 +45,7 @@
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/GlancepadScript.h"
 #include "sync/ui/SyncViewController.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -53,6 +57,7 @@
 #include <QTcpServer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -228,6 +233,41 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     EngineDevice boris(borisEmail, password);
     ASSERT_EQ(boris.login(), true);
     EXPECT_TRUE(hasTheExpense(boris.records()));
+}
+
+// The payment glancepad saved is imported on activation with its template's place, category and
+// currency, as the shell's own store offers them.
+TEST_F(ShellScreensTest, AWidgetPaymentIsImportedWithItsTemplatesChoices)
+{
+    AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); });
+    WidgetUserDefaults::followCurrentUser(); // as main() does: glancepad learns who is logged in
+    const auto unfollow = qScopeGuard([] { setLoggedUserIdReceiver({}); });
+    ShellDevice app;
+    LifecycleBridge lifecycle(app.shell.appDelegate(), &app.shell.rootView());
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    WidgetUserDefaults::updateUserDictionaryForKey(
+        QVariantList{QVariantMap{{"repository_id", ids.card},
+                                 {"category_id", ids.food},
+                                 {"currency_id", ids.currency},
+                                 {"comment", ""},
+                                 {"repository_name", "Card"},
+                                 {"category_name", "Food"}}},
+        QStringLiteral("FastOperations"));
+    ASSERT_TRUE(runGlancepadScript(QStringLiteral(GLANCEPAD_BINARY), "42 0\n"));
+
+    app.shell.appDelegate().applicationDidBecomeActive();
+    std::optional<Record> paid;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Record& record : app.device.records()) {
+            if (record.difference == -42.0)
+                paid = record;
+        }
+        return paid.has_value();
+    }));
+    EXPECT_EQ(paid->accountId, ids.card);
+    EXPECT_EQ(paid->objectId, ids.food);
+    EXPECT_EQ(paid->currencyID, ids.currency);
 }
 
 TEST_F(ShellScreensTest, ABoughtItemBecomesAnExpenseOfTheDayAndLeavesItsList)

@@ -36,12 +36,6 @@ DefaultFastOperationsDataSource::DefaultFastOperationsDataSource(UICoreDataStora
         defaultCurrencyId_ = currency->moId;
 }
 
-std::shared_ptr<const DefaultFastOperationsDataSource> DefaultFastOperationsDataSource::current()
-{
-    return std::make_shared<const DefaultFastOperationsDataSource>(UICoreDataStorage::sharedUICDStorage(),
-                                                                   UICoreDataManage::sharedUICoreDataManage());
-}
-
 QString DefaultFastOperationsDataSource::nameIn(const QHash<qint64, QString>& names, qint64 id)
 {
     const auto found = names.constFind(id);

@@ -10,8 +10,6 @@
 
 #include <QHash>
 
-#include <memory>
-
 class UICoreDataManage;
 class UICoreDataStorage;
 
@@ -19,8 +17,6 @@ class DefaultFastOperationsDataSource final : public FastOperationsDataSource {
 public:
     // Main thread only.
     DefaultFastOperationsDataSource(UICoreDataStorage& storage, UICoreDataManage& places);
-    // Over the shared storages; main thread only.
-    static std::shared_ptr<const DefaultFastOperationsDataSource> current();
 
     qint32 fastOperationsDefaultRepositoryId() const override { return defaultRepositoryId_; }
     qint32 fastOperationsDefaultCategoryId() const override { return defaultCategoryId_; }
