@@ -31,6 +31,7 @@
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/BalanceRootViewController.h"
+#include "reports/ui/HistoryViewController.h"
 #include "service/DemoDataSet.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/HalfSplitController.h"
@@ -208,7 +209,7 @@ private:
 // The main screens a person reaches: on a phone by the tab bar (More's entries on its stack), on
 // a tablet by the toolbar's menus (the operation screen, the balance and the synchronisation
 // screen share one layout).
-enum class Screen { operations, balance, synchronisation, shoppingLists, smsHistory, settings };
+enum class Screen { operations, balance, reports, synchronisation, shoppingLists, smsHistory, settings };
 
 class Navigation {
 public:
@@ -223,6 +224,8 @@ public:
             return person_.tapTab(shell_.tabs().tabBar(), Localized("Операции"));
         case Screen::balance:
             return person_.tapTab(shell_.tabs().tabBar(), Localized("Остатки"));
+        case Screen::reports:
+            return person_.tapTab(shell_.tabs().tabBar(), Localized("Отчеты"));
         case Screen::synchronisation:
             return person_.tapTab(shell_.tabs().tabBar(), Localized("Синхронизация"));
         case Screen::shoppingLists:
@@ -258,6 +261,8 @@ private:
             return "smsEntry";
         case Screen::settings:
             return "settingsEntry";
+        case Screen::reports:
+            return "reportsEntry";
         default:
             return "financesEntry";
         }
@@ -699,6 +704,17 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         const std::vector<qint64> cents = centsOf(app.device.records());
         return std::count(cents.begin(), cents.end(), -7700) == 1 && idle();
     }, 60000)) << "the widget's payment of 77 became one expense";
+    for (const Record& paid : app.device.records()) {
+        if (std::llround(paid.difference * 100) == -7700) {
+            EXPECT_TRUE(paid.accountId == expense->accountId && paid.objectId == expense->objectId
+                        && paid.currencyID == expense->currencyID)
+                << "the template's card, transport and currency";
+        }
+    }
+
+    navigation.goTo(Screen::reports);
+    ASSERT_TRUE(waitUntil([&] { return person.find<HistoryViewController>() != nullptr; }));
+    shot(window, "reports");
 
     // Synchronise by hand; another member's device then holds the same operations.
     synchronise();
