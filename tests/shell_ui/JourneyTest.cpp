@@ -622,7 +622,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     ASSERT_FALSE(SmsSynchronizationSettings::shared().enabled()) << "off for a user new here";
     person.tapRow(person.find<SmsHistorySettingsViewController>()->tableView(), SmsHistorySettingsViewController::enableRow);
     ASSERT_TRUE(waitUntil([&] { return person.find<SmsHowToViewController>() != nullptr; })) << "how it works, once on";
-    shot(window, "sms-settings");
+    shot(*person.find<SmsHistorySettingsViewController>()->window(), "sms-settings"); // a sheet on a tablet
     QTest::keyClick(person.find<SmsHowToViewController>()->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return person.find<SmsHowToViewController>() == nullptr; }));
     ASSERT_TRUE(SmsSynchronizationSettings::shared().enabled());
