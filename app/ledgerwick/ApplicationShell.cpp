@@ -242,7 +242,9 @@ SettingsViewController* ApplicationShell::makeSettings(const SmsImportStores& sm
 {
     SettingsViewController::Hooks hooks;
     hooks.pinCodeEnabled = [this] { lock_->pinCodeEnabled(); };
-    hooks.canEvaluateBiometrics = [this] { return authenticator_->canEvaluatePolicy(); };
+    hooks.canEvaluateBiometrics = [this](QObject* context, std::function<void(bool)> answer) {
+        authenticator_->canEvaluatePolicy(context, std::move(answer));
+    };
     hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
     hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
     hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) {

@@ -28,28 +28,33 @@ void LockOperations::pinCodeEnabled()
 }
 
 // The login stack is the window's first root, so there is no front screen left to replace
-// after a check: the cover going away shows whatever root the window has.
+// after a check: the cover going away shows whatever root the window has. The cover is laid
+// while the reader is asked about, so nothing shows before the lock has decided.
 void LockOperations::touchIdEnabled()
 {
-    if (!authenticator_.canEvaluatePolicy()) {
-        screens_.removeBackgroundView();
-        return;
-    }
     screens_.setBackgroundView();
-    evaluate([this] { screens_.removeBackgroundView(); });
+    whenReaderAnswers([this] { evaluate([this] { screens_.removeBackgroundView(); }); },
+                      [this] { screens_.removeBackgroundView(); });
 }
 
 void LockOperations::pinAndTouchIdBothEnabled()
 {
-    if (!authenticator_.canEvaluatePolicy()) {
+    const auto passCodeAfterCover = [this] {
         screens_.removeBackgroundView();
         pinCodeEnabled();
-        return;
-    }
+    };
     screens_.setBackgroundView();
-    evaluate([this] {
-        screens_.removeBackgroundView();
-        pinCodeEnabled();
+    whenReaderAnswers([this, passCodeAfterCover] { evaluate(passCodeAfterCover); }, passCodeAfterCover);
+}
+
+void LockOperations::whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable)
+{
+    authenticator_.canEvaluatePolicy(&context_, [available = std::move(available),
+                                                 unavailable = std::move(unavailable)](bool canEvaluate) {
+        if (canEvaluate)
+            available();
+        else
+            unavailable();
     });
 }
 

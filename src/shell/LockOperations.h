@@ -3,8 +3,8 @@
 // (alone, or before the passcode when both locks are on), the cover laid as the application
 // stops being active, and what it does about the locks as it becomes active again. A
 // fingerprint that is refused or a check the user cancelled ends the process: the lock has no
-// other way in. A machine that cannot check fingerprints skips that lock. Main thread only;
-// the authenticator may answer on another thread.
+// other way in. A machine that cannot check fingerprints skips that lock; the cover stays while
+// the machine is asked. Main thread only; the authenticator may answer on another thread.
 #include "platform/Authenticator.h"
 #include "shell/ActivationLockTable.h"
 
@@ -35,6 +35,8 @@ public:
     void applicationDidBecomeActive(std::optional<double> secondsAway);
 
 private:
+    // Asks whether a fingerprint can be checked here; one of the two runs with the answer.
+    void whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable);
     // `then` runs after a fingerprint matched.
     void evaluate(std::function<void()> then);
 

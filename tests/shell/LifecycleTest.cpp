@@ -18,6 +18,7 @@
 #include "shell/PassCodeStore.h"
 #include "shell/WindowRoots.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +95,7 @@ protected:
         screens.calls.clear();
         screens.passCodeShown = false;
         app->applicationDidBecomeActive();
+        QCoreApplication::processEvents(); // the reader's answer, where a fingerprint lock asked it
         return screens.calls;
     }
 
