@@ -2,7 +2,8 @@
 // The application delegate: which root the window shows after a login or a logout, the
 // automatic synchronisation timer, and what the application does as it stops and starts being
 // the active one (the cover and the locks, the pasteboard check, the timer, the widget payments),
-// and the introduction of SMS import once per user after login. Main thread only; the clock is the
+// the introduction of SMS import once per user after login, and the service's message looked for
+// again when the application comes back from the background and its cover is taken away. Main thread only; the clock is the
 // shared one, so tests move time instead of waiting.
 //
 // What it drives outside the shell is handed in as hooks, so the application composes the
@@ -40,6 +41,9 @@ public:
     // `entries`: GlobalActions, which asks the main screen's balance to refresh; `lock`: the cover
     // and the locks that resigning and becoming active lay and ask for.
     LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntries& entries, LockOperations& lock, Hooks hooks);
+    ~LedgerwickAppDelegate() override;
+    LedgerwickAppDelegate(const LedgerwickAppDelegate&) = delete;
+    LedgerwickAppDelegate& operator=(const LedgerwickAppDelegate&) = delete;
 
     void setWindowRootView();
     void initUpdateTimer();
@@ -48,6 +52,9 @@ public:
     int periodOfSync() const { return periodOfSync_; }
     // Reads the pasteboard and queues its text when a user is logged in with SMS import on.
     void executePasteboardSynchronization();
+    // After a return from the background, once the cover is gone: the service's message is looked
+    // for over the main screen. A passcode lock leaves it to the passcode.
+    void checkWhatsNewAfterBackground();
 
     void applicationWillResignActive() override;
     void applicationDidEnterBackground() override;
@@ -64,5 +71,6 @@ private:
     int periodOfSync_ = 0;
     // Whole seconds since 1970 of the last resign; 0: not since launch.
     qint64 timePassCode_ = 0;
+    bool enteredBackgroundFlag_ = false;
     NewSmsFeatureOnce newSmsFeature_;
 };

@@ -22,6 +22,13 @@ LockOperations::LockOperations(LockScreens& screens, Authenticator& authenticato
 {
 }
 
+void LockOperations::removeBackgroundView()
+{
+    screens_.removeBackgroundView();
+    if (coverRemoved_)
+        coverRemoved_();
+}
+
 void LockOperations::pinCodeEnabled()
 {
     screens_.invokePassCodeView();
@@ -33,14 +40,14 @@ void LockOperations::pinCodeEnabled()
 void LockOperations::touchIdEnabled()
 {
     screens_.setBackgroundView();
-    whenReaderAnswers([this] { evaluate([this] { screens_.removeBackgroundView(); }); },
-                      [this] { screens_.removeBackgroundView(); });
+    whenReaderAnswers([this] { evaluate([this] { removeBackgroundView(); }); },
+                      [this] { removeBackgroundView(); });
 }
 
 void LockOperations::pinAndTouchIdBothEnabled()
 {
     const auto passCodeAfterCover = [this] {
-        screens_.removeBackgroundView();
+        removeBackgroundView();
         pinCodeEnabled();
     };
     screens_.setBackgroundView();
@@ -85,7 +92,7 @@ void LockOperations::apply(const std::vector<ActivationLockTable::Step>& steps)
     for (const ActivationLockTable::Step step : steps) {
         switch (step) {
         case ActivationLockTable::Step::removeBackgroundView:
-            screens_.removeBackgroundView();
+            removeBackgroundView();
             break;
         case ActivationLockTable::Step::pinCodeEnabled:
             pinCodeEnabled();

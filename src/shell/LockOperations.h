@@ -34,7 +34,11 @@ public:
     // `secondsAway`: since the application last resigned active; none when it has not since launch.
     void applicationDidBecomeActive(std::optional<double> secondsAway);
 
+    // Runs each time the cover has been taken away.
+    void setCoverRemoved(std::function<void()> coverRemoved) { coverRemoved_ = std::move(coverRemoved); }
+
 private:
+    void removeBackgroundView();
     // Asks whether a fingerprint can be checked here; one of the two runs with the answer.
     void whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable);
     // `then` runs after a fingerprint matched.
@@ -44,6 +48,7 @@ private:
     Authenticator& authenticator_;
     std::function<void(int)> exitProcess_;
     bool tablet_;
+    std::function<void()> coverRemoved_;
     // The authenticator's answers are delivered here; they die with the operations.
     QObject context_;
 };

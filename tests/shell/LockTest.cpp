@@ -27,6 +27,7 @@ public:
     }
     void setLoginViewAsRoot() override { calls_ << "login"; }
     void setMainScreenAsRoot() override { calls_ << "main"; }
+    bool isMainScreenRoot() const override { return false; }
 
 private:
     QStringList& calls_;

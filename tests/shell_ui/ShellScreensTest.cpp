@@ -145,7 +145,11 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
         << "the built-in password is not remembered";
     // The service's message is asked for once after login; no run may follow.
     ASSERT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
-    const auto requestsAfterLogin = service.log().entries().size();
+    // Back from the background the message may be asked for again; that is no run.
+    const auto requestsOtherThanTheMessage = [&] {
+        return service.log().entries().size() - service.log().entries("whatsNew").size();
+    };
+    const auto requestsAfterLogin = requestsOtherThanTheMessage();
 
     // Every road to a run: the timer, activation, the background with period -1.
     LedgerwickAppDelegate& delegate = app.shell.appDelegate();
@@ -162,7 +166,7 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     app.device.engine().executeSynchronization();
     spinEventLoop(300);
     EXPECT_FALSE(app.device.engine().isSyncProcess());
-    EXPECT_EQ(service.log().entries().size(), requestsAfterLogin);
+    EXPECT_EQ(requestsOtherThanTheMessage(), requestsAfterLogin);
 
     // The More tab leads to the SMS and receipts history and to the shopping lists.
     RootTabBarController& tabs = app.shell.tabs();
