@@ -97,6 +97,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
     hooks.loadWidgetOperations = [&engine] { engine.loadWidgetOperations(DefaultFastOperationsDataSource::current()); };
     hooks.startWhatsNew = [this] { startWhatsNew(); };
+    hooks.stopWhatsNew = [this] { whatsNew_.reset(); };
     hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);

@@ -33,6 +33,8 @@ void LedgerwickAppDelegate::setWindowRootView()
 {
     stopUpdateTimer();
     if (currentUserIdentString().isEmpty()) {
+        if (hooks_.stopWhatsNew)
+            hooks_.stopWhatsNew();
         roots_.setLoginViewAsRoot();
         return;
     }

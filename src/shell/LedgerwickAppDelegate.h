@@ -36,6 +36,9 @@ public:
         std::function<void()> showNewSmsFeature;
         // Asks the service for a message to show over the main screen (at most once a day).
         std::function<void()> startWhatsNew;
+        // Drops the message asked for the user who has just logged out: an answer still on its
+        // way is neither shown nor remembered.
+        std::function<void()> stopWhatsNew;
     };
 
     // `entries`: GlobalActions, which asks the main screen's balance to refresh; `lock`: the cover

@@ -1,12 +1,13 @@
 // The screens reached from the login screen and from More, headless against the stand-in:
-// registration back to the login screen, the service's message over the main screen, the
-// account-deletion page and the headers the service received, the export, the comment mail and
+// registration back to the login screen, the service's message over the main screen (and not
+// once its user has logged out), the account-deletion page and the headers the service received, the export, the comment mail and
 // the entries of More and About, each through its real controls.
 #include "fakes/DesktopUrlRecorder.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AccountDeletionRequest.h"
+#include "shell/GlobalActions.h"
 #include "shell/WhatsNewStorage.h"
 #include "shell/ui/DeleteAccountWebViewController.h"
 #include "shell/ui/DescriptionViewController.h"
@@ -208,6 +209,22 @@ TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScri
     alerts.press(*visibleAlertWith(question), Localized("Да"));
     ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
     EXPECT_FALSE(WhatsNewStorage(UserDefaults::standard()).load().has_value());
+}
+
+TEST_F(MoreScreensTest, AMessageStillOnItsWayAtLogoutIsNeitherShownNorRemembered)
+{
+    service.withData([](StandinData& data) { data.setWhatsNew(QJsonObject{{"id", 4}, {"text", "<p>Поздно</p>"}}); });
+    constexpr int answerDelayMs = 1500;
+    service.faults().add("whatsNew", ScriptedFault::delay(answerDelayMs));
+    ShellDevice app;
+    logIn(app);
+    ASSERT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
+    app.shell.actions().doLogout();
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+
+    spinEventLoop(answerDelayMs + 1500); // past the answer and the pause before a sheet
+    EXPECT_EQ(app.shell.tabs().presentedViewController(), nullptr);
+    EXPECT_FALSE(WhatsNewStorage(UserDefaults::standard()).load().has_value()) << "the next login asks again";
 }
 
 TEST_F(MoreScreensTest, TheDeletionPageIsAskedForWithTheCredentialHeaders)
