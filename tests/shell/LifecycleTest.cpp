@@ -358,7 +358,7 @@ TEST_F(LifecycleTest, TheSmsIntroductionShowsOncePerUserAndOncePerProcess)
     const char* anna = "1000000000701";
     const char* boris = "1000000000702";
     const char* fresh = "1000000000703"; // no state dictionary yet
-    // The per-user state outlives a test run: each user starts as this test needs him.
+    // The per-user state outlives a test: each user starts as this test needs him.
     for (const char* ident : {anna, boris, fresh})
         UserStateDictionary::update(QString::fromLatin1(ident), [ident, fresh](QVariantMap& state) {
             state.clear();
