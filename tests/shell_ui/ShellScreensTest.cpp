@@ -312,8 +312,6 @@ TEST_P(ShellInBothLayouts, APasswordChangedElsewhereIsAskedForDuringARunAndTheRu
         data.mutableUser(data.userByEmail(annaEmail)->id)->password = changed;
         return 0;
     });
-    const auto runsBefore = service.log().entries("getCurrentRevision").size();
-
     app.shell.syncScreen().syncButton()->click();
     const QString refused = Localized("InvalidLoginPassword");
     ASSERT_TRUE(alertShown(Localized("Synchronization failed"), refused));
@@ -329,6 +327,8 @@ TEST_P(ShellInBothLayouts, APasswordChangedElsewhereIsAskedForDuringARunAndTheRu
     const auto entry = alerts.visible().back();
     ASSERT_EQ(alerts.alert(entry).textFields.size(), 1);
     EXPECT_TRUE(alerts.alert(entry).textFields.front().secure);
+    // Counted from here: the refused run asked for the revision too.
+    const auto runsBefore = service.log().entries("getCurrentRevision").size();
     alerts.press(entry, Localized("Enter"), {changed});
 
     // The login with the new password is followed by a run of its own.
@@ -455,7 +455,7 @@ TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARe
         EXPECT_EQ(probe.login(), true);
         return probe.engine().userIdentString();
     }();
-    // The per-user state outlives a test run: Boris has not seen the introduction yet.
+    // The per-user state outlives a test: Boris has not seen the introduction yet.
     UserStateDictionary::setValueForKey(ident, QStringLiteral("showNewSmsFeatureScreen"), QVariant());
     resetCurrentUserState();
     {
