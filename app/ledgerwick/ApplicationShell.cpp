@@ -100,6 +100,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.stopWhatsNew = [this] { whatsNew_.reset(); };
     hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
+    windowLock_->setPassCodeCompleted([this] { appDelegate_->passCodeCompleted(); });
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
     front_->viewDidAppear();
 }

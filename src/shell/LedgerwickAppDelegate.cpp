@@ -75,6 +75,16 @@ void LedgerwickAppDelegate::checkWhatsNewAfterBackground()
     if (!enteredBackgroundFlag_ || LockSettings::configuredLocks().passcode)
         return;
     enteredBackgroundFlag_ = false;
+    showWhatsNew();
+}
+
+void LedgerwickAppDelegate::passCodeCompleted()
+{
+    showWhatsNew();
+}
+
+void LedgerwickAppDelegate::showWhatsNew()
+{
     if (roots_.isMainScreenRoot() && hooks_.startWhatsNew)
         hooks_.startWhatsNew();
 }

@@ -58,6 +58,9 @@ public:
     // After a return from the background, once the cover is gone: the service's message is looked
     // for over the main screen. A passcode lock leaves it to the passcode.
     void checkWhatsNewAfterBackground();
+    // The passcode opened the lock: the message is looked for over the main screen (over the login
+    // screen the login looks for it).
+    void passCodeCompleted();
 
     void applicationWillResignActive() override;
     void applicationDidEnterBackground() override;
@@ -66,6 +69,10 @@ public:
     void applicationSignificantTimeChange() override;
 
 private:
+    // Only over the main screen: a sheet over the login screen or over a screen standing in the
+    // main screen's place would be lost or in the way.
+    void showWhatsNew();
+
     WindowRoots& roots_;
     MainScreenEntries& entries_;
     LockOperations& lock_;

@@ -326,10 +326,14 @@ TEST_F(LifecycleTest, TheServicesMessageIsLookedForOnceTheCoverIsGoneAfterABackg
     app->applicationWillResignActive();
     app->applicationDidEnterBackground();
     activate(5);
+    app->passCodeCompleted();
+    EXPECT_EQ(whatsNewChecks, 0) << "a passcode opened over the login screen leaves it to the login";
     logIn("1000000000007");
     roots.shown << "main";
     activate(5);
     EXPECT_EQ(whatsNewChecks, 0);
+    app->passCodeCompleted();
+    EXPECT_EQ(whatsNewChecks, 1);
 }
 
 TEST_F(LifecycleTest, NobodyLoggedInGetsTheLoginScreenAndNoTimer)
