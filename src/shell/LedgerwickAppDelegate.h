@@ -3,8 +3,8 @@
 // automatic synchronisation timer, and what the application does as it stops and starts being
 // the active one (the cover and the locks, the pasteboard check, the timer, the widget payments),
 // the introduction of SMS import once per user after login, and the service's message looked for
-// again when the application comes back from the background and its cover is taken away. Main thread only; the clock is the
-// shared one, so tests move time instead of waiting.
+// again when the application comes back from the background and its lock is open. Main thread
+// only; the clock is the shared one, so tests move time instead of waiting.
 //
 // What it drives outside the shell is handed in as hooks, so the application composes the
 // engine and the clipboard, and tests count what happened.
@@ -55,9 +55,6 @@ public:
     int periodOfSync() const { return periodOfSync_; }
     // Reads the pasteboard and queues its text when a user is logged in with SMS import on.
     void executePasteboardSynchronization();
-    // After a return from the background, once the cover is gone: the service's message is looked
-    // for over the main screen. A passcode lock leaves it to the passcode.
-    void checkWhatsNewAfterBackground();
     // The passcode opened the lock: the message is looked for over the main screen (over the login
     // screen the login looks for it).
     void passCodeCompleted();
@@ -69,6 +66,9 @@ public:
     void applicationSignificantTimeChange() override;
 
 private:
+    // After a return from the background, once the cover is gone: the service's message is looked
+    // for over the main screen. A passcode lock leaves it to the passcode.
+    void checkWhatsNewAfterBackground();
     // Only over the main screen: a sheet over the login screen or over a screen standing in the
     // main screen's place would be lost or in the way.
     void showWhatsNew();
