@@ -100,7 +100,7 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.stopWhatsNew = [this] { whatsNew_.reset(); };
     hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
-    windowLock_->setPassCodeCompleted([this] { appDelegate_->passCodeCompleted(); });
+    windowLock_->setPassCodeCompleted([this] { appDelegate_->showWhatsNew(); });
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
     front_->viewDidAppear();
 }
@@ -301,7 +301,10 @@ void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPr
 {
     if (idiom == ScreenPresenter::Idiom::tablet) {
         auto* flow = new NewSmsFeatureIPadFlow(stores, root_);
-        flow->configureCompletion(mainScreen(), [flow] { flow->deleteLater(); });
+        flow->configureCompletion(mainScreen(), [this, flow] {
+            flow->deleteLater();
+            appDelegate_->showWhatsNew();
+        });
         return;
     }
     // On a phone the introduction stands in the window's place of the main screen until it is left.
@@ -316,6 +319,7 @@ void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPr
              root_->setMainScreenAsRoot();
              if (*introduction)
                  (*introduction)->deleteLater();
+             appDelegate_->showWhatsNew();
          },
          [this] { tabs_->showSmsSettings(); }});
 }

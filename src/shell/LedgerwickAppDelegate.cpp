@@ -41,8 +41,8 @@ void LedgerwickAppDelegate::setWindowRootView()
     roots_.setMainScreenAsRoot();
     if (hooks_.showNewSmsFeature && newSmsFeature_.showNewSmsFeatureScreen(currentUserIdentString()))
         hooks_.showNewSmsFeature();
-    if (hooks_.startWhatsNew)
-        hooks_.startWhatsNew();
+    else
+        showWhatsNew();
     hooks_.loadWidgetOperations();
     executePasteboardSynchronization();
     initUpdateTimer();
@@ -75,11 +75,6 @@ void LedgerwickAppDelegate::checkWhatsNewAfterBackground()
     if (!enteredBackgroundFlag_ || LockSettings::configuredLocks().passcode)
         return;
     enteredBackgroundFlag_ = false;
-    showWhatsNew();
-}
-
-void LedgerwickAppDelegate::passCodeCompleted()
-{
     showWhatsNew();
 }
 

@@ -32,7 +32,8 @@ public:
         std::function<void(const QString&)> synchronizePasteboardText;
         // The import of the widget's payments.
         std::function<void()> loadWidgetOperations;
-        // The introduction of SMS import over the main screen, when it is due.
+        // The introduction of SMS import over the main screen, when it is due. It stands before
+        // the service's message: its closing calls showWhatsNew.
         std::function<void()> showNewSmsFeature;
         // Asks the service for a message to show over the main screen (at most once a day).
         std::function<void()> startWhatsNew;
@@ -55,9 +56,11 @@ public:
     int periodOfSync() const { return periodOfSync_; }
     // Reads the pasteboard and queues its text when a user is logged in with SMS import on.
     void executePasteboardSynchronization();
-    // The passcode opened the lock: the message is looked for over the main screen (over the login
-    // screen the login looks for it).
-    void passCodeCompleted();
+    // Looks for the service's message, only over the main screen: a sheet over the login screen or
+    // over a screen standing in the main screen's place would be lost or in the way. Called after
+    // login, when the introduction of SMS import closes, and when the passcode opens the lock
+    // (over the login screen, the login looks for it).
+    void showWhatsNew();
 
     void applicationWillResignActive() override;
     void applicationDidEnterBackground() override;
@@ -69,9 +72,6 @@ private:
     // After a return from the background, once the cover is gone: the service's message is looked
     // for over the main screen. A passcode lock leaves it to the passcode.
     void checkWhatsNewAfterBackground();
-    // Only over the main screen: a sheet over the login screen or over a screen standing in the
-    // main screen's place would be lost or in the way.
-    void showWhatsNew();
 
     WindowRoots& roots_;
     MainScreenEntries& entries_;

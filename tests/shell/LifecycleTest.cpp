@@ -326,14 +326,30 @@ TEST_F(LifecycleTest, TheServicesMessageIsLookedForOnceTheCoverIsGoneAfterABackg
     app->applicationWillResignActive();
     app->applicationDidEnterBackground();
     activate(5);
-    app->passCodeCompleted();
+    app->showWhatsNew();
     EXPECT_EQ(whatsNewChecks, 0) << "a passcode opened over the login screen leaves it to the login";
     logIn("1000000000007");
     roots.shown << "main";
     activate(5);
     EXPECT_EQ(whatsNewChecks, 0);
-    app->passCodeCompleted();
+    app->showWhatsNew();
     EXPECT_EQ(whatsNewChecks, 1);
+}
+
+TEST_F(LifecycleTest, TheSmsIntroductionStandsBeforeTheServicesMessage)
+{
+    const char* ident = "1000000000704";
+    UserStateDictionary::update(QString::fromLatin1(ident), [](QVariantMap& state) {
+        state.clear();
+        state.insert(QStringLiteral("date"), QStringLiteral("1"));
+    });
+    logIn(ident);
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 1);
+    EXPECT_EQ(whatsNewChecks, 0) << "the introduction's closing looks for it";
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 1);
+    EXPECT_EQ(whatsNewChecks, 1) << "no introduction, so the message is looked for at once";
 }
 
 TEST_F(LifecycleTest, NobodyLoggedInGetsTheLoginScreenAndNoTimer)

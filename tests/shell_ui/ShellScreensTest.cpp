@@ -4,8 +4,8 @@
 // ordinary login whose first load fills the store and whose expense reaches a second member of
 // the family, logout while a run is active, the automatic login from the keyring, no password in
 // any file, a passcode that locks the window at start and after a long pause, the introduction of
-// SMS import once per user, and a bought shopping-list item turned into an expense that shows in
-// the day's history.
+// SMS import once per user (the service's message is asked for once it is closed), and a bought
+// shopping-list item turned into an expense that shows in the day's history.
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
@@ -25,6 +25,7 @@
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/PassCodeStore.h"
+#include "shell/WhatsNewStorage.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/PassCode.h"
 #include "shell/ui/RootTabBarController.h"
@@ -450,14 +451,8 @@ TEST_F(ShellScreensTest, TheKeyringAloneHoldsThePasswordAndGivesTheAutomaticLogi
 
 TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARestart)
 {
-    const QString ident = [] {
-        EngineDevice probe(borisEmail, password);
-        EXPECT_EQ(probe.login(), true);
-        return probe.engine().userIdentString();
-    }();
-    // The per-user state outlives a test: Boris has not seen the introduction yet.
-    UserStateDictionary::setValueForKey(ident, QStringLiteral("showNewSmsFeatureScreen"), QVariant());
-    resetCurrentUserState();
+    introductionDueFor(borisEmail);
+    WhatsNewStorage(UserDefaults::standard()).reset();
     {
         ShellDevice app;
         app.keepsSmsIntroduction = true;
@@ -465,8 +460,11 @@ TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARe
         ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
         auto* introduction = qobject_cast<NewSmsFeatureScreen*>(app.shell.rootView().currentWidget());
         ASSERT_NE(introduction, nullptr);
+        spinEventLoop(100);
+        EXPECT_TRUE(service.log().entries("whatsNew").isEmpty()) << "the service's message waits for it";
         introduction->laterButton()->click();
         EXPECT_EQ(app.shell.rootView().currentWidget(), &app.shell.tabs());
+        EXPECT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
         ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
     }
     resetCurrentUserState();
