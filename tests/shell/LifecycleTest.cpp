@@ -303,7 +303,7 @@ TEST_F(LifecycleTest, TheServicesMessageIsLookedForOnceTheCoverIsGoneAfterABackg
         QStringList calls = activate(c.secondsAway);
         if (reader.isEvaluating()) {
             reader.answer(Authenticator::Result::success);
-            waitUntil([&] { return screens.calls.size() > 1; }, 2000);
+            waitUntil([&] { return screens.calls.size() > 1; });
             calls = screens.calls;
         }
         if (whatsNewChecks > 0)

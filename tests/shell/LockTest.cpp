@@ -1,7 +1,8 @@
 // The locks without screens: the front screen's decision at start, a fingerprint check with each
 // of its answers (a refused or cancelled one ends the process, told here instead of done), a
-// machine without a reader, a reader asked without waiting for it, and the code as the defaults keep it: a salted hash that opens the
-// lock after a restart, an older plain code taken once, and values nothing could open.
+// machine without a reader, a reader asked without waiting for it, and the code as the defaults
+// keep it: a salted hash that opens the lock after a restart, an older plain code taken once, and
+// values nothing could open.
 #include "RecordingLockScreens.h"
 #include "fakes/FakeAuthenticator.h"
 #include "foundation/settings/AppSettingsScanner.h"
@@ -51,10 +52,10 @@ protected:
     // started (after the reader said it can check).
     void answer(Authenticator::Result result)
     {
-        ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
         const int before = int(screens.calls.size() + exits.size());
         reader.answer(result);
-        waitUntil([&] { return int(screens.calls.size() + exits.size()) > before; }, 2000);
+        waitUntil([&] { return int(screens.calls.size() + exits.size()) > before; });
     }
 
     RecordingLockScreens screens;
@@ -84,7 +85,7 @@ TEST_F(LockTest, TheFrontScreenChoosesByTheConfiguredLocks)
         FrontViewController front(roots, lock);
         front.viewDidAppear();
         EXPECT_TRUE(screens.calls.isEmpty()) << "nothing before the window has been shown";
-        waitUntil([&] { return !screens.calls.isEmpty(); }, 2000);
+        waitUntil([&] { return !screens.calls.isEmpty(); });
         EXPECT_EQ(screens.calls, c.calls) << c.passcode << c.touchId;
         QCoreApplication::processEvents(); // the reader's answer that it can check
         EXPECT_EQ(reader.evaluations, c.touchId ? 1 : 0);
@@ -117,7 +118,7 @@ TEST_F(LockTest, ARefusedOrCancelledFingerprintEndsTheProcessAndOtherFailuresKee
     }
     screens.calls.clear();
     lock.touchIdEnabled();
-    ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
     reader.answer(Authenticator::Result::otherFailure);
     spinEventLoop(300);
     EXPECT_EQ(screens.calls, QStringList{"cover"}) << "the next activation decides again";
