@@ -220,7 +220,7 @@ TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScri
 TEST_F(MoreScreensTest, AMessageStillOnItsWayAtLogoutIsNeitherShownNorRemembered)
 {
     service.withData([](StandinData& data) { data.setWhatsNew(QJsonObject{{"id", 4}, {"text", "<p>Поздно</p>"}}); });
-    constexpr int answerDelayMs = 1500;
+    constexpr int answerDelayMs = 3000; // far longer than the logout takes
     service.faults().add("whatsNew", ScriptedFault::delay(answerDelayMs));
     ShellDevice app;
     logIn(app);
