@@ -26,9 +26,9 @@ endfunction()
 
 # add_unit_test(<name> SOURCES ... [DEPS ...] [ENV ...] [GUI] [NO_MAIN])
 # A GoogleTest executable registered with CTest. The shared main starts a QCoreApplication
-# (QApplication with GUI) so queues, timers and screens work. Screens run under the offscreen
-# platform, and every test gets private data and config locations so nothing touches the
-# user's files.
+# (QApplication with GUI) so queues, timers and screens work, in a scratch home (config, data,
+# runtime) made afresh for each run so nothing touches the user's files or outlives the run.
+# Screens run under the offscreen platform.
 function(add_unit_test name)
     cmake_parse_arguments(ARG "GUI;NO_MAIN" "" "SOURCES;DEPS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -43,8 +43,7 @@ function(add_unit_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${test_main} lw_test_support GTest::gtest GTest::gmock)
     lw_apply_defaults(${name})
     add_test(NAME ${name} COMMAND ${name})
-    set(test_home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/config;XDG_DATA_HOME=${test_home}/data;XDG_RUNTIME_DIR=${test_home}/run;${ARG_ENV}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
         TIMEOUT 900)
 endfunction()

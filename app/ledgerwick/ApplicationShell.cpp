@@ -99,8 +99,10 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.synchronizePasteboardText = [&engine](const QString& text) { engine.synchronizePasteboardText(text); };
     hooks.loadWidgetOperations = [this] { engine_.loadWidgetOperations(widgetTemplateChoices()); };
     hooks.startWhatsNew = [this] { startWhatsNew(); };
+    hooks.stopWhatsNew = [this] { whatsNew_.reset(); };
     hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
+    windowLock_->setPassCodeCompleted([this] { appDelegate_->showWhatsNew(); });
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
     front_->viewDidAppear();
 }
@@ -251,7 +253,9 @@ SettingsViewController* ApplicationShell::makeSettings(const SmsImportStores& sm
 {
     SettingsViewController::Hooks hooks;
     hooks.pinCodeEnabled = [this] { lock_->pinCodeEnabled(); };
-    hooks.canEvaluateBiometrics = [this] { return authenticator_->canEvaluatePolicy(); };
+    hooks.canEvaluateBiometrics = [this](QObject* context, std::function<void(bool)> answer) {
+        authenticator_->canEvaluatePolicy(context, std::move(answer));
+    };
     hooks.initUpdateTimer = [this] { appDelegate_->initUpdateTimer(); };
     hooks.isSyncProcess = [this] { return engine_.isSyncProcess(); };
     hooks.openRecord = [this](int tab, const QDateTime& date, qint32 id) {
@@ -306,7 +310,10 @@ void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPr
 {
     if (idiom == ScreenPresenter::Idiom::tablet) {
         auto* flow = new NewSmsFeatureIPadFlow(stores, root_);
-        flow->configureCompletion(mainScreen(), [flow] { flow->deleteLater(); });
+        flow->configureCompletion(mainScreen(), [this, flow] {
+            flow->deleteLater();
+            appDelegate_->showWhatsNew();
+        });
         return;
     }
     // On a phone the introduction stands in the window's place of the main screen until it is left.
@@ -321,6 +328,7 @@ void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPr
              root_->setMainScreenAsRoot();
              if (*introduction)
                  (*introduction)->deleteLater();
+             appDelegate_->showWhatsNew();
          },
          [this] { tabs_->showSmsSettings(); }});
 }

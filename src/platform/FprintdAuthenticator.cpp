@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 
 namespace {
 
@@ -12,12 +11,30 @@ const QString service = QStringLiteral("net.reactivated.Fprint");
 const QString managerPath = QStringLiteral("/net/reactivated/Fprint/Manager");
 const QString managerInterface = QStringLiteral("net.reactivated.Fprint.Manager");
 const QString deviceInterface = QStringLiteral("net.reactivated.Fprint.Device");
-// A daemon that is started on demand answers within this; a longer wait would hold the window.
+// A daemon that is started on demand answers within this; a daemon that does not is as good as
+// none.
 constexpr int callTimeoutMs = 3000;
 
 QDBusConnection bus()
 {
     return QDBusConnection::systemBus();
+}
+
+// Sends `message` and hands its reply (or error) to `done` on the main thread, unless `context`
+// is gone by then. A call that fails at once still answers from the event loop, never inline.
+void call(const QDBusMessage& message, QObject* context, std::function<void(const QDBusMessage&)> done)
+{
+    auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(message, callTimeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [done = std::move(done)](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        done(finished->reply());
+    });
+}
+
+bool answered(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
 }
 
 } // namespace
@@ -29,34 +46,34 @@ FprintdAuthenticator::FprintdAuthenticator(QObject* parent)
 
 FprintdAuthenticator::~FprintdAuthenticator()
 {
-    if (pending_) {
+    if (pending_ && !device_.isEmpty()) {
         callDevice(QStringLiteral("VerifyStop"));
         callDevice(QStringLiteral("Release"));
     }
 }
 
-QString FprintdAuthenticator::defaultDevice() const
+void FprintdAuthenticator::defaultDevice(QObject* context, std::function<void(const QString&)> found)
 {
-    if (!bus().isConnected())
-        return {};
-    const QDBusMessage reply = bus().call(
-        QDBusMessage::createMethodCall(service, managerPath, managerInterface, QStringLiteral("GetDefaultDevice")),
-        QDBus::Block, callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
+    call(QDBusMessage::createMethodCall(service, managerPath, managerInterface, QStringLiteral("GetDefaultDevice")),
+         context, [found = std::move(found)](const QDBusMessage& reply) {
+        found(answered(reply) ? qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path() : QString());
+    });
 }
 
-bool FprintdAuthenticator::canEvaluatePolicy()
+void FprintdAuthenticator::canEvaluatePolicy(QObject* context, Availability answer)
 {
-    const QString device = defaultDevice();
-    if (device.isEmpty())
-        return false;
-    QDBusMessage list = QDBusMessage::createMethodCall(service, device, deviceInterface, QStringLiteral("ListEnrolledFingers"));
-    list << QString(); // the user this process runs as
-    const QDBusMessage reply = bus().call(list, QDBus::Block, callTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        && !reply.arguments().constFirst().toStringList().isEmpty();
+    defaultDevice(context, [context, answer = std::move(answer)](const QString& device) {
+        if (device.isEmpty()) {
+            answer(false);
+            return;
+        }
+        QDBusMessage list = QDBusMessage::createMethodCall(service, device, deviceInterface,
+                                                           QStringLiteral("ListEnrolledFingers"));
+        list << QString(); // the user this process runs as
+        call(list, context, [answer](const QDBusMessage& reply) {
+            answer(answered(reply) && !reply.arguments().constFirst().toStringList().isEmpty());
+        });
+    });
 }
 
 void FprintdAuthenticator::evaluatePolicy(const QString&, Reply reply)
@@ -66,29 +83,31 @@ void FprintdAuthenticator::evaluatePolicy(const QString&, Reply reply)
         reply(Result::otherFailure);
         return;
     }
-    device_ = defaultDevice();
-    if (device_.isEmpty()) {
-        reply(Result::otherFailure);
-        return;
-    }
     pending_ = std::move(reply);
+    defaultDevice(this, [this](const QString& device) {
+        if (device.isEmpty())
+            finish(Result::otherFailure);
+        else
+            verifyOn(device);
+    });
+}
+
+void FprintdAuthenticator::verifyOn(const QString& device)
+{
+    device_ = device;
     bus().connect(service, device_, deviceInterface, QStringLiteral("VerifyStatus"), this,
                  SLOT(verifyStatus(QString, bool)));
     QDBusMessage claim = QDBusMessage::createMethodCall(service, device_, deviceInterface, QStringLiteral("Claim"));
     claim << QString();
-    auto* claimed = new QDBusPendingCallWatcher(bus().asyncCall(claim, callTimeoutMs), this);
-    connect(claimed, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        if (call->isError()) {
+    call(claim, this, [this](const QDBusMessage& claimed) {
+        if (claimed.type() == QDBusMessage::ErrorMessage) {
             finish(Result::otherFailure);
             return;
         }
         QDBusMessage start = QDBusMessage::createMethodCall(service, device_, deviceInterface, QStringLiteral("VerifyStart"));
         start << QStringLiteral("any");
-        auto* started = new QDBusPendingCallWatcher(bus().asyncCall(start, callTimeoutMs), this);
-        connect(started, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* verify) {
-            verify->deleteLater();
-            if (verify->isError())
+        call(start, this, [this](const QDBusMessage& started) {
+            if (started.type() == QDBusMessage::ErrorMessage)
                 finish(Result::otherFailure);
         });
     });
@@ -113,10 +132,13 @@ void FprintdAuthenticator::callDevice(const QString& method)
 
 void FprintdAuthenticator::finish(Result result)
 {
-    bus().disconnect(service, device_, deviceInterface, QStringLiteral("VerifyStatus"), this,
-                    SLOT(verifyStatus(QString, bool)));
-    callDevice(QStringLiteral("VerifyStop"));
-    callDevice(QStringLiteral("Release"));
+    if (!device_.isEmpty()) {
+        bus().disconnect(service, device_, deviceInterface, QStringLiteral("VerifyStatus"), this,
+                        SLOT(verifyStatus(QString, bool)));
+        callDevice(QStringLiteral("VerifyStop"));
+        callDevice(QStringLiteral("Release"));
+        device_.clear();
+    }
     Reply reply = std::move(pending_);
     pending_ = nullptr;
     reply(result);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "shell/LockOperations.h"
+#include "shell/LockSettings.h"
 #include "shell/MainScreenEntries.h"
 #include "shell/SyncTimerRules.h"
 #include "shell/WindowRoots.h"
@@ -20,20 +21,28 @@ LedgerwickAppDelegate::LedgerwickAppDelegate(WindowRoots& roots, MainScreenEntri
     , hooks_(std::move(hooks))
 {
     QObject::connect(&timerSync_, &QTimer::timeout, [this] { hooks_.executeSynchronization(); });
+    lock_.setCoverRemoved([this] { checkWhatsNewAfterBackground(); });
+}
+
+LedgerwickAppDelegate::~LedgerwickAppDelegate()
+{
+    lock_.setCoverRemoved({});
 }
 
 void LedgerwickAppDelegate::setWindowRootView()
 {
     stopUpdateTimer();
     if (currentUserIdentString().isEmpty()) {
+        if (hooks_.stopWhatsNew)
+            hooks_.stopWhatsNew();
         roots_.setLoginViewAsRoot();
         return;
     }
     roots_.setMainScreenAsRoot();
     if (hooks_.showNewSmsFeature && newSmsFeature_.showNewSmsFeatureScreen(currentUserIdentString()))
         hooks_.showNewSmsFeature();
-    if (hooks_.startWhatsNew)
-        hooks_.startWhatsNew();
+    else
+        showWhatsNew();
     hooks_.loadWidgetOperations();
     executePasteboardSynchronization();
     initUpdateTimer();
@@ -61,6 +70,20 @@ void LedgerwickAppDelegate::executePasteboardSynchronization()
         hooks_.synchronizePasteboardText(hooks_.pasteboardText());
 }
 
+void LedgerwickAppDelegate::checkWhatsNewAfterBackground()
+{
+    if (!enteredBackgroundFlag_ || LockSettings::configuredLocks().passcode)
+        return;
+    enteredBackgroundFlag_ = false;
+    showWhatsNew();
+}
+
+void LedgerwickAppDelegate::showWhatsNew()
+{
+    if (roots_.isMainScreenRoot() && hooks_.startWhatsNew)
+        hooks_.startWhatsNew();
+}
+
 void LedgerwickAppDelegate::applicationWillResignActive()
 {
     timePassCode_ = Clock::shared().now().toSecsSinceEpoch();
@@ -72,6 +95,7 @@ void LedgerwickAppDelegate::applicationDidEnterBackground()
 {
     if (SyncTimerRules::synchronizesOnEnteringBackground(currentUserIdentString(), hooks_.interval()))
         hooks_.executeSynchronization();
+    enteredBackgroundFlag_ = true;
 }
 
 void LedgerwickAppDelegate::applicationWillEnterForeground()

@@ -22,34 +22,46 @@ LockOperations::LockOperations(LockScreens& screens, Authenticator& authenticato
 {
 }
 
+void LockOperations::removeBackgroundView()
+{
+    screens_.removeBackgroundView();
+    if (coverRemoved_)
+        coverRemoved_();
+}
+
 void LockOperations::pinCodeEnabled()
 {
     screens_.invokePassCodeView();
 }
 
 // The login stack is the window's first root, so there is no front screen left to replace
-// after a check: the cover going away shows whatever root the window has.
+// after a check: the cover going away shows whatever root the window has. The cover is laid
+// while the reader is asked about, so nothing shows before the lock has decided.
 void LockOperations::touchIdEnabled()
 {
-    if (!authenticator_.canEvaluatePolicy()) {
-        screens_.removeBackgroundView();
-        return;
-    }
     screens_.setBackgroundView();
-    evaluate([this] { screens_.removeBackgroundView(); });
+    whenReaderAnswers([this] { evaluate([this] { removeBackgroundView(); }); },
+                      [this] { removeBackgroundView(); });
 }
 
 void LockOperations::pinAndTouchIdBothEnabled()
 {
-    if (!authenticator_.canEvaluatePolicy()) {
-        screens_.removeBackgroundView();
+    const auto passCodeAfterCover = [this] {
+        removeBackgroundView();
         pinCodeEnabled();
-        return;
-    }
+    };
     screens_.setBackgroundView();
-    evaluate([this] {
-        screens_.removeBackgroundView();
-        pinCodeEnabled();
+    whenReaderAnswers([this, passCodeAfterCover] { evaluate(passCodeAfterCover); }, passCodeAfterCover);
+}
+
+void LockOperations::whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable)
+{
+    authenticator_.canEvaluatePolicy(&context_, [available = std::move(available),
+                                                 unavailable = std::move(unavailable)](bool canEvaluate) {
+        if (canEvaluate)
+            available();
+        else
+            unavailable();
     });
 }
 
@@ -80,7 +92,7 @@ void LockOperations::apply(const std::vector<ActivationLockTable::Step>& steps)
     for (const ActivationLockTable::Step step : steps) {
         switch (step) {
         case ActivationLockTable::Step::removeBackgroundView:
-            screens_.removeBackgroundView();
+            removeBackgroundView();
             break;
         case ActivationLockTable::Step::pinCodeEnabled:
             pinCodeEnabled();

@@ -3,8 +3,8 @@
 // (alone, or before the passcode when both locks are on), the cover laid as the application
 // stops being active, and what it does about the locks as it becomes active again. A
 // fingerprint that is refused or a check the user cancelled ends the process: the lock has no
-// other way in. A machine that cannot check fingerprints skips that lock. Main thread only;
-// the authenticator may answer on another thread.
+// other way in. A machine that cannot check fingerprints skips that lock; the cover stays while
+// the machine is asked. Main thread only; the authenticator may answer on another thread.
 #include "platform/Authenticator.h"
 #include "shell/ActivationLockTable.h"
 
@@ -34,7 +34,13 @@ public:
     // `secondsAway`: since the application last resigned active; none when it has not since launch.
     void applicationDidBecomeActive(std::optional<double> secondsAway);
 
+    // Runs each time the cover has been taken away.
+    void setCoverRemoved(std::function<void()> coverRemoved) { coverRemoved_ = std::move(coverRemoved); }
+
 private:
+    void removeBackgroundView();
+    // Asks whether a fingerprint can be checked here; one of the two runs with the answer.
+    void whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable);
     // `then` runs after a fingerprint matched.
     void evaluate(std::function<void()> then);
 
@@ -42,6 +48,7 @@ private:
     Authenticator& authenticator_;
     std::function<void(int)> exitProcess_;
     bool tablet_;
+    std::function<void()> coverRemoved_;
     // The authenticator's answers are delivered here; they die with the operations.
     QObject context_;
 };

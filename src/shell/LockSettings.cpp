@@ -5,6 +5,8 @@
 #include "platform/UserDefaults.h"
 #include "shell/PassCodeStore.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 void storeSetting(const QString& name, const QVariant& value)
@@ -36,9 +38,13 @@ void LockSettings::switchOffPassCodeWithoutCode()
 
 void LockSettings::switchOffTouchIdWhenUnavailable(Authenticator& authenticator)
 {
-    AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
-    if (!settings.isTouchId() || authenticator.canEvaluatePolicy())
+    if (!AppSettingsScanner::sharedAppSettings().isTouchId())
         return;
-    storeSetting(QStringLiteral("isTouchId"), 0);
-    settings.updateSettings();
+    // Only the process-wide settings are touched, so the application is the answer's context.
+    authenticator.canEvaluatePolicy(QCoreApplication::instance(), [](bool canEvaluate) {
+        if (canEvaluate)
+            return;
+        storeSetting(QStringLiteral("isTouchId"), 0);
+        AppSettingsScanner::sharedAppSettings().updateSettings();
+    });
 }

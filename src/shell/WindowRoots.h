@@ -9,4 +9,6 @@ public:
     virtual void setLoginViewAsRoot() = 0;
     // The main screen at its first tab, its operation screen at the root of its stack.
     virtual void setMainScreenAsRoot() = 0;
+    // Whether the main screen is the one shown (not the login stack, nor a screen in its place).
+    virtual bool isMainScreenRoot() const = 0;
 };

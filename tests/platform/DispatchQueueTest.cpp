@@ -3,8 +3,10 @@
 #include "platform/MainQueue.h"
 #include "support/EventLoop.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -83,9 +85,16 @@ TEST(MainQueue, WorkerHopsToMainThreadWithoutWaiting)
     std::atomic<bool> workerWentOn{false};
     std::atomic<bool> ranOnMain{false};
     worker.async([&] {
-        MainQueue::async([&] { ranOnMain = MainQueue::isCurrent() && workerWentOn.load(); });
+        MainQueue::async([&] { ranOnMain = MainQueue::isCurrent(); });
         workerWentOn = true;
     });
+    // The main thread runs no events while it waits here, so a hop that waited for the main
+    // thread would hold the worker until the deadline.
+    QDeadlineTimer deadline(60000);
+    while (!workerWentOn.load() && !deadline.hasExpired())
+        QThread::msleep(1);
+    EXPECT_TRUE(workerWentOn.load());
+    EXPECT_FALSE(ranOnMain.load()) << "the block waits for the main thread's event loop";
     EXPECT_TRUE(waitUntil([&] { return ranOnMain.load(); }));
 }
 

@@ -1,10 +1,15 @@
-// The standard user defaults: value model, restart, atomic writes, concurrent updates.
+// The standard user defaults: value model, restart, atomic writes, concurrent updates, and a
+// test program's own standard defaults, fresh for each run.
 #include "platform/FileWriter.h"
 #include "platform/UserDefaults.h"
 #include "support/ScratchDir.h"
+#include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +98,42 @@ TEST(UserDefaults, ConcurrentUpdatesLoseNothing)
     EXPECT_EQ(defaults.integerForKey("counter"), 200);
     defaults.reload();
     EXPECT_EQ(defaults.integerForKey("counter"), 200);
+}
+
+namespace {
+
+const QString probeKey = QStringLiteral("storedByThisRun");
+
+} // namespace
+
+// Run on its own by the test below, and as one test among the others: the standard defaults of a
+// run hold nothing a run stored before.
+TEST(UserDefaults, AProbeRunFindsTheStandardDefaultsEmpty)
+{
+    EXPECT_FALSE(UserDefaults::standard().value(probeKey).isValid());
+    UserDefaults::standard().setValue(probeKey, true);
+    EXPECT_TRUE(UserDefaults::standard().value(probeKey).isValid());
+}
+
+TEST(UserDefaults, EachRunOfATestProgramHasAHomeOfItsOwnAndLeavesNothing)
+{
+    ScratchDir home;
+    // As a person or CTest starts it: no home of an earlier run is handed over.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(TestEnvironment::homeVariable));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.file(QStringLiteral("data")));
+    for (int run = 1; run <= 2; ++run) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=UserDefaults.AProbeRunFindsTheStandardDefaultsEmpty")});
+        ASSERT_TRUE(program.waitForFinished(120000)) << "run " << run;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "run " << run;
+        EXPECT_EQ(program.exitCode(), 0) << "run " << run << " found what an earlier run stored";
+    }
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing in the home the program was started with";
 }

@@ -17,7 +17,9 @@
 #include "shell/MainScreenEntries.h"
 #include "shell/PassCodeStore.h"
 #include "shell/WindowRoots.h"
+#include "support/EventLoop.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,7 @@ class FakeRoots final : public WindowRoots {
 public:
     void setLoginViewAsRoot() override { shown << "login"; }
     void setMainScreenAsRoot() override { shown << "main"; }
+    bool isMainScreenRoot() const override { return !shown.isEmpty() && shown.back() == "main"; }
     QStringList shown;
 };
 
@@ -74,6 +77,7 @@ protected:
         hooks.synchronizePasteboardText = [this](const QString& text) { pasteboard << text; };
         hooks.loadWidgetOperations = [this] { ++imports; };
         hooks.showNewSmsFeature = [this] { ++introductions; };
+        hooks.startWhatsNew = [this] { ++whatsNewChecks; };
         restart(std::move(hooks));
     }
 
@@ -94,6 +98,7 @@ protected:
         screens.calls.clear();
         screens.passCodeShown = false;
         app->applicationDidBecomeActive();
+        QCoreApplication::processEvents(); // the reader's answer, where a fingerprint lock asked it
         return screens.calls;
     }
 
@@ -112,6 +117,7 @@ protected:
     int settingsUpdates = 0;
     int imports = 0;
     int introductions = 0;
+    int whatsNewChecks = 0;
     QStringList pasteboard;
 };
 
@@ -266,6 +272,86 @@ TEST_F(LifecycleTest, ATimeChangeTellsTheScreensTheDateChanged)
     EXPECT_EQ(told, 1);
 }
 
+TEST_F(LifecycleTest, TheServicesMessageIsLookedForOnceTheCoverIsGoneAfterABackgroundStay)
+{
+    // "whats new": the message was looked for after the activation (and its fingerprint check).
+    struct Case {
+        const char* configured;
+        std::function<void()> configure;
+        int secondsAway;
+        bool background;
+        QStringList expected;
+    } cases[] = {
+        {"no lock, short pause", [] {}, 5, true, {"uncover", "whats new"}},
+        {"no lock, long pause", [] {}, 60, true, {"uncover", "whats new"}},
+        {"no lock, never in the background", [] {}, 60, false, {"uncover"}},
+        {"touch id, matched", [] { AppSettingsScanner::sharedAppSettings().setIsTouchId(true); }, 60, true,
+         {"cover", "uncover", "whats new"}},
+        {"passcode: the passcode view decides", [] { PassCodeStore::store(QStringLiteral("2580")); }, 60, true,
+         {"uncover", "passcode"}},
+    };
+    for (Case& c : cases) {
+        clearLocks();
+        c.configure();
+        build(false);
+        logIn("1000000000007");
+        app->setWindowRootView();
+        whatsNewChecks = 0;
+        app->applicationWillResignActive();
+        if (c.background)
+            app->applicationDidEnterBackground();
+        QStringList calls = activate(c.secondsAway);
+        if (reader.isEvaluating()) {
+            reader.answer(Authenticator::Result::success);
+            waitUntil([&] { return screens.calls.size() > 1; });
+            calls = screens.calls;
+        }
+        if (whatsNewChecks > 0)
+            calls << "whats new";
+        EXPECT_EQ(calls, c.expected) << c.configured;
+        EXPECT_LE(whatsNewChecks, 1) << c.configured;
+
+        // The stay in the background has been answered: a plain pause looks for nothing more.
+        whatsNewChecks = 0;
+        activate(5);
+        EXPECT_EQ(whatsNewChecks, 0) << c.configured;
+    }
+
+    // Back from the background at the login screen: nothing over it, and nothing later either.
+    clearLocks();
+    resetCurrentUserState();
+    build(false);
+    app->setWindowRootView();
+    whatsNewChecks = 0;
+    app->applicationWillResignActive();
+    app->applicationDidEnterBackground();
+    activate(5);
+    app->showWhatsNew();
+    EXPECT_EQ(whatsNewChecks, 0) << "a passcode opened over the login screen leaves it to the login";
+    logIn("1000000000007");
+    roots.shown << "main";
+    activate(5);
+    EXPECT_EQ(whatsNewChecks, 0);
+    app->showWhatsNew();
+    EXPECT_EQ(whatsNewChecks, 1);
+}
+
+TEST_F(LifecycleTest, TheSmsIntroductionStandsBeforeTheServicesMessage)
+{
+    const char* ident = "1000000000704";
+    UserStateDictionary::update(QString::fromLatin1(ident), [](QVariantMap& state) {
+        state.clear();
+        state.insert(QStringLiteral("date"), QStringLiteral("1"));
+    });
+    logIn(ident);
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 1);
+    EXPECT_EQ(whatsNewChecks, 0) << "the introduction's closing looks for it";
+    app->setWindowRootView();
+    EXPECT_EQ(introductions, 1);
+    EXPECT_EQ(whatsNewChecks, 1) << "no introduction, so the message is looked for at once";
+}
+
 TEST_F(LifecycleTest, NobodyLoggedInGetsTheLoginScreenAndNoTimer)
 {
     interval = 60;
@@ -292,7 +378,7 @@ TEST_F(LifecycleTest, TheSmsIntroductionShowsOncePerUserAndOncePerProcess)
     const char* anna = "1000000000701";
     const char* boris = "1000000000702";
     const char* fresh = "1000000000703"; // no state dictionary yet
-    // The per-user state outlives a test run: each user starts as this test needs him.
+    // The per-user state outlives a test: each user starts as this test needs him.
     for (const char* ident : {anna, boris, fresh})
         UserStateDictionary::update(QString::fromLatin1(ident), [ident, fresh](QVariantMap& state) {
             state.clear();

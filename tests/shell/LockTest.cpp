@@ -1,7 +1,8 @@
 // The locks without screens: the front screen's decision at start, a fingerprint check with each
 // of its answers (a refused or cancelled one ends the process, told here instead of done), a
-// machine without a reader, and the code as the defaults keep it: a salted hash that opens the
-// lock after a restart, an older plain code taken once, and values nothing could open.
+// machine without a reader, a reader asked without waiting for it, and the code as the defaults
+// keep it: a salted hash that opens the lock after a restart, an older plain code taken once, and
+// values nothing could open.
 #include "RecordingLockScreens.h"
 #include "fakes/FakeAuthenticator.h"
 #include "foundation/settings/AppSettingsScanner.h"
@@ -14,6 +15,7 @@
 #include "shell/WindowRoots.h"
 #include "support/EventLoop.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,7 @@ public:
     }
     void setLoginViewAsRoot() override { calls_ << "login"; }
     void setMainScreenAsRoot() override { calls_ << "main"; }
+    bool isMainScreenRoot() const override { return false; }
 
 private:
     QStringList& calls_;
@@ -45,12 +48,14 @@ protected:
         UserDefaults::standard().removeObjectForKey(QStringLiteral("Settings"));
     }
 
-    // Runs the answer's hop to the main thread and its short settling delay.
+    // Runs the answer's hop to the main thread and its short settling delay, once the check has
+    // started (after the reader said it can check).
     void answer(Authenticator::Result result)
     {
+        ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
         const int before = int(screens.calls.size() + exits.size());
         reader.answer(result);
-        waitUntil([&] { return int(screens.calls.size() + exits.size()) > before; }, 2000);
+        waitUntil([&] { return int(screens.calls.size() + exits.size()) > before; });
     }
 
     RecordingLockScreens screens;
@@ -80,8 +85,9 @@ TEST_F(LockTest, TheFrontScreenChoosesByTheConfiguredLocks)
         FrontViewController front(roots, lock);
         front.viewDidAppear();
         EXPECT_TRUE(screens.calls.isEmpty()) << "nothing before the window has been shown";
-        waitUntil([&] { return !screens.calls.isEmpty(); }, 2000);
+        waitUntil([&] { return !screens.calls.isEmpty(); });
         EXPECT_EQ(screens.calls, c.calls) << c.passcode << c.touchId;
+        QCoreApplication::processEvents(); // the reader's answer that it can check
         EXPECT_EQ(reader.evaluations, c.touchId ? 1 : 0);
         reader.evaluations = 0;
     }
@@ -91,8 +97,8 @@ TEST_F(LockTest, AFingerprintOpensTheCoverAndBothLocksThenAskForThePasscode)
 {
     lock.touchIdEnabled();
     EXPECT_EQ(screens.calls, QStringList{"cover"});
-    EXPECT_EQ(reader.lastReason, Localized(QStringLiteral("Please authorize")));
     answer(Authenticator::Result::success);
+    EXPECT_EQ(reader.lastReason, Localized(QStringLiteral("Please authorize")));
     EXPECT_EQ(screens.calls, (QStringList{"cover", "uncover"}));
 
     screens.calls.clear();
@@ -112,6 +118,7 @@ TEST_F(LockTest, ARefusedOrCancelledFingerprintEndsTheProcessAndOtherFailuresKee
     }
     screens.calls.clear();
     lock.touchIdEnabled();
+    ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
     reader.answer(Authenticator::Result::otherFailure);
     spinEventLoop(300);
     EXPECT_EQ(screens.calls, QStringList{"cover"}) << "the next activation decides again";
@@ -122,17 +129,40 @@ TEST_F(LockTest, AMachineWithoutAReaderSkipsTheFingerprintAndSwitchesItOff)
 {
     reader.available = false;
     lock.touchIdEnabled();
-    EXPECT_EQ(screens.calls, QStringList{"uncover"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screens.calls, (QStringList{"cover", "uncover"}));
     screens.calls.clear();
     lock.pinAndTouchIdBothEnabled();
-    EXPECT_EQ(screens.calls, (QStringList{"uncover", "passcode"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screens.calls, (QStringList{"cover", "uncover", "passcode"}));
     EXPECT_EQ(reader.evaluations, 0);
 
     AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
     UserDefaults::standard().setValue(QStringLiteral("Settings"), QVariantMap{{QStringLiteral("isTouchId"), 1}});
     LockSettings::switchOffTouchIdWhenUnavailable(reader);
+    EXPECT_TRUE(AppSettingsScanner::sharedAppSettings().isTouchId()) << "until the reader has answered";
+    QCoreApplication::processEvents();
     EXPECT_FALSE(AppSettingsScanner::sharedAppSettings().isTouchId());
     EXPECT_FALSE(LockSettings::configuredLocks().touchId);
+}
+
+TEST_F(LockTest, TheReaderIsAskedWithoutWaitingAndALateAnswerForGoneLocksIsDropped)
+{
+    reader.holdsAvailability = true;
+    lock.touchIdEnabled();
+    EXPECT_EQ(screens.calls, QStringList{"cover"}) << "the cover hides the window while the reader is asked";
+    EXPECT_EQ(reader.evaluations, 0);
+    reader.answerAvailability();
+    EXPECT_EQ(reader.evaluations, 1);
+
+    // The operations went away (the application closing) before the reader answered.
+    auto gone = std::make_unique<LockOperations>(screens, reader, [this](int status) { exits << status; }, false);
+    screens.calls.clear();
+    gone->pinAndTouchIdBothEnabled();
+    gone.reset();
+    reader.available = false;
+    reader.answerAvailability();
+    EXPECT_EQ(screens.calls, QStringList{"cover"});
 }
 
 TEST_F(LockTest, TheCodeIsKeptAsASaltedHashThatStillOpensAfterARestart)

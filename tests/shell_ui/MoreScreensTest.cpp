@@ -1,12 +1,17 @@
 // The screens reached from the login screen and from More, headless against the stand-in:
-// registration back to the login screen, the service's message over the main screen, the
+// registration back to the login screen, the service's message over the main screen (and not
+// once its user has logged out; again the next day once the passcode has opened the lock), the
 // account-deletion page and the headers the service received, the export, the comment mail and
 // the entries of More and About, each through its real controls.
 #include "fakes/DesktopUrlRecorder.h"
+#include "fakes/ManualClock.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AccountDeletionRequest.h"
+#include "shell/GlobalActions.h"
+#include "shell/LedgerwickAppDelegate.h"
+#include "shell/PassCodeStore.h"
 #include "shell/WhatsNewStorage.h"
 #include "shell/ui/DeleteAccountWebViewController.h"
 #include "shell/ui/DescriptionViewController.h"
@@ -17,6 +22,7 @@
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/ToDevelopersViewController.h"
 #include "shell/ui/WhatsNewViewController.h"
+#include "shell/ui/WindowLock.h"
 #include "shell_ui/ShellFixture.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "shopping/ui/PurchaseGroupeList.h"
@@ -30,6 +36,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrlQuery>
 
 namespace {
@@ -208,6 +215,69 @@ TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScri
     alerts.press(*visibleAlertWith(question), Localized("Да"));
     ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
     EXPECT_FALSE(WhatsNewStorage(UserDefaults::standard()).load().has_value());
+}
+
+TEST_F(MoreScreensTest, AMessageStillOnItsWayAtLogoutIsNeitherShownNorRemembered)
+{
+    service.withData([](StandinData& data) { data.setWhatsNew(QJsonObject{{"id", 4}, {"text", "<p>Поздно</p>"}}); });
+    constexpr int answerDelayMs = 3000; // far longer than the logout takes
+    service.faults().add("whatsNew", ScriptedFault::delay(answerDelayMs));
+    ShellDevice app;
+    logIn(app);
+    ASSERT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
+    app.shell.actions().doLogout();
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+
+    spinEventLoop(answerDelayMs + 1500); // past the answer and the pause before a sheet
+    EXPECT_EQ(app.shell.tabs().presentedViewController(), nullptr);
+    EXPECT_FALSE(WhatsNewStorage(UserDefaults::standard()).load().has_value()) << "the next login asks again";
+}
+
+TEST_F(MoreScreensTest, TheNextDaysMessageComesOnceThePasscodeOpensTheLockAfterTheBackground)
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    ShellDevice app;
+    logIn(app);
+    ASSERT_TRUE(waitUntil([] { return WhatsNewStorage(UserDefaults::standard()).load().has_value(); }))
+        << "the login asked and got no message";
+    service.withData([](StandinData& data) { data.setWhatsNew(QJsonObject{{"id", 9}, {"text", "<p>Завтра</p>"}}); });
+    // The passcode switched on as the settings screen leaves it, and off again afterwards.
+    const auto passCodeSwitch = [](bool on) {
+        QVariantMap stored = UserDefaults::standard().dictionaryForKey("Settings");
+        stored.insert("isPassCode", on);
+        UserDefaults::standard().setValue("Settings", stored);
+        AppSettingsScanner::sharedAppSettings().updateSettings();
+    };
+    const struct Unlocked {
+        std::function<void(bool)> passCodeSwitch;
+        ~Unlocked()
+        {
+            PassCodeStore::remove();
+            passCodeSwitch(false);
+        }
+    } unlockedAfterwards{passCodeSwitch};
+    PassCodeStore::store(QStringLiteral("1357"));
+    passCodeSwitch(true);
+
+    LedgerwickAppDelegate& delegate = app.shell.appDelegate();
+    delegate.applicationWillResignActive();
+    delegate.applicationDidEnterBackground();
+    clock.advanceSeconds(24 * 3600);
+    delegate.applicationWillEnterForeground();
+    delegate.applicationDidBecomeActive();
+    WindowLock& lock = app.shell.windowLock();
+    ASSERT_TRUE(lock.isPassCodeViewShown());
+    spinEventLoop(100);
+    EXPECT_EQ(service.log().entries("whatsNew").size(), 1) << "nothing is asked while the passcode is";
+
+    for (int number = 1; number <= 4; ++number)
+        QTest::keyClick(lock.passCode()->passCodeITextItem(number), "1357"[number - 1]);
+    EXPECT_FALSE(lock.isPassCodeViewShown());
+    ASSERT_TRUE(waitUntil([&] { return app.shell.tabs().presentedViewController() != nullptr; }));
+    auto* sheet = qobject_cast<NavigationController*>(app.shell.tabs().presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_NE(qobject_cast<WhatsNewViewController*>(sheet->topViewController()), nullptr);
+    EXPECT_EQ(service.log().entries("whatsNew").size(), 2);
 }
 
 TEST_F(MoreScreensTest, TheDeletionPageIsAskedForWithTheCredentialHeaders)

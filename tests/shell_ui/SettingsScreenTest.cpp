@@ -5,6 +5,7 @@
 #include "EntryStoreFixture.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/OperationsViewController.h"
+#include "fakes/FakeAuthenticator.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/AppGroupStore.h"
@@ -42,7 +43,9 @@ protected:
 
         S::Hooks hooks;
         hooks.pinCodeEnabled = [this] { ++passCodeScreens; };
-        hooks.canEvaluateBiometrics = [this] { return fingerprintReader; };
+        hooks.canEvaluateBiometrics = [this](QObject* context, std::function<void(bool)> answer) {
+            reader.canEvaluatePolicy(context, std::move(answer));
+        };
         hooks.initUpdateTimer = [this] { ++timerRestarts; };
         hooks.isSyncProcess = [this] { return syncRunning; };
         screen = new S({{*lookups, *ui, defaults}, [] { return false; }}, std::move(hooks));
@@ -109,7 +112,7 @@ protected:
     std::unique_ptr<NavigationController> navigation;
     int passCodeScreens = 0;
     int timerRestarts = 0;
-    bool fingerprintReader = false;
+    FakeAuthenticator reader;
 };
 
 TEST_F(SettingsScreenTest, TheRememberSwitchesAreStoredAndAppliedAtOnce)
@@ -216,13 +219,14 @@ TEST_F(SettingsScreenTest, TouchIdIsOnlyStoredWhereAFingerprintCanBeChecked)
         EXPECT_EQ(S::touchIdRefusalText(m.model), Localized(m.refusal)) << m.model;
 
     // No reader: refused, nothing stored.
+    reader.available = false;
     tapRow(S::generalSection, S::touchIdRow);
     ASSERT_TRUE(lastAlert().has_value());
     EXPECT_FALSE(stored("isTouchId").toBool());
     EXPECT_FALSE(checked(S::generalSection, S::touchIdRow));
 
     // A reader: on, then off, which also clears the older top-level value the lock honours.
-    fingerprintReader = true;
+    reader.available = true;
     UserDefaults::standard().setValue("isTouchId", true);
     tapRow(S::generalSection, S::touchIdRow);
     EXPECT_TRUE(stored("isTouchId").toBool());
@@ -233,10 +237,29 @@ TEST_F(SettingsScreenTest, TouchIdIsOnlyStoredWhereAFingerprintCanBeChecked)
 
     // Stored on, but the reader is gone by the time the screen shows again: switched off.
     tapRow(S::generalSection, S::touchIdRow);
-    fingerprintReader = false;
+    reader.available = false;
     reappear();
     EXPECT_FALSE(stored("isTouchId").toBool());
     EXPECT_FALSE(checked(S::generalSection, S::touchIdRow));
+}
+
+TEST_F(SettingsScreenTest, TheTouchIdSwitchWaitsForTheReaderWithoutHoldingTheScreen)
+{
+    reader.holdsAvailability = true;
+    tapRow(S::generalSection, S::touchIdRow);
+    EXPECT_FALSE(stored("isTouchId").toBool()) << "nothing stored before the reader answered";
+    EXPECT_FALSE(lastAlert().has_value());
+    reader.answerAvailability();
+    EXPECT_TRUE(stored("isTouchId").toBool());
+    EXPECT_TRUE(checked(S::generalSection, S::touchIdRow));
+
+    // The screen is gone when a slow reader says it cannot check: nothing is refused or stored.
+    tapRow(S::generalSection, S::touchIdRow);
+    navigation.reset();
+    reader.available = false;
+    reader.answerAvailability();
+    EXPECT_FALSE(lastAlert().has_value());
+    EXPECT_TRUE(stored("isTouchId").toBool());
 }
 
 TEST_F(SettingsScreenTest, ThePasscodeSwitchCallsTheLockAndIsOffAgainWithoutACode)

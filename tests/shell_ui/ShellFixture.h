@@ -5,6 +5,7 @@
 #include "entry/SavedSelections.h"
 #include "entry/core/FastOperationsLoader.h"
 #include "foundation/GlobalState.h"
+#include "foundation/UserStateDictionary.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "platform/UserDefaults.h"
@@ -109,6 +110,17 @@ protected:
 
     // The device state of a tablet, for a test that builds the tablet's shell.
     static void becomeTablet() { initGlobalState(DeviceTraits{true, 0.0}); }
+
+    // The user has not seen the introduction of SMS import yet (the per-user state outlives a
+    // test), and nobody is logged in.
+    static void introductionDueFor(const QString& email)
+    {
+        EngineDevice probe(email, password);
+        EXPECT_EQ(probe.login(), true);
+        UserStateDictionary::setValueForKey(probe.engine().userIdentString(), QStringLiteral("showNewSmsFeatureScreen"),
+                                            QVariant());
+        resetCurrentUserState();
+    }
 
     bool alertShown(const QString& title, const QString& message)
     {

@@ -4,8 +4,8 @@
 // ordinary login whose first load fills the store and whose expense reaches a second member of
 // the family, logout while a run is active, the automatic login from the keyring, no password in
 // any file, a passcode that locks the window at start and after a long pause, the introduction of
-// SMS import once per user, and a bought shopping-list item turned into an expense that shows in
-// the day's history.
+// SMS import once per user (the service's message is asked for once it is closed), and a bought
+// shopping-list item turned into an expense that shows in the day's history.
 #include "entry/SavedSelections.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/FinanceViewController.h"
@@ -28,6 +28,7 @@
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/PassCodeStore.h"
+#include "shell/WhatsNewStorage.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/PassCode.h"
 #include "shell/ui/RootTabBarController.h"
@@ -150,7 +151,11 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
         << "the built-in password is not remembered";
     // The service's message is asked for once after login; no run may follow.
     ASSERT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
-    const auto requestsAfterLogin = service.log().entries().size();
+    // Back from the background the message may be asked for again; that is no run.
+    const auto requestsOtherThanTheMessage = [&] {
+        return service.log().entries().size() - service.log().entries("whatsNew").size();
+    };
+    const auto requestsAfterLogin = requestsOtherThanTheMessage();
 
     // Every road to a run: the timer, activation, the background with period -1.
     LedgerwickAppDelegate& delegate = app.shell.appDelegate();
@@ -167,7 +172,7 @@ TEST_F(ShellScreensTest, TheDemoAccountEntersAndNeverSynchronises)
     app.device.engine().executeSynchronization();
     spinEventLoop(300);
     EXPECT_FALSE(app.device.engine().isSyncProcess());
-    EXPECT_EQ(service.log().entries().size(), requestsAfterLogin);
+    EXPECT_EQ(requestsOtherThanTheMessage(), requestsAfterLogin);
 
     // The More tab leads to the SMS and receipts history and to the shopping lists.
     RootTabBarController& tabs = app.shell.tabs();
@@ -348,8 +353,6 @@ TEST_P(ShellInBothLayouts, APasswordChangedElsewhereIsAskedForDuringARunAndTheRu
         data.mutableUser(data.userByEmail(annaEmail)->id)->password = changed;
         return 0;
     });
-    const auto runsBefore = service.log().entries("getCurrentRevision").size();
-
     app.shell.syncScreen().syncButton()->click();
     const QString refused = Localized("InvalidLoginPassword");
     ASSERT_TRUE(alertShown(Localized("Synchronization failed"), refused));
@@ -365,6 +368,8 @@ TEST_P(ShellInBothLayouts, APasswordChangedElsewhereIsAskedForDuringARunAndTheRu
     const auto entry = alerts.visible().back();
     ASSERT_EQ(alerts.alert(entry).textFields.size(), 1);
     EXPECT_TRUE(alerts.alert(entry).textFields.front().secure);
+    // Counted from here: the refused run asked for the revision too.
+    const auto runsBefore = service.log().entries("getCurrentRevision").size();
     alerts.press(entry, Localized("Enter"), {changed});
 
     // The login with the new password is followed by a run of its own.
@@ -486,14 +491,8 @@ TEST_F(ShellScreensTest, TheKeyringAloneHoldsThePasswordAndGivesTheAutomaticLogi
 
 TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARestart)
 {
-    const QString ident = [] {
-        EngineDevice probe(borisEmail, password);
-        EXPECT_EQ(probe.login(), true);
-        return probe.engine().userIdentString();
-    }();
-    // The per-user state outlives a test run: Boris has not seen the introduction yet.
-    UserStateDictionary::setValueForKey(ident, QStringLiteral("showNewSmsFeatureScreen"), QVariant());
-    resetCurrentUserState();
+    introductionDueFor(borisEmail);
+    WhatsNewStorage(UserDefaults::standard()).reset();
     {
         ShellDevice app;
         app.keepsSmsIntroduction = true;
@@ -501,8 +500,11 @@ TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARe
         ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
         auto* introduction = qobject_cast<NewSmsFeatureScreen*>(app.shell.rootView().currentWidget());
         ASSERT_NE(introduction, nullptr);
+        spinEventLoop(100);
+        EXPECT_TRUE(service.log().entries("whatsNew").isEmpty()) << "the service's message waits for it";
         introduction->laterButton()->click();
         EXPECT_EQ(app.shell.rootView().currentWidget(), &app.shell.tabs());
+        EXPECT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
         ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
     }
     resetCurrentUserState();

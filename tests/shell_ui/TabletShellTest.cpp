@@ -2,7 +2,8 @@
 // buttons and chosen by tap and by key, the operation screen beside the balance panel, the
 // history alone in the middle, the panel's options, the panel's split following the
 // synchronisation screen's result during real runs, a link that leaves the layout alone, form
-// sheets, and new screens for the next user after a logout.
+// sheets, new screens for the next user after a logout, and the service's message asked for once
+// the introduction of SMS import is closed.
 #include "ShellFixture.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
@@ -16,8 +17,10 @@
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
 #include "shell/ui/HalfSplitController.h"
+#include "shell/WhatsNewStorage.h"
 #include "shell/ui/MenuController.h"
 #include "shopping/ui/PurchaseGroupeList.h"
+#include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "sync/ui/SyncViewController.h"
 
@@ -239,6 +242,21 @@ TEST_F(TabletShellTest, AfterALogoutTheNextUserGetsNewScreens)
     EXPECT_NE(split.leftController(), nullptr);
     EXPECT_EQ(split.leftController(), split.financeController());
     EXPECT_TRUE(split.rightController()->isVisible());
+}
+
+TEST_F(TabletShellTest, TheServicesMessageIsAskedForOnceTheIntroductionsSheetIsClosed)
+{
+    introductionDueFor(annaEmail);
+    WhatsNewStorage(UserDefaults::standard()).reset();
+    const auto app = loggedIn();
+    auto* sheet = qobject_cast<NavigationController*>(app->shell.split().presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    auto* introduction = qobject_cast<NewSmsFeatureScreen*>(sheet->topViewController());
+    ASSERT_NE(introduction, nullptr);
+    spinEventLoop(100);
+    EXPECT_TRUE(service.log().entries("whatsNew").isEmpty()) << "the service's message waits for it";
+    introduction->laterButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
 }
 
 // A screen the application adds to the main menu opens as a form sheet, once however often it is

@@ -1,4 +1,5 @@
-// Shared main of the screen tests: a QApplication (offscreen platform, set by CTest).
+// Shared main of the screen tests: a fresh scratch home for the run, a QApplication (offscreen
+// platform, set by CTest).
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    const TestEnvironment environment;
     QApplication app(argc, argv);
-    prepareTestEnvironment();
     return RUN_ALL_TESTS();
 }

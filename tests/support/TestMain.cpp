@@ -1,5 +1,5 @@
-// Shared main of the widget-free test programs: a QCoreApplication for queues,
-// timers and MainQueue, then every GoogleTest case.
+// Shared main of the widget-free test programs: a fresh scratch home for the run, a
+// QCoreApplication for queues, timers and MainQueue, then every GoogleTest case.
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    const TestEnvironment environment;
     QCoreApplication app(argc, argv);
-    prepareTestEnvironment();
     return RUN_ALL_TESTS();
 }

@@ -100,10 +100,10 @@ void SettingsViewController::viewWillAppear()
         settings.setIsPassCode(false);
         unassignedPassCode();
     }
-    if (!hooks_.canEvaluateBiometrics()) {
-        preferences_.insert(QStringLiteral("isTouchId"), false);
-        defaults.setValue(settingsKey, preferences_);
-    }
+    hooks_.canEvaluateBiometrics(this, [this](bool canEvaluate) {
+        if (!canEvaluate)
+            switchOffTouchId();
+    });
     isPassCode_ = preferences_.value(QStringLiteral("isPassCode")).toBool();
     isRememberPassword_ = preferences_.value(QStringLiteral("password")).toBool();
     isRememberFieldValues_ = preferences_.value(QStringLiteral("rememberChoices")).toBool();
@@ -304,16 +304,27 @@ void SettingsViewController::unassignedPassCode()
 
 void SettingsViewController::touchIdAction()
 {
-    if (hooks_.canEvaluateBiometrics()) {
-        preferences_.insert(QStringLiteral("isTouchId"), isTouchId_);
-        // The older top-level value counts for the lock too.
-        if (!isTouchId_)
-            UserDefaults::standard().setValue(QStringLiteral("isTouchId"), QString(QLatin1String("")));
-        updateDefaults();
-    } else {
-        AlertHelper::showAlertFromWithMessage(this, touchIdRefusalText(QSysInfo::currentCpuArchitecture()));
-        isTouchId_ = false;
-    }
+    // Each answer stores the switch as it stands by then, so quick taps end as the last one asked.
+    hooks_.canEvaluateBiometrics(this, [this](bool canEvaluate) {
+        if (canEvaluate) {
+            preferences_.insert(QStringLiteral("isTouchId"), isTouchId_);
+            // The older top-level value counts for the lock too.
+            if (!isTouchId_)
+                UserDefaults::standard().setValue(QStringLiteral("isTouchId"), QString(QLatin1String("")));
+            updateDefaults();
+        } else {
+            AlertHelper::showAlertFromWithMessage(this, touchIdRefusalText(QSysInfo::currentCpuArchitecture()));
+            isTouchId_ = false;
+        }
+        table_->reloadData();
+    });
+}
+
+void SettingsViewController::switchOffTouchId()
+{
+    isTouchId_ = false;
+    preferences_.insert(QStringLiteral("isTouchId"), false);
+    UserDefaults::standard().setValue(settingsKey, preferences_);
     table_->reloadData();
 }
 

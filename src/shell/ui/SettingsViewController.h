@@ -26,8 +26,9 @@ public:
         // The lock's passcode screen: sets a new code, or checks the stored one before the
         // passcode is switched off.
         std::function<void()> pinCodeEnabled;
-        // Whether a fingerprint can be checked on this machine (a reader with an enrolled finger).
-        std::function<bool()> canEvaluateBiometrics;
+        // Asks whether a fingerprint can be checked on this machine (a reader with an enrolled
+        // finger). The answer comes later, on the main thread, unless `context` is gone by then.
+        std::function<void(QObject* context, std::function<void(bool)> answer)> canEvaluateBiometrics;
         // Restarts the automatic synchronisation timer with the stored period.
         std::function<void()> initUpdateTimer;
         std::function<bool()> isSyncProcess;
@@ -76,6 +77,8 @@ private:
     void passCodeAction();
     void unassignedPassCode();
     void touchIdAction();
+    // The machine cannot check fingerprints: the switch is off and stored off.
+    void switchOffTouchId();
     void showServerAddressAlert();
     // Stores the copy as "Settings" and has the settings store apply it.
     void updateDefaults();

@@ -25,6 +25,11 @@ void ShellRootView::setLoginViewAsRoot()
         setCurrentWidget(login_);
 }
 
+bool ShellRootView::isMainScreenRoot() const
+{
+    return currentWidget() == main_;
+}
+
 void ShellRootView::setMainScreenAsRoot()
 {
     if (showFirstScreen_)

@@ -22,6 +22,7 @@ public:
 
     void setLoginViewAsRoot() override;
     void setMainScreenAsRoot() override;
+    bool isMainScreenRoot() const override;
 
 private:
     NavigationController* login_;

@@ -55,6 +55,10 @@ void WindowLock::invokePassCodeView()
     if (!passCode_) {
         passCode_ = new PassCode(&content_);
         passCode_->hide();
+        connect(passCode_, &PassCode::passCodeCompleted, this, [this] {
+            if (passCodeCompleted_)
+                passCodeCompleted_();
+        });
     }
     // Only a lock worth its code hides the content behind a blur.
     if (PassCodeStore::isSet())

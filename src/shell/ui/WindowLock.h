@@ -2,11 +2,14 @@
 // The lock's layers over the window's content: the cover, a plain sheet that hides the content
 // while the application is not active or a fingerprint is checked, and the passcode view,
 // made on first use and kept for the process. Both follow the size of the content they cover.
+// Whoever listens hears when the passcode has opened the lock.
 #include "shell/LockScreens.h"
 #include "shell/ui/PassCode.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class QWidget;
 
@@ -21,6 +24,9 @@ public:
     void invokePassCodeView() override;
     bool isPassCodeViewShown() const override;
 
+    // Runs each time the right code has been entered and the passcode view closed.
+    void setPassCodeCompleted(std::function<void()> completed) { passCodeCompleted_ = std::move(completed); }
+
     bool isCovered() const { return !cover_.isNull(); }
     // None before the view was first asked for.
     PassCode* passCode() const { return passCode_; }
@@ -34,4 +40,5 @@ private:
     QWidget& content_;
     QPointer<QWidget> cover_;
     QPointer<PassCode> passCode_;
+    std::function<void()> passCodeCompleted_;
 };
