@@ -51,7 +51,6 @@ public:
     // Set before the login by a test that looks at the introduction itself.
     bool keepsSmsIntroduction = false;
 
-
     LoginViewController& login() { return shell.login(); }
     bool onLoginScreen() { return shell.rootView().isLoginRoot(); }
     void logIn(const QString& email, const QString& pass)

@@ -63,10 +63,12 @@ protected:
         becomeTablet();
     }
 
-    // A device logged in as Anna, its first load done.
-    std::unique_ptr<ShellDevice> loggedIn()
+    // A device logged in as Anna, its first load done; the introduction of SMS import is left on
+    // show for a test that looks at it.
+    std::unique_ptr<ShellDevice> loggedIn(bool keepsSmsIntroduction = false)
     {
         auto app = std::make_unique<ShellDevice>(ScreenPresenter::Idiom::tablet);
+        app->keepsSmsIntroduction = keepsSmsIntroduction;
         app->logIn(annaEmail, password);
         EXPECT_TRUE(waitUntil([&] { return !app->onLoginScreen() && !app->device.engine().isSyncProcess(); }));
         return app;
@@ -248,7 +250,7 @@ TEST_F(TabletShellTest, TheServicesMessageIsAskedForOnceTheIntroductionsSheetIsC
 {
     introductionDueFor(annaEmail);
     WhatsNewStorage(UserDefaults::standard()).reset();
-    const auto app = loggedIn();
+    const auto app = loggedIn(true);
     auto* sheet = qobject_cast<NavigationController*>(app->shell.split().presentedViewController());
     ASSERT_NE(sheet, nullptr);
     auto* introduction = qobject_cast<NewSmsFeatureScreen*>(sheet->topViewController());
