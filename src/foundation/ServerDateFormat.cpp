@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString dateTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -20,6 +23,28 @@ int digits(const QString& text, qsizetype from, qsizetype count)
     return value;
 }
 
+// The day and the wall time of a server date text. The service writes one shape only, so the
+// fields are read at their fixed places: a general pattern parser costs a fifth of a large import.
+std::optional<std::pair<QDate, QTime>> partsOf(const QString& text)
+{
+    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')
+        || text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
+        return std::nullopt;
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int dayOfMonth = digits(text, 8, 2);
+    const int hour = digits(text, 11, 2);
+    const int minute = digits(text, 14, 2);
+    const int second = digits(text, 17, 2);
+    if (year < 0 || month < 0 || dayOfMonth < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    const QDate day(year, month, dayOfMonth);
+    const QTime time(hour, minute, second);
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return std::pair{day, time};
+}
+
 } // namespace
 
 QString ServerDateFormat::stringFromDate(const QDateTime& date)
@@ -29,28 +54,20 @@ QString ServerDateFormat::stringFromDate(const QDateTime& date)
 
 QDateTime ServerDateFormat::dateFromString(const QString& text)
 {
-    // The service writes one shape only, so the fields are read at their fixed places: a general
-    // pattern parser costs a fifth of a large import.
-    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')
-        || text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
+    const std::optional<std::pair<QDate, QTime>> parts = partsOf(text);
+    if (!parts)
         return {};
-    const int year = digits(text, 0, 4);
-    const int month = digits(text, 5, 2);
-    const int dayOfMonth = digits(text, 8, 2);
-    const int hour = digits(text, 11, 2);
-    const int minute = digits(text, 14, 2);
-    const int second = digits(text, 17, 2);
-    if (year < 0 || month < 0 || dayOfMonth < 0 || hour < 0 || minute < 0 || second < 0)
-        return {};
-    const QDate day(year, month, dayOfMonth);
-    const QTime time(hour, minute, second);
-    if (!day.isValid() || !time.isValid())
-        return {};
+    const auto& [day, time] = *parts;
     const QDateTime local(day, time, Qt::LocalTime);
     if (local.isValid())
         return local;
     // The wall time does not exist (clocks moved forward): count the seconds from midnight.
     return day.startOfDay(Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
+}
+
+bool ServerDateFormat::isDateText(const QString& text)
+{
+    return partsOf(text).has_value();
 }
 
 QString ServerDateFormat::dayStringFromDate(const QDateTime& date)

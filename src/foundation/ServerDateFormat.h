@@ -10,5 +10,8 @@ public:
     // An invalid QDateTime when the text does not match the pattern. A wall time that the
     // clocks skip on a daylight-saving day is read as the same time after the change.
     static QDateTime dateFromString(const QString& text);
+    // Whether dateFromString reads a date from the text, without building it: a local date costs
+    // a look at the system's time zone.
+    static bool isDateText(const QString& text);
     static QString dayStringFromDate(const QDateTime& date);
 };

@@ -115,6 +115,7 @@ TEST(ServerDateTest, FixedReaderAgreesWithTheGeneralParser)
             const QString string = QLatin1String(text);
             const QDateTime general = QDateTime::fromString(string, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             EXPECT_EQ(ServerDateFormat::dateFromString(string), general) << zoneName << " " << text;
+            EXPECT_EQ(ServerDateFormat::isDateText(string), general.isValid()) << zoneName << " " << text;
         }
     }
 }
