@@ -1,8 +1,9 @@
 #pragma once
 // A record list answer read with XmlReplyStream, one record at a time, so that neither the reply's
-// tree nor its folded answer is ever held whole. Each child of the result element is folded as the
-// tree reading folds it (XmlFolding), taken as one record of the keyed map the service sends, its
-// nulls pruned, and checked by ReplyValidator; the records are handed on in batches.
+// tree nor its folded answer is ever held whole. Each child of the result element is folded
+// straight from the reader's nodes as the tree reading would fold it (RecordItemFold), taken as
+// one record of the keyed map the service sends, and checked by ReplyValidator; the records are
+// handed on in batches.
 //
 // Only the usual shape is read this way: "item" children that each fold to a key and a value,
 // with no key twice and no text of the result's own. Any other shape is "unusual": the caller then
@@ -10,12 +11,10 @@
 //
 // Batches are handed on before the reply has been read to its end; they count only when the
 // verdict is Read. A taker that writes them keeps its writes open until then.
-#include "sync/protocol/NodeDescription.h"
 #include "sync/protocol/ReplyEnvelope.h"
 #include "sync/protocol/XmlFolding.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -49,10 +48,6 @@ public:
     Collected collect(const QByteArray& reply, XMLParsing& parser) const;
 
 private:
-    // The record of one child: none when the answer is of an unusual shape, an invalid QVariant
-    // when the record folds to nothing.
-    std::optional<QVariant> recordOf(NodeDescription& child, QSet<QString>& keys) const;
-
     QString resultName_;
     qint32 requestKind_;
     XmlFolding folding_;

@@ -16,7 +16,7 @@ using Kind = SOAPRequestDataProvider::RequestKind;
 enum class Value { Revision, LoginIdent, OwnerIdent, Id, Reference, Integer, Date, OperationType };
 
 struct Field {
-    const char* key;
+    QString key;
     Value value;
     bool required = false;
 };
@@ -34,48 +34,62 @@ struct AnswerRule {
 
 const std::vector<AnswerRule>& answerRules()
 {
-    static const std::vector<Field> objectFields{
-        {"id", Value::Id, true}, {"parent_id", Value::Reference}, {"budget_family_id", Value::Id}};
+    static const std::vector<Field> objectFields{{QStringLiteral("id"), Value::Id, true},
+                                                 {QStringLiteral("parent_id"), Value::Reference},
+                                                 {QStringLiteral("budget_family_id"), Value::Id}};
     static const std::vector<AnswerRule> rules{
         {{Kind::GetCurrentRevision}, Shape::Text, Value::Revision, {}},
         {{Kind::GetUserIdByLogin}, Shape::Text, Value::LoginIdent, {}},
         {{Kind::GetChangeList},
          Shape::List,
          {},
-         {{"object_id", Value::Id, true}, {"object_type_id", Value::Integer, true}, {"action_id", Value::Integer, true}}},
+         {{QStringLiteral("object_id"), Value::Id, true},
+          {QStringLiteral("object_type_id"), Value::Integer, true},
+          {QStringLiteral("action_id"), Value::Integer, true}}},
         {{Kind::GetCategoryList, Kind::GetSourceList}, Shape::List, {}, objectFields},
         {{Kind::GetPlaceList},
          Shape::List,
          {},
-         {{"id", Value::Id, true}, {"budget_family_id", Value::Id}, {"purse_of_nuid", Value::OwnerIdent}}},
-        {{Kind::GetCurrencyList, Kind::GetTagList}, Shape::List, {}, {{"id", Value::Id, true}, {"family_id", Value::Id}}},
-        {{Kind::GetOrderList}, Shape::List, {}, {{"id", Value::Id, true}, {"user_id", Value::OwnerIdent}}},
+         {{QStringLiteral("id"), Value::Id, true},
+          {QStringLiteral("budget_family_id"), Value::Id},
+          {QStringLiteral("purse_of_nuid"), Value::OwnerIdent}}},
+        {{Kind::GetCurrencyList, Kind::GetTagList},
+         Shape::List,
+         {},
+         {{QStringLiteral("id"), Value::Id, true}, {QStringLiteral("family_id"), Value::Id}}},
+        {{Kind::GetOrderList},
+         Shape::List,
+         {},
+         {{QStringLiteral("id"), Value::Id, true}, {QStringLiteral("user_id"), Value::OwnerIdent}}},
         {{Kind::GetAccumList},
          Shape::List,
          {},
-         {{"id", Value::Id, true},
-          {"family_id", Value::Id},
-          {"order_id", Value::Reference},
-          {"sum_currency_id", Value::Reference},
-          {"place_id", Value::Reference},
-          {"user_id", Value::OwnerIdent},
-          {"created", Value::Date}}},
+         {{QStringLiteral("id"), Value::Id, true},
+          {QStringLiteral("family_id"), Value::Id},
+          {QStringLiteral("order_id"), Value::Reference},
+          {QStringLiteral("sum_currency_id"), Value::Reference},
+          {QStringLiteral("place_id"), Value::Reference},
+          {QStringLiteral("user_id"), Value::OwnerIdent},
+          {QStringLiteral("created"), Value::Date}}},
         {{Kind::GetRecordList},
          Shape::Records,
          {},
-         {{"id", Value::Id, true},
-          {"operation_date", Value::Date, true},
-          {"operation_type", Value::OperationType, true},
-          {"budget_object_id", Value::Reference},
-          {"place_id", Value::Reference},
-          {"currency_id", Value::Reference},
-          {"server_change_id", Value::Reference},
-          {"server_move_id", Value::Reference}}},
+         {{QStringLiteral("id"), Value::Id, true},
+          {QStringLiteral("operation_date"), Value::Date, true},
+          {QStringLiteral("operation_type"), Value::OperationType, true},
+          {QStringLiteral("budget_object_id"), Value::Reference},
+          {QStringLiteral("place_id"), Value::Reference},
+          {QStringLiteral("currency_id"), Value::Reference},
+          {QStringLiteral("server_change_id"), Value::Reference},
+          {QStringLiteral("server_move_id"), Value::Reference}}},
         {{Kind::SetPlaceList, Kind::SetAccumList, Kind::SetCurrencyList, Kind::SetRecordList},
          Shape::List,
          {},
-         {{"client_id", Value::Id}, {"server_id", Value::Id}}},
-        {{Kind::GetBalance}, Shape::List, {}, {{"place_id", Value::Id}, {"currency_id", Value::Id}}},
+         {{QStringLiteral("client_id"), Value::Id}, {QStringLiteral("server_id"), Value::Id}}},
+        {{Kind::GetBalance},
+         Shape::List,
+         {},
+         {{QStringLiteral("place_id"), Value::Id}, {QStringLiteral("currency_id"), Value::Id}}},
     };
     return rules;
 }
@@ -115,7 +129,7 @@ bool fits(Value value, const QString& text)
     case Value::Integer:
         return isInt32(text);
     case Value::Date:
-        return ServerDateFormat::dateFromString(text).isValid();
+        return ServerDateFormat::isDateText(text);
     case Value::OperationType: {
         const qint32 type = isInt32(text) ? text.toInt() : 0;
         return type == Record::income || type == Record::expense || type == Record::transfer || type == Record::exchange;
@@ -159,28 +173,31 @@ QString quoted(const QVariant& value)
     return QLatin1Char('"') + text.left(kQuoted) + (text.size() > kQuoted ? QStringLiteral("...\"") : QStringLiteral("\""));
 }
 
-std::optional<QString> problemInValue(Value value, const QVariant& found, const QString& what)
+// `what` names the value for the report; it is only asked for when something is wrong, as a
+// large list is checked item by item and field by field.
+template <class What>
+std::optional<QString> problemInValue(Value value, const QVariant& found, const What& what)
 {
-    if (found.typeId() == QMetaType::QString && fits(value, found.toString()))
+    if (found.typeId() == QMetaType::QString && fits(value, *static_cast<const QString*>(found.constData())))
         return std::nullopt;
-    return QStringLiteral("%1 is not %2: %3").arg(what, meaning(value), quoted(found));
+    return QStringLiteral("%1 is not %2: %3").arg(what(), meaning(value), quoted(found));
 }
 
 std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index)
 {
-    const QString where = QStringLiteral("item %1").arg(index + 1);
+    const auto where = [index] { return QStringLiteral("item %1").arg(index + 1); };
     if (item.typeId() != QMetaType::QVariantMap)
-        return QStringLiteral("%1 is not a dictionary: %2").arg(where, quoted(item));
-    const QVariantMap map = item.toMap();
+        return QStringLiteral("%1 is not a dictionary: %2").arg(where(), quoted(item));
+    const auto& map = *static_cast<const QVariantMap*>(item.constData());
     for (const Field& field : rule.fields) {
-        const QString key = QLatin1String(field.key);
-        const auto found = map.constFind(key);
+        const auto found = map.constFind(field.key);
         if (found == map.constEnd()) {
             if (field.required)
-                return QStringLiteral("%1 has no \"%2\"").arg(where, key);
+                return QStringLiteral("%1 has no \"%2\"").arg(where(), field.key);
             continue;
         }
-        if (auto problem = problemInValue(field.value, *found, QStringLiteral("\"%1\" of %2").arg(key, where)))
+        const auto what = [&] { return QStringLiteral("\"%1\" of %2").arg(field.key, where()); };
+        if (auto problem = problemInValue(field.value, *found, what))
             return problem;
     }
     return std::nullopt;
@@ -216,7 +233,7 @@ std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVari
     if (!rule)
         return std::nullopt;
     if (rule->shape == Shape::Text)
-        return problemInValue(rule->text, answer, QStringLiteral("the answer"));
+        return problemInValue(rule->text, answer, [] { return QStringLiteral("the answer"); });
     if (!answer.isValid())
         return std::nullopt; // no data
     const bool container = answer.typeId() == QMetaType::QVariantList

@@ -63,9 +63,11 @@ ReplyEnvelope::Content XmlReplyStream::read(const QByteArray& xml, const Child& 
     if (xml.isEmpty() || xml.size() > INT_MAX)
         return ReplyEnvelope::Content::Unreadable;
     XmlDocument::initialiseLibrary();
+    // Compact: a short text lives inside its node, one allocation less per node; the nodes are
+    // only ever read here.
     std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
         xmlReaderForMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT),
         xmlFreeTextReader);
     if (!reader)
         return ReplyEnvelope::Content::Unreadable;
@@ -85,15 +87,17 @@ ReplyEnvelope::Content XmlReplyStream::read(const QByteArray& xml, const Child& 
         if (type == XML_READER_TYPE_DOCUMENT_TYPE)
             return ReplyEnvelope::Content::Unreadable;
         if (inResult && depth == 4) {
-            // A whole child of the result: described, handed on, then freed by the reader.
+            // A whole child of the result: handed on, then freed by the reader.
             xmlNode* node = xmlTextReaderExpand(reader.get());
             if (!node)
                 return ReplyEnvelope::Content::Unreadable;
             if (node->type == XML_ELEMENT_NODE)
                 walk.named += (!node->ns && xmlStrEqual(node->name, resultName) ? 1 : 0)
                               + ReplyEnvelope::elementsNamed(node, name);
-            if (auto description = describer.describe(node, &result))
-                child(*description);
+            if (node->type == XML_TEXT_NODE && node->content && *node->content)
+                describer.describe(node, &result); // joined into the result's text
+            else
+                child(node);
             status = xmlTextReaderNext(reader.get());
             continue;
         }

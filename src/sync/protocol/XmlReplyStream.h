@@ -2,11 +2,11 @@
 // One reply read front to back with libxml2's streaming reader, so a large reply is never held
 // as a tree: the same strict, closed reading as XmlDocument (no entity substitution, no network,
 // no DTD, no huge-document mode, a DOCTYPE makes the reply unreadable) and the same one shape of
-// ReplyEnvelope, checked as the elements go by. Each child of the result element is described as
-// it completes (XmlNodeDescriber) and handed on; the reader frees it when it moves past it. The
+// ReplyEnvelope, checked as the elements go by. Each child of the result element is handed on as
+// libxml2's node once it is complete, for the taker to read as it needs, and the reader frees it
+// when it moves past it; text between the children is joined into the result's own text. The
 // verdict comes at the end, after the last byte: a reply that breaks off or turns out to be of
 // another shape after some children were handed on is still unreadable.
-#include "sync/protocol/NodeDescription.h"
 #include "sync/protocol/ReplyEnvelope.h"
 
 #include <QByteArray>
@@ -14,13 +14,16 @@
 
 #include <functional>
 
+struct _xmlNode;
+
 class XmlReplyStream {
 public:
-    using Child = std::function<void(NodeDescription&)>;
+    // The node and its subtree are the reader's: valid only during the call.
+    using Child = std::function<void(_xmlNode*)>;
 
     XmlReplyStream(QString resultName, std::function<QString(const QString&)> decodeEntities);
 
-    // Reads the whole reply; `child` gets each described child of the result element, in order.
+    // Reads the whole reply; `child` gets each child of the result element but its text, in order.
     // The result element's own text, joined as the tree reading joins it, is in resultText().
     ReplyEnvelope::Content read(const QByteArray& xml, const Child& child);
     const QString& resultText() const { return resultText_; }

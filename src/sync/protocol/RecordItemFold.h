@@ -1,0 +1,55 @@
+#pragma once
+// One child of a record list answer folded straight from libxml2's nodes into the record's map of
+// field texts, for the usual shape only: an item element holding a key text and a value element,
+// whose children are items of a key text and a value text, with nothing but blank text between
+// them. The outcome is what XmlFolding and XmlNodeDescriber make of such a child (texts trimmed,
+// entities decoded a second time, a field without text left out, a record without fields folding
+// to nothing), without building the node descriptions and generic values in between: a large
+// reply holds hundreds of thousands of these. Any other shape is "unusual", for the general
+// folding to read.
+#include "sync/protocol/XmlFolding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct _xmlNode;
+
+class RecordItemFold {
+public:
+    struct Folded {
+        QString key;
+        std::optional<QVariantMap> record; // none: the record folds to nothing
+    };
+
+    RecordItemFold(const XmlFolding& folding, std::function<QString(const QString&)> decodeEntities);
+
+    // None when the child is not of the usual shape.
+    std::optional<Folded> fold(const _xmlNode* child);
+
+private:
+    struct Pair {
+        const _xmlNode* key = nullptr;
+        const _xmlNode* value = nullptr;
+    };
+    // The key and value elements of an item holding those two and blank text only.
+    std::optional<Pair> pairOf(const _xmlNode* item) const;
+    // The text of an element holding text only (empty for none); none for anything else.
+    std::optional<QString> textOf(const _xmlNode* element) const;
+    // The same for a field's key, looked up by its raw bytes: a list repeats a few keys.
+    std::optional<QString> fieldKey(const _xmlNode* element);
+    QString folded(const char* content) const;
+    bool isBlank(const _xmlNode* text) const;
+
+    QByteArray item_;
+    QByteArray key_;
+    QByteArray value_;
+    std::function<QString(const QString&)> decodeEntities_;
+    std::vector<std::pair<QByteArray, QString>> fieldKeys_;
+    std::vector<QString> nullFields_; // of the record being folded
+};

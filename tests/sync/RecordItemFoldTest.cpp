@@ -1,0 +1,127 @@
+// The streaming reader folds the usual record shape straight from the reader's nodes; what it
+// hands on must be what the tree reading makes of the same reply, also for the texts where the
+// two could part: blanks around a text, entities decoded a second time, a field without text, a
+// record whose fields are all empty, non-ASCII blanks. Shapes that only look usual are left to
+// the general folding (unusual), never folded differently.
+#include "sync/RecordListReply.h"
+#include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/protocol/RecordListStream.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/XMLParsing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray reply(const QByteArray& records)
+{
+    return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+           "<ns1:getRecordListResponse xmlns:ns1=\"urn:lumora\"><getRecordListReturn>\n"
+           + records + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+QByteArray field(const QByteArray& key, const QByteArray& value)
+{
+    return "<item><key>" + key + "</key><value>" + value + "</value></item>\n";
+}
+
+QByteArray record(const QByteArray& key, const QByteArray& fields)
+{
+    return "<item>\n <key>" + key + "</key>\n <value>\n" + field("id", key) + field("operation_type", "3")
+           + field("operation_date", "2026-03-01 12:00:00") + fields + "</value>\n</item>\n";
+}
+
+class RecordItemFoldTest : public testing::Test {
+protected:
+    RecordItemFoldTest()
+    {
+        // A second decoding that can be seen: the tree reading and the stream must both apply it.
+        ProtocolEnvironment environment;
+        environment.replaceHTMLCodes = [](const QString& text) {
+            return QString(text).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        };
+        ProtocolEnvironment::install(environment);
+        parser_.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
+        parser_.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
+    }
+    ~RecordItemFoldTest() override { ProtocolEnvironment::install(ProtocolEnvironment::defaults()); }
+
+    RecordListStream stream() const
+    {
+        return RecordListStream(QStringLiteral("getRecordListReturn"), SOAPRequestDataProvider::GetRecordList,
+                                parser_.folding());
+    }
+
+    // The records the stream hands on, keyed as the tree reading keys them (by "id").
+    QVariantMap streamed(const QByteArray& body, RecordListStream::Outcome* outcome) const
+    {
+        QVariantMap records;
+        *outcome = stream()
+                       .read(body,
+                             [&](RecordListStream::Batch& batch) {
+                                 for (const QVariantMap& item : batch)
+                                     records.insert(item.value("id").toString(), item);
+                                 return true;
+                             })
+                       .outcome;
+        return records;
+    }
+
+    QVariantMap treeRecords(const QByteArray& body)
+    {
+        QVariantMap records;
+        for (const QVariant& item : parser_.parseXmlNodeName(body, QStringLiteral("getRecordListReturn")).value().toMap())
+            records.insert(item.toMap().value("id").toString(), item);
+        return records;
+    }
+
+    XMLParsing parser_;
+};
+
+TEST_F(RecordItemFoldTest, UsualRecordsComeOutAsTheTreeReadingFoldsThem)
+{
+    const struct {
+        const char* name;
+        QByteArray records;
+    } cases[] = {
+        {"blanks around texts", record(" 7\n", field(" comment ", "\n  lunch  \t"))},
+        {"entities decoded twice", record("7", field("comment", "fish &amp;amp; chips &lt;b&gt;"))},
+        {"a field without text", record("7", field("comment", "") + field("place_id", "  "))},
+        {"non-ASCII blanks and text", record("7", field("comment", "\xC2\xA0" "caf\xC3\xA9" "\xC2\xA0"))},
+        {"a record whose fields are all empty", record("7", {}) + "<item><key>8</key><value>"
+                                                                  + field("comment", "") + "</value></item>"},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        const QByteArray body = reply(shape.records);
+        RecordListStream::Outcome outcome{};
+        const QVariantMap records = streamed(body, &outcome);
+        EXPECT_EQ(outcome, RecordListStream::Outcome::Read);
+        EXPECT_EQ(records, treeRecords(body));
+    }
+}
+
+TEST_F(RecordItemFoldTest, ShapesThatOnlyLookUsualAreLeftToTheGeneralFolding)
+{
+    const struct {
+        const char* name;
+        QByteArray records;
+    } cases[] = {
+        {"a field key given twice", record("7", field("sum", "1") + field("sum", "2"))},
+        {"a null field key given twice", record("7", field("sum", "") + field("sum", "2"))},
+        {"text in CDATA", record("7", field("comment", "<![CDATA[a]]>"))},
+        {"an element inside a field", record("7", field("comment", "<b>a</b>"))},
+        {"a comment between fields", record("7", "<!-- x -->")},
+        {"text beside the fields", record("7", "stray")},
+        {"a field without a key", record("7", "<item><value>1</value></item>")},
+        {"an empty record key", "<item><key/><value>" + field("id", "7") + "</value></item>"},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        RecordListStream::Outcome outcome{};
+        streamed(reply(shape.records), &outcome);
+        EXPECT_EQ(outcome, RecordListStream::Outcome::Unusual);
+    }
+}
+
+} // namespace
