@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     // An optional argument: another family size, for looking at how the load scales.
     const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : defaultRecords;
     EngineBenchService service(records);
+    EngineBenchStore::restartPeakRss(); // the generated family is the service's, not the engine's
     setServerAddress(service.serviceUrl());
     QTemporaryDir store;
     SyncBase engine(store.path());
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
         engine.executeLoginPasswordForDelegate(service.account().email, service.account().password, delegate);
     });
     const double ours = double(timer.nsecsElapsed()) / 1e9;
+    // Taken before the reference runs: its plain client holds the whole reply, twice over.
+    const double oursPeakRss = EngineBenchStore::peakRssMegabytes();
     qint64 stored = 0;
     engine.dbqueue().sync([&] {
         auto rows = engine.dbManager().getEntities<Record>();
@@ -68,7 +71,8 @@ int main(int argc, char** argv)
     out.close();
     reference += xmllintStream(replyFile);
 
+    std::fprintf(stderr, "peak RSS with the reference: %.0f MB\n", EngineBenchStore::peakRssMegabytes());
     std::printf("engine_first_load: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", ours, reference,
-                ours / reference, EngineBenchStore::peakRssMegabytes());
+                ours / reference, oursPeakRss);
     return 0;
 }
