@@ -80,8 +80,9 @@ QVariantMap keyedItems(const QVariant& answer)
     return records;
 }
 
-// A streamed answer is read a second time, straight into the import, so it is never held whole;
-// the import keeps nothing of it unless the reading ends as the provider's check did.
+// A streamed answer's checked records go from where the provider kept them straight into the
+// import, batch by batch, so they are never held whole; the import keeps nothing of them unless
+// every batch was read back.
 StoreStatus applyRecords(CoreDataManage& m, const SOAPRequestDataProvider& provider, const QSet<qint32>& excluded)
 {
     if (!provider.hasStreamedRecords())
@@ -90,7 +91,7 @@ StoreStatus applyRecords(CoreDataManage& m, const SOAPRequestDataProvider& provi
         m, [&](const RecordListStream::Take& take) { return provider.readStreamedRecords(take); }, excluded);
 }
 
-// Each item of an answer, from the folded answer or, for a streamed one, from a second reading.
+// Each item of an answer, from the folded answer or, for a streamed one, from its kept records.
 void forEachItem(const SOAPRequestDataProvider& provider, const std::function<void(const QVariant&)>& take)
 {
     if (provider.hasStreamedRecords()) {

@@ -82,7 +82,7 @@ void SOAPRequestDataProvider::requestGetBalance() { setRequestKind(GetBalance, R
 
 bool SOAPRequestDataProvider::startConnection()
 {
-    hasStreamedRecords_ = false;
+    streamedRecords_.reset();
     SOAPErrorCode_ = 0;
     SOAPErrorDescription_.clear();
     return DataProvider::startConnection();
@@ -174,11 +174,15 @@ RecordListStream SOAPRequestDataProvider::recordListStream() const
 void SOAPRequestDataProvider::processStreamedRecords()
 {
     if (takesRecordsInBatches_) {
-        const RecordListStream::Verdict verdict =
-            recordListStream().read(receivedData(), [](RecordListStream::Batch&) { return true; });
+        // The checked records are kept for the taker, so the reply is read this once.
+        auto spill = std::make_unique<RecordSpill>();
+        const RecordListStream::Verdict verdict = recordListStream().read(
+            receivedData(), [&](RecordListStream::Batch& batch) { return spill->append(batch); });
         switch (verdict.outcome) {
         case RecordListStream::Outcome::Read:
-            hasStreamedRecords_ = true;
+            if (!spill->finish())
+                break; // they could not all be kept: collected below instead
+            streamedRecords_ = std::move(spill);
             return;
         case RecordListStream::Outcome::Unfit:
             failAsUnreadable(verdict.problem);
@@ -190,7 +194,7 @@ void SOAPRequestDataProvider::processStreamedRecords()
             readStreamedFault();
             return;
         case RecordListStream::Outcome::Unusual:
-        case RecordListStream::Outcome::Stopped:
+        case RecordListStream::Outcome::Stopped: // the records could not be kept
             break; // collected below, as the tree reading folds it
         }
     }
@@ -214,9 +218,7 @@ void SOAPRequestDataProvider::readStreamedFault()
 
 bool SOAPRequestDataProvider::readStreamedRecords(const RecordListStream::Take& take) const
 {
-    if (!hasStreamedRecords_)
-        return false;
-    return recordListStream().read(receivedData(), take).outcome == RecordListStream::Outcome::Read;
+    return streamedRecords_ && streamedRecords_->read(take);
 }
 
 void SOAPRequestDataProvider::responseErrorParsing()

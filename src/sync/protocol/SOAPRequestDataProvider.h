@@ -9,14 +9,17 @@
 //
 // A record list reply longer than the streaming threshold is read with the streaming reader
 // (RecordListStream) instead of as a tree, with the same outcome. Its answer is then either
-// collected into parsedData as usual or, for a taker of records in batches (the engine), only
-// checked: parsedData stays empty and the taker reads the records later with
-// readStreamedRecords, so the answer is never held whole.
+// collected into parsedData as usual or, for a taker of records in batches (the engine), checked
+// and its records kept aside (RecordSpill): parsedData stays empty and the taker reads the
+// records later with readStreamedRecords, so the answer is never held whole and the reply is
+// read once.
 #include "sync/protocol/DataProvider.h"
 #include "sync/protocol/RecordListStream.h"
+#include "sync/protocol/RecordSpill.h"
 #include "sync/protocol/RequestBuilder.h"
 #include "sync/protocol/XMLParsing.h"
 
+#include <memory>
 #include <optional>
 
 class SOAPRequestDataProvider : public DataProvider {
@@ -77,9 +80,9 @@ public:
     void setStreamingThreshold(qsizetype bytes) { streamingThreshold_ = bytes; }
     void setTakesRecordsInBatches(bool takes) { takesRecordsInBatches_ = takes; }
     // The answer was checked while streaming and is read with readStreamedRecords.
-    bool hasStreamedRecords() const { return hasStreamedRecords_; }
-    // Reads the reply again and hands its records to `take` in batches; true when the reading
-    // ended as the first did (every record handed on). A taker keeps its writes until then.
+    bool hasStreamedRecords() const { return streamedRecords_ != nullptr; }
+    // Hands the checked records to `take` in batches, as often as asked; true when every record
+    // was handed on. A taker keeps its writes until then.
     bool readStreamedRecords(const RecordListStream::Take& take) const;
 
     // The user text of a fault code; none where the fault string of the reply is to be used.
@@ -112,5 +115,5 @@ private:
     QString SOAPErrorDescription_;
     qsizetype streamingThreshold_ = defaultStreamingThreshold;
     bool takesRecordsInBatches_ = false;
-    bool hasStreamedRecords_ = false;
+    std::unique_ptr<RecordSpill> streamedRecords_;
 };
