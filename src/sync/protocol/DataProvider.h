@@ -34,7 +34,8 @@ public:
     const std::optional<UrlRequest>& request() const { return connection_.request(); }
     void setRequest(std::optional<UrlRequest> request) { connection_.setRequest(std::move(request)); }
     QUrl URL() const { return request() ? request()->url : QUrl(); }
-    const QByteArray& receivedData() const { return connection_.receivedData(); }
+    QByteArray receivedData() const { return connection_.receivedData(); }
+    const ReplyBody& body() const { return connection_.body(); }
 
     int responseStatusCode() const { return responseStatusCode_; }
     bool success() const { return success_; }

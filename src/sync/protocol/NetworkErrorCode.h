@@ -9,6 +9,7 @@ constexpr int kTimedOut = -1001;
 constexpr int kCancelled = -999;
 constexpr int kBadURL = -1000;
 constexpr int kInvalidResponse = -1001; // a reply without the expected answer element
+constexpr int kCannotWriteToFile = -3003; // a large reply could not be kept (no room for its file)
 
 int fromReplyError(QNetworkReply::NetworkError error);
 }

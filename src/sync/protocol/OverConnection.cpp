@@ -45,7 +45,7 @@ void OverConnection::startConnection()
 
 void OverConnection::begin()
 {
-    receivedData_.clear();
+    body_.clear();
     error_.reset();
     response_.reset();
     success_ = false;
@@ -65,6 +65,10 @@ void OverConnection::begin()
     task_ = reply;
 
     std::weak_ptr<bool> alive = alive_;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, alive, reply] {
+        if (!alive.expired())
+            takeBody(*reply);
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, alive] {
         if (!alive.expired())
             finish();
@@ -88,6 +92,14 @@ QNetworkAccessManager& OverConnection::network()
     return *manager_;
 }
 
+void OverConnection::takeBody(QNetworkReply& reply)
+{
+    // Taken as it comes, so the reply's own buffer never holds it all; a body that cannot be
+    // kept ends the exchange at once.
+    if (!body_.append(reply.readAll()) && reply.isRunning())
+        reply.abort();
+}
+
 void OverConnection::finish()
 {
     QNetworkReply* reply = task_;
@@ -97,17 +109,19 @@ void OverConnection::finish()
     const QString address = request_ ? request_->url.toString() : QString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response_ = UrlResponse{reply->url(), status};
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray(); // closed after an abort
+    if (reply->isOpen()) // closed after an abort
+        takeBody(*reply);
     if (timedOut_)
         error_ = RequestError{address, NetworkErrorCode::kTimedOut, QStringLiteral("The request timed out."), {}};
+    else if (!body_.finish())
+        error_ = RequestError{address, NetworkErrorCode::kCannotWriteToFile,
+                              QStringLiteral("The reply could not be kept."), {}};
     else if (status != 0 && (status < 200 || status > 299))
         error_ = RequestError{address, status, reply->errorString(), {}};
     else if (reply->error() != QNetworkReply::NoError)
         error_ = RequestError{address, NetworkErrorCode::fromReplyError(reply->error()), reply->errorString(), {}};
     success_ = !error_;
     state_ = success_ ? EndedWithoutError : EndedWithError;
-    if (!body.isEmpty())
-        receivedData_ = body;
 
     // The exchange counts as running until the delegate has heard of its end.
     std::weak_ptr<bool> alive = alive_;

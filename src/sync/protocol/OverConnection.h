@@ -6,6 +6,9 @@
 // (60 s): a reply that takes longer ends as timed out. TLS certificates are always verified.
 // Statuses outside 200-299 end as failures whose code is the status; the body is still kept.
 // Redirects are followed only within the same origin; one to another origin is such a failure.
+// The body is taken as it arrives (ReplyBody); an exchange may let a large one go to a file, and
+// one that cannot be kept there ends as a failure.
+#include "sync/protocol/ReplyBody.h"
 #include "sync/protocol/RequestError.h"
 #include "sync/protocol/UrlRequest.h"
 #include "sync/protocol/UrlResponse.h"
@@ -50,21 +53,27 @@ public:
     void setCompletionQueue(DispatchQueue* queue) { completionQueue_ = queue; }
     void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
     double timeoutInterval() const { return timeoutInterval_; }
+    // Bodies longer than this go to an owner-only temporary file; none (the default) keeps every
+    // body in memory.
+    void setBodyFileAbove(std::optional<qsizetype> bytes) { body_.setFileAbove(bytes); }
 
     bool active() const { return running_; }
     State state() const { return state_; }
     bool success() const { return success_; }
     const std::optional<RequestError>& error() const { return error_; }
     const std::optional<UrlResponse>& response() const { return response_; }
-    const QByteArray& receivedData() const { return receivedData_; }
+    const ReplyBody& body() const { return body_; }
+    // The whole body; one kept in a file is read back.
+    QByteArray receivedData() const { return body_.bytes(); }
 
 private:
     void begin();
     QNetworkAccessManager& network();
+    void takeBody(QNetworkReply& reply);
     void finish();
     void dropTask();
 
-    QByteArray receivedData_;
+    ReplyBody body_;
     std::optional<UrlRequest> request_;
     State state_ = Idle;
     std::optional<UrlResponse> response_;

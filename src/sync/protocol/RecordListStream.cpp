@@ -16,7 +16,7 @@ RecordListStream::RecordListStream(QString resultName, qint32 requestKind, XmlFo
 {
 }
 
-RecordListStream::Verdict RecordListStream::read(const QByteArray& reply, const Take& take) const
+RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const Take& take) const
 {
     const auto decodeEntities = ProtocolEnvironment::current().replaceHTMLCodes;
     XmlReplyStream stream(resultName_, decodeEntities);
@@ -62,7 +62,7 @@ RecordListStream::Verdict RecordListStream::read(const QByteArray& reply, const 
     return verdict;
 }
 
-RecordListStream::Collected RecordListStream::collect(const QByteArray& reply, XMLParsing& parser) const
+RecordListStream::Collected RecordListStream::collect(const ReplyBody& reply, XMLParsing& parser) const
 {
     const auto decodeEntities = ProtocolEnvironment::current().replaceHTMLCodes;
     XmlReplyStream stream(resultName_, decodeEntities);

@@ -11,10 +11,10 @@
 //
 // Batches are handed on before the reply has been read to its end; they count only when the
 // verdict is Read. A taker that writes them keeps its writes open until then.
+#include "sync/protocol/ReplyBody.h"
 #include "sync/protocol/ReplyEnvelope.h"
 #include "sync/protocol/XmlFolding.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QVariantMap>
 
@@ -39,13 +39,13 @@ public:
 
     RecordListStream(QString resultName, qint32 requestKind, XmlFolding folding);
 
-    Verdict read(const QByteArray& reply, const Take& take) const;
+    Verdict read(const ReplyBody& reply, const Take& take) const;
 
     struct Collected {
         ReplyEnvelope::Content content;
         std::optional<QVariant> answer; // of a Result: as parser.parseXmlNodeName would give it
     };
-    Collected collect(const QByteArray& reply, XMLParsing& parser) const;
+    Collected collect(const ReplyBody& reply, XMLParsing& parser) const;
 
 private:
     QString resultName_;

@@ -82,6 +82,9 @@ void SOAPRequestDataProvider::requestGetBalance() { setRequestKind(GetBalance, R
 
 bool SOAPRequestDataProvider::startConnection()
 {
+    // A record list long enough to be streamed is streamed from a file, so it is never held.
+    overConnection().setBodyFileAbove(currentRequestKind_ == GetRecordList ? std::optional(streamingThreshold_)
+                                                                           : std::nullopt);
     streamedRecords_.reset();
     SOAPErrorCode_ = 0;
     SOAPErrorDescription_.clear();
@@ -131,7 +134,7 @@ void SOAPRequestDataProvider::processData()
 {
     if (!success())
         return;
-    if (currentRequestKind_ == GetRecordList && receivedData().size() > streamingThreshold_) {
+    if (currentRequestKind_ == GetRecordList && body().size() > streamingThreshold_) {
         processStreamedRecords();
         return;
     }
@@ -176,8 +179,8 @@ void SOAPRequestDataProvider::processStreamedRecords()
     if (takesRecordsInBatches_) {
         // The checked records are kept for the taker, so the reply is read this once.
         auto spill = std::make_unique<RecordSpill>();
-        const RecordListStream::Verdict verdict = recordListStream().read(
-            receivedData(), [&](RecordListStream::Batch& batch) { return spill->append(batch); });
+        const RecordListStream::Verdict verdict =
+            recordListStream().read(body(), [&](RecordListStream::Batch& batch) { return spill->append(batch); });
         switch (verdict.outcome) {
         case RecordListStream::Outcome::Read:
             if (!spill->finish())
@@ -198,7 +201,7 @@ void SOAPRequestDataProvider::processStreamedRecords()
             break; // collected below, as the tree reading folds it
         }
     }
-    const RecordListStream::Collected collected = recordListStream().collect(receivedData(), xmlParser_);
+    const RecordListStream::Collected collected = recordListStream().collect(body(), xmlParser_);
     if (collected.content == ReplyEnvelope::Content::Fault)
         readStreamedFault();
     else if (collected.content != ReplyEnvelope::Content::Result)

@@ -3,6 +3,8 @@
 #include "sync/protocol/XmlDocument.h"
 #include "sync/protocol/XmlNodeDescriber.h"
 
+#include <QFile>
+
 #include <libxml/xmlreader.h>
 
 #include <climits>
@@ -49,6 +51,35 @@ struct EnvelopeWalk {
     }
 };
 
+// Compact: a short text lives inside its node, one allocation less per node; the nodes are only
+// ever read here.
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+
+int readFile(void* file, char* buffer, int length)
+{
+    const qint64 read = static_cast<QFile*>(file)->read(buffer, length);
+    return read < 0 ? -1 : int(read);
+}
+
+int closeFile(void*)
+{
+    return 0; // the caller's
+}
+
+// A reader of the body: over its bytes, or pulling from its file through `file`.
+xmlTextReaderPtr openReader(const ReplyBody& body, QFile& file)
+{
+    if (body.fileName().isEmpty()) {
+        const QByteArray& bytes = body.memory();
+        if (bytes.size() > INT_MAX)
+            return nullptr;
+        return xmlReaderForMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, kOptions);
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return xmlReaderForIO(readFile, closeFile, &file, nullptr, nullptr, kOptions);
+}
+
 } // namespace
 
 XmlReplyStream::XmlReplyStream(QString resultName, std::function<QString(const QString&)> decodeEntities)
@@ -57,18 +88,14 @@ XmlReplyStream::XmlReplyStream(QString resultName, std::function<QString(const Q
 {
 }
 
-ReplyEnvelope::Content XmlReplyStream::read(const QByteArray& xml, const Child& child)
+ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& child)
 {
     resultText_.clear();
-    if (xml.isEmpty() || xml.size() > INT_MAX)
+    if (xml.isEmpty() || xml.isBroken())
         return ReplyEnvelope::Content::Unreadable;
     XmlDocument::initialiseLibrary();
-    // Compact: a short text lives inside its node, one allocation less per node; the nodes are
-    // only ever read here.
-    std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
-        xmlReaderForMemory(xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT),
-        xmlFreeTextReader);
+    QFile file(xml.fileName());
+    std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(openReader(xml, file), xmlFreeTextReader);
     if (!reader)
         return ReplyEnvelope::Content::Unreadable;
     bool failed = false;

@@ -7,9 +7,9 @@
 // when it moves past it; text between the children is joined into the result's own text. The
 // verdict comes at the end, after the last byte: a reply that breaks off or turns out to be of
 // another shape after some children were handed on is still unreadable.
+#include "sync/protocol/ReplyBody.h"
 #include "sync/protocol/ReplyEnvelope.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -25,7 +25,8 @@ public:
 
     // Reads the whole reply; `child` gets each child of the result element but its text, in order.
     // The result element's own text, joined as the tree reading joins it, is in resultText().
-    ReplyEnvelope::Content read(const QByteArray& xml, const Child& child);
+    // A body in a file is read from there, a piece at a time.
+    ReplyEnvelope::Content read(const ReplyBody& xml, const Child& child);
     const QString& resultText() const { return resultText_; }
 
 private:
