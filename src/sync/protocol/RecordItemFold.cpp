@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
-constexpr size_t kCachedFieldKeys = 64;
+constexpr size_t kFieldNames = 64;
+constexpr size_t kSharedTexts = 64;
 
 bool isNamed(const xmlNode* node, const QByteArray& name)
 {
@@ -20,6 +22,20 @@ const char* contentOf(const xmlNode* text)
     return text->content ? reinterpret_cast<const char*>(text->content) : "";
 }
 
+// The one text inside an element; none when it holds anything else or nothing.
+const xmlNode* onlyText(const xmlNode* element)
+{
+    const xmlNode* text = element->children;
+    return text && !text->next && text->type == XML_TEXT_NODE ? text : nullptr;
+}
+
+// Most texts need neither trimming nor decoding: they are taken as they are.
+bool isPlain(const char* content, size_t size)
+{
+    const auto plain = [](char c) { return c > ' ' && c < 0x7f; };
+    return size > 0 && plain(content[0]) && plain(content[size - 1]) && !std::memchr(content, '&', size);
+}
+
 } // namespace
 
 RecordItemFold::RecordItemFold(const XmlFolding& folding, std::function<QString(const QString&)> decodeEntities)
@@ -28,14 +44,13 @@ RecordItemFold::RecordItemFold(const XmlFolding& folding, std::function<QString(
     , value_(folding.valueName().toUtf8())
     , decodeEntities_(std::move(decodeEntities))
 {
+    fieldNames_.reserve(kFieldNames); // never more: the cache hands out pointers to its names
 }
 
 QString RecordItemFold::folded(const char* content) const
 {
-    // Most texts need neither trimming nor decoding: they are taken as they are.
     const size_t size = std::strlen(content);
-    const auto plain = [](char c) { return c > ' ' && c < 0x7f; };
-    if (size > 0 && plain(content[0]) && plain(content[size - 1]) && !std::memchr(content, '&', size))
+    if (isPlain(content, size))
         return QString::fromUtf8(content, qsizetype(size));
     QString text = QString::fromUtf8(content, qsizetype(size)).trimmed();
     if (text.contains(QLatin1Char('&')))
@@ -54,28 +69,62 @@ bool RecordItemFold::isBlank(const xmlNode* text) const
 
 std::optional<QString> RecordItemFold::textOf(const xmlNode* element) const
 {
-    const xmlNode* text = element->children;
-    if (!text)
+    if (!element->children)
         return QString();
-    if (text->next || text->type != XML_TEXT_NODE)
+    const xmlNode* text = onlyText(element);
+    if (!text)
         return std::nullopt;
     return folded(contentOf(text));
 }
 
-std::optional<QString> RecordItemFold::fieldKey(const xmlNode* element)
+RecordItemFold::FieldName* RecordItemFold::fieldName(const char* content)
 {
-    const xmlNode* text = element->children;
-    if (!text || text->next || text->type != XML_TEXT_NODE)
+    const size_t size = std::strlen(content);
+    // Records list their fields in one order, so the search starts after the last name found.
+    for (size_t probe = 0; probe < fieldNames_.size(); ++probe) {
+        const size_t at = (lastFieldName_ + 1 + probe) % fieldNames_.size();
+        const QByteArray& raw = fieldNames_[at].raw;
+        if (size_t(raw.size()) == size && std::memcmp(raw.constData(), content, size) == 0) {
+            lastFieldName_ = at;
+            return &fieldNames_[at];
+        }
+    }
+    if (fieldNames_.size() == fieldNames_.capacity())
+        return nullptr;
+    lastFieldName_ = fieldNames_.size();
+    return &fieldNames_.emplace_back(FieldName{QByteArray(content, qsizetype(size)), folded(content), {}, true});
+}
+
+std::optional<QString> RecordItemFold::valueText(FieldName& name, const xmlNode* element)
+{
+    const xmlNode* text = onlyText(element);
+    if (!text)
         return textOf(element);
     const char* content = contentOf(text);
-    for (const auto& [raw, key] : fieldKeys_) {
-        if (raw == content)
-            return key;
+    const std::string_view raw(content);
+    if (!name.sharesTexts || !isPlain(content, raw.size()))
+        return folded(content);
+    if (const auto known = name.texts.find(raw); known != name.texts.end())
+        return known->second;
+    QString value = QString::fromUtf8(content, qsizetype(raw.size()));
+    if (name.texts.size() < kSharedTexts)
+        name.texts.emplace(raw, value);
+    else {
+        name.sharesTexts = false; // texts of its own in every record: ids, amounts, dates, comments
+        name.texts.clear();
     }
-    QString key = folded(content);
-    if (fieldKeys_.size() < kCachedFieldKeys)
-        fieldKeys_.emplace_back(QByteArray(content), key);
-    return key;
+    return value;
+}
+
+std::optional<std::pair<QString, QString>> RecordItemFold::fieldOf(const Pair& field)
+{
+    const xmlNode* nameText = onlyText(field.key);
+    FieldName* name = nameText ? fieldName(contentOf(nameText)) : nullptr;
+    std::optional<QString> key = name ? name->name : textOf(field.key);
+    std::optional<QString> value = name ? valueText(*name, field.value) : textOf(field.value);
+    if (!key || key->isEmpty() || !value)
+        return std::nullopt;
+    return std::pair{std::move(*key), std::move(*value)};
 }
 
 std::optional<RecordItemFold::Pair> RecordItemFold::pairOf(const xmlNode* item) const
@@ -109,22 +158,19 @@ std::optional<RecordItemFold::Folded> RecordItemFold::fold(const xmlNode* child)
     for (const xmlNode* node = pair->value->children; node; node = node->next) {
         if (node->type == XML_TEXT_NODE && isBlank(node))
             continue;
-        const std::optional<Pair> field = pairOf(node);
-        if (!field)
+        const std::optional<Pair> pair = pairOf(node);
+        std::optional<std::pair<QString, QString>> field = pair ? fieldOf(*pair) : std::nullopt;
+        if (!field || std::find(nullFields_.begin(), nullFields_.end(), field->first) != nullFields_.end())
             return std::nullopt;
-        std::optional<QString> name = fieldKey(field->key);
-        std::optional<QString> value = textOf(field->value);
-        if (!name || name->isEmpty() || !value
-            || std::find(nullFields_.begin(), nullFields_.end(), *name) != nullFields_.end())
-            return std::nullopt;
-        if (value->isEmpty()) { // a field without text is null, and nulls are left out
-            if (record.contains(*name))
+        auto& [name, value] = *field;
+        if (value.isEmpty()) { // a field without text is null, and nulls are left out
+            if (record.contains(name))
                 return std::nullopt;
-            nullFields_.push_back(std::move(*name));
+            nullFields_.push_back(std::move(name));
             continue;
         }
         const qsizetype fields = record.size();
-        record.insert(std::move(*name), std::move(*value));
+        record.insert(std::move(name), std::move(value));
         if (record.size() == fields)
             return std::nullopt; // a key given twice
     }

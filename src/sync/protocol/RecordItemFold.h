@@ -15,12 +15,20 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 struct _xmlNode;
 
 class RecordItemFold {
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
 public:
     struct Folded {
         QString key;
@@ -41,8 +49,20 @@ private:
     std::optional<Pair> pairOf(const _xmlNode* item) const;
     // The text of an element holding text only (empty for none); none for anything else.
     std::optional<QString> textOf(const _xmlNode* element) const;
-    // The same for a field's key, looked up by its raw bytes: a list repeats a few keys.
-    std::optional<QString> fieldKey(const _xmlNode* element);
+    // A field name by its raw text, kept with the texts its values had while they were few.
+    struct FieldName {
+        QByteArray raw;
+        QString name;
+        std::unordered_map<std::string, QString, TextHash, std::equal_to<>> texts;
+        bool sharesTexts;
+    };
+    // The field's name and the text of its value; none when it is not of the usual shape.
+    std::optional<std::pair<QString, QString>> fieldOf(const Pair& field);
+    // The kept name of this raw text; none once there are too many names to keep.
+    FieldName* fieldName(const char* content);
+    // A value of that field: places, currencies, categories and operation types repeat from
+    // record to record, so their texts are shared, not made anew for each.
+    std::optional<QString> valueText(FieldName& name, const _xmlNode* element);
     QString folded(const char* content) const;
     bool isBlank(const _xmlNode* text) const;
 
@@ -50,6 +70,7 @@ private:
     QByteArray key_;
     QByteArray value_;
     std::function<QString(const QString&)> decodeEntities_;
-    std::vector<std::pair<QByteArray, QString>> fieldKeys_;
+    std::vector<FieldName> fieldNames_;
+    size_t lastFieldName_ = 0;
     std::vector<QString> nullFields_; // of the record being folded
 };

@@ -7,7 +7,15 @@
 #include "sync/protocol/XmlNodeDescriber.h"
 #include "sync/protocol/XmlReplyStream.h"
 
-#include <QSet>
+#include <unordered_set>
+
+namespace {
+
+struct KeyHash {
+    size_t operator()(const QString& key) const { return qHash(key); }
+};
+
+} // namespace
 
 RecordListStream::RecordListStream(QString resultName, qint32 requestKind, XmlFolding folding)
     : resultName_(std::move(resultName))
@@ -22,7 +30,9 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
     XmlReplyStream stream(resultName_, decodeEntities);
     RecordItemFold fold(folding_, decodeEntities);
     Verdict verdict{Outcome::Read, {}};
-    QSet<QString> keys;
+    // Node by node: a QSet grows its storage in blocks big enough to make the allocator sweep
+    // up the records just freed, at every growth.
+    std::unordered_set<QString, KeyHash> keys;
     Batch batch;
     batch.reserve(size_t(batchSize));
     qsizetype index = 0;
@@ -35,10 +45,7 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
         if (verdict.outcome != Outcome::Read)
             return; // decided: the rest is only read for its well-formedness
         std::optional<RecordItemFold::Folded> folded = fold.fold(child);
-        const qsizetype known = keys.size();
-        if (folded)
-            keys.insert(folded->key);
-        if (keys.size() == known) { // not the usual shape, or a key given twice
+        if (!folded || !keys.insert(folded->key).second) { // not the usual shape, or a key given twice
             verdict.outcome = Outcome::Unusual;
             return;
         }

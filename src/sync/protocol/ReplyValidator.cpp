@@ -94,7 +94,7 @@ const std::vector<AnswerRule>& answerRules()
     return rules;
 }
 
-bool isDigits(const QString& text, qsizetype maxDigits)
+bool isDigits(QStringView text, qsizetype maxDigits)
 {
     return !text.isEmpty() && text.size() <= maxDigits
            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -103,7 +103,7 @@ bool isDigits(const QString& text, qsizetype maxDigits)
 // A whole decimal text (an optional minus sign, then digits) that fits 32 bits.
 bool isInt32(const QString& text)
 {
-    const QString digits = text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
+    const QStringView digits = text.startsWith(QLatin1Char('-')) ? QStringView(text).sliced(1) : QStringView(text);
     if (!isDigits(digits, 10))
         return false;
     const qint64 value = text.toLongLong();
@@ -183,12 +183,14 @@ std::optional<QString> problemInValue(Value value, const QVariant& found, const 
     return QStringLiteral("%1 is not %2: %3").arg(what(), meaning(value), quoted(found));
 }
 
-std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index)
+QString itemName(qsizetype index)
 {
-    const auto where = [index] { return QStringLiteral("item %1").arg(index + 1); };
-    if (item.typeId() != QMetaType::QVariantMap)
-        return QStringLiteral("%1 is not a dictionary: %2").arg(where(), quoted(item));
-    const auto& map = *static_cast<const QVariantMap*>(item.constData());
+    return QStringLiteral("item %1").arg(index + 1);
+}
+
+std::optional<QString> problemInFields(const AnswerRule& rule, const QVariantMap& map, qsizetype index)
+{
+    const auto where = [index] { return itemName(index); };
     for (const Field& field : rule.fields) {
         const auto found = map.constFind(field.key);
         if (found == map.constEnd()) {
@@ -201,6 +203,13 @@ std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVarian
             return problem;
     }
     return std::nullopt;
+}
+
+std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index)
+{
+    if (item.typeId() != QMetaType::QVariantMap)
+        return QStringLiteral("%1 is not a dictionary: %2").arg(itemName(index), quoted(item));
+    return problemInFields(rule, *static_cast<const QVariantMap*>(item.constData()), index);
 }
 
 QVariantList itemsOf(const AnswerRule& rule, const QVariant& answer)
@@ -221,10 +230,10 @@ const AnswerRule* ruleFor(qint32 requestKind)
 
 } // namespace
 
-std::optional<QString> ReplyValidator::problemInItem(qint32 requestKind, const QVariant& item, qsizetype index)
+std::optional<QString> ReplyValidator::problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index)
 {
     const AnswerRule* rule = ruleFor(requestKind);
-    return rule && rule->shape != Shape::Text ? problemInDictionary(*rule, item, index) : std::nullopt;
+    return rule && rule->shape != Shape::Text ? problemInFields(*rule, item, index) : std::nullopt;
 }
 
 std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVariant& answer)

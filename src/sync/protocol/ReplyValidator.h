@@ -9,6 +9,7 @@
 // looked at here.
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -18,5 +19,5 @@ public:
     static std::optional<QString> problemIn(qint32 requestKind, const QVariant& answer);
     // The same for one dictionary of a list answer, the `index`th (from 0), for a reader that
     // meets the items one at a time.
-    static std::optional<QString> problemInItem(qint32 requestKind, const QVariant& item, qsizetype index);
+    static std::optional<QString> problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index);
 };

@@ -51,6 +51,15 @@ struct EnvelopeWalk {
     }
 };
 
+bool isAsciiBlank(const xmlChar* text)
+{
+    for (; *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    }
+    return true;
+}
+
 // Compact: a short text lives inside its node, one allocation less per node; the nodes are only
 // ever read here.
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
@@ -121,10 +130,10 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
             if (node->type == XML_ELEMENT_NODE)
                 walk.named += (!node->ns && xmlStrEqual(node->name, resultName) ? 1 : 0)
                               + ReplyEnvelope::elementsNamed(node, name);
-            if (node->type == XML_TEXT_NODE && node->content && *node->content)
-                describer.describe(node, &result); // joined into the result's text
-            else
+            if (node->type != XML_TEXT_NODE || !node->content || !*node->content)
                 child(node);
+            else if (!result.content.isEmpty() || !isAsciiBlank(node->content))
+                describer.describe(node, &result); // joined into the result's text, which a blank adds nothing to
             status = xmlTextReaderNext(reader.get());
             continue;
         }
