@@ -1,18 +1,31 @@
 #pragma once
-// What every benchmark program shares: stopping with a message when a step fails, and writing
-// the rows of a generated fixture.
+// What every benchmark program shares: stopping with a message when a step fails, leaving a
+// generated data set out of the peak memory, and writing the rows of a generated fixture.
 #include "store/entities/EntityTable.h"
 #include "store/sqlite/SqliteConnection.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 [[noreturn]] inline void benchFail(const char* what, const QString& message)
 {
     std::fprintf(stderr, "%s: %s\n", what, qPrintable(message));
     std::exit(1);
+}
+
+// Hands freed memory back to the system and starts the peak RSS afresh (Linux): what the program
+// did before (generating a data set) is then not counted as the workload's.
+inline void benchRestartPeakRss()
+{
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        benchFail("peak RSS", QStringLiteral("cannot be restarted: %1").arg(refs.errorString()));
 }
 
 // Inserts the row and answers its internal key.

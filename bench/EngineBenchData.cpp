@@ -6,10 +6,8 @@
 #include "store/sqlite/StoreFile.h"
 #include "store/entities/User.h"
 
-#include <QFile>
 #include <QProcess>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -75,14 +73,6 @@ double EngineBenchStore::peakRssMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
-}
-
-void EngineBenchStore::restartPeakRss()
-{
-    malloc_trim(0);
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
-        fail("peak RSS", QStringLiteral("cannot be restarted: %1").arg(refs.errorString()));
 }
 
 double EngineBenchStore::runSqliteCli(const QString& file, const QByteArray& sql)

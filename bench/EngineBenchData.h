@@ -38,9 +38,6 @@ public:
     }
     [[noreturn]] static void fail(const char* what, const QString& message);
     static double peakRssMegabytes();
-    // Hands freed memory back to the system and starts the peak RSS afresh (Linux): what the
-    // program did before (generating a data set) is then not counted as the workload's.
-    static void restartPeakRss();
     // Runs the sqlite3 command-line tool on the file with the SQL on its standard input; the
     // wall-clock seconds it took.
     static double runSqliteCli(const QString& file, const QByteArray& sql);

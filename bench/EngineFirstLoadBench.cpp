@@ -3,6 +3,7 @@
 // made with a plain HTTP client and its reply read by xmllint --stream, in the same run.
 // Usage: bench_engine_first_load [RECORDS]
 // Prints one line: "engine_first_load: ours X s, reference Y s, ratio Z, peak RSS N MB".
+#include "BenchSupport.h"
 #include "EngineBenchData.h"
 #include "EngineBenchService.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     // An optional argument: another family size, for looking at how the load scales.
     const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : defaultRecords;
     EngineBenchService service(records);
-    EngineBenchStore::restartPeakRss(); // the generated family is the service's, not the engine's
+    benchRestartPeakRss(); // the generated family is the service's, not the engine's
     setServerAddress(service.serviceUrl());
     QTemporaryDir store;
     SyncBase engine(store.path());

@@ -1,15 +1,17 @@
 // Folding a getRecordList reply of 100 MB the way a provider reads a large one for the engine
-// (the streaming reader: the envelope's shape, each record folded and its fields checked, handed
-// on in batches), next to `xmllint --stream --noout` reading the same file in the same run.
+// (the streaming reader, from the file the reply was taken into: the envelope's shape, each record
+// folded and its fields checked, handed on in batches), next to `xmllint --stream --noout` reading
+// the same file in the same run.
 // Prints the one line bench/run collects.
+#include "BenchSupport.h"
 #include "sync/RecordListReply.h"
+#include "sync/protocol/ReplyBody.h"
 #include "sync/protocol/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryFile>
 
 #include <sys/resource.h>
 
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int kRecords = 100000; // a reply of about 100 MB
 
-double foldSeconds(const QByteArray& reply, qsizetype& records)
+double foldSeconds(const ReplyBody& reply, qsizetype& records)
 {
     QElapsedTimer timer;
     timer.start();
@@ -50,13 +52,14 @@ double xmllintSeconds(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray reply = recordListReply(kRecords);
-    QTemporaryFile file;
-    if (!file.open() || file.write(reply) != reply.size() || !file.flush()) {
+    ReplyBody reply;
+    reply.setFileAbove(0);
+    if (!reply.append(recordListReply(kRecords)) || !reply.finish()) {
         std::fprintf(stderr, "protocol_folding: cannot write the reply file\n");
         return 1;
     }
-    const double reference = xmllintSeconds(file.fileName());
+    benchRestartPeakRss(); // the reply was made here, the service's work
+    const double reference = xmllintSeconds(reply.fileName());
     qsizetype records = 0;
     const double ours = foldSeconds(reply, records);
     if (records != kRecords || reference <= 0) {
