@@ -77,6 +77,20 @@ std::optional<QString> RecordItemFold::textOf(const xmlNode* element) const
     return folded(contentOf(text));
 }
 
+std::optional<size_t> RecordItemFold::keyHash(const xmlNode* element) const
+{
+    // A plain text is hashed as it stands: it is its own folded text, no need to make it one.
+    const xmlNode* text = onlyText(element);
+    const char* content = text ? contentOf(text) : "";
+    if (const std::string_view raw(content); isPlain(content, raw.size()))
+        return std::hash<std::string_view>{}(raw);
+    const std::optional<QString> key = textOf(element);
+    if (!key || key->isEmpty())
+        return std::nullopt;
+    const QByteArray folded = key->toUtf8();
+    return std::hash<std::string_view>{}(std::string_view(folded.constData(), size_t(folded.size())));
+}
+
 RecordItemFold::FieldName* RecordItemFold::fieldName(const char* content)
 {
     const size_t size = std::strlen(content);
@@ -150,16 +164,16 @@ std::optional<RecordItemFold::Folded> RecordItemFold::fold(const xmlNode* child)
     const std::optional<Pair> pair = pairOf(child);
     if (!pair)
         return std::nullopt;
-    std::optional<QString> key = textOf(pair->key);
-    if (!key || key->isEmpty())
+    const std::optional<size_t> key = keyHash(pair->key);
+    if (!key)
         return std::nullopt;
     QVariantMap record;
     nullFields_.clear();
     for (const xmlNode* node = pair->value->children; node; node = node->next) {
         if (node->type == XML_TEXT_NODE && isBlank(node))
             continue;
-        const std::optional<Pair> pair = pairOf(node);
-        std::optional<std::pair<QString, QString>> field = pair ? fieldOf(*pair) : std::nullopt;
+        const std::optional<Pair> item = pairOf(node);
+        std::optional<std::pair<QString, QString>> field = item ? fieldOf(*item) : std::nullopt;
         if (!field || std::find(nullFields_.begin(), nullFields_.end(), field->first) != nullFields_.end())
             return std::nullopt;
         auto& [name, value] = *field;
@@ -175,6 +189,6 @@ std::optional<RecordItemFold::Folded> RecordItemFold::fold(const xmlNode* child)
             return std::nullopt; // a key given twice
     }
     if (record.isEmpty())
-        return Folded{std::move(*key), std::nullopt};
-    return Folded{std::move(*key), std::move(record)};
+        return Folded{*key, std::nullopt};
+    return Folded{*key, std::move(record)};
 }

@@ -31,7 +31,7 @@ class RecordItemFold {
 
 public:
     struct Folded {
-        QString key;
+        size_t keyHash; // of the record's key as folded: two records with one key have one hash
         std::optional<QVariantMap> record; // none: the record folds to nothing
     };
 
@@ -49,12 +49,14 @@ private:
     std::optional<Pair> pairOf(const _xmlNode* item) const;
     // The text of an element holding text only (empty for none); none for anything else.
     std::optional<QString> textOf(const _xmlNode* element) const;
+    // The hash of such an element's text; none when there is no text.
+    std::optional<size_t> keyHash(const _xmlNode* element) const;
     // A field name by its raw text, kept with the texts its values had while they were few.
     struct FieldName {
         QByteArray raw;
         QString name;
         std::unordered_map<std::string, QString, TextHash, std::equal_to<>> texts;
-        bool sharesTexts;
+        bool sharesTexts = true;
     };
     // The field's name and the text of its value; none when it is not of the usual shape.
     std::optional<std::pair<QString, QString>> fieldOf(const Pair& field);

@@ -9,14 +9,6 @@
 
 #include <unordered_set>
 
-namespace {
-
-struct KeyHash {
-    size_t operator()(const QString& key) const { return qHash(key); }
-};
-
-} // namespace
-
 RecordListStream::RecordListStream(QString resultName, qint32 requestKind, XmlFolding folding)
     : resultName_(std::move(resultName))
     , requestKind_(requestKind)
@@ -30,9 +22,11 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
     XmlReplyStream stream(resultName_, decodeEntities);
     RecordItemFold fold(folding_, decodeEntities);
     Verdict verdict{Outcome::Read, {}};
-    // Node by node: a QSet grows its storage in blocks big enough to make the allocator sweep
-    // up the records just freed, at every growth.
-    std::unordered_set<QString, KeyHash> keys;
+    // The records' keys by their hashes, which is enough: a key seen before (or, once in billions
+    // of records, another of the same hash) only leaves the answer to the general folding, which
+    // reads it exactly. Node by node: a QSet grows its storage in blocks big enough to make the
+    // allocator sweep up the records just freed, at every growth.
+    std::unordered_set<size_t> keys;
     Batch batch;
     batch.reserve(size_t(batchSize));
     qsizetype index = 0;
@@ -45,7 +39,7 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
         if (verdict.outcome != Outcome::Read)
             return; // decided: the rest is only read for its well-formedness
         std::optional<RecordItemFold::Folded> folded = fold.fold(child);
-        if (!folded || !keys.insert(folded->key).second) { // not the usual shape, or a key given twice
+        if (!folded || !keys.insert(folded->keyHash).second) { // not the usual shape, or a key given twice
             verdict.outcome = Outcome::Unusual;
             return;
         }

@@ -35,7 +35,7 @@ public:
     // Answers false when the taker cannot go on; nothing more is then handed on (Stopped).
     using Take = std::function<bool(Batch&)>;
 
-    static constexpr qsizetype batchSize = 500;
+    static constexpr qsizetype batchSize = 100;
 
     RecordListStream(QString resultName, qint32 requestKind, XmlFolding folding);
 
