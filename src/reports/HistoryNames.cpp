@@ -9,22 +9,26 @@ HistoryNames::HistoryNames(SqliteConnection& connection)
 }
 
 template <class E>
-StoreResult<std::optional<E>> HistoryNames::related(std::unordered_map<qint64, std::optional<E>>& known,
-                                                    const RowRef& ref)
+StoreStatus HistoryNames::related(std::unordered_map<qint64, std::optional<E>>& known, const RowRef& ref,
+                                  std::optional<E>& into)
 {
     if (!ref)
-        return std::optional<E>();
-    if (const auto found = known.find(*ref); found != known.end())
-        return found->second;
+        return {};
+    if (const auto found = known.find(*ref); found != known.end()) {
+        into = found->second;
+        return {};
+    }
     LW_TRY_ASSIGN(row, EntityTable<E>::byKey(connection_, *ref));
-    known.emplace(*ref, row);
-    return row;
+    into = known.emplace(*ref, std::move(row)).first->second;
+    return {};
 }
 
 StoreResult<RecordDetails> HistoryNames::details(const Record& record)
 {
-    LW_TRY_ASSIGN(account, related(objects_, record.account));
-    LW_TRY_ASSIGN(object, related(objects_, record.object));
-    LW_TRY_ASSIGN(currency, related(currencies_, record.currency));
-    return RecordDetails{record, std::move(account), std::move(object), std::move(currency)};
+    // Filled in place rather than through moved temporaries, which GCC takes for uninitialised at -O3.
+    RecordDetails details{record, {}, {}, {}};
+    LW_TRY(related(objects_, record.account, details.account));
+    LW_TRY(related(objects_, record.object, details.object));
+    LW_TRY(related(currencies_, record.currency, details.currency));
+    return details;
 }

@@ -14,8 +14,10 @@ public:
     StoreResult<RecordDetails> details(const Record& record);
 
 private:
+    // The row `ref` points at into `into`, read from the store the first time it is asked for.
     template <class E>
-    StoreResult<std::optional<E>> related(std::unordered_map<qint64, std::optional<E>>& known, const RowRef& ref);
+    StoreStatus related(std::unordered_map<qint64, std::optional<E>>& known, const RowRef& ref,
+                        std::optional<E>& into);
 
     SqliteConnection& connection_;
     std::unordered_map<qint64, std::optional<MyObject>> objects_;
