@@ -1,7 +1,8 @@
 // Folding a getRecordList reply of 100 MB the way a provider reads a large one for the engine
 // (the streaming reader, from the file the reply was taken into: the envelope's shape, each record
 // folded and its fields checked, handed on in batches), next to `xmllint --stream --noout` reading
-// the same file in the same run.
+// the same file in the same run. Each side runs three times, turn about, and its fastest run
+// counts, so a moment of another program's load on a shared machine does not decide the ratio.
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"
 #include "sync/RecordListReply.h"
@@ -15,11 +16,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kRecords = 100000; // a reply of about 100 MB
+constexpr int kRuns = 3;
 
 double foldSeconds(const ReplyBody& reply, qsizetype& records)
 {
@@ -59,9 +62,22 @@ int main(int argc, char** argv)
         return 1;
     }
     benchRestartPeakRss(); // the reply was made here, the service's work
-    const double reference = xmllintSeconds(reply.fileName());
+    double reference = 0;
+    double ours = 0;
     qsizetype records = 0;
-    const double ours = foldSeconds(reply, records);
+    for (int run = 0; run < kRuns; ++run) {
+        const double referenceRun = xmllintSeconds(reply.fileName());
+        records = 0;
+        const double ourRun = foldSeconds(reply, records);
+        if (ourRun <= 0)
+            records = 0; // the reading failed: said below as no records folded
+        if (records != kRecords || referenceRun <= 0) {
+            reference = referenceRun;
+            break;
+        }
+        reference = run == 0 ? referenceRun : std::min(reference, referenceRun);
+        ours = run == 0 ? ourRun : std::min(ours, ourRun);
+    }
     if (records != kRecords || reference <= 0) {
         std::fprintf(stderr, "protocol_folding: folded %lld records (want %d), xmllint %s\n",
                      static_cast<long long>(records), kRecords, reference > 0 ? "ok" : "failed");
