@@ -132,9 +132,9 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     historyTable_->setDataSource(history_.get());
     historyTable_->setDelegate(history_.get());
 
-    auto* layout = new QBoxLayout(idiom == ScreenPresenter::Idiom::tablet ? QBoxLayout::LeftToRight
-                                                                         : QBoxLayout::TopToBottom,
-                                  page);
+    // The day's history under the form in both layouts: beside it, on the tablet's half of the
+    // window, neither would have room for its texts.
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(form, 1);
     layout->addWidget(historyTable_, 1);
 
