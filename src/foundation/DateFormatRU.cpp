@@ -49,6 +49,11 @@ QString DateFormatRU::stringFromDate(const QDateTime& date, const QString& patte
     return QLocale(QStringLiteral("ru_RU")).toString(date.toLocalTime(), pattern);
 }
 
+QString DateFormatRU::stringInInterfaceLocale(const QDateTime& date, const QString& pattern)
+{
+    return interfaceLocale().toString(date.toLocalTime(), pattern);
+}
+
 QDateTime DateFormatRU::dateFromString(const QString& text, const QString& pattern)
 {
     return QLocale(QStringLiteral("ru_RU")).toDateTime(text, pattern);

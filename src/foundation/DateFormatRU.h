@@ -9,6 +9,8 @@ class DateFormatRU {
 public:
     // In the "ru_RU" locale and the device time zone.
     static QString stringFromDate(const QDateTime& date, const QString& pattern);
+    // In the locale of the interface language (Russian or English) and the device time zone.
+    static QString stringInInterfaceLocale(const QDateTime& date, const QString& pattern);
     // An invalid QDateTime when the text does not match the pattern.
     static QDateTime dateFromString(const QString& text, const QString& pattern);
 

@@ -76,13 +76,16 @@ TEST(SmsHistoryRowTest, EachStateShowsItsTextSumAndColour)
     }
 }
 
-TEST(SmsHistoryRowTest, TheDateShowsTheDayTheMonthAndTheWeekday)
+TEST(SmsHistoryRowTest, TheDateShowsTheDayTheMonthAndTheWeekdayInTheInterfaceLanguage)
 {
     SmsHistory monday = item(0, false);
     monday.date = QDateTime(QDate(2026, 3, 9), QTime(7, 4));
-    const QLocale locale;
-    EXPECT_EQ(SmsHistoryRow::make(monday, std::nullopt, {}).date,
-              QStringLiteral("9 %1 %2, 7:04").arg(locale.monthName(3), locale.dayName(1, QLocale::ShortFormat)));
+    const QString language = Localization::language();
+    for (const auto& [interface, expected] : {std::pair{"ru", "9 марта пн, 7:04"}, std::pair{"en", "9 March Mon, 7:04"}}) {
+        Localization::setLanguage(QString::fromLatin1(interface));
+        EXPECT_EQ(SmsHistoryRow::make(monday, std::nullopt, {}).date, QString::fromUtf8(expected)) << interface;
+    }
+    Localization::setLanguage(language);
 }
 
 TEST(SmsHistoryRowTest, ARecordOpensOnTheTabOfItsKind)

@@ -1,8 +1,7 @@
 #include "smsimport/ui/SmsHistoryRow.h"
 
+#include "foundation/DateFormatRU.h"
 #include "platform/Localization.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -48,7 +47,7 @@ SmsHistoryRow SmsHistoryRow::make(const SmsHistory& item, const std::optional<Re
 {
     SmsHistoryRow row;
     row.message = item.smsText;
-    row.date = QLocale().toString(item.date, QStringLiteral("d MMMM ddd, H:mm"));
+    row.date = DateFormatRU::stringInInterfaceLocale(item.date, QStringLiteral("d MMMM ddd, H:mm"));
     if (record) {
         row.summa = sumText(record->difference, currencyName.isNull() ? QString(QLatin1String("")) : currencyName);
         row.summaColor = colourFor(record->operationType, record->difference);
