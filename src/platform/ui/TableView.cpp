@@ -136,8 +136,12 @@ void TableView::layOutSections()
         return;
     for (int section = 0; section < source->numberOfSections(); ++section) {
         for (int row = 0; row < source->numberOfRowsInSection(section); ++row) {
-            if (QWidget* cell = source->cellWidgetForRowAt({section, row}))
+            if (QWidget* cell = source->cellWidgetForRowAt({section, row})) {
+                // The row's own text (kept for finding rows by it) must not show through.
+                cell->setBackgroundRole(QPalette::Base);
+                cell->setAutoFillBackground(true);
                 setIndexWidget(model_->indexForRow({section, row}), cell);
+            }
         }
     }
 }
