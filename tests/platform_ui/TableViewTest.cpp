@@ -26,6 +26,7 @@ public:
     std::vector<IndexPath> deleted;
     std::vector<std::pair<IndexPath, IndexPath>> moved;
     bool customFirstCell = false;
+    bool colouredFirstCell = false; // a cell of controls: a label in red
 
     int numberOfSections() const override { return static_cast<int>(sections.size()); }
     int numberOfRowsInSection(int section) const override { return sections[section].rows.size(); }
@@ -41,7 +42,17 @@ public:
     }
     QWidget* cellWidgetForRowAt(const IndexPath& at) override
     {
-        return customFirstCell && at == IndexPath{0, 0} ? new QLabel("custom") : nullptr;
+        if (at != IndexPath{0, 0})
+            return nullptr;
+        if (colouredFirstCell) {
+            auto* cell = new QWidget;
+            auto* label = new QLabel("custom", cell);
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, Qt::red);
+            label->setPalette(palette);
+            return cell;
+        }
+        return customFirstCell ? new QLabel("custom") : nullptr;
     }
     void didSelectRowAt(const IndexPath& at) override { selected.push_back(at); }
     int heightForRowAt(const IndexPath& at) const override { return at.row == 0 ? 60 : 0; }
@@ -175,3 +186,25 @@ TEST_F(Table, ADraggedRowIsDroppedWhereTheDelegateLetsItLand)
     QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, end);
     EXPECT_TRUE(screen.moved.empty());
 }
+
+// A cell made of controls covers the row's own text, and its labels keep their colours.
+TEST_F(Table, ACellOfControlsShowsItsOwnColoursOverTheRowsText)
+{
+    screen.sections = {{"", {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"}}};
+    screen.colouredFirstCell = true;
+    table.reloadData();
+    QCoreApplication::processEvents();
+    const QImage row = table.viewport()->grab(table.rectForRow({0, 0})).toImage();
+    int red = 0;
+    int black = 0;
+    for (int y = 0; y < row.height(); ++y) {
+        for (int x = 0; x < row.width(); ++x) {
+            const QColor pixel = row.pixelColor(x, y);
+            red += pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100;
+            black += pixel.red() < 100 && pixel.green() < 100 && pixel.blue() < 100;
+        }
+    }
+    EXPECT_GT(red, 0) << "the label's own colour";
+    EXPECT_EQ(black, 0) << "the row's text showed through";
+}
+

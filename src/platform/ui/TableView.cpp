@@ -137,8 +137,14 @@ void TableView::layOutSections()
     for (int section = 0; section < source->numberOfSections(); ++section) {
         for (int row = 0; row < source->numberOfRowsInSection(section); ++row) {
             if (QWidget* cell = source->cellWidgetForRowAt({section, row})) {
-                // The row's own text (kept for finding rows by it) must not show through.
-                cell->setBackgroundRole(QPalette::Base);
+                // The row's own text (kept for finding rows by it) must not show through. The
+                // cell is painted in the list's colour as a window, so that its labels keep
+                // their window-text colours (on a list's background they would take its text
+                // colour instead).
+                QPalette palette = cell->palette();
+                palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+                cell->setPalette(palette);
+                cell->setBackgroundRole(QPalette::Window);
                 cell->setAutoFillBackground(true);
                 setIndexWidget(model_->indexForRow({section, row}), cell);
             }
