@@ -13,6 +13,9 @@ TabBarController::TabBarController(QWidget* parent)
     bar_->setMovable(false);
     bar_->setExpanding(true);
     bar_->setShape(QTabBar::RoundedSouth);
+    // Every tab stays in sight on a narrow window: a long title is shortened, never scrolled away.
+    bar_->setUsesScrollButtons(false);
+    bar_->setElideMode(Qt::ElideRight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -19,9 +19,11 @@ RootTabBarController::RootTabBarController(FinanceViewController* finance, const
     for (const Tab& tab : tabs)
         addTab(new NavigationController(tab.screen), tab.title);
     addTab(new NavigationController(more), Localized(QStringLiteral("Ещё")));
-    // The bar's look: a dark bar, the selected tab in the accent colour, the others grey.
+    // The bar's look: a dark bar, the selected tab in the accent colour, the others grey; narrow
+    // side padding, so the five titles fit a phone-wide window.
     tabBar()->setStyleSheet(QStringLiteral("QTabBar { background: rgb(49, 49, 49); }"
-                                           "QTabBar::tab { color: rgb(132, 134, 135); background: rgb(49, 49, 49); }"
+                                           "QTabBar::tab { color: rgb(132, 134, 135); background: rgb(49, 49, 49);"
+                                           "               padding: 6px 2px; }"
                                            "QTabBar::tab:selected { color: rgb(249, 155, 7); }"));
 }
 
