@@ -14,6 +14,7 @@
 #include "smsimport/ui/ReceiptPhoto.h"
 #include "smsimport/ui/SystemCamera.h"
 #include "support/EventLoop.h"
+#include "support/ReplacedFile.h"
 #include "support/ScratchDir.h"
 
 #include <QFile>
@@ -94,16 +95,13 @@ TEST(ReceiptPhotoTest, APhotoIsRedrawnAtTheUploadSizeInAPrivateFileAndNoPictureG
     } cases[] = {
         {"large JPEG", encoded(large, "JPG"), true},
         {"small PNG", encoded(qrImage(firstReceipt), "PNG"), true},
-        {"empty file", QByteArray(), false},
+        {"empty file", QByteArray(""), false},
         {"not a picture", QByteArray("%PDF-1.4\n\x01\x02"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.file(QString::fromUtf8(c.name));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        ASSERT_TRUE(replaceFileContent(path, c.bytes));
         const std::optional<QString> prepared = ReceiptPhoto::writeForUpload(path);
         ASSERT_EQ(prepared.has_value(), c.picture);
         if (!prepared)

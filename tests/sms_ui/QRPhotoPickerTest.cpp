@@ -7,9 +7,9 @@
 #include "fakes/RecordingAlertPresenter.h"
 #include "platform/Localization.h"
 #include "support/EventLoop.h"
+#include "support/ReplacedFile.h"
 #include "support/ScratchDir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace qrfixtures;
@@ -28,16 +28,13 @@ TEST(QRPhotoPickerTest, TheFirstCodeOfAPictureIsHandedOnAndBadPicturesGetTheAler
         {"one code as JPEG", encoded(qrImage(secondReceipt), "JPG"), secondReceipt},
         {"two codes", encoded(sideBySide(qrImage(firstReceipt), qrImage(secondReceipt)), "PNG"), firstReceipt},
         {"no code", encoded(blank(), "PNG"), QString()},
-        {"empty file", QByteArray(), QString()},
+        {"empty file", QByteArray(""), QString()},
         {"not a picture", QByteArray("Покупка 120 RUB\n\x01\x02\x03"), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.file(QString::fromUtf8(c.name));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
+        ASSERT_TRUE(replaceFileContent(path, c.bytes));
         QStringList handed;
         QRPhotoPicker picker([&](const QString& code) { handed << code; });
         const size_t alertsBefore = alerts.all().size();

@@ -18,6 +18,7 @@
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/ReplacedFile.h"
 #include "support/ScratchDir.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -34,8 +35,7 @@ TEST_F(ReceiptChoicesTest, TheLabelOffersTheChoicesAndAPickedPhotoIsUploadedWhil
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
     setCurrentUserIdentString(anna.engine().userIdentString());
-    SyncCoreDataStorage writer(anna.directory());
-    UICoreDataStorage storage(anna.directory(), writer);
+    UICoreDataStorage storage(anna.directory(), anna.writer());
     UICoreDataManage lookups(anna.directory());
     SavedSelections selections(UserDefaults::standard());
     auto* finance = new FinanceViewController(
@@ -111,10 +111,7 @@ TEST_F(ReceiptChoicesTest, TheLabelOffersTheChoicesAndAPickedPhotoIsUploadedWhil
     // A picked photo: redrawn, uploaded, the label disabled until the answer came.
     ScratchDir dir;
     const QString path = dir.file(QStringLiteral("receipt.png"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(qrfixtures::encoded(qrfixtures::qrImage(qrfixtures::firstReceipt), "PNG"));
-    file.close();
+    ASSERT_TRUE(replaceFileContent(path, qrfixtures::encoded(qrfixtures::qrImage(qrfixtures::firstReceipt), "PNG")));
     alertsBefore = alerts.all().size();
     finance->findChild<ReceiptChoices*>()->uploadPictureFile(path);
     ASSERT_TRUE(waitUntil([&] { return !label->isEnabled(); }, 30000));
@@ -126,13 +123,11 @@ TEST_F(ReceiptChoicesTest, TheLabelOffersTheChoicesAndAPickedPhotoIsUploadedWhil
     EXPECT_TRUE(QFile::exists(path)) << "the picked file is the user's: only the made copy goes";
 
     // A picked file that is no picture is refused before any upload.
-    QFile text(dir.file(QStringLiteral("notes.png")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("Покупка 120 RUB");
-    text.close();
+    const QString text = dir.file(QStringLiteral("notes.png"));
+    ASSERT_TRUE(replaceFileContent(text, "Покупка 120 RUB"));
     uploads = service.log().entries("receiptUpload").size();
     bool prepared = false;
-    finance->findChild<ReceiptChoices*>()->uploadPictureFile(text.fileName(), [&] { prepared = true; });
+    finance->findChild<ReceiptChoices*>()->uploadPictureFile(text, [&] { prepared = true; });
     ASSERT_TRUE(waitUntil([&] { return prepared; }, 30000));
     ASSERT_TRUE(waitUntil([&] { return alerts.all().size() == alertsBefore + 2; }, 5000));
     EXPECT_EQ(alerts.alert(alerts.all().back()).message, Localized("Загруженный файл не является картинкой."));

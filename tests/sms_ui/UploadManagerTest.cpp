@@ -88,8 +88,7 @@ TEST_F(UploadManagerTest, AnswersStatusesAndAWrongLoginEachEndTheUploadAsTheySay
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
     setCurrentUserIdentString(anna.engine().userIdentString());
-    SyncCoreDataStorage writer(anna.directory());
-    UICoreDataStorage storage(anna.directory(), writer);
+    UICoreDataStorage storage(anna.directory(), anna.writer());
     const QByteArray jpeg = QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(64, 'x');
     const QString failure = Localized("Ошибка загрузки чека. Попробуйте повторить позже.");
     const struct {
@@ -139,8 +138,7 @@ TEST_F(UploadManagerTest, ANewUploadCancelsTheRunningOne)
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
     setCurrentUserIdentString(anna.engine().userIdentString());
-    SyncCoreDataStorage writer(anna.directory());
-    UICoreDataStorage storage(anna.directory(), writer);
+    UICoreDataStorage storage(anna.directory(), anna.writer());
     service.faults().add("receiptUpload", ScriptedFault::delay(2000));
     UploadManager manager(nullptr, storage, {});
     RecordingUploadDelegate first;
