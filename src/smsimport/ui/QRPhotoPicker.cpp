@@ -4,10 +4,10 @@
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/ViewController.h"
+#include "smsimport/ui/PictureFileDialog.h"
 #include "smsimport/ui/QRCodeImageReader.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QThreadPool>
 
 QRPhotoPicker::QRPhotoPicker(std::function<void(const QString&)> onCode, QObject* parent)
@@ -19,12 +19,7 @@ QRPhotoPicker::QRPhotoPicker(std::function<void(const QString&)> onCode, QObject
 void QRPhotoPicker::pick(ViewController& from)
 {
     from_ = &from;
-    auto* dialog = new QFileDialog(&from, QString(), QString(),
-                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp);;* (*)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { readFile(path); });
-    dialog->open();
+    PictureFileDialog::open(from, this, [this](const QString& path) { readFile(path); });
 }
 
 void QRPhotoPicker::readFile(const QString& path, std::function<void()> finished)

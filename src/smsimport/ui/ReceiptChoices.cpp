@@ -5,6 +5,7 @@
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/NavigationController.h"
+#include "smsimport/ui/PictureFileDialog.h"
 #include "smsimport/ui/QRCodeFlow.h"
 #include "smsimport/ui/QRConfirmation.h"
 #include "smsimport/ui/ReceiptCameraViewController.h"
@@ -12,7 +13,6 @@
 #include "smsimport/ui/SendReceiptController.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QThreadPool>
 
@@ -67,12 +67,7 @@ void ReceiptChoices::callQRImagePicker()
 void ReceiptChoices::callImagePicker(bool camera)
 {
     if (!camera) {
-        auto* dialog = new QFileDialog(&screen_, QString(), QString(),
-                                       QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp);;* (*)"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { uploadPictureFile(path); });
-        dialog->open();
+        PictureFileDialog::open(screen_, this, [this](const QString& path) { uploadPictureFile(path); });
         return;
     }
     std::unique_ptr<CameraFrameSource> input = services_.cameras ? services_.cameras() : nullptr;
