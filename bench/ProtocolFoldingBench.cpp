@@ -1,7 +1,7 @@
 // Folding a getRecordList reply of 100 MB the way a provider reads a large one for the engine
 // (the streaming reader, from the file the reply was taken into: the envelope's shape, each record
 // folded and its fields checked, handed on in batches), next to `xmllint --stream --noout` reading
-// the same file in the same run. Each side runs three times, turn about, and its fastest run
+// the same file in the same run. Each side runs five times, turn about, and its fastest run
 // counts, so a moment of another program's load on a shared machine does not decide the ratio.
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"
@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kRecords = 100000; // a reply of about 100 MB
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 double foldSeconds(const ReplyBody& reply, qsizetype& records)
 {

@@ -1,7 +1,9 @@
 // Benchmark: 1,000 screen saves of one expense each through the writer singleton's operations
 // (the record with its saved balance, then the change-log row, each a committed write waited for
 // from another thread, as a screen does), beside a reference that makes the same inserts and
-// commits directly with the sqlite3 C API on a connection with the same settings.
+// commits directly with the sqlite3 C API on a connection with the same settings. Each side runs
+// three times into a fresh store, turn about, and its fastest run counts: the saves wait on the
+// disk's flushes, and a moment of another program's I/O should not decide the ratio.
 // Prints one line: "screen_saves: ours X s, reference Y s, ratio Z, peak RSS N MB"; the median and
 // 99th-percentile latencies of one save go to standard error.
 #include "BenchSupport.h"
@@ -23,11 +25,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int saves = 1000;
+constexpr int runs = 3;
 using Clock = std::chrono::steady_clock;
 
 struct Timing {
@@ -188,12 +192,25 @@ int main(int argc, char** argv)
     setCurrentUserIdentString(User::getStringIdFromInt(7));
     setCurrentFamilyId(1);
 
-    const QString oursDir = dir.filePath(QStringLiteral("ours"));
-    const QString referenceDir = dir.filePath(QStringLiteral("reference"));
-    freshStore(oursDir);
-    const Seeded rows = freshStore(referenceDir);
-    const Timing mine = ours(oursDir);
-    const Timing theirs = reference(referenceDir, rows);
+    Timing mine;
+    Timing theirs;
+    const auto keepFastest = [](Timing& fastest, Timing run) {
+        if (fastest.each.empty() || run.total < fastest.total)
+            fastest = std::move(run);
+    };
+    for (int run = 0; run < runs; ++run) {
+        const QString oursDir = dir.filePath(QStringLiteral("ours%1").arg(run));
+        const QString referenceDir = dir.filePath(QStringLiteral("reference%1").arg(run));
+        freshStore(oursDir);
+        const Seeded rows = freshStore(referenceDir);
+        if (run % 2 == 0) {
+            keepFastest(mine, ours(oursDir));
+            keepFastest(theirs, reference(referenceDir, rows));
+        } else {
+            keepFastest(theirs, reference(referenceDir, rows));
+            keepFastest(mine, ours(oursDir));
+        }
+    }
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
