@@ -1,14 +1,17 @@
 #pragma once
 // What every benchmark program shares: stopping with a message when a step fails, leaving a
-// generated data set out of the peak memory, and writing the rows of a generated fixture.
+// generated data set out of the peak memory, running the two sides turn about, and writing the
+// rows of a generated fixture.
 #include "store/entities/EntityTable.h"
 #include "store/sqlite/SqliteConnection.h"
 
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include <malloc.h>
 
@@ -26,6 +29,23 @@ inline void benchRestartPeakRss()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
         benchFail("peak RSS", QStringLiteral("cannot be restarted: %1").arg(refs.errorString()));
+}
+
+// Runs each side `runs` times, turn about (each goes first every other time), so neither always
+// pays for what the other left behind (a cold cache, a disk still flushing); the caller keeps each
+// side's fastest run, so a moment of another program's load does not decide the ratio.
+inline void benchTurnAbout(int runs, const std::function<void()>& ours, const std::function<void()>& reference)
+{
+    for (int run = 0; run < runs; ++run) {
+        (run % 2 == 0 ? ours : reference)();
+        (run % 2 == 0 ? reference : ours)();
+    }
+}
+
+// Keeps the shorter time in `fastest`, which holds 0 before the first run.
+inline void benchKeepFastest(double& fastest, double seconds)
+{
+    fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
 }
 
 // Inserts the row and answers its internal key.

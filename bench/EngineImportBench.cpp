@@ -1,8 +1,10 @@
 // Benchmark: the engine's import of a 100,000-record getRecordList answer (folded dictionaries)
 // into an empty store, with saved balances and transfer links, beside the sqlite3 command-line
-// tool inserting the same rows into an equal store in one transaction in the same run.
+// tool inserting the same rows into an equal store in one transaction in the same run. Each side
+// runs three times into a fresh store, turn about, and its fastest run counts.
 // Prints one line: "engine_import: ours X s, reference Y s, ratio Z, peak RSS N MB"; the row
 // counts of both stores go to standard error.
+#include "BenchSupport.h"
 #include "EngineBenchData.h"
 
 #include "store/engine/RecordImport.h"
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr int records = 100000;
+constexpr int runs = 3;
 
 QString sqlText(const QString& text)
 {
@@ -80,17 +83,28 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QVariantMap list = EngineBenchStore::recordList(records);
 
-    EngineBenchStore ours;
-    const auto start = std::chrono::steady_clock::now();
-    EngineBenchStore::check(RecordImport(ours.manager()).setRecordList(list), "import");
-    const double oursSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double oursSeconds = 0;
+    double referenceSeconds = 0;
+    qint64 oursRows = 0;
+    qint64 referenceRows = 0;
+    const auto importOnce = [&] {
+        EngineBenchStore ours;
+        const auto start = std::chrono::steady_clock::now();
+        EngineBenchStore::check(RecordImport(ours.manager()).setRecordList(list), "import");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchKeepFastest(oursSeconds, seconds);
+        oursRows = recordCount(ours.directory());
+    };
+    const auto insertOnce = [&] {
+        EngineBenchStore reference;
+        benchKeepFastest(referenceSeconds,
+                         EngineBenchStore::runSqliteCli(reference.file(), insertScript(reference.manager(), list)));
+        referenceRows = recordCount(reference.directory());
+    };
+    benchTurnAbout(runs, importOnce, insertOnce);
 
-    EngineBenchStore reference;
-    const QByteArray script = insertScript(reference.manager(), list);
-    const double referenceSeconds = EngineBenchStore::runSqliteCli(reference.file(), script);
-
-    std::fprintf(stderr, "records: ours %lld, reference %lld\n", static_cast<long long>(recordCount(ours.directory())),
-                 static_cast<long long>(recordCount(reference.directory())));
+    std::fprintf(stderr, "records: ours %lld, reference %lld\n", static_cast<long long>(oursRows),
+                 static_cast<long long>(referenceRows));
     std::printf("engine_import: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", oursSeconds,
                 referenceSeconds, oursSeconds / referenceSeconds, EngineBenchStore::peakRssMegabytes());
     return 0;

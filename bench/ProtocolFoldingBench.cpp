@@ -2,7 +2,7 @@
 // (the streaming reader, from the file the reply was taken into: the envelope's shape, each record
 // folded and its fields checked, handed on in batches), next to `xmllint --stream --noout` reading
 // the same file in the same run. Each side runs five times, turn about, and its fastest run
-// counts, so a moment of another program's load on a shared machine does not decide the ratio.
+// counts.
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"
 #include "sync/RecordListReply.h"
@@ -16,7 +16,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -65,22 +64,30 @@ int main(int argc, char** argv)
     double reference = 0;
     double ours = 0;
     qsizetype records = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const double referenceRun = xmllintSeconds(reply.fileName());
-        records = 0;
-        const double ourRun = foldSeconds(reply, records);
-        if (ourRun <= 0)
-            records = 0; // the reading failed: said below as no records folded
-        if (records != kRecords || referenceRun <= 0) {
-            reference = referenceRun;
-            break;
-        }
-        reference = run == 0 ? referenceRun : std::min(reference, referenceRun);
-        ours = run == 0 ? ourRun : std::min(ours, ourRun);
-    }
-    if (records != kRecords || reference <= 0) {
+    bool xmllintFailed = false;
+    bool failed = false; // either side: the runs stop
+    benchTurnAbout(
+        kRuns,
+        [&] {
+            if (failed)
+                return;
+            records = 0;
+            const double seconds = foldSeconds(reply, records);
+            if (seconds <= 0)
+                records = 0; // the reading failed: said below as no records folded
+            failed = records != kRecords;
+            benchKeepFastest(ours, seconds);
+        },
+        [&] {
+            if (failed)
+                return;
+            const double seconds = xmllintSeconds(reply.fileName());
+            xmllintFailed = failed = seconds <= 0;
+            benchKeepFastest(reference, seconds);
+        });
+    if (failed) {
         std::fprintf(stderr, "protocol_folding: folded %lld records (want %d), xmllint %s\n",
-                     static_cast<long long>(records), kRecords, reference > 0 ? "ok" : "failed");
+                     static_cast<long long>(records), kRecords, xmllintFailed ? "failed" : "ok");
         return 1;
     }
     rusage usage{};

@@ -3,7 +3,7 @@
 // from another thread, as a screen does), beside a reference that makes the same inserts and
 // commits directly with the sqlite3 C API on a connection with the same settings. Each side runs
 // three times into a fresh store, turn about, and its fastest run counts: the saves wait on the
-// disk's flushes, and a moment of another program's I/O should not decide the ratio.
+// disk's flushes.
 // Prints one line: "screen_saves: ours X s, reference Y s, ratio Z, peak RSS N MB"; the median and
 // 99th-percentile latencies of one save go to standard error.
 #include "BenchSupport.h"
@@ -198,19 +198,18 @@ int main(int argc, char** argv)
         if (fastest.each.empty() || run.total < fastest.total)
             fastest = std::move(run);
     };
-    for (int run = 0; run < runs; ++run) {
-        const QString oursDir = dir.filePath(QStringLiteral("ours%1").arg(run));
-        const QString referenceDir = dir.filePath(QStringLiteral("reference%1").arg(run));
-        freshStore(oursDir);
-        const Seeded rows = freshStore(referenceDir);
-        if (run % 2 == 0) {
-            keepFastest(mine, ours(oursDir));
-            keepFastest(theirs, reference(referenceDir, rows));
-        } else {
-            keepFastest(theirs, reference(referenceDir, rows));
-            keepFastest(mine, ours(oursDir));
-        }
-    }
+    int run = 0;
+    benchTurnAbout(
+        runs,
+        [&] {
+            const QString directory = dir.filePath(QStringLiteral("ours%1").arg(run++));
+            freshStore(directory);
+            keepFastest(mine, ours(directory));
+        },
+        [&] {
+            const QString directory = dir.filePath(QStringLiteral("reference%1").arg(run++));
+            keepFastest(theirs, reference(directory, freshStore(directory)));
+        });
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
