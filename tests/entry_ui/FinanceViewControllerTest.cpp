@@ -1,10 +1,13 @@
 // The operation screen through its own controls: an expense and an income entered, edited and
 // deleted with their change-log rows, saved balances and the day's totals; the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
-// was; remembered choices across a restart of the screen. In the phone's and the tablet's layout.
+// was; remembered choices across a restart of the screen; the widget's amount. In the phone's and
+// the tablet's layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
+#include "entry/ui/SelectCategoryViewController.h"
 #include "foundation/GlobalState.h"
+#include "platform/Clock.h"
 #include "platform/Localization.h"
 
 #include <QFocusEvent>
@@ -170,6 +173,32 @@ TEST_P(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)
     type("3");
     click("saveButton");
     EXPECT_DOUBLE_EQ(balanceOf(102, 301), -3.0);
+}
+
+TEST_P(FinanceViewControllerTest, WidgetAmountOpensANewExpenseOfNowOnTheDefaultsWithTheCategoryPickerOpen)
+{
+    sql(QStringLiteral("UPDATE \"MyObject\" SET \"nuid\" = %1 WHERE \"moId\" = 102").arg(userId)); // the user's own
+    sql("UPDATE \"Currency\" SET \"isDefault\" = (\"moId\" = 302)");
+    type("5");
+    click("saveButton");
+    tap(control<TableView>("historyTable"), 0); // open for editing, on the day before
+    click("previousDayButton");
+
+    screen->showFinancesFromWidgetWithAmount(QStringLiteral("12.5"));
+    const FinanceForm& form = screen->currentStrategy()->form();
+    EXPECT_EQ(control<CustomSegmentedControl>("tabs")->selectedIndex(), 0);
+    EXPECT_FALSE(form.isEdit());
+    EXPECT_EQ(form.selectedDate, Clock::shared().now());
+    EXPECT_EQ(form.repository_id, 102);
+    EXPECT_EQ(form.currency_id, 302);
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("12.5"));
+    ASSERT_NE(picker<SelectCategoryViewController>(), nullptr);
+
+    pick(QStringLiteral("Еда"));
+    click("saveButton");
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), -5.0); // the record that was open is as it was
+    EXPECT_DOUBLE_EQ(balanceOf(102, 302), -12.5);
 }
 
 } // namespace

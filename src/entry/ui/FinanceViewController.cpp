@@ -190,10 +190,15 @@ BaseFinancesDS& FinanceViewController::getFinanceByIndex(int index)
 
 void FinanceViewController::showFinancesFromWidgetWithAmount(const QString& amount)
 {
-    loadViewIfNeeded();
-    tabs_->setSelectedIndex(0);
-    touchUpInsideSegmentIndex(0);
+    ExpenceFinancesDS& expense = startNewExpense();
+    if (const std::optional<MyObject> place = context_.storage.getDefaultWallet())
+        expense.setRepository(*place);
+    if (const std::optional<Currency> currency = context_.storage.getDefaultCurrency())
+        expense.setCurrency(*currency);
+    showForm();
     amountField_->setText(amount);
+    // The widget names no category: the user picks the expense's category next.
+    pickers_->chooseCategory(false, paramsTable_);
 }
 
 void FinanceViewController::cleanStrategies()
@@ -234,18 +239,25 @@ void FinanceViewController::showFinancesWithTypeDateManagedObjectId(int tab, con
     showForm();
 }
 
-void FinanceViewController::setPurchaseForMakeRecord(qint32 purchaseId)
+ExpenceFinancesDS& FinanceViewController::startNewExpense()
 {
     loadViewIfNeeded();
     switchViewByIndexWithDate(0, Clock::shared().now());
     auto* expense = static_cast<ExpenceFinancesDS*>(currentStrategy());
-    // The purchase becomes a new expense: a record open for editing or a loan is left first.
+    // What comes from outside becomes a new expense: a record open for editing or a loan is left
+    // first, so it cannot change the record being edited.
     if (expense->form().isEdit() || expense->form().lending)
         expense->cancelExpense();
-    expense->setPurchaseForMakeRecord(purchaseId);
+    return *expense;
+}
+
+void FinanceViewController::setPurchaseForMakeRecord(qint32 purchaseId)
+{
+    ExpenceFinancesDS& expense = startNewExpense();
+    expense.setPurchaseForMakeRecord(purchaseId);
     showForm();
     // A purchase has no category: the user picks the expense's category next.
-    if (expense->purchaseId() != 0)
+    if (expense.purchaseId() != 0)
         pickers_->chooseCategory(false, paramsTable_);
 }
 

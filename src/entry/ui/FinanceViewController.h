@@ -23,6 +23,7 @@
 class ActivityIndicator;
 class CustomSegmentedControl;
 class CustomTextFieldKeyboard;
+class ExpenceFinancesDS;
 class FinanceHistorySource;
 class FinancePickers;
 class PairHistorySource;
@@ -48,8 +49,9 @@ public:
     void switchViewByIndexWithDate(int index, const QDateTime& date);
     // The amount keyboard on screen, if any.
     CustomTextFieldKeyboard* amountKeyboard() const;
-    // The expense tab with an amount from outside (a link): the text goes into the amount field
-    // as if typed, so Save checks it like any typed amount.
+    // The expense tab with an amount from outside (the widget's link): a new expense of now on the
+    // user's default place and currency, the text in the amount field as if typed (Save checks it
+    // like any typed amount), and the category picker open.
     void showFinancesFromWidgetWithAmount(const QString& amount);
     // At logout: the tabs' forms are dropped and the expense tab is selected.
     void cleanStrategies();
@@ -92,6 +94,8 @@ private:
     void amountBeginsEditing(QLineEdit* field);
     void hideKeyboard();
     void showForm();
+    // The expense tab on a new expense of now, for an entry from outside (the widget, a purchase).
+    ExpenceFinancesDS& startNewExpense();
     void showHistory();
     void spendClick();
     void askFutureDate();
