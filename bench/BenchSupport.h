@@ -1,7 +1,7 @@
 #pragma once
 // What every benchmark program shares: stopping with a message when a step fails, leaving a
-// generated data set out of the peak memory, running the two sides turn about, and writing the
-// rows of a generated fixture.
+// generated data set out of the peak memory, running the two sides on one processor and turn
+// about, and writing the rows of a generated fixture.
 #include "store/entities/EntityTable.h"
 #include "store/sqlite/SqliteConnection.h"
 
@@ -14,6 +14,7 @@
 #include <functional>
 
 #include <malloc.h>
+#include <sched.h>
 
 [[noreturn]] inline void benchFail(const char* what, const QString& message)
 {
@@ -29,6 +30,19 @@ inline void benchRestartPeakRss()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
         benchFail("peak RSS", QStringLiteral("cannot be restarted: %1").arg(refs.errorString()));
+}
+
+// On a shared host one processor can run slower than another for a while. A benchmark whose sides
+// each run on one thread pins itself to the processor it started on (the programs it starts
+// inherit that), so neither side wins by where it happened to be scheduled.
+inline void benchStayOnThisProcessor()
+{
+    const int processor = sched_getcpu();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    if (processor < 0 || sched_setaffinity(0, sizeof one, &one) != 0)
+        std::fprintf(stderr, "not pinned to one processor: the sides may run on different ones\n");
 }
 
 // Runs each side `runs` times, turn about (each goes first every other time), so neither always

@@ -82,6 +82,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QVariantMap list = EngineBenchStore::recordList(records);
+    benchStayOnThisProcessor();
 
     double oursSeconds = 0;
     double referenceSeconds = 0;

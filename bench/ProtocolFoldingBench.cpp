@@ -2,7 +2,7 @@
 // (the streaming reader, from the file the reply was taken into: the envelope's shape, each record
 // folded and its fields checked, handed on in batches), next to `xmllint --stream --noout` reading
 // the same file in the same run. Each side runs five times, turn about, and its fastest run
-// counts.
+// counts; both run on one processor, the one the program started on.
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"
 #include "sync/RecordListReply.h"
@@ -61,6 +61,7 @@ int main(int argc, char** argv)
         return 1;
     }
     benchRestartPeakRss(); // the reply was made here, the service's work
+    benchStayOnThisProcessor();
     double reference = 0;
     double ours = 0;
     qsizetype records = 0;
