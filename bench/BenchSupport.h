@@ -40,7 +40,8 @@ inline void benchStayOnThisProcessor()
     const int processor = sched_getcpu();
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(processor, &one);
+    if (processor >= 0)
+        CPU_SET(processor, &one);
     if (processor < 0 || sched_setaffinity(0, sizeof one, &one) != 0)
         std::fprintf(stderr, "not pinned to one processor: the sides may run on different ones\n");
 }
