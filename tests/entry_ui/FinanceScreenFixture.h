@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
+#include "support/TableRows.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -58,15 +59,6 @@ protected:
     }
 
     static void tap(TableView* table, int row) { emit table->clicked(table->tableModel()->indexForRow({0, row})); }
-
-    static QStringList rowsOf(TableView* table)
-    {
-        TableModel* model = table->tableModel();
-        QStringList texts;
-        for (int i = 0; i < model->rowCount(model->index(0, 0)); ++i)
-            texts << model->indexForRow({0, i}).data().toString();
-        return texts;
-    }
 
     // The screen on top of what the operation screen presents (a picker, or what it pushed).
     template <class P = ViewController>

@@ -49,6 +49,7 @@
 #include "support/EventLoop.h"
 #include "support/GlancepadScript.h"
 #include "support/ScratchDir.h"
+#include "support/TableRows.h"
 #include "sync/ui/SyncViewController.h"
 
 #include <QAction>
@@ -139,15 +140,6 @@ public:
         table->scrollTo(index);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
         QCoreApplication::processEvents();
-    }
-
-    static QStringList rowsOf(const TableView* table, int section = 0)
-    {
-        TableModel* model = table->tableModel();
-        QStringList texts;
-        for (int i = 0; i < model->rowCount(model->index(section, 0)); ++i)
-            texts << model->indexForRow({section, i}).data().toString();
-        return texts;
     }
 
     // Taps the row reading `text` in whatever list is on screen besides the operation screen's:
@@ -527,7 +519,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     }();
     ASSERT_TRUE(expense.has_value()) << "12+8 from the card, yesterday";
     EXPECT_EQ(expense->comment, "Такси [Отпуск]");
-    const QStringList yesterdays = Person::rowsOf(person.find<TableView>("historyTable"));
+    const QStringList yesterdays = rowsOf(person.find<TableView>("historyTable"));
     EXPECT_TRUE(yesterdays.filter("Транспорт — Такси [Отпуск]").size() == 1 && yesterdays.filter("20.00").size() == 1)
         << "the day's history lists it with its tag: " << yesterdays.join(" | ").toStdString();
 
@@ -550,7 +542,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.enterAmount(amount(), "300");
     save();
     ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 2; }));
-    EXPECT_FALSE(Person::rowsOf(person.find<TableView>("historyTable")).isEmpty());
+    EXPECT_FALSE(rowsOf(person.find<TableView>("historyTable")).isEmpty());
 
     // An exchange of 900 roubles for 10 dollars.
     records = recordCount();
@@ -590,10 +582,10 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     ASSERT_NE(purchases, nullptr) << "the list opened";
     constexpr int toBuy = 1;
     constexpr int bought = 2;
-    person.tapRow(purchases, int(Person::rowsOf(purchases, toBuy).indexOf("Молоко")), toBuy);
-    ASSERT_TRUE(waitUntil([&] { return Person::rowsOf(purchases, bought).contains("Молоко"); }));
+    person.tapRow(purchases, int(rowsOf(purchases, toBuy).indexOf("Молоко")), toBuy);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(purchases, bought).contains("Молоко"); }));
     shot(window, "shopping");
-    const QModelIndex milk = purchases->tableModel()->indexForRow({bought, int(Person::rowsOf(purchases, bought).indexOf("Молоко"))});
+    const QModelIndex milk = purchases->tableModel()->indexForRow({bought, int(rowsOf(purchases, bought).indexOf("Молоко"))});
     person.tap(purchases->indexWidget(milk)->findChild<QPushButton*>("toExpenseButton"));
     // The operation screen's expense form holds the item; its category is picked first.
     ASSERT_TRUE(waitUntil([&] { return person.find<SelectCategoryViewController>() != nullptr; }));
@@ -609,8 +601,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     // Back at the list the milk has left it; the bread is still to buy.
     ASSERT_TRUE(waitUntil([&] { return person.find<TableView>("purchaseTable") != nullptr; }));
     purchases = person.find<TableView>("purchaseTable");
-    EXPECT_EQ(Person::rowsOf(purchases, toBuy), QStringList{"Хлеб"});
-    EXPECT_TRUE(Person::rowsOf(purchases, bought).isEmpty());
+    EXPECT_EQ(rowsOf(purchases, toBuy), QStringList{"Хлеб"});
+    EXPECT_TRUE(rowsOf(purchases, bought).isEmpty());
 
     // A bank's SMS copied from elsewhere becomes an operation once SMS import is on: the switch
     // in its settings first, then the text on the clipboard as the window comes back.

@@ -47,6 +47,7 @@
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
 #include "support/GlancepadScript.h"
+#include "support/TableRows.h"
 #include "sync/ui/SyncViewController.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -327,13 +328,7 @@ TEST_F(ShellScreensTest, ABoughtItemBecomesAnExpenseOfTheDayAndLeavesItsList)
     EXPECT_EQ(tabs.selectedIndex(), tabs.moreIndex());
     EXPECT_EQ(moreStack->topViewController(), list);
     EXPECT_TRUE(list->list().isEmpty());
-    const QStringList day = [&] {
-        TableModel* model = finance->findChild<TableView*>("historyTable")->tableModel();
-        QStringList texts;
-        for (int i = 0; i < model->rowCount(model->index(0, 0)); ++i)
-            texts << model->indexForRow({0, i}).data().toString();
-        return texts;
-    }();
+    const QStringList day = rowsOf(finance->findChild<TableView*>("historyTable"));
     EXPECT_TRUE(std::any_of(day.begin(), day.end(), [](const QString& row) { return row.endsWith("Сыр. к ужину"); }))
         << day.join(" | ").toStdString();
     // The purchase never reached the service: its add and delete cancel out; the expense stays.
