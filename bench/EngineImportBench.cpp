@@ -38,9 +38,10 @@ QByteArray insertScript(CoreDataManage& manager, const QVariantMap& list)
 {
     QHash<qint32, RowRef> places, currencies;
     QByteArray sql = "BEGIN;\n";
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const QVariant& item : list) {
         Record record;
-        record.setDataFromDictionary(item.toMap());
+        record.setDataFromDictionary(item.toMap(), zone);
         if (!places.contains(record.accountId))
             places.insert(record.accountId, manager.existentMyObjectByID(record.accountId).value()->pk);
         if (!currencies.contains(record.currencyID))

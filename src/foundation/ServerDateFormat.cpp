@@ -45,6 +45,21 @@ std::optional<std::pair<QDate, QTime>> partsOf(const QString& text)
     return std::pair{day, time};
 }
 
+// The date of a server text in `zone` (a Qt::TimeSpec or a QTimeZone).
+template <class Zone>
+QDateTime dateIn(const QString& text, const Zone& zone)
+{
+    const std::optional<std::pair<QDate, QTime>> parts = partsOf(text);
+    if (!parts)
+        return {};
+    const auto& [day, time] = *parts;
+    const QDateTime date(day, time, zone);
+    if (date.isValid())
+        return date;
+    // The wall time does not exist (clocks moved forward): count the seconds from midnight.
+    return day.startOfDay(zone).addSecs(time.msecsSinceStartOfDay() / 1000);
+}
+
 } // namespace
 
 QString ServerDateFormat::stringFromDate(const QDateTime& date)
@@ -54,15 +69,14 @@ QString ServerDateFormat::stringFromDate(const QDateTime& date)
 
 QDateTime ServerDateFormat::dateFromString(const QString& text)
 {
-    const std::optional<std::pair<QDate, QTime>> parts = partsOf(text);
-    if (!parts)
-        return {};
-    const auto& [day, time] = *parts;
-    const QDateTime local(day, time, Qt::LocalTime);
-    if (local.isValid())
-        return local;
-    // The wall time does not exist (clocks moved forward): count the seconds from midnight.
-    return day.startOfDay(Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
+    return dateIn(text, Qt::LocalTime);
+}
+
+QDateTime ServerDateFormat::dateFromString(const QString& text, const QTimeZone& zone)
+{
+    if (!zone.isValid())
+        return dateFromString(text);
+    return dateIn(text, zone);
 }
 
 bool ServerDateFormat::isDateText(const QString& text)

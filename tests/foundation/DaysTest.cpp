@@ -115,17 +115,45 @@ TEST(ServerDateTest, FixedReaderAgreesWithTheGeneralParser)
             const QString string = QLatin1String(text);
             const QDateTime general = QDateTime::fromString(string, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             EXPECT_EQ(ServerDateFormat::dateFromString(string), general) << zoneName << " " << text;
+            // In the system's zone looked up once, and in local time when no zone could be looked
+            // up: the same day and wall time (in the hour repeated in autumn either of its two
+            // moments has them).
+            for (const QDateTime& read : {ServerDateFormat::dateFromString(string, QTimeZone::systemTimeZone()),
+                                          ServerDateFormat::dateFromString(string, QTimeZone())}) {
+                EXPECT_EQ(read.isValid(), general.isValid()) << zoneName << " " << text;
+                EXPECT_EQ(read.toLocalTime().date(), general.date()) << zoneName << " " << text;
+                EXPECT_EQ(read.toLocalTime().time(), general.time()) << zoneName << " " << text;
+            }
             EXPECT_EQ(ServerDateFormat::isDateText(string), general.isValid()) << zoneName << " " << text;
         }
     }
 }
 
+// A local-time reading of the repeated hour takes whichever moment the C library's last
+// conversion suggests; a reading in a zone takes the same one every time.
+TEST(ServerDateTest, RepeatedWallTimeInAZoneIsTheSameMomentWhateverCameBefore)
+{
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QTimeZone berlin = QTimeZone::systemTimeZone();
+    const QString repeated = QStringLiteral("2024-10-27 02:30:00");
+    const QDateTime fresh = ServerDateFormat::dateFromString(repeated, berlin);
+    for (const char* before : {"2024-07-01 12:00:00", "2024-12-01 12:00:00", "2024-10-27 01:59:59"}) {
+        ServerDateFormat::dateFromString(QLatin1String(before));
+        ServerDateFormat::dateFromString(QLatin1String(before), berlin);
+        EXPECT_EQ(ServerDateFormat::dateFromString(repeated, berlin), fresh) << before;
+    }
+    EXPECT_EQ(fresh.toLocalTime().time(), QTime(2, 30));
+}
+
 TEST(ServerDateTest, SkippedWallTimeIsReadAfterTheChange)
 {
     const ScopedTimeZone zone("Europe/Berlin");
-    const QDateTime read = ServerDateFormat::dateFromString(QStringLiteral("2024-03-31 02:30:00"));
-    ASSERT_TRUE(read.isValid());
-    EXPECT_EQ(read.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+    const QString skipped = QStringLiteral("2024-03-31 02:30:00");
+    for (const QDateTime& read :
+         {ServerDateFormat::dateFromString(skipped), ServerDateFormat::dateFromString(skipped, QTimeZone::systemTimeZone())}) {
+        ASSERT_TRUE(read.isValid());
+        EXPECT_EQ(read.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+    }
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST_F(EntityDictionaryTest, recordsRoundTripThroughTheirServerDictionary)
             {"server_move_id", "78"},  {"is_duty", "f"},
         };
         Record record;
-        record.setDataFromDictionary(server);
+        record.setDataFromDictionary(server, QTimeZone::systemTimeZone());
         record.account = record.object = record.currency = 1; // relationships are the caller's
         EXPECT_DOUBLE_EQ(record.difference, c.difference) << c.sum;
         EXPECT_EQ(record.isCurrencyChange, c.exchange);
@@ -247,7 +247,7 @@ TEST_F(EntityDictionaryTest, missingOrGarbageValuesGiveTheDefaults)
     qint32 family = 0;
     for (const QVariantMap& input : {QVariantMap{}, garbage}) {
         Record record;
-        record.setDataFromDictionary(input);
+        record.setDataFromDictionary(input, QTimeZone::systemTimeZone());
         EXPECT_EQ(record.moId, 0);
         EXPECT_EQ(record.difference, 0.0);
         EXPECT_FALSE(record.operationDate.isValid());

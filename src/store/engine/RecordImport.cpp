@@ -209,7 +209,7 @@ std::optional<QVariantMap> RecordImport::usableRecordItem(const QVariant& item, 
 StoreResult<Record> RecordImport::recordFromItem(const QVariantMap& item)
 {
     LW_TRY_ASSIGN(record, getOrCreateRecord(WireFormat::int32(item.value(QStringLiteral("id")))));
-    record.setDataFromDictionary(item);
+    record.setDataFromDictionary(item, dateZone_);
     return record;
 }
 
@@ -219,6 +219,7 @@ StoreStatus RecordImport::withServerList(const std::function<StoreStatus(ServerL
     LW_TRY_ASSIGN(known, storedRecordIds());
     knownIds_ = &known;
     importReport_ = &report;
+    dateZone_ = QTimeZone::systemTimeZone();
     const auto endReport = qScopeGuard([&] {
         knownIds_ = nullptr;
         importReport_ = nullptr;

@@ -18,6 +18,7 @@
 #include "store/sqlite/StoreError.h"
 
 #include <QSet>
+#include <QTimeZone>
 #include <QVariantMap>
 
 #include <functional>
@@ -98,6 +99,8 @@ private:
     // The record ids in the store, while the service's list is imported: an id not among them
     // needs no lookup.
     QSet<qint32>* knownIds_ = nullptr;
+    // The zone the list's dates are read in: the system's, looked up once when the list starts.
+    QTimeZone dateZone_;
 
     CoreDataManage& manager_;
 };

@@ -5,13 +5,13 @@
 #include "store/entities/EntityTable.h"
 #include "store/entities/WireFormat.h"
 
-void Record::setDataFromDictionary(const QVariantMap& d)
+void Record::setDataFromDictionary(const QVariantMap& d, const QTimeZone& zone)
 {
     comment = d.value(QStringLiteral("comment")).toString();
     if (comment.isNull())
         comment = QLatin1String("");
     moId = WireFormat::int32(d.value(QStringLiteral("id")));
-    operationDate = WireFormat::dateFromText(d.value(QStringLiteral("operation_date")));
+    operationDate = WireFormat::dateFromText(d.value(QStringLiteral("operation_date")), zone);
     difference = WireFormat::amountFromCents(d.value(QStringLiteral("sum")));
     objectId = WireFormat::int32(d.value(QStringLiteral("budget_object_id")));
     operationType = WireFormat::int32(d.value(QStringLiteral("operation_type")));

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <QVariantMap>
 
 #include <vector>
@@ -34,7 +35,8 @@ struct Record {
     RowRef currency;
     RowRef user;
 
-    void setDataFromDictionary(const QVariantMap& dictionary);
+    // The operation date is read in `zone`: the system's, looked up once for a whole list.
+    void setDataFromDictionary(const QVariantMap& dictionary, const QTimeZone& zone);
     // The upload dictionary. The related ids are the numeric copies, which equal the related
     // rows' moId; a key whose relationship or value is missing is left out.
     QVariantMap getDictionaryFromRecord() const;

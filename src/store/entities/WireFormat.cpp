@@ -101,6 +101,11 @@ QDateTime WireFormat::dateFromText(const QVariant& text)
     return ServerDateFormat::dateFromString(text.toString());
 }
 
+QDateTime WireFormat::dateFromText(const QVariant& text, const QTimeZone& zone)
+{
+    return ServerDateFormat::dateFromString(text.toString(), zone);
+}
+
 QString WireFormat::textFromDate(const QDateTime& date)
 {
     if (!date.isValid())

@@ -6,6 +6,7 @@
 // device's time zone. Nothing here fails: garbage reads as the neutral value.
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -33,6 +34,8 @@ public:
 
     // The date of a "yyyy-MM-dd HH:mm:ss" text in local time; invalid when the text does not match.
     static QDateTime dateFromText(const QVariant& text);
+    // The same in `zone` (see ServerDateFormat: for a whole list read with one look at the zone).
+    static QDateTime dateFromText(const QVariant& text, const QTimeZone& zone);
     // A null text for an invalid date.
     static QString textFromDate(const QDateTime& date);
 };
