@@ -6,7 +6,7 @@
 
 EngineBalanceScope EngineBalanceScope::forFamily(std::optional<qint32> familyId)
 {
-    return EngineBalanceScope{familyId, nextDay(Clock::shared().now())};
+    return EngineBalanceScope{familyId, nextDay(Clock::shared().now()).toUTC()};
 }
 
 std::optional<SavedBalanceUpkeep::Key> EngineBalanceScope::keyFor(const Record& record) const

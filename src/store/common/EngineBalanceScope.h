@@ -12,7 +12,9 @@
 
 struct EngineBalanceScope {
     std::optional<qint32> familyId; // the family's moId; nothing moves without one
-    QDateTime cutOff;               // records dated on or after it move nothing
+    // Records dated on or after it move nothing. Held in UTC: each record is compared with it,
+    // and a local date would look at the system's time zone again for every comparison.
+    QDateTime cutOff;
 
     // For the family, with the cut-off taken from the clock now.
     static EngineBalanceScope forFamily(std::optional<qint32> familyId);
