@@ -94,10 +94,17 @@ QNetworkAccessManager& OverConnection::network()
 
 void OverConnection::takeBody(QNetworkReply& reply)
 {
-    // Taken as it comes, so the reply's own buffer never holds it all; a body that cannot be
-    // kept ends the exchange at once.
-    if (!body_.append(reply.readAll()) && reply.isRunning())
-        reply.abort();
+    // Taken as it comes, a piece at a time through one buffer, so neither the reply's own buffer
+    // nor a copy of what it holds ever has it all; a body that cannot be kept ends the exchange
+    // at once.
+    char piece[64 * 1024];
+    for (qint64 read = 0; (read = reply.read(piece, sizeof piece)) > 0;) {
+        if (!body_.append(QByteArray::fromRawData(piece, read))) {
+            if (reply.isRunning())
+                reply.abort();
+            return;
+        }
+    }
 }
 
 void OverConnection::finish()
