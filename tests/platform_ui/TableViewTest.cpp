@@ -207,4 +207,3 @@ TEST_F(Table, ACellOfControlsShowsItsOwnColoursOverTheRowsText)
     EXPECT_GT(red, 0) << "the label's own colour";
     EXPECT_EQ(black, 0) << "the row's text showed through";
 }
-

@@ -210,7 +210,7 @@ public:
     void goTo(Screen screen)
     {
         if (idiom_ == Idiom::tablet)
-            return chooseFromMenu(shell_.split().mainMenuButton(), tabletEntry(screen));
+            return chooseFromMenu(shell_.split().mainMenuButton(), entryOf(screen));
         switch (screen) {
         case Screen::operations:
             return person_.tapTab(shell_.tabs().tabBar(), Localized("Операции"));
@@ -221,11 +221,9 @@ public:
         case Screen::synchronisation:
             return person_.tapTab(shell_.tabs().tabBar(), Localized("Синхронизация"));
         case Screen::shoppingLists:
-            return moreEntry("shoppingListEntry");
         case Screen::smsHistory:
-            return moreEntry("smsEntry");
         case Screen::settings:
-            return moreEntry("settingsEntry");
+            return moreEntry(entryOf(screen));
         }
     }
 
@@ -244,7 +242,9 @@ public:
     }
 
 private:
-    static const char* tabletEntry(Screen screen)
+    // The entry that opens the screen: in the tablet's main menu, and in More's list on a phone
+    // for the screens without a tab of their own.
+    static const char* entryOf(Screen screen)
     {
         switch (screen) {
         case Screen::shoppingLists:
