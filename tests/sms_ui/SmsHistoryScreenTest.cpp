@@ -141,8 +141,9 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
     press("ИсторияОбработкиСМС_Удалить");
     ASSERT_EQ(screen->rows().size(), 1u);
     EXPECT_TRUE(screen->rows()[0].summa.startsWith("-250.00"));
-    EXPECT_EQ(device->records().size(), records);
-    EXPECT_TRUE(std::any_of(device->records().begin(), device->records().end(),
+    const std::vector<Record> kept = device->records();
+    EXPECT_EQ(kept.size(), records);
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
                             [](const Record& r) { return qRound64(r.difference * 100) == -12050; }));
 
     // A receipt offers no open action; cancel leaves it.
