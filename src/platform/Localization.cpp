@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,28 @@ const QHash<QString, QString>& tableLocked(const QString& language)
             table.insert(entry.key(), entry.value().toString());
     }
     return *tables.insert(language, table);
+}
+
+// The current table's text of the key whose text in `language` reads `line`.
+std::optional<QString> lineInCurrentLanguageLocked(const QString& line, const QString& language)
+{
+    const QHash<QString, QString>& table = tableLocked(language);
+    const QHash<QString, QString>& now = tableLocked(current);
+    for (auto entry = table.begin(); entry != table.end(); ++entry) {
+        const QString& text = entry.value();
+        if (text == line)
+            return now.value(entry.key(), entry.key());
+        if (!text.contains(QLatin1String("%1")))
+            continue;
+        const QStringList around = text.split(QStringLiteral("%1"));
+        if (around.size() != 2)
+            continue;
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(around[0]) + QStringLiteral("(.+)") + QRegularExpression::escape(around[1])));
+        if (const QRegularExpressionMatch match = pattern.match(line); match.hasMatch())
+            return now.value(entry.key(), entry.key()).arg(match.captured(1));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -76,4 +99,21 @@ QString Localization::substitute(const QString& pattern, const QStringList& argu
     }
     result += pattern.mid(last);
     return result;
+}
+
+QString Localization::retranslated(const QString& text)
+{
+    std::lock_guard<std::mutex> hold(mutex);
+    // The current language first: a line already in it stays.
+    const QStringList languages{current, current == QLatin1String("ru") ? QStringLiteral("en") : QStringLiteral("ru")};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        for (const QString& language : languages) {
+            if (const std::optional<QString> found = lineInCurrentLanguageLocked(line, language)) {
+                line = *found;
+                break;
+            }
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }

@@ -16,6 +16,10 @@ public:
     // replaced by the arguments in order, and "%%" by "%".
     static QString format(const QString& key, const QStringList& arguments);
     static QString substitute(const QString& pattern, const QStringList& arguments);
+    // A text kept from an earlier start, perhaps in the other language, in the current one: each
+    // line that is a table's text (its "%1" standing for any words) becomes the current table's
+    // text of the same key; a line no table holds (the service's own words) stays as it is.
+    static QString retranslated(const QString& text);
 };
 
 inline QString Localized(const QString& key)

@@ -31,3 +31,30 @@ TEST(Localization, SubstitutesPlaceholdersInOrder)
     for (const Case& c : cases)
         EXPECT_EQ(Localization::substitute(c.pattern, c.arguments), QString(c.expected)) << c.pattern;
 }
+
+TEST(Localization, RetranslatesAKeptTextLineByLineIntoTheCurrentLanguage)
+{
+    const auto in = [](const char* language, const char* key) {
+        Localization::setLanguage(language);
+        return Localized(key);
+    };
+    const QString russian = in("ru", "Synchronization failed") + "\n" + in("ru", "UnknownServerHost").arg("nohost.invalid");
+    const QString english = in("en", "Synchronization failed") + "\n" + in("en", "UnknownServerHost").arg("nohost.invalid");
+    const QString serviceWords = QStringLiteral("Сервис на обслуживании");
+    struct Case {
+        const char* language;
+        QString kept;
+        QString shown;
+    } cases[] = {
+        {"en", russian, english},
+        {"ru", english, russian},
+        {"ru", russian, russian},
+        {"en", serviceWords, serviceWords}, // the service's own words stay
+        {"en", in("ru", "Network is not available"), in("en", "Network is not available")},
+    };
+    for (const Case& c : cases) {
+        Localization::setLanguage(c.language);
+        EXPECT_EQ(Localization::retranslated(c.kept), c.shown) << c.kept.toStdString();
+    }
+    Localization::setLanguage("ru");
+}

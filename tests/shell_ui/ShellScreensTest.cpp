@@ -109,14 +109,19 @@ TEST_F(ShellScreensTest, ALoginThatCannotReachTheServiceSaysWhyInTheWindow)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QString refusedAddress = QStringLiteral("http://127.0.0.1:%1/soap/").arg(closed.serverPort());
     closed.close();
+    const QString reported = Localized("Synchronization failed. Error report being sent to developers.");
+    const QString outage = Localized("Synchronization failed"); // nobody's to fix: no report promised
     struct Case {
         const char* what;
         QString address;
         QString cause;
+        QString failure;
     } cases[] = {
-        {"nothing listens on the port", refusedAddress, Localized("NoServiceAnswers").arg(QUrl(refusedAddress).authority())},
+        {"nothing listens on the port", refusedAddress, Localized("NoServiceAnswers").arg(QUrl(refusedAddress).authority()),
+         outage},
+        {"an unknown host", "http://nohost.invalid/soap/", Localized("UnknownServerHost").arg("nohost.invalid"), outage},
         {"something that is not the service", service.serviceUrl().replace("/soap/", "/nothing/"),
-         Localized("NotTheService").arg(QUrl(service.serviceUrl()).authority())},
+         Localized("NotTheService").arg(QUrl(service.serviceUrl()).authority()), reported},
     };
     ShellDevice app;
     QStringList messages;
@@ -127,8 +132,7 @@ TEST_F(ShellScreensTest, ALoginThatCannotReachTheServiceSaysWhyInTheWindow)
         ASSERT_TRUE(waitUntil([&] { return visibleAlertTitled(Localized("LoginFailed")).has_value(); }));
         const auto shown = *visibleAlertTitled(Localized("LoginFailed"));
         const auto& alert = alerts.alert(shown);
-        EXPECT_TRUE(alert.message.startsWith(Localized("Synchronization failed. Error report being sent to developers.")))
-            << alert.message.toStdString();
+        EXPECT_EQ(alert.message.section('\n', 0, 0), c.failure);
         EXPECT_TRUE(alert.message.contains(c.cause)) << alert.message.toStdString();
         EXPECT_TRUE(app.onLoginScreen());
         messages << alert.message;
@@ -482,6 +486,26 @@ TEST_F(ShellScreensTest, TheKeyringAloneHoldsThePasswordAndGivesTheAutomaticLogi
             EXPECT_TRUE(screen.textPassword()->text().isEmpty());
         }
     }
+}
+
+TEST_F(ShellScreensTest, ALoginClearsAFailureKeptFromAnEarlierAttempt)
+{
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    // What a run that failed later left; the user comes back through the login screen, where a
+    // user known here with a family is let in without a request.
+    app.device.engine().userStateSetValueForKey("errorText", Localized("Synchronization failed"));
+    UserDefaults::standard().setValue("userOut", true);
+    int fixed = 0;
+    LoginViewController screen(app.device.engine(), [&] { ++fixed; });
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QTest::keyClicks(screen.textPassword(), password);
+    auto* enter = screen.findChild<QPushButton*>("enterButton");
+    QTest::mouseClick(enter, Qt::LeftButton, {}, enter->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return fixed == 1; }));
+    EXPECT_TRUE(app.device.engine().userErrorText().isEmpty());
 }
 
 TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARestart)

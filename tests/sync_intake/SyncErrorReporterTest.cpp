@@ -64,9 +64,11 @@ TEST(SyncErrorReporter, FailureTextAlertAndReportPerCode)
         if (c.ownText) {
             EXPECT_EQ(h.errorText, QStringLiteral("provider text"));
         } else {
-            // A failed connection adds its cause on a line of its own; a fault of the service does not.
+            // A failed connection adds its cause on a line of its own; a fault of the service does
+            // not. Only a text whose failure is reported promises a report.
             const bool connection = c.faultCode == 0;
-            EXPECT_EQ(h.errorText.section('\n', 0, 0), localizedGeneric());
+            EXPECT_EQ(h.errorText.section('\n', 0, 0),
+                      c.report ? localizedGeneric() : Localized(QStringLiteral("Synchronization failed")));
             EXPECT_EQ(h.errorText.contains("service.example"), connection) << h.errorText.toStdString();
         }
         EXPECT_EQ(h.dismissWaitAlert, c.dismissWaitAlert);
@@ -76,7 +78,8 @@ TEST(SyncErrorReporter, FailureTextAlertAndReportPerCode)
     }
 }
 
-TEST(SyncFailureCause, EachConnectionFailureTellsItsOwnCauseWithTheServerAndTheNetworksWords)
+// The network library's words are English; they follow only a failure none of the causes fits.
+TEST(SyncFailureCause, EachConnectionFailureTellsItsOwnCauseWithTheServer)
 {
     const QString server = QStringLiteral("service.example:8443");
     const QString address = QStringLiteral("https://service.example:8443/soap/");
@@ -85,14 +88,13 @@ TEST(SyncFailureCause, EachConnectionFailureTellsItsOwnCauseWithTheServerAndTheN
         QString key;
         QString words;
     } cases[] = {
-        {{address, -1004, "Connection refused", {}}, "NoServiceAnswers", " (Connection refused)"},
-        {{address, -1003, "Host service.example not found", {}}, "UnknownServerHost", " (Host service.example not found)"},
-        {{address, -1001, "The request timed out.", {}}, "ServerTimedOut", " (The request timed out.)"},
-        {{address, -1200, "SSL handshake failed", {}}, "SecureConnectionRefused", " (SSL handshake failed)"},
+        {{address, -1004, "Connection refused", {}}, "NoServiceAnswers", ""},
+        {{address, -1003, "Host service.example not found", {}}, "UnknownServerHost", ""},
+        {{address, -1001, "The request timed out.", {}}, "ServerTimedOut", ""},
+        {{address, -1200, "SSL handshake failed", {}}, "SecureConnectionRefused", ""},
         {{address, 404, "<html><body>Not Found\n</body></html>", {}}, "NotTheService", " (HTTP 404)"},
-        {{address, -1001, Localized("Invalid response data format"), {}}, "NotTheService",
-         " (" + Localized("Invalid response data format") + ")"},
-        {{address, -1011, "Unknown error", {}}, "NotTheService", " (Unknown error)"},
+        {{address, -1001, Localized("Invalid response data format"), {}}, "NotTheService", ""},
+        {{address, -1011, "Unknown error", {}}, "NotTheService", ""},
         {{address, -1008, "Network unreachable", {}}, "NetworkFailure", " (Network unreachable)"},
     };
     for (const auto& c : cases) {

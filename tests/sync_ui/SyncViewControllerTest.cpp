@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "store/engine/CoreDataManage.h"
+#include "fakes/ManualClock.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QTcpServer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include <atomic>
@@ -93,6 +95,13 @@ protected:
                 found.push_back(id);
         }
         return found;
+    }
+
+    // A person's click on a button of the screen.
+    static void press(QPushButton* button)
+    {
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
 
     // Without a last-run date the next manual run counts as the first.
@@ -182,6 +191,53 @@ TEST_F(SyncScreenTest, AStoredFailureIsShownInRedAndTheBalanceNoticeStaysHidden)
     EXPECT_EQ(screen.states.back(), 0);
 }
 
+TEST_F(SyncScreenTest, UpdatedMovesOnlyWithAGoodRunWhichAlsoClearsAnEarlierFailure)
+{
+    ManualClock clock(QDateTime::currentDateTime());
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    ASSERT_EQ(anna.sync(), true);
+    const QDateTime good = anna.engine().userLastSyncDate();
+    Screen screen(anna.engine());
+    spinEventLoop(20);
+    const QString updated = screen.view.lastSinc()->text();
+
+    // Two hours later a run fails: the data are as old as they were.
+    clock.advanceSeconds(2 * 3600);
+    service.faults().add("getCurrentRevision", ScriptedFault::soapFault("12", "Internal fault"));
+    ASSERT_TRUE(untilTheResultShows(screen, [&] { press(screen.view.syncButton()); }));
+    EXPECT_EQ(anna.engine().userLastSyncDate(), good);
+    EXPECT_EQ(screen.view.lastSinc()->text(), updated);
+    EXPECT_EQ(screen.view.changeListTextView()->toPlainText(),
+              Localized("Synchronization failed. Error report being sent to developers."));
+
+    // The next run succeeds: "Updated" moves, and the failure is gone.
+    clock.advanceSeconds(60);
+    ASSERT_TRUE(untilTheResultShows(screen, [&] { press(screen.view.syncButton()); }));
+    EXPECT_GT(anna.engine().userLastSyncDate(), good);
+    EXPECT_NE(screen.view.lastSinc()->text(), updated);
+    EXPECT_TRUE(anna.engine().userErrorText().isEmpty());
+    EXPECT_NE(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red))
+        << screen.view.changeListTextView()->toPlainText().toStdString();
+}
+
+TEST_F(SyncScreenTest, AFailureKeptFromAStartInTheOtherLanguageIsShownInTheInterfaceLanguage)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    ASSERT_EQ(anna.sync(), true);
+    // Left by a run while the interface was Russian; the window now starts in English.
+    const QString cause = Localized("UnknownServerHost").arg("nohost.invalid");
+    anna.engine().userStateSetValueForKey("errorText", Localized("Synchronization failed") + "\n" + cause);
+    Localization::setLanguage("en");
+    Screen screen(anna.engine());
+    spinEventLoop(20);
+    const QString shown = screen.view.changeListTextView()->toPlainText();
+    const QString english = Localized("Synchronization failed") + "\n" + Localized("UnknownServerHost").arg("nohost.invalid");
+    Localization::setLanguage("ru");
+    EXPECT_EQ(shown, english);
+}
+
 TEST_F(SyncScreenTest, BeforeTheFirstRunTheScreenSaysNoneHasRunOnPhoneAndTablet)
 {
     EngineDevice anna(annaEmail, password);
@@ -217,14 +273,15 @@ TEST_F(SyncScreenTest, AFailedConnectionShowsItsCauseInRedAndInTheFirstRunAlert)
     const QString server = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
     setServerAddress(QStringLiteral("http://%1/soap/").arg(server));
+    BWQuincyManager::sharedQuincyManager().removeArrayCrashReporter();
     Screen screen(anna.engine());
 
-    ASSERT_TRUE(untilTheResultShows(screen, [&] { screen.view.syncButton()->click(); }));
+    ASSERT_TRUE(untilTheResultShows(screen, [&] { press(screen.view.syncButton()); }));
 
+    // An outage is nobody's to fix: no report is made, and none is promised.
     const QString shown = screen.view.changeListTextView()->toPlainText();
-    EXPECT_TRUE(shown.startsWith(Localized("Synchronization failed. Error report being sent to developers.") + "\n" +
-                                 Localized("NoServiceAnswers").arg(server)))
-        << shown.toStdString();
+    EXPECT_EQ(shown, Localized("Synchronization failed") + "\n" + Localized("NoServiceAnswers").arg(server));
+    EXPECT_TRUE(BWQuincyManager::sharedQuincyManager().getArrayCrashReports().isEmpty());
     EXPECT_EQ(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red));
     const auto firstRunAlerts = alertsTitled(Localized("Первая синхронизация"));
     ASSERT_EQ(firstRunAlerts.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
+#include "foundation/UserStateKeys.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "foundation/ui/SerialViewConstructor.h"
 #include "platform/Localization.h"
@@ -164,6 +165,8 @@ void LoginViewController::fixUser(const User& user)
     defaults.synchronize();
 
     setCurrentUserIdentString(engine_.userIdentString());
+    // The user is in: a failure kept from an earlier attempt no longer tells how things stand.
+    engine_.userStateRemoveValueForKey(UserStateKeys::errorText);
     qint64 familyId = 0;
     engine_.dbqueue().sync([&] {
         const auto family = engine_.dbManager().currentFamily();

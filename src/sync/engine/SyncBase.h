@@ -211,7 +211,8 @@ private:
     void placeListAnswer(const SOAPRequestDataProvider& provider);
     void requestFailed(DataProvider& provider);
     void finishSynchronization(bool success);
-    void storeRunOutcome();
+    // The per-user "errorText", "date" and "CommonChanges" after a run that ended so.
+    void storeRunOutcome(bool success);
 
     // --- SyncBaseLogin.cpp: login and the first full load ---
     // The login once the run flag is held.

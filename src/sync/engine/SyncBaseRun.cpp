@@ -53,6 +53,14 @@ QVariantList valuesOrEmpty(const StoreResult<std::optional<QVariantList>>& rows)
     return rows.value().value_or(QVariantList());
 }
 
+// A manual start or a reload refused while a run is active.
+void alertRunAlreadyActive()
+{
+    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
+        Localized(QStringLiteral("Синхронизация")), Localized(QStringLiteral("Уже запущена синхронизация!")),
+        Localized(QStringLiteral("OK")), {});
+}
+
 } // namespace
 
 void SyncBase::executeSynchronizationStartStateForDelegate(bool manual, qint32 startState,
@@ -68,11 +76,8 @@ void SyncBase::executeSynchronizationStartStateForDelegate(bool manual, qint32 s
         return;
     }
     if (!signSyncOn()) {
-        if (manual) {
-            AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-                Localized(QStringLiteral("Синхронизация")), QStringLiteral("Уже запущена синхронизация!"),
-                QStringLiteral("OK"), {});
-        }
+        if (manual)
+            alertRunAlreadyActive();
         return;
     }
     if (!checkNetworkPresence())
@@ -566,7 +571,7 @@ void SyncBase::requestFailed(DataProvider& provider)
         finishSynchronization(false);
 }
 
-void SyncBase::storeRunOutcome()
+void SyncBase::storeRunOutcome(bool success)
 {
     const QDateTime now = Clock::shared().now();
     const bool failed = run_.error.has_value();
@@ -574,7 +579,9 @@ void SyncBase::storeRunOutcome()
     UserStateDictionary::update(userIdentString(), [&](QVariantMap& state) {
         if (!failed)
             state.remove(UserStateKeys::errorText);
-        state.insert(UserStateKeys::date, now);
+        // "Updated" says when the data last were: a run that failed or was cancelled did not.
+        if (success)
+            state.insert(UserStateKeys::date, now);
         if (summary) {
             QVariantMap changes = *summary;
             changes.insert(UserStateKeys::date, now);
@@ -591,7 +598,7 @@ void SyncBase::finishSynchronization(bool success)
         if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned)
             qCDebug(lwSync) << "change log not returned to pending:" << returned.error().message;
     }
-    storeRunOutcome();
+    storeRunOutcome(success);
     if (run_.flagDataIsLoaded || run_.flagDataIsSent)
         postToScreens(NotificationNames::syncFinished);
     callDelegate(success);
@@ -610,9 +617,7 @@ void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> de
 {
     // The flag is taken before anything is cleared: a run would otherwise write between stages.
     if (!signSyncOn()) {
-        AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-            Localized(QStringLiteral("Синхронизация")), QStringLiteral("Уже запущена синхронизация!"),
-            QStringLiteral("OK"), {});
+        alertRunAlreadyActive();
         return;
     }
     runFlag_.setManualSynchronization(true);

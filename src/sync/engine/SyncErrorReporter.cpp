@@ -47,12 +47,15 @@ SyncFailureHandling SyncErrorReporter::handlingFor(qint64 faultCode, const std::
     if (isUserFacingCode(faultCode)) {
         handling.errorText = description;
     } else {
-        handling.errorText = Localized(QStringLiteral("Synchronization failed. Error report being sent to developers."));
+        // Only a failure a report is made of promises one; an outage is nobody's to fix.
+        handling.sendReport = error && !isNetworkOutage(error->code);
+        handling.errorText = Localized(handling.sendReport
+                                           ? QStringLiteral("Synchronization failed. Error report being sent to developers.")
+                                           : QStringLiteral("Synchronization failed"));
         // The generic text alone leaves the user guessing between a wrong address, a stopped
         // service and a network outage.
         if (const QString cause = error ? SyncFailureCause::describe(*error) : QString(); !cause.isEmpty())
             handling.errorText += QLatin1Char('\n') + cause;
-        handling.sendReport = !error || !isNetworkOutage(error->code);
     }
     if (faultCode == ServiceFaultCode::serviceMessage) {
         handling.alert = SyncFailureHandling::Alert::serverError;

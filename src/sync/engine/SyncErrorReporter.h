@@ -6,9 +6,9 @@
 //
 // Codes 1 and 4 (wrong login or password), 96 and 97 (missing or invalid server address) and
 // 188 (a message of the service) keep the provider's own text and make no report; any other
-// code gets the generic text and a report, except an ordinary network outage, which is reported
-// to nobody. A failure of the connection (not a fault the service sent) adds its cause to the
-// generic text.
+// code gets a report and the generic text that says so, except an ordinary network outage,
+// which is reported to nobody and whose text promises nothing. A failure of the connection (not
+// a fault the service sent) adds its cause to the generic text.
 #include "sync/protocol/RequestError.h"
 
 #include <QDateTime>

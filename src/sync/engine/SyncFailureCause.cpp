@@ -24,6 +24,8 @@ constexpr std::array<Cause, 7> networkCauses{{
     {-1011, "NotTheService"},
 }};
 
+constexpr const char* genericKey = "NetworkFailure";
+
 bool isServiceFault(const RequestError& error)
 {
     return error.userInfo.contains(QStringLiteral("faultcode")) || error.userInfo.contains(QStringLiteral("faultstring"));
@@ -53,14 +55,18 @@ const char* keyFor(const RequestError& error)
         if (cause.code == error.code)
             return cause.key;
     }
-    return "NetworkFailure";
+    return genericKey;
 }
 
-// The network's own words; an HTTP error's body is a page, not words, so its status stands in.
-QString ownWords(const RequestError& error)
+// What follows the cause in brackets: an HTTP error's status (its body is a page, not words),
+// or the network's own words when no cause of ours fits; they are not in the user's language,
+// so a cause that says it all goes without them.
+QString detailOf(const RequestError& error, const char* key)
 {
     if (isHttpStatus(error.code))
         return QStringLiteral("HTTP %1").arg(error.code);
+    if (qstrcmp(key, genericKey) != 0)
+        return {};
     return error.localizedDescription.section(QLatin1Char('\n'), 0, 0).trimmed().left(200);
 }
 
@@ -70,8 +76,9 @@ QString SyncFailureCause::describe(const RequestError& error)
 {
     if (isServiceFault(error) || (error.code > 0 && !isHttpStatus(error.code)))
         return {};
-    QString text = Localized(QLatin1String(keyFor(error))).arg(serverOf(error.domain));
-    if (const QString words = ownWords(error); !words.isEmpty())
+    const char* key = keyFor(error);
+    QString text = Localized(QLatin1String(key)).arg(serverOf(error.domain));
+    if (const QString words = detailOf(error, key); !words.isEmpty())
         text += QStringLiteral(" (%1)").arg(words);
     return text;
 }

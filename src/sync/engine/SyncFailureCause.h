@@ -2,9 +2,10 @@
 // Why a request of a run or a login failed, told to the user in the user's language: nothing
 // answers at the address, the host is unknown, no answer came in time, the connection dropped,
 // the secure connection was refused, the address is not a service address, or something answered
-// that is not the service (an HTTP error status, a reply that is not the service's). The network's
-// own words follow in brackets, so the window shows what the terminal shows. A fault the service
-// itself sent has no cause here: its text is the service's own.
+// that is not the service (an HTTP error status, a reply that is not the service's, with the
+// status in brackets). The network's own words (English, from the network library) follow in
+// brackets only where none of these causes fits, since they are then all there is to tell. A
+// fault the service itself sent has no cause here: its text is the service's own.
 #include "sync/protocol/RequestError.h"
 
 #include <QString>

@@ -165,7 +165,8 @@ void SyncViewController::syncBaseDidExecute()
     if (syncBase_.error() && !syncBase_.userIsLoginError() && isFirstSync_) {
         // The failure's own text (with its cause) follows, so the alert says what went wrong.
         const QString message = QStringLiteral("%1\n\n%2").arg(
-            Localized(QStringLiteral("Во время первой синхронизации возникли ошибки")), Localized(syncBase_.userErrorText()));
+            Localized(QStringLiteral("Во время первой синхронизации возникли ошибки")),
+            Localization::retranslated(syncBase_.userErrorText()));
         AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Первая синхронизация")), message.trimmed());
     }
 }
@@ -205,13 +206,14 @@ int SyncViewController::showLastResult()
     const QString errorText = syncBase_.userErrorText();
     const QVariant changes = UserStateDictionary::value(syncBase_.userIdentString(), UserStateKeys::commonChanges);
     int lines = 1;
-    if (!syncBase_.userLastSyncDate().isValid()) {
+    if (!errorText.isEmpty()) {
+        // Kept from the failure, perhaps from a start in the other language.
+        showResultText(Localization::retranslated(errorText), Qt::red);
+    } else if (!syncBase_.userLastSyncDate().isValid()) {
         // Nothing has run yet: saying the first synchronisation was done would be untrue.
         showResultText(Localized(QStringLiteral("No synchronization yet")), Qt::darkGray);
-    } else if (errorText.isEmpty() && !changes.isValid()) {
+    } else if (!changes.isValid()) {
         showResultText(initial, Qt::darkGray);
-    } else if (!errorText.isEmpty()) {
-        showResultText(Localized(errorText), Qt::red);
     } else {
         const QVariantMap entry = changes.toMap();
         const Summary summary = changeSummary(entry);
