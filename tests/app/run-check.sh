@@ -2,8 +2,9 @@
 # tools/run as a newcomer meets it, on the programs of this build and under the offscreen
 # platform: the stand-in starts with its accounts printed, glancepad and the application come
 # up with the login screen in the window, the penniweave:// handler is registered for the user
-# (and registering again changes nothing), a second tools/run beside the first shows the same
-# accounts, and Ctrl+C ends every process. Home, data and config folders are scratch ones.
+# with an entry that starts the application on the same stand-in (and registering again changes
+# nothing), a second tools/run beside the first shows the same accounts, and Ctrl+C ends every
+# process. Home, data and config folders are scratch ones.
 #   run-check.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
@@ -58,7 +59,11 @@ alive "$BUILD_DIR/app/ledgerwick/ledgerwick" || fail "the application is not run
 
 entry="$XDG_DATA_HOME/applications/ledgerwick.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
-grep -q "^Exec=\"$BUILD_DIR/app/ledgerwick/ledgerwick\" %u" "$entry" || fail "the entry does not start this build"
+# An application the entry starts (for a link from glancepad) reaches the stand-in this run started.
+server="$(sed -n 's/^run: local stand-in service at \(.*\), with these accounts:$/\1/p' "$scratch/first.log")"
+[ -n "$server" ] || fail "tools/run did not say where its stand-in runs"
+grep -qxF "Exec=\"$BUILD_DIR/app/ledgerwick/ledgerwick\" --server \"$server\" %u" "$entry" || \
+    fail "the entry does not start this build on the stand-in at $server: $(grep ^Exec= "$entry")"
 grep -q "^MimeType=x-scheme-handler/penniweave;" "$entry" || fail "the entry does not take penniweave links"
 grep -qx "x-scheme-handler/penniweave=ledgerwick.desktop" "$XDG_CONFIG_HOME/mimeapps.list" || \
     command -v xdg-mime >/dev/null || fail "the handler is not the default"

@@ -23,6 +23,9 @@
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "support/EventLoop.h"
 
+#include <QScopeGuard>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -304,6 +307,37 @@ TEST_F(SettingsScreenTest, TheServerAddressIsTakenFromItsAlertUnlessEmpty)
     EXPECT_EQ(stored("url_adress"), "https://other.example:8443/soap/");
     EXPECT_EQ(serverAddress(), "https://other.example:8443/soap/");
     EXPECT_EQ(detail(S::rememberSection, S::serverAddressRow), "https://other.example:8443/soap/");
+}
+
+TEST_F(SettingsScreenTest, AnAddressGivenAtStartIsShownAsTheOneInUse)
+{
+    // As `--server` leaves it for the settings store.
+    const QString given = QStringLiteral("http://127.0.0.1:8089/soap/");
+    qputenv("LEDGERWICK_SERVER", given.toUtf8());
+    const auto unset = qScopeGuard([] {
+        qunsetenv("LEDGERWICK_SERVER");
+        settings().updateServerAdress();
+    });
+    settings().updateServerAdress();
+    reappear();
+    EXPECT_EQ(detail(S::rememberSection, S::serverAddressRow), Localized("ServerAddressGivenAtStart").arg(given));
+
+    // A person opens the address: the stored one is there to edit, and the alert says which one
+    // is in use until a start without it.
+    TableView* table = screen->tableView();
+    const QModelIndex address = row(S::rememberSection, S::serverAddressRow);
+    table->scrollTo(address);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(address).center());
+    const auto alert = lastAlert();
+    ASSERT_TRUE(alert.has_value());
+    const AlertRequest& request = alerts.alert(*alert);
+    EXPECT_TRUE(request.message.endsWith(Localized("ServerAddressGivenAtStartNote").arg(given)));
+    EXPECT_EQ(request.textFields.front().text, stored("url_adress").toString());
+    alerts.press(*alert, Localized("OK"), {QStringLiteral("https://other.example/soap/")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored("url_adress"), "https://other.example/soap/");
+    EXPECT_EQ(serverAddress(), given);
+    EXPECT_EQ(detail(S::rememberSection, S::serverAddressRow), Localized("ServerAddressGivenAtStart").arg(given));
 }
 
 TEST_F(SettingsScreenTest, LeadsToTheTemplatesOnTheWidgetsSlotAndToTheSmsScreens)

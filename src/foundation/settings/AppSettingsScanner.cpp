@@ -135,7 +135,7 @@ void AppSettingsScanner::updateServerAdress()
 {
     UserDefaults& defaults = UserDefaults::standard();
     defaults.synchronize();
-    QString address = qEnvironmentVariable("LEDGERWICK_SERVER");
+    QString address = serverAddressGivenAtStart();
     if (address.isEmpty()) {
         address = defaults.dictionaryForKey(settingsKey).value(addressKey).toString();
         const QString secure = defaultServerAddress();
@@ -143,6 +143,12 @@ void AppSettingsScanner::updateServerAdress()
             address = secure;
     }
     setServerAddress(address);
+}
+
+QString AppSettingsScanner::serverAddressGivenAtStart()
+{
+    // `--server` hands its address on through the same variable.
+    return qEnvironmentVariable("LEDGERWICK_SERVER");
 }
 
 QString AppSettingsScanner::defaultServerAddress()

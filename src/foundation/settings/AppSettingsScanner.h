@@ -23,6 +23,9 @@ public:
     // The address is "url_adress" (the environment's LEDGERWICK_SERVER when set); the plain
     // http form of the default endpoint is replaced by its https form.
     void updateServerAdress();
+    // The address given at start (`--server` or LEDGERWICK_SERVER), which wins over the stored
+    // one; empty when none was given.
+    static QString serverAddressGivenAtStart();
     // The service address of the defaults list (its https endpoint).
     static QString defaultServerAddress();
     // Stores the code as the top-level "language" and applies the settings again.

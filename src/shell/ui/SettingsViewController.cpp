@@ -2,6 +2,7 @@
 
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/AlertHelper.h"
+#include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -108,7 +109,6 @@ void SettingsViewController::viewWillAppear()
     isRememberPassword_ = preferences_.value(QStringLiteral("password")).toBool();
     isRememberFieldValues_ = preferences_.value(QStringLiteral("rememberChoices")).toBool();
     isTouchId_ = preferences_.value(QStringLiteral("isTouchId")).toBool();
-    serverAddress_ = preferences_.value(QStringLiteral("url_adress")).toString();
     language_ = preferences_.value(QStringLiteral("language")).toString() != QLatin1String("en")
         ? LanguageViewController::russian
         : LanguageViewController::english;
@@ -154,7 +154,7 @@ TableCell SettingsViewController::cellForRowAt(const IndexPath& indexPath) const
         case operationsRow:
             return segueCell(QStringLiteral("Operations"));
         case serverAddressRow:
-            return segueCell(QStringLiteral("Адрес сервера"), serverAddress_);
+            return segueCell(QStringLiteral("Адрес сервера"), shownServerAddress());
         }
         break;
     case smsSection:
@@ -333,6 +333,9 @@ void SettingsViewController::showServerAddressAlert()
     AlertRequest request;
     request.title = Localized(QStringLiteral("Адрес сервера"));
     request.message = Localized(QStringLiteral("По умолчанию:")) + QStringLiteral("\n ") + AppSettingsScanner::defaultServerAddress();
+    // The address typed here is stored, but one given at start stays in use until a start without it.
+    if (const QString given = AppSettingsScanner::serverAddressGivenAtStart(); !given.isEmpty())
+        request.message += QStringLiteral("\n\n") + Localized(QStringLiteral("ServerAddressGivenAtStartNote")).arg(given);
     request.textFields = {AlertTextField{QString(), preferences_.value(QStringLiteral("url_adress")).toString(), false}};
     request.presentingScreen = this;
     QPointer<SettingsViewController> self(this);
@@ -340,13 +343,21 @@ void SettingsViewController::showServerAddressAlert()
                             const QString address = texts.value(0);
                             if (!self || address.isEmpty())
                                 return;
-                            self->serverAddress_ = address;
                             self->preferences_.insert(QStringLiteral("url_adress"), address);
                             self->updateDefaults();
-                            self->table_->reloadData();
                             AppSettingsScanner::sharedAppSettings().updateServerAdress();
+                            self->table_->reloadData();
                         }}};
     AlertHelper::present(std::move(request));
+}
+
+QString SettingsViewController::shownServerAddress()
+{
+    // The address every request goes to, which is the stored one unless another was given at start.
+    const QString inUse = serverAddress();
+    if (AppSettingsScanner::serverAddressGivenAtStart().isEmpty())
+        return inUse;
+    return Localized(QStringLiteral("ServerAddressGivenAtStart")).arg(inUse);
 }
 
 void SettingsViewController::updateDefaults()

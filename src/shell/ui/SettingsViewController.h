@@ -80,6 +80,8 @@ private:
     // The machine cannot check fingerprints: the switch is off and stored off.
     void switchOffTouchId();
     void showServerAddressAlert();
+    // The service address in use, and where it came from when it was given at start.
+    static QString shownServerAddress();
     // Stores the copy as "Settings" and has the settings store apply it.
     void updateDefaults();
 
@@ -92,7 +94,6 @@ private:
     bool isTouchId_ = false;
     bool isRememberPassword_ = false;
     bool isRememberFieldValues_ = false;
-    QString serverAddress_;
     qint64 fastOperationToOpen_ = -1;
     TableView* table_;
 };
