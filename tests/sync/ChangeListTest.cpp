@@ -46,6 +46,19 @@ TEST(ChangeListTest, oneSideReducesToNetSets)
     }
 }
 
+// The service's additions may already be in the store (its revision older than the addition):
+// a deletion in the same list must still reach it. The client's own never left the device.
+TEST(ChangeListTest, serviceAdditionLaterDeletedStaysDeleted)
+{
+    for (const char* log : {"a7 d7", "a7 c7 d7"}) {
+        ChangeList changes;
+        changes.setServerChanges(entries(QLatin1String(log)));
+        changes.setClientChanges(entries(QLatin1String(log)));
+        EXPECT_EQ(arrays(changes, ChangeList::serverMode), "add[] upd[] del[7] conflict[]") << log;
+        EXPECT_EQ(arrays(changes, ChangeList::clientMode), "add[] upd[] del[] conflict[]") << log;
+    }
+}
+
 TEST(ChangeListTest, unknownTypesAndActionsAreIgnored)
 {
     ChangeList changes;

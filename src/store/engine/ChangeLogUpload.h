@@ -40,9 +40,9 @@ public:
     StoreResult<std::optional<QVariantList>> getChangeList();
     // Rows handed out earlier and not answered, for sending again.
     StoreResult<std::optional<QVariantList>> notFixedChangeList();
-    // A run that ended before its upload was answered hands its rows back: they are pending
-    // again and take part in the next run's conflict check. Rows of additions that went out
-    // stay as they are.
+    // Rows handed out earlier and not answered go back to pending and take part in the next
+    // conflict check, whether or not their upload reached the service. Rows of additions that
+    // went out stay as they are.
     StoreStatus returnChangeListToPending();
 
     // Keeps, in each object's row, the map its addition is about to be sent with (object id
@@ -54,8 +54,8 @@ public:
     // `serverId` 0: the service never stored the addition; the row is sent again as an
     // addition, or goes when the object was deleted meanwhile. Otherwise the service's object is
     // the local one: the row is done when nothing changed since, else it becomes the change or
-    // deletion of the service's object, sent by this run; `adoptServerId` gives the object the
-    // service's id and saves, in the same transaction as the row's rewrite.
+    // deletion of the service's object, which meets the conflict check; `adoptServerId` gives
+    // the object the service's id and saves, in the same transaction as the row's rewrite.
     StoreStatus settleSentAddition(const ChangeListCD& row, qint32 serverId,
                                    const std::function<StoreStatus()>& adoptServerId);
 

@@ -185,7 +185,7 @@ private:
     void stageWayToContinue();
     void stageFetchServerAdditions();
     void settlingAnswer(const SOAPRequestDataProvider& provider);
-    void stageResendOrReceive();
+    void stageReceive();
     void stageGetServerRevision();
     void revisionAnswer(const SOAPRequestDataProvider& provider);
     void stageCompareRevisions();
@@ -230,8 +230,9 @@ private:
         bool incompleteLocalChangesSending = false;
         bool flagDataIsLoaded = false;
         bool flagDataIsSent = false;
-        // An upload of this run reached the service (or an earlier unanswered one is resent): its
-        // rows stay in progress when the run fails; otherwise they go back to pending.
+        // An upload of this run reached the service (or earlier unanswered additions are settled
+        // or sent again): its rows stay in progress when the run fails; otherwise they go back to
+        // pending.
         bool uploadStarted = false;
         // A server list or the deletions of this receive pass could not be written: the revision
         // stays, so those changes are fetched again.

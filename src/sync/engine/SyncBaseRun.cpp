@@ -3,8 +3,8 @@
 // dispatcher (didFinishDataProviding) finds the step of the run's table that expects the answer
 // in the current state and continues the chain there. The order: settle the
 // additions an earlier run sent without an answer against what the service added since (they
-// may be there already), resend what an earlier run left unanswered, compare revisions, fetch
-// the server's change list, settle conflicts (the user chooses, on the main thread, without
+// may be there already), send again those it does not hold, hand every other unanswered change
+// back to the conflict check, compare revisions, fetch the server's change list, settle conflicts (the user chooses, on the main thread, without
 // the engine waiting), fetch and write the server's changes and deletions, store the new
 // revision (only when every change was written; otherwise the run goes on and they are fetched
 // again), send places, currencies and purchases, then records and deletions, have pending
@@ -122,7 +122,7 @@ void SyncBase::stageWayToContinue()
         stageFetchServerAdditions();
         return;
     }
-    stageResendOrReceive();
+    stageReceive();
 }
 
 void SyncBase::stageFetchServerAdditions()
@@ -153,19 +153,31 @@ void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
         finishSynchronization(false);
         return;
     }
-    stageResendOrReceive();
+    stageReceive();
 }
 
-void SyncBase::stageResendOrReceive()
+void SyncBase::stageReceive()
 {
-    const QVariantList notFixed = valuesOrEmpty(ChangeLogUpload(*dbManager_).notFixedChangeList());
-    if (notFixed.isEmpty()) {
+    // A change or deletion an earlier run sent without hearing the answer may be on the service
+    // already, and another member may have changed the object since: it meets the same conflict
+    // check as any other change instead of going out again unchecked.
+    ChangeLogUpload log(*dbManager_);
+    if (auto returned = log.returnChangeListToPending(); !returned) {
+        qCDebug(lwSync) << "unanswered changes not handed back:" << returned.error().message;
+        finishSynchronization(false);
+        return;
+    }
+    const QVariantList additions = valuesOrEmpty(log.notFixedChangeList());
+    if (additions.isEmpty()) {
         indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving server changes"));
         stageGetServerRevision();
         return;
     }
-    // An earlier upload never got its answers: send it again first, then check the revision.
-    run_.changeList.setClientChanges(notFixed);
+    // What stays in progress are additions the service does not hold, as far as the settling
+    // could tell. No conflict can concern them, and they go out before the service's changes come
+    // in: a copy the settling could not recognise (another member changed it) is then answered
+    // as this addition instead of arriving as a second object.
+    run_.changeList.setClientChanges(additions);
     run_.flagDataIsSent = true;
     run_.incompleteLocalChangesSending = true;
     run_.uploadStarted = true;

@@ -79,8 +79,13 @@ void ChangeList::setChangesForMode(const QVariantList& entries, const QString& m
             if (!arrays.del.contains(id)) // a change older than a deletion counts for nothing
                 appendOnce(arrays.upd, id);
         } else if (action == QLatin1String("1")) {
-            if (arrays.del.contains(id)) { // added and later deleted: no trace
-                arrays.del.removeAll(id);
+            if (arrays.del.contains(id)) {
+                // Added and later deleted. A local object the service never saw leaves no trace;
+                // the service's may be in the store already (a run that failed before it stored
+                // the revision, or an addition that came in after the run read it), so its
+                // deletion stays.
+                if (mode == clientMode)
+                    arrays.del.removeAll(id);
             } else {
                 appendOnce(arrays.add, id);
                 arrays.upd.removeAll(id); // changes of a new object travel with its addition

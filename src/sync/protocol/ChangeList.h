@@ -1,7 +1,8 @@
 #pragma once
 // Net change sets of the two sides of a synchronisation and the conflicts between them. Each
 // side (the service's change list since the stored revision, the client's local change log)
-// is reduced per kind of object to the ids added, updated and deleted; ids changed on one side
+// is reduced per kind of object to the ids added, updated and deleted (an object the service
+// added and deleted stays deleted, for a store that may hold it); ids changed on one side
 // and changed or deleted on the other conflict until the user picks the side that wins. Pure
 // computation: no store, no locks; only the shared instance's creation is synchronised.
 #include <QString>

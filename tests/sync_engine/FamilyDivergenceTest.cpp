@@ -1,0 +1,94 @@
+// What one member's run does with the changes other members made meanwhile, in the few actions
+// that once made members disagree: a deletion that reaches a store whose revision is older than
+// the deleted operation, and a change whose answer was lost that meets the conflict check
+// before it goes out again.
+#include "EngineHarness.h"
+
+#include "support/EventLoop.h"
+
+namespace {
+
+// The buttons of the conflict alert, in order.
+enum Choice { cancelRun = 0, serverSide = 1, localSide = 2 };
+
+// One run in which the first conflict alert is answered with `choice`; whether one was shown,
+// and the run's outcome.
+struct AnsweredRun {
+    bool asked = false;
+    std::optional<bool> outcome;
+};
+
+AnsweredRun syncAnswering(EngineDevice& device, RecordingAlertPresenter& alerts, Choice choice)
+{
+    AnsweredRun run;
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    const size_t shown = alerts.visible().size();
+    device.startSync(delegate);
+    const auto finished = [&] { return delegate->outcome.has_value() && !device.engine().isSyncProcess(); };
+    waitUntil([&] { return alerts.visible().size() > shown || finished(); }, 30000);
+    if (alerts.visible().size() > shown) {
+        run.asked = true;
+        const auto alert = alerts.visible().back();
+        alerts.press(alert, alerts.alert(alert).buttons.at(choice).title);
+    }
+    waitUntil(finished, 30000);
+    spinEventLoop(10);
+    run.outcome = delegate->outcome;
+    return run;
+}
+
+} // namespace
+
+// The member's run uploads an operation and fails before it reads the final revision, so its
+// stored revision is older than the operation. Another member deletes it; the member's next
+// change list holds the addition and the deletion together, and the deletion still applies.
+TEST_F(EngineTest, DeletionReachesAStoreWhoseRevisionIsOlderThanTheOperation)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    anna.addExpense(ids, 5.0, QStringLiteral("lunch"));
+    service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::delay(0));
+    service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::status(503));
+    ASSERT_EQ(anna.sync(), false);
+    const auto uploaded = serverRecordWithComment(QStringLiteral("lunch"));
+    ASSERT_TRUE(uploaded);
+    ASSERT_EQ(anna.recordWithComment(QStringLiteral("lunch"))->moId, uploaded->id);
+
+    service.withData([&](StandinData& data) { return data.removeObject(uploaded->id); }); // Boris
+    ASSERT_EQ(anna.sync(), true);
+    EXPECT_FALSE(anna.recordWithComment(QStringLiteral("lunch")));
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+    EXPECT_EQ(localBalances(anna.records()), serverBalances());
+}
+
+// The member's change reaches the service but its answer is lost; another member changes the
+// same operation afterwards. The member's next run asks which side wins instead of sending its
+// change over the later one, and each answer leaves both sides equal.
+TEST_F(EngineTest, ChangeWhoseAnswerWasLostMeetsTheConflictCheck)
+{
+    for (const Choice choice : {serverSide, localSide}) {
+        SCOPED_TRACE(choice == serverSide ? "server side" : "local side");
+        EngineDevice anna(annaEmail, password);
+        ASSERT_EQ(anna.login(), true);
+        const qint64 shared = serverRecords().front().id;
+        const QString annas = QStringLiteral("anna's %1").arg(choice);
+        const QString boriss = QStringLiteral("boris's %1").arg(choice);
+        anna.updateRecord(qint32(shared), ids, 20.0, annas);
+        service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_EQ(anna.sync(), false);
+        ASSERT_EQ(service.object(shared)->fields.value("comment"), annas);
+        service.withData([&](StandinData& data) {
+            return data.updateObject(shared, {{"comment", boriss}, {"sum", "-3000"}});
+        });
+
+        const AnsweredRun run = syncAnswering(anna, alerts, choice);
+        EXPECT_TRUE(run.asked);
+        EXPECT_EQ(run.outcome, true);
+        const QString winner = choice == serverSide ? boriss : annas;
+        EXPECT_EQ(service.object(shared)->fields.value("comment"), winner);
+        EXPECT_TRUE(anna.recordWithComment(winner));
+        EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+        EXPECT_TRUE(anna.changeLog().empty());
+    }
+}
+
