@@ -6,6 +6,7 @@
 #include "store/engine/CoreDataManage.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/screens/SyncCoreDataStorage.h"
+#include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/engine/SyncCDFacade.h"
 #include "support/EventLoop.h"
 
@@ -40,6 +41,7 @@ EngineDevice::~EngineDevice() = default;
 std::optional<bool> EngineDevice::login()
 {
     auto delegate = std::make_shared<OutcomeDelegate>();
+    installCredentials();
     engine_->executeLoginPasswordForDelegate(email_, password_, delegate);
     return waitForOutcome(delegate, *engine_);
 }
@@ -53,11 +55,24 @@ std::optional<bool> EngineDevice::sync()
 
 void EngineDevice::startSync(std::shared_ptr<OutcomeDelegate> delegate)
 {
+    becomeCurrent();
     engine_->executeSynchronizationStartStateForDelegate(false, SyncBase::revisionCheck, std::move(delegate));
+}
+
+void EngineDevice::installCredentials()
+{
+    // Requests carry the credentials of the process-wide protocol environment, which the engine
+    // made last installed: with several devices in one process, this one's are put back.
+    ProtocolEnvironment environment = ProtocolEnvironment::current();
+    environment.credentials = [engine = engine_.get()] {
+        return Credentials{engine->userLogin(), engine->userPassword()};
+    };
+    ProtocolEnvironment::install(std::move(environment));
 }
 
 void EngineDevice::becomeCurrent()
 {
+    installCredentials();
     setCurrentUserIdentString(engine_->userIdentString());
     qint64 familyId = 0;
     engine_->dbqueue().sync([&] {
@@ -73,7 +88,6 @@ RecordObject EngineDevice::expense(const FamilyIds& ids, double amount, const QS
     object.repository_id = ids.cash;
     object.category_id = ids.food;
     object.currency_id = ids.currency;
-    object.user_id = engine_->userIdentString();
     object.date = QDateTime::currentDateTime().addSecs(-3600);
     object.sum = -amount;
     object.comment = comment;
@@ -81,18 +95,24 @@ RecordObject EngineDevice::expense(const FamilyIds& ids, double amount, const QS
     return object;
 }
 
-qint32 EngineDevice::addExpense(const FamilyIds& ids, double amount, const QString& comment)
+qint32 EngineDevice::addOperation(RecordObject operation)
 {
     becomeCurrent();
-    auto pk = writer_->addNewRecordByRecordObject(expense(ids, amount, comment));
+    operation.user_id = engine_->userIdentString();
+    auto pk = writer_->addNewRecordByRecordObject(operation);
     EXPECT_TRUE(pk.ok());
     if (!pk)
         return 0;
     EXPECT_TRUE(writer_->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
         std::nullopt, ChangeListCD::add, 1, QStringLiteral("waste"), QDateTime::currentDateTime(),
         ManagedObjectID{QStringLiteral("Record"), pk.value()}));
-    auto added = recordWithComment(comment);
+    auto added = recordWithComment(operation.comment);
     return added ? added->moId : 0;
+}
+
+qint32 EngineDevice::addExpense(const FamilyIds& ids, double amount, const QString& comment)
+{
+    return addOperation(expense(ids, amount, comment));
 }
 
 qint64 EngineDevice::pkOf(qint32 moId)
@@ -105,14 +125,20 @@ qint64 EngineDevice::pkOf(qint32 moId)
     return 0;
 }
 
-void EngineDevice::updateRecord(qint32 moId, const FamilyIds& ids, double amount, const QString& comment)
+void EngineDevice::changeOperation(qint32 moId, RecordObject operation)
 {
     becomeCurrent();
+    operation.user_id = engine_->userIdentString();
     const qint64 pk = pkOf(moId);
-    EXPECT_TRUE(writer_->updateRecordByRecordObject(pk, expense(ids, amount, comment)));
+    EXPECT_TRUE(writer_->updateRecordByRecordObject(pk, operation));
     EXPECT_TRUE(writer_->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
         std::nullopt, ChangeListCD::change, 1, QStringLiteral("waste"), QDateTime::currentDateTime(),
         ManagedObjectID{QStringLiteral("Record"), pk}));
+}
+
+void EngineDevice::updateRecord(qint32 moId, const FamilyIds& ids, double amount, const QString& comment)
+{
+    changeOperation(moId, expense(ids, amount, comment));
 }
 
 void EngineDevice::deleteRecord(qint32 moId)
@@ -140,6 +166,7 @@ void EngineDevice::addTransfer(const FamilyIds& ids, double amount, const QStrin
 {
     becomeCurrent();
     RecordObject from = expense(ids, amount, comment);
+    from.user_id = engine_->userIdentString();
     from.operation_type = Record::transfer;
     from.category_id = ids.card;
     RecordObject to = from;

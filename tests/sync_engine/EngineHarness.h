@@ -48,7 +48,10 @@ public:
     // Starts an automatic run and returns at once.
     void startSync(std::shared_ptr<OutcomeDelegate> delegate);
 
-    // Screen writes, with their change-log rows; the store's id of the new record.
+    // Screen writes, with their change-log rows; the store's id of the new record (found by its
+    // comment, which the test keeps unique).
+    qint32 addOperation(RecordObject operation);
+    void changeOperation(qint32 moId, RecordObject operation);
     qint32 addExpense(const FamilyIds& ids, double amount, const QString& comment);
     void updateRecord(qint32 moId, const FamilyIds& ids, double amount, const QString& comment);
     void deleteRecord(qint32 moId);
@@ -79,7 +82,9 @@ public:
 private:
     template <class E>
     std::vector<E> rows();
-    // The globals the screens' writer stamps its rows with.
+    // The credentials this device's requests carry.
+    void installCredentials();
+    // Those, and the globals the screens' writer stamps its rows with.
     void becomeCurrent();
     RecordObject expense(const FamilyIds& ids, double amount, const QString& comment) const;
     qint64 pkOf(qint32 moId);

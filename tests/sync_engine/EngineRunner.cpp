@@ -1,12 +1,13 @@
 // A device's engine in a process of its own, for the tests that kill a run: logs in to the
 // service with the user stored in the given store folder, runs one synchronisation and exits
-// (0 after a successful run). A conflict is settled for the local side: with one device, what
-// the service holds beyond the store is the echo of this device's own earlier uploads.
-// Usage: sync_engine_runner STORE_DIR SERVICE_URL EMAIL PASSWORD
+// (0 after a successful run). A conflict is settled for the given side, the local one by
+// default: with one device, what the service holds beyond the store is the echo of this
+// device's own earlier uploads. Each conflict answered is written to the standard output at once,
+// as a line "conflict".
+// Usage: sync_engine_runner STORE_DIR SERVICE_URL EMAIL PASSWORD [local|server]
+#include "fakes/ConflictSideChooser.h"
 #include "fakes/InMemoryKeychain.h"
 #include "foundation/GlobalState.h"
-#include "platform/AlertPresenter.h"
-#include "platform/Localization.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
 
@@ -14,6 +15,7 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -28,41 +30,17 @@ private:
     std::function<void(bool)> next_;
 };
 
-// Presses the local side's button of every alert that has one; shows nothing else.
-class LocalSideChooser final : public AlertPresenter {
-public:
-    LocalSideChooser() { AlertPresenter::setShared(this); }
-    ~LocalSideChooser() override { AlertPresenter::setShared(nullptr); }
-
-    AlertId present(const AlertRequest& request) override
-    {
-        for (const AlertButton& button : request.buttons) {
-            if (button.title == Localized(QStringLiteral("Локальную")) && button.action)
-                button.action({});
-        }
-        return ++shown_;
-    }
-    void update(AlertId, const QString&, const QString&) override {}
-    void dismiss(AlertId, const std::function<void()>& completion) override
-    {
-        if (completion)
-            completion();
-    }
-
-private:
-    AlertId shown_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5)
+    if (args.size() != 5 && args.size() != 6)
         return 2;
     InMemoryKeychain keychain;
-    LocalSideChooser conflicts;
+    ConflictSideChooser conflicts(args.value(5) == QLatin1String("server") ? ConflictSideChooser::Side::server
+                                                                           : ConflictSideChooser::Side::local);
     setServerAddress(args.at(2));
     SyncBase engine(args.at(1));
     // A failure leaves its text for the test's output.
@@ -70,6 +48,10 @@ int main(int argc, char** argv)
         qWarning().noquote() << phase << "failed:" << engine.userSOAPErrorCode() << engine.userErrorText();
         app.exit(1);
     };
+    conflicts.setWhenAnswered([] {
+        std::fputs("conflict\n", stdout);
+        std::fflush(stdout);
+    });
     auto run = std::make_shared<Then>([&](bool success) {
         if (success)
             app.exit(0);

@@ -1,7 +1,7 @@
 // What one member's run does with the changes other members made meanwhile, in the few actions
 // that once made members disagree: a deletion that reaches a store whose revision is older than
 // the deleted operation, and a change whose answer was lost that meets the conflict check
-// before it goes out again.
+// before it goes out again; and the cases the protocol cannot settle, as they end.
 #include "EngineHarness.h"
 
 #include "support/EventLoop.h"
@@ -92,3 +92,57 @@ TEST_F(EngineTest, ChangeWhoseAnswerWasLostMeetsTheConflictCheck)
     }
 }
 
+// Limits of the protocol (docs/service-contract.md). An addition whose answer was lost, whose
+// copy on the service another member deleted or changed before this device's next run: the
+// change list names no author and a deleted object cannot be fetched, so nothing tells the copy
+// from another member's operation, and the addition is sent again. Deleted, it comes back for
+// everyone; changed, the service's memory of the client id takes the addition as that object
+// again and its values replace the change. Either way the family ends with one version.
+TEST_F(EngineTest, LostAdditionChangedOrDeletedElsewhereIsSentAgain)
+{
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "changed");
+        EngineDevice anna(annaEmail, password);
+        ASSERT_EQ(anna.login(), true);
+        const QString comment = deleted ? QStringLiteral("deleted elsewhere") : QStringLiteral("changed elsewhere");
+        anna.addExpense(ids, 7.0, comment);
+        service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_EQ(anna.sync(), false);
+        const qint64 copy = serverRecordWithComment(comment)->id;
+        service.withData([&](StandinData& data) { // Boris
+            return deleted ? data.removeObject(copy) : data.updateObject(copy, {{"sum", "-4400"}});
+        });
+
+        ASSERT_EQ(anna.sync(), true);
+        const auto onService = serverRecordWithComment(comment);
+        ASSERT_TRUE(onService);
+        EXPECT_EQ(onService->fields.value("sum"), "-700"); // Anna's values, not Boris's change
+        EXPECT_EQ(onService->id == copy, !deleted);
+        EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+    }
+}
+
+// A limit of the protocol: two members change an operation that a third deletes, and each
+// answers its conflict for its own side. Each makes the operation again from its own copy, and
+// nothing on the service tells the second that the first already did: the family ends with two
+// copies, held alike by everyone.
+TEST_F(EngineTest, TwoMembersKeepingAnOperationAThirdDeletedMakeTwoCopies)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    EngineDevice boris(borisEmail, password);
+    ASSERT_EQ(boris.login(), true);
+    const qint64 shared = serverRecords().front().id;
+    anna.updateRecord(qint32(shared), ids, 11.0, QStringLiteral("anna keeps"));
+    boris.updateRecord(qint32(shared), ids, 12.0, QStringLiteral("boris keeps"));
+    service.withData([&](StandinData& data) { return data.removeObject(shared); }); // Vera
+
+    EXPECT_TRUE(syncAnswering(anna, alerts, localSide).asked);
+    EXPECT_TRUE(syncAnswering(boris, alerts, localSide).asked);
+    ASSERT_EQ(anna.sync(), true);
+    EXPECT_TRUE(serverRecordWithComment(QStringLiteral("anna keeps")));
+    EXPECT_TRUE(serverRecordWithComment(QStringLiteral("boris keeps")));
+    EXPECT_FALSE(service.object(shared));
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+    EXPECT_EQ(localAmounts(boris.records()), serverAmounts(service, ids));
+}

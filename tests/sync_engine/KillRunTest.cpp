@@ -7,9 +7,8 @@
 // one copy each, no addition received twice, and no change log. Seeds come from LW_KILL_SEEDS
 // (comma-separated) and runs per seed from LW_KILL_ITERATIONS; the defaults keep the ordinary
 // test run short, the soak run sets hundreds.
-#include "EngineHarness.h"
+#include "RunnerProcess.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -35,14 +34,6 @@ QList<quint32> seeds()
     return found;
 }
 
-enum class RunEnd { finished, killed, failed };
-
-// Where a run is killed: once `requests` more requests have reached the service, after a pause.
-struct KillPoint {
-    qsizetype requests = 0;
-    int pauseMs = 0;
-};
-
 // One device whose runs happen in the helper program, against its own service and family.
 class KilledDevice {
 public:
@@ -56,34 +47,7 @@ public:
 
     RunEnd run(std::optional<KillPoint> kill)
     {
-        const qsizetype before = service.log().entries().size();
-        QProcess helper;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-        helper.setProcessEnvironment(environment);
-        helper.setStandardOutputFile(QProcess::nullDevice());
-        helper.start(QStringLiteral(ENGINE_RUNNER_PATH),
-                     {device->directory(), service.serviceUrl(), QString::fromLatin1(annaEmail),
-                      QString::fromLatin1(password)});
-        if (!helper.waitForStarted(10000))
-            return RunEnd::failed;
-        if (kill) {
-            while (helper.state() != QProcess::NotRunning && service.log().entries().size() < before + kill->requests)
-                helper.waitForFinished(1);
-            if (helper.state() != QProcess::NotRunning && !helper.waitForFinished(kill->pauseMs)) {
-                helper.kill(); // SIGKILL
-                helper.waitForFinished(10000);
-                service.withData([](StandinData&) { return 0; }); // the last request is through
-                return RunEnd::killed;
-            }
-        }
-        helper.waitForFinished(120000);
-        if (helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0)
-            return RunEnd::finished;
-        ADD_FAILURE() << "helper: " << helper.exitCode() << " " << helper.readAllStandardError().toStdString();
-        return RunEnd::failed;
+        return runInRunner(*device, service, QString::fromLatin1(annaEmail), home.path(), kill).end;
     }
 
     StandinService service;

@@ -1,0 +1,35 @@
+#include "RunnerProcess.h"
+
+#include <QProcess>
+
+RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const QString& email, const QString& home,
+                          std::optional<KillPoint> kill, const QString& side)
+{
+    const qsizetype before = service.log().entries().size();
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    helper.setProcessEnvironment(environment);
+    helper.start(QStringLiteral(ENGINE_RUNNER_PATH),
+                 {device.directory(), service.serviceUrl(), email, QString::fromLatin1(password), side});
+    if (!helper.waitForStarted(10000))
+        return {};
+    const auto answered = [&] { return int(helper.readAllStandardOutput().count("conflict\n")); };
+    if (kill) {
+        while (helper.state() != QProcess::NotRunning && service.log().entries().size() < before + kill->requests)
+            helper.waitForFinished(1);
+        if (helper.state() != QProcess::NotRunning && !helper.waitForFinished(kill->pauseMs)) {
+            helper.kill(); // SIGKILL
+            helper.waitForFinished(10000);
+            service.withData([](StandinData&) { return 0; }); // the last request is through
+            return {RunEnd::killed, answered()};
+        }
+    }
+    helper.waitForFinished(120000);
+    if (helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0)
+        return {RunEnd::finished, answered()};
+    ADD_FAILURE() << "helper: " << helper.exitCode() << " " << helper.readAllStandardError().toStdString();
+    return {};
+}
