@@ -40,6 +40,8 @@ void LockOperations::pinCodeEnabled()
 void LockOperations::touchIdEnabled()
 {
     screens_.setBackgroundView();
+    if (checking_)
+        return; // the check under way answers for this one
     whenReaderAnswers([this] { evaluate([this] { removeBackgroundView(); }); },
                       [this] { removeBackgroundView(); });
 }
@@ -51,17 +53,22 @@ void LockOperations::pinAndTouchIdBothEnabled()
         pinCodeEnabled();
     };
     screens_.setBackgroundView();
+    if (checking_)
+        return;
     whenReaderAnswers([this, passCodeAfterCover] { evaluate(passCodeAfterCover); }, passCodeAfterCover);
 }
 
 void LockOperations::whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable)
 {
-    authenticator_.canEvaluatePolicy(&context_, [available = std::move(available),
+    checking_ = true;
+    authenticator_.canEvaluatePolicy(&context_, [this, available = std::move(available),
                                                  unavailable = std::move(unavailable)](bool canEvaluate) {
-        if (canEvaluate)
+        if (canEvaluate) {
             available();
-        else
-            unavailable();
+            return;
+        }
+        checking_ = false;
+        unavailable();
     });
 }
 
@@ -71,6 +78,7 @@ void LockOperations::evaluate(std::function<void()> then)
                                   [this, then = std::move(then)](Authenticator::Result result) {
         QMetaObject::invokeMethod(&context_, [this, then, result] {
             QTimer::singleShot(settleMs, &context_, [this, then, result] {
+                checking_ = false;
                 switch (result) {
                 case Authenticator::Result::success:
                     then();
@@ -89,6 +97,8 @@ void LockOperations::evaluate(std::function<void()> then)
 
 void LockOperations::apply(const std::vector<ActivationLockTable::Step>& steps)
 {
+    if (checking_)
+        return; // the check's answer decides what comes after the cover
     for (const ActivationLockTable::Step step : steps) {
         switch (step) {
         case ActivationLockTable::Step::removeBackgroundView:

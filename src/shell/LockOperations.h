@@ -4,7 +4,10 @@
 // stops being active, and what it does about the locks as it becomes active again. A
 // fingerprint that is refused or a check the user cancelled ends the process: the lock has no
 // other way in. A machine that cannot check fingerprints skips that lock; the cover stays while
-// the machine is asked. Main thread only; the authenticator may answer on another thread.
+// the machine is asked. The cover stays until the check that was asked for has answered: a
+// return to the window meanwhile, however quick, neither lifts it nor starts a second check (with
+// both locks the passcode is asked once the fingerprint has matched). Main thread only; the
+// authenticator may answer on another thread.
 #include "platform/Authenticator.h"
 #include "shell/ActivationLockTable.h"
 
@@ -49,6 +52,8 @@ private:
     std::function<void(int)> exitProcess_;
     bool tablet_;
     std::function<void()> coverRemoved_;
+    // From asking whether a fingerprint can be checked until the check has answered.
+    bool checking_ = false;
     // The authenticator's answers are delivered here; they die with the operations.
     QObject context_;
 };

@@ -1,8 +1,9 @@
 // The locks without screens: the front screen's decision at start, a fingerprint check with each
-// of its answers (a refused or cancelled one ends the process, told here instead of done), a
-// machine without a reader, a reader asked without waiting for it, and the code as the defaults
-// keep it: a salted hash that opens the lock after a restart, an older plain code taken once, and
-// values nothing could open.
+// of its answers (a refused or cancelled one ends the process, told here instead of done), the
+// cover kept while a check waits however soon the window comes back, a machine without a
+// reader, a reader asked without waiting for it, and the code as the defaults keep it: a salted
+// hash that opens the lock after a restart, an older plain code taken once, and values nothing
+// could open.
 #include "RecordingLockScreens.h"
 #include "fakes/FakeAuthenticator.h"
 #include "foundation/settings/AppSettingsScanner.h"
@@ -90,6 +91,10 @@ TEST_F(LockTest, TheFrontScreenChoosesByTheConfiguredLocks)
         QCoreApplication::processEvents(); // the reader's answer that it can check
         EXPECT_EQ(reader.evaluations, c.touchId ? 1 : 0);
         reader.evaluations = 0;
+        if (reader.isEvaluating()) { // answered, so the next start asks afresh
+            reader.answer(Authenticator::Result::otherFailure);
+            spinEventLoop(300);
+        }
     }
 }
 
@@ -123,6 +128,47 @@ TEST_F(LockTest, ARefusedOrCancelledFingerprintEndsTheProcessAndOtherFailuresKee
     spinEventLoop(300);
     EXPECT_EQ(screens.calls, QStringList{"cover"}) << "the next activation decides again";
     EXPECT_EQ(exits, QList<int>{1});
+}
+
+TEST_F(LockTest, TheCoverStaysUntilTheFingerprintAnswersHoweverSoonTheWindowComesBack)
+{
+    const struct {
+        bool passcode;
+        QStringList afterMatch;
+    } cases[] = {{false, {"uncover"}}, {true, {"uncover", "passcode"}}};
+    for (const auto& c : cases) {
+        clear();
+        if (c.passcode)
+            PassCodeStore::store(QStringLiteral("1357"));
+        AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
+        screens.calls.clear();
+        reader.evaluations = 0;
+        if (c.passcode)
+            lock.pinAndTouchIdBothEnabled();
+        else
+            lock.touchIdEnabled();
+        ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
+        for (const double secondsAway : {3.0, 20.0}) { // within the grace period, and past it
+            lock.applicationWillResignActive();
+            lock.applicationDidBecomeActive(secondsAway);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(screens.calls.contains("uncover")) << c.passcode;
+        EXPECT_FALSE(screens.calls.contains("passcode")) << c.passcode;
+        EXPECT_EQ(reader.evaluations, 1) << "no second check over the first";
+
+        screens.calls.clear();
+        answer(Authenticator::Result::success);
+        EXPECT_EQ(screens.calls, c.afterMatch) << c.passcode;
+        screens.passCodeShown = false;
+    }
+    EXPECT_TRUE(exits.isEmpty());
+
+    // Once the check has answered, the next return decides again.
+    clear();
+    AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
+    lock.applicationDidBecomeActive(20.0);
+    EXPECT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
 }
 
 TEST_F(LockTest, AMachineWithoutAReaderSkipsTheFingerprintAndSwitchesItOff)

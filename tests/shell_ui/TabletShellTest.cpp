@@ -2,11 +2,13 @@
 // buttons and chosen by tap and by key, the operation screen beside the balance panel, the
 // history alone in the middle, the panel's options, the panel's split following the
 // synchronisation screen's result during real runs, a link that leaves the layout alone, form
-// sheets, new screens for the next user after a logout, and the service's message asked for once
-// the introduction of SMS import is closed.
+// sheets, the passcode view in front of the settings sheet and the sheet behind the lock, new
+// screens for the next user after a logout, and the service's message asked for once the
+// introduction of SMS import is closed.
 #include "ShellFixture.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
+#include "fakes/ManualClock.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -16,15 +18,20 @@
 #include "reports/ui/HistoryViewController.h"
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
+#include "shell/LedgerwickAppDelegate.h"
+#include "shell/PassCodeStore.h"
 #include "shell/ui/HalfSplitController.h"
 #include "shell/WhatsNewStorage.h"
 #include "shell/ui/MenuController.h"
+#include "shell/ui/PassCode.h"
+#include "shell/ui/SettingsViewController.h"
+#include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "sync/ui/SyncViewController.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -259,6 +266,50 @@ TEST_F(TabletShellTest, TheServicesMessageIsAskedForOnceTheIntroductionsSheetIsC
     EXPECT_TRUE(service.log().entries("whatsNew").isEmpty()) << "the service's message waits for it";
     introduction->laterButton()->click();
     EXPECT_TRUE(waitUntil([&] { return service.log().entries("whatsNew").size() == 1; }));
+}
+
+// The passcode switched on in the settings sheet: the passcode view comes in front of the sheet
+// (which hides until it is done) and takes the new code; then, locked after a long absence, the
+// sheet stays away until the code has been entered, so its switch cannot open the lock.
+TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheetWaitsBehindTheLock)
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    const auto app = loggedIn();
+    choose(app->shell.split(), "settingsEntry");
+    auto* settings = app->shell.split().popoverCentr()->findChild<SettingsViewController*>();
+    ASSERT_NE(settings, nullptr);
+    QWidget* sheet = settings->window();
+    TableView* table = settings->tableView();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->rectForRow({SettingsViewController::generalSection, SettingsViewController::passCodeRow}).center());
+    WindowLock& lock = app->shell.windowLock();
+    ASSERT_TRUE(waitUntil([&] { return lock.isPassCodeViewShown(); }));
+    EXPECT_FALSE(sheet->isVisible()) << "nothing hides the new code's fields";
+    const auto typeCode = [&lock] {
+        for (const char digit : {'2', '4', '6', '8'}) {
+            ASSERT_TRUE(lock.passCode()->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), digit);
+        }
+    };
+    typeCode();
+    QTest::mouseClick(lock.passCode()->buttonNewPassCode(), Qt::LeftButton);
+    EXPECT_TRUE(PassCodeStore::matches(QStringLiteral("2468")));
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet is back once the code is set";
+
+    LedgerwickAppDelegate& delegate = app->shell.appDelegate();
+    delegate.applicationWillResignActive();
+    EXPECT_FALSE(sheet->isVisible()) << "the cover hides the sheet too";
+    clock.advanceSeconds(16);
+    delegate.applicationDidBecomeActive();
+    ASSERT_TRUE(lock.isPassCodeViewShown());
+    EXPECT_FALSE(sheet->isVisible()) << "the switch is out of reach while locked";
+    typeCode();
+    EXPECT_FALSE(lock.isPassCodeViewShown());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(PassCodeStore::isSet());
+
+    PassCodeStore::remove();
+    AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
 }
 
 // A screen the application adds to the main menu opens as a form sheet, once however often it is

@@ -13,6 +13,7 @@ AlertWindow::AlertWindow(const AlertRequest& request, QWidget* parent)
     : QDialog(parent)
     , title_(new QLabel(this))
     , message_(new QLabel(this))
+    , presentingScreen_(request.presentingScreen)
 {
     setObjectName(QStringLiteral("alert"));
     title_->setObjectName(QStringLiteral("alertTitle"));

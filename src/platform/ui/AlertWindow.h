@@ -7,6 +7,7 @@
 #include "platform/AlertPresenter.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,8 @@ public:
     QStringList buttonTitles() const;
     // Taps the button with that title, as the user would; false when there is none.
     bool pressButton(const QString& title);
+    // The screen the alert was asked for from; none for the topmost screen.
+    QObject* presentingScreen() const { return presentingScreen_; }
 
 signals:
     void buttonPressed(int buttonIndex);
@@ -38,4 +41,5 @@ private:
     QLabel* title_;
     QLabel* message_;
     QList<QLineEdit*> fields_;
+    QPointer<QObject> presentingScreen_;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WindowCurtain.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -72,8 +73,9 @@ NavigationController* ViewController::navigationController() const
 void ViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
-        return; // the window came back from being minimised: nothing appears anew
+    // The window came back from being minimised or from behind the lock: nothing appears anew.
+    if (event->spontaneous() || WindowCurtain::holds(window()))
+        return;
     loadViewIfNeeded();
     viewWillAppear();
 }
@@ -81,7 +83,7 @@ void ViewController::showEvent(QShowEvent* event)
 void ViewController::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || WindowCurtain::holds(window()))
         return;
     viewWillDisappear();
     // A popover that the window system closed (a click outside it) has been dismissed.

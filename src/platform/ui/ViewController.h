@@ -2,7 +2,8 @@
 // A screen: a widget with the lifecycle the screens are written against. `viewDidLoad` runs once,
 // before the screen is first shown (or when `loadViewIfNeeded` asks for it); `viewWillAppear` and
 // `viewWillDisappear` run each time the screen is shown or hidden by the program (a navigation
-// push or pop, a tab change, a presentation), not when the user merely minimises the window.
+// push or pop, a tab change, a presentation), not when the user merely minimises the window nor
+// while the lock's curtain hides it.
 // A screen also carries what a navigation bar shows for it (title, bar buttons) and can present
 // another screen as a form sheet or a popover; a presented screen belongs to the presentation
 // and is deleted once it has been dismissed.

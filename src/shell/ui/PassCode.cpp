@@ -190,7 +190,7 @@ bool PassCode::focusNextPrevChild(bool next)
 void PassCode::typeDigits(int field, const QString& replacement)
 {
     if (!isDigits(replacement)) {
-        AlertHelper::showAlertFromRootWithMessage(Localized(QStringLiteral("Only numbers")));
+        AlertHelper::showAlertFromWithMessage(this, Localized(QStringLiteral("Only numbers")));
         return;
     }
     for (const QChar digit : replacement) {
@@ -271,13 +271,17 @@ void PassCode::closeViewPass()
 
 void PassCode::alertWrongPassCode()
 {
-    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-        QString(), Localized(QStringLiteral("InvalidPassCode")), Localized(QStringLiteral("Ok")),
+    // From the view itself: its alerts are the only windows that show over the lock.
+    AlertHelper::showAlertFromWithTitleMessageButtonTitleAction(
+        this, QString(), Localized(QStringLiteral("InvalidPassCode")), Localized(QStringLiteral("Ok")),
         [view = QPointer<PassCode>(this)] {
             if (!view)
                 return;
             view->zeroTextField();
-            QTimer::singleShot(refocusMs, view.data(), [view] { view->passCodeITextItem(1)->setFocus(); });
+            QTimer::singleShot(refocusMs, view.data(), [view] {
+                view->activateWindow(); // the keys come back from the alert's window
+                view->passCodeITextItem(1)->setFocus();
+            });
         });
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/WindowLock.h"
 
+#include "platform/ui/AlertWindow.h"
 #include "shell/PassCodeStore.h"
 #include "shell/ui/PassCode.h"
 
@@ -11,6 +12,7 @@
 WindowLock::WindowLock(QWidget& content)
     : QObject(&content)
     , content_(content)
+    , curtain_(content, [this](const QWidget& window) { return isPassCodeAlert(window); })
 {
     content_.installEventFilter(this);
     // A root that changes under the lock (an automatic login) comes up on top: the layers go
@@ -40,12 +42,29 @@ void WindowLock::setBackgroundView()
     cover_->installEventFilter(this);
     cover_->show();
     cover_->raise();
+    followLayers();
     cover_->setFocus();
 }
 
 void WindowLock::removeBackgroundView()
 {
     delete cover_.data();
+    followLayers();
+}
+
+void WindowLock::followLayers()
+{
+    if (cover_ || isPassCodeViewShown())
+        curtain_.draw();
+    else
+        curtain_.lift();
+}
+
+bool WindowLock::isPassCodeAlert(const QWidget& window) const
+{
+    const auto* alert = qobject_cast<const AlertWindow*>(&window);
+    const auto* screen = alert ? qobject_cast<const QWidget*>(alert->presentingScreen()) : nullptr;
+    return screen && passCode_ && (screen == passCode_ || passCode_->isAncestorOf(screen));
 }
 
 void WindowLock::invokePassCodeView()
@@ -55,6 +74,7 @@ void WindowLock::invokePassCodeView()
     if (!passCode_) {
         passCode_ = new PassCode(&content_);
         passCode_->hide();
+        passCode_->installEventFilter(this); // its closing lifts the curtain
         connect(passCode_, &PassCode::passCodeCompleted, this, [this] {
             if (passCodeCompleted_)
                 passCodeCompleted_();
@@ -68,6 +88,7 @@ void WindowLock::invokePassCodeView()
     passCode_->setGeometry(content_.rect());
     passCode_->show();
     passCode_->raise();
+    followLayers();
     passCode_->passCodeITextItem(1)->setFocus();
 }
 
@@ -80,6 +101,8 @@ bool WindowLock::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cover_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
         return true;
+    if (watched == passCode_ && event->type() == QEvent::Hide && !event->spontaneous())
+        followLayers();
     if (watched == &content_ && event->type() == QEvent::Resize) {
         if (cover_)
             cover_->setGeometry(content_.rect());

@@ -2,8 +2,12 @@
 // The lock's layers over the window's content: the cover, a plain sheet that hides the content
 // while the application is not active or a fingerprint is checked, and the passcode view,
 // made on first use and kept for the process. Both follow the size of the content they cover.
-// Whoever listens hears when the passcode has opened the lock.
+// While either is up, no other window of the application shows or takes input (sheets, popovers,
+// alerts, menus): a curtain hides them until the lock is gone, and only the passcode view's own
+// alerts pass. So the passcode view is in front however it was asked for, from a settings sheet
+// too. Whoever listens hears when the passcode has opened the lock.
 #include "shell/LockScreens.h"
+#include "platform/ui/WindowCurtain.h"
 #include "shell/ui/PassCode.h"
 
 #include <QObject>
@@ -36,9 +40,13 @@ protected:
 
 private:
     void raiseLayers();
+    // The curtain is drawn exactly while a layer is up.
+    void followLayers();
+    bool isPassCodeAlert(const QWidget& window) const;
 
     QWidget& content_;
     QPointer<QWidget> cover_;
     QPointer<PassCode> passCode_;
     std::function<void()> passCodeCompleted_;
+    WindowCurtain curtain_;
 };

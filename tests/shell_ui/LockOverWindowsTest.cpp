@@ -1,0 +1,264 @@
+// The lock over a window that has other windows open, with real windows, keys and clicks: a form
+// sheet with something typed in it, an alert over it, a popover and a menu are gone while the
+// cover or the passcode view is up (an alert asked for meanwhile too), keys reach only the
+// passcode view, whose own alerts still show; once the lock is gone every window but the menu is
+// back as it was, typing included, and its screens heard nothing. A fingerprint check keeps the
+// cover however soon the window comes back. The window leaves and comes back as a person makes it
+// (minimised, another window in front, restored), with the time away on a clock the test moves.
+#include "fakes/FakeAuthenticator.h"
+#include "fakes/ManualClock.h"
+#include "foundation/AlertHelper.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "platform/ApplicationLifecycleDelegate.h"
+#include "platform/Clock.h"
+#include "platform/Localization.h"
+#include "platform/ui/AlertWindow.h"
+#include "platform/ui/LifecycleBridge.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WidgetAlertPresenter.h"
+#include "shell/LockOperations.h"
+#include "shell/PassCodeStore.h"
+#include "shell/ui/PassCode.h"
+#include "shell/ui/WindowLock.h"
+#include "support/EventLoop.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A screen with one text field, counting how often it appeared.
+class FormScreen final : public ViewController {
+public:
+    FormScreen()
+        : field(new QLineEdit(this))
+    {
+        new QVBoxLayout(this);
+        layout()->addWidget(field);
+    }
+    QLineEdit* field;
+    int appeared = 0;
+
+protected:
+    void viewWillAppear() override { ++appeared; }
+};
+
+// The lifecycle as the application delegate hands it to the lock: the time away from the clock.
+class LockLifecycle final : public ApplicationLifecycleDelegate {
+public:
+    explicit LockLifecycle(LockOperations& lock) : lock_(lock) {}
+    void applicationWillResignActive() override
+    {
+        lock_.applicationWillResignActive();
+        resigned_ = Clock::shared().now();
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    void applicationDidBecomeActive() override
+    {
+        lock_.applicationDidBecomeActive(resigned_.isValid() ? std::optional(resigned_.msecsTo(Clock::shared().now()) / 1000.0)
+                                                             : std::nullopt);
+    }
+    void applicationSignificantTimeChange() override {}
+
+private:
+    LockOperations& lock_;
+    QDateTime resigned_;
+};
+
+class LockOverWindowsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        clear();
+        AlertPresenter::setShared(&presenter);
+        window.addWidget(root);
+        window.resize(768, 700);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::active; }));
+    }
+
+    void TearDown() override
+    {
+        clear();
+        AlertPresenter::setShared(nullptr);
+    }
+
+    static void clear()
+    {
+        AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
+        AppSettingsScanner::sharedAppSettings().setIsTouchId(false);
+        PassCodeStore::remove();
+    }
+
+    static void passCodeSet()
+    {
+        PassCodeStore::store(QStringLiteral("1357"));
+        AppSettingsScanner::sharedAppSettings().setIsPassCode(true);
+    }
+
+    // The window minimised; another window (of no screen of ours) takes the focus meanwhile.
+    void leave()
+    {
+        window.showMinimized();
+        ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::background; }));
+        elsewhere.show();
+        elsewhere.requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &elsewhere; }));
+    }
+
+    // Restored and active again `secondsAway` after it left.
+    void comeBack(int secondsAway)
+    {
+        clock.advanceSeconds(secondsAway);
+        elsewhere.hide();
+        window.showNormal();
+        window.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::active; }));
+        QCoreApplication::processEvents();
+    }
+
+    void leaveAndComeBack(int secondsAway)
+    {
+        leave();
+        comeBack(secondsAway);
+    }
+
+    // A form sheet over the root with `text` typed into its field, key by key.
+    FormScreen* sheetWithTyping(const QString& text)
+    {
+        auto* sheet = new FormScreen;
+        EXPECT_TRUE(root->present(sheet));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        QTest::mouseClick(sheet->field, Qt::LeftButton, {}, sheet->field->rect().center());
+        for (const QChar c : text) // key by key with its text, as a keyboard sends them
+            QTest::sendKeyEvent(QTest::Click, sheet->field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        return sheet;
+    }
+
+    static QList<AlertWindow*> visibleAlerts()
+    {
+        QList<AlertWindow*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* alert = qobject_cast<AlertWindow*>(top); alert && alert->isVisible())
+                shown << alert;
+        }
+        return shown;
+    }
+
+    // Keys as the keyboard sends them: to whatever has the focus.
+    static void typeKeys(const QString& keys)
+    {
+        for (const QChar key : keys) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, key.toLatin1());
+        }
+    }
+
+    ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(9, 0))};
+    WidgetAlertPresenter presenter;
+    QStackedWidget window;
+    ViewController* root = new ViewController;
+    WindowLock lock{window};
+    FakeAuthenticator reader;
+    QList<int> exits;
+    LockOperations operations{lock, reader, [this](int status) { exits << status; }, false};
+    LockLifecycle delegate{operations};
+    LifecycleBridge lifecycle{delegate, &window};
+    QWindow elsewhere;
+};
+
+TEST_F(LockOverWindowsTest, ASheetAndItsAlertAreGoneUnderTheLockAndComeBackWithTheirTyping)
+{
+    passCodeSet();
+    FormScreen* sheet = sheetWithTyping(QStringLiteral("Молоко"));
+    AlertHelper::showAlertFromWithMessage(sheet, QStringLiteral("Сохранено"));
+    ASSERT_TRUE(waitUntil([] { return visibleAlerts().size() == 1; }));
+
+    // Away past the grace period: the passcode is asked for, and nothing else shows.
+    leaveAndComeBack(16);
+    ASSERT_TRUE(lock.isPassCodeViewShown());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(visibleAlerts().isEmpty());
+    AlertHelper::showAlertFromRootWithMessage(QStringLiteral("Синхронизация завершена"));
+    spinEventLoop(50);
+    EXPECT_TRUE(visibleAlerts().isEmpty()) << "an alert asked for under the lock waits for it";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing modal holds the keys away from the lock";
+
+    // The keys go to the passcode view; its own alert shows over the lock.
+    typeKeys(QStringLiteral("1358"));
+    EXPECT_EQ(sheet->field->text(), QStringLiteral("Молоко"));
+    ASSERT_TRUE(waitUntil([] { return visibleAlerts().size() == 1; }));
+    AlertWindow* wrong = visibleAlerts().front();
+    EXPECT_EQ(wrong->messageText(), Localized(QStringLiteral("InvalidPassCode")));
+    QTest::mouseClick(wrong->findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lock.passCode()->passCodeITextItem(1)->hasFocus(); }, 5000));
+    typeKeys(QStringLiteral("1357"));
+
+    EXPECT_FALSE(lock.isPassCodeViewShown());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->field->text(), QStringLiteral("Молоко"));
+    EXPECT_EQ(sheet->appeared, 1) << "the sheet's screen heard nothing of the lock";
+    EXPECT_EQ(visibleAlerts().size(), 2) << "the sheet's alert and the one asked for meanwhile";
+}
+
+TEST_F(LockOverWindowsTest, APopoverComesBackAfterTheCoverAndAMenuIsClosed)
+{
+    passCodeSet();
+    auto* popover = new FormScreen;
+    popover->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
+    ASSERT_TRUE(root->present(popover));
+    QTest::keyClicks(popover->field, QStringLiteral("12"));
+    leave();
+    ASSERT_TRUE(lock.isCovered()) << "the cover, as the window goes";
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(root->presentedViewController(), popover) << "hidden, not dismissed";
+    comeBack(5);
+    EXPECT_FALSE(lock.isCovered());
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->field->text(), QStringLiteral("12"));
+    root->dismiss();
+
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("Удалить"));
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
+    lock.setBackgroundView();
+    EXPECT_FALSE(menu.isVisible());
+    lock.removeBackgroundView();
+    spinEventLoop(20);
+    EXPECT_FALSE(menu.isVisible()) << "a menu is not opened again";
+}
+
+TEST_F(LockOverWindowsTest, TheFingerprintCoverStaysWhenTheWindowComesBackWhileTheCheckWaits)
+{
+    AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
+    FormScreen* sheet = sheetWithTyping(QStringLiteral("7"));
+    operations.touchIdEnabled(); // as the front screen asks at start
+    ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
+    EXPECT_FALSE(sheet->isVisible());
+
+    leaveAndComeBack(3);
+    EXPECT_TRUE(lock.isCovered()) << "the check has not answered";
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(reader.evaluations, 1);
+
+    reader.answer(Authenticator::Result::success);
+    ASSERT_TRUE(waitUntil([&] { return !lock.isCovered(); }));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->field->text(), QStringLiteral("7"));
+    EXPECT_TRUE(exits.isEmpty());
+}
+
+} // namespace
