@@ -1,5 +1,6 @@
 #include "GlancepadWindow.h"
 
+#include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
 #include "widget/ui/LEAmountInputView.h"
 
@@ -13,6 +14,7 @@ GlancepadWindow::GlancepadWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , controller_(new TodayViewController)
     , toggle_(new QPushButton)
+    , sharedStore_(AppGroupStore::sharedPath())
 {
     setWindowTitle(QStringLiteral("glancepad"));
     auto* close = new QPushButton(QStringLiteral("×"));
@@ -35,6 +37,8 @@ GlancepadWindow::GlancepadWindow(QWidget* parent)
     });
     connect(controller_, &TodayViewController::preferredContentSizeChanged, controller_,
             [this](const QSize& size) { controller_->setFixedSize(size); });
+    connect(&sharedStore_, &AppGroupStoreWatcher::changed, controller_, &TodayViewController::performWidgetUpdate);
+    connect(controller_, &TodayViewController::languageChanged, this, [this] { setDisplayMode(controller_->displayMode()); });
     setDisplayMode(TodayViewController::DisplayMode::expanded);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The widget program's window: frameless and above the other windows, holding the widget's
 // screen under a narrow strip with the compact/expanded toggle and a close button (dragging the
-// strip moves the window). It stands in for the desktop's widget host: it updates the screen
-// whenever the window is shown or activated, and hands it the display mode and the size that
-// mode allows. It opens expanded.
+// strip moves the window; the close button ends the program). It stands in for the desktop's
+// widget host: it updates the screen whenever the window is shown or activated and whenever the
+// store shared with the application changes on disk (a login or logout, the templates, the
+// language), and hands it the display mode and the size that mode allows. It opens expanded.
+#include "platform/AppGroupStoreWatcher.h"
 #include "widget/ui/TodayViewController.h"
 
 #include <QWidget>
@@ -31,4 +33,5 @@ private:
 
     TodayViewController* controller_;
     QPushButton* toggle_;
+    AppGroupStoreWatcher sharedStore_;
 };

@@ -1,11 +1,26 @@
 #include "widget/WidgetTemplates.h"
 
-bool WidgetTemplates::followUser(const QString& loggedUserId)
+#include <algorithm>
+
+namespace {
+
+bool sameTemplates(const FastOperations& held, const FastOperations& stored)
 {
-    if (isReadFor(loggedUserId))
+    return std::equal(held.fastOperations().begin(), held.fastOperations().end(), stored.fastOperations().begin(),
+                      stored.fastOperations().end(), [](const FastOperation& a, const FastOperation& b) {
+                          return a.dictionaryValue() == b.dictionaryValue();
+                      });
+}
+
+} // namespace
+
+bool WidgetTemplates::follow(const QString& loggedUserId)
+{
+    FastOperations stored;
+    if (readFor_ == loggedUserId && templates_ && sameTemplates(*templates_, stored))
         return false;
     readFor_ = loggedUserId;
-    templates_.emplace();
+    templates_.emplace(std::move(stored));
     return true;
 }
 

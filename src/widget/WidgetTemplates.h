@@ -1,8 +1,9 @@
 #pragma once
 // The templates the widget shows: the logged-in user's valid stored ones, 0 to 6 of them, never
-// filled up with defaults (the widget has no store to take defaults from). They are read once
-// for a user and read again only when another user has logged in, so the widget never offers
-// one user's templates to another.
+// filled up with defaults (the widget has no store to take defaults from). The widget follows
+// the shared store while it runs: `follow` reads the stored templates again and says whether
+// they differ from those shown (another user logged in, or the application changed them), so
+// the widget never offers one user's templates to another, nor a template that is gone.
 #include "entry/sharedstore/FastOperations.h"
 
 #include <QString>
@@ -11,9 +12,9 @@
 
 class WidgetTemplates {
 public:
-    // Reads the templates when they were not read for `loggedUserId` yet; true when it read them.
-    bool followUser(const QString& loggedUserId);
-    bool isReadFor(const QString& loggedUserId) const { return readFor_ == loggedUserId; }
+    // Reads the templates stored for `loggedUserId`; true when they are not the ones held (read
+    // for another user, or changed since), which are then replaced.
+    bool follow(const QString& loggedUserId);
 
     bool empty() const { return !templates_ || templates_->fastOperations().empty(); }
     // The template of the slot; nothing when the slot has none.

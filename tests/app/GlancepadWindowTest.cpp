@@ -1,13 +1,22 @@
 // The widget program's window as the widget's host: frameless and on top, updating the screen
-// when it is shown, switching between the expanded and the compact look, and the scripted entry
-// taking its option off the command line.
+// when it is shown and whenever the shared store changes (login, logout, templates, language),
+// switching between the expanded and the compact look, and the scripted entry taking its option
+// off the command line.
 #include "glancepad/GlancepadScript.h"
 #include "glancepad/GlancepadWindow.h"
 #include "platform/AppGroupStore.h"
+#include "platform/Localization.h"
+#include "support/EventLoop.h"
+#include "widget/NumberPadKeys.h"
 #include "widget/ui/CompactView.h"
+#include "widget/ui/LEAmountInputView.h"
+#include "widget/ui/LENumberPad.h"
+#include "widget/ui/OperationsCollectionViewCell.h"
+#include "widget/ui/OperationsView.h"
 #include "widget/ui/PleaseLoginView.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +44,52 @@ TEST(GlancepadWindowTest, HostsTheWidgetFramelessOnTopAndTogglesItsLook)
     window.displayModeToggle()->click();
     EXPECT_TRUE(widget.mainView()->isVisible());
     EXPECT_EQ(widget.size(), QSize(320, 274));
+}
+
+// The application writes the shared store while glancepad runs; glancepad follows without being
+// shown or activated again, and a payment goes with the template the application left.
+TEST(GlancepadWindowTest, FollowsTheSharedStoreWhileItRuns)
+{
+    const QString anna = QStringLiteral("1000000000001");
+    const QString boris = QStringLiteral("1000000000002");
+    const auto stored = [](const char* category, int id) {
+        return QVariantMap{{"repository_id", 10}, {"category_id", id}, {"currency_id", 1}, {"comment", ""},
+                           {"repository_name", "Cash"}, {"category_name", QString::fromUtf8(category)}};
+    };
+    AppGroupStore::shared().update([&](QVariantMap& all) {
+        all = {{"loggedUserId", anna}, {anna, QVariantMap{{"FastOperations", QVariantList{stored("Транспорт", 100)}}}}};
+    });
+    GlancepadWindow window;
+    window.show();
+    TodayViewController& widget = *window.controller();
+    OperationsView& buttons = *widget.operationsView();
+    ASSERT_EQ(buttons.cell(0)->title(), "Транспорт");
+
+    const auto application = [](const std::function<void(QVariantMap&)>& change) {
+        ASSERT_TRUE(AppGroupStore::shared().update(change));
+    };
+    application([&](QVariantMap& all) {
+        all[anna] = QVariantMap{{"FastOperations", QVariantList{stored("Такси", 101)}}};
+    });
+    ASSERT_TRUE(waitUntil([&] { return buttons.cell(0)->title() == "Такси"; }, 10000)) << "a template changed";
+    QTest::mouseClick(widget.amountInputView()->numberPad()->button(*NumberPadKeys::indexForKey(0, "7", {})), Qt::LeftButton);
+    QTest::mouseClick(buttons.cell(0), Qt::LeftButton);
+    const QVariantList payments = AppGroupStore::shared().values()->value(anna).toMap().value("payments").toList();
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.front().toMap().value("category_id").toInt(), 101) << "paid with the template now stored";
+
+    application([](QVariantMap& all) { all.remove("loggedUserId"); });
+    ASSERT_TRUE(waitUntil([&] { return widget.pleaseLoginView()->isVisible(); }, 10000)) << "logged out";
+    application([&](QVariantMap& all) {
+        all["loggedUserId"] = boris;
+        all[boris] = QVariantMap{{"FastOperations", QVariantList{stored("Продукты", 102)}}, {"language", "en"}};
+    });
+    ASSERT_TRUE(waitUntil([&] { return widget.mainView()->isVisible() && buttons.cell(0)->title() == "Продукты"; }, 10000))
+        << "another user logged in";
+    ASSERT_TRUE(waitUntil([&] { return widget.openAppButton()->text() == "Open the application"; }, 10000));
+    EXPECT_EQ(buttons.cell(1)->title(), "No category chosen");
+    EXPECT_EQ(window.displayModeToggle()->text(), "Show less") << "the window's own strip too";
+    Localization::setLanguage(QStringLiteral("ru"));
 }
 
 TEST(GlancepadScriptTest, TakesItsOptionOffTheArguments)

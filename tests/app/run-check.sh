@@ -2,8 +2,8 @@
 # tools/run as a newcomer meets it, on the programs of this build and under the offscreen
 # platform: the stand-in starts with its accounts printed, glancepad and the application come
 # up with the login screen in the window, the penniweave:// handler is registered for the user
-# with an entry that starts the application on the same stand-in (and registering again changes
-# nothing), a second tools/run beside the first shows the same accounts, and Ctrl+C ends every
+# with an entry that starts the application on the same stand-in, glancepad has an entry too
+# (and registering again changes nothing), a second tools/run beside the first shows the same accounts, and Ctrl+C ends every
 # process. Home, data and config folders are scratch ones.
 #   run-check.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -68,6 +68,8 @@ grep -q "^MimeType=x-scheme-handler/penniweave;" "$entry" || fail "the entry doe
 grep -qx "x-scheme-handler/penniweave=ledgerwick.desktop" "$XDG_CONFIG_HOME/mimeapps.list" || \
     command -v xdg-mime >/dev/null || fail "the handler is not the default"
 [ -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/ledgerwick.svg" ] || fail "no icon installed"
+grep -qx "Exec=\"$BUILD_DIR/app/glancepad/glancepad\"" "$XDG_DATA_HOME/applications/glancepad.desktop" 2>/dev/null || \
+    fail "no desktop entry that starts this build's glancepad"
 entry_before="$(stat -c %Y "$entry")"
 
 # A second tools/run beside the first: the same stand-in and accounts; its application hands

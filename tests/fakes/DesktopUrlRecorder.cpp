@@ -1,20 +1,16 @@
 #include "fakes/DesktopUrlRecorder.h"
 
-#include <QDesktopServices>
+#include "platform/ui/DesktopLink.h"
 
-DesktopUrlRecorder::DesktopUrlRecorder(QStringList schemes) : schemes_(std::move(schemes))
+DesktopUrlRecorder::DesktopUrlRecorder()
 {
-    for (const QString& scheme : schemes_)
-        QDesktopServices::setUrlHandler(scheme, this, "open");
+    DesktopLink::setOpener([this](const QUrl& url, const DesktopLink::Done& done) {
+        received.push_back(url);
+        done(opens);
+    });
 }
 
 DesktopUrlRecorder::~DesktopUrlRecorder()
 {
-    for (const QString& scheme : schemes_)
-        QDesktopServices::unsetUrlHandler(scheme);
-}
-
-void DesktopUrlRecorder::open(const QUrl& url)
-{
-    received.push_back(url);
+    DesktopLink::setOpener({});
 }

@@ -1,23 +1,18 @@
 #pragma once
-// Takes the links the application hands to the system (a browser, the mail program, another
-// program's scheme) for the given schemes while it lives, and keeps them for the test to read.
-#include <QObject>
-#include <QStringList>
+// Takes every link the application hands to the desktop (a browser, the mail program, another
+// program's scheme) while it lives, keeps them for the test to read, and answers as the desktop
+// would: opened, or, with `opens` false, that the system could not open it.
 #include <QUrl>
 
 #include <vector>
 
-class DesktopUrlRecorder final : public QObject {
-    Q_OBJECT
+class DesktopUrlRecorder final {
 public:
-    explicit DesktopUrlRecorder(QStringList schemes);
-    ~DesktopUrlRecorder() override;
+    DesktopUrlRecorder();
+    ~DesktopUrlRecorder();
+    DesktopUrlRecorder(const DesktopUrlRecorder&) = delete;
+    DesktopUrlRecorder& operator=(const DesktopUrlRecorder&) = delete;
 
     std::vector<QUrl> received;
-
-public slots:
-    void open(const QUrl& url);
-
-private:
-    QStringList schemes_;
+    bool opens = true;
 };

@@ -1,8 +1,9 @@
 // The screens reached from the login screen and from More, headless against the stand-in:
 // registration back to the login screen, the service's message over the main screen (and not
 // once its user has logged out; again the next day once the passcode has opened the lock), the
-// account-deletion page and the headers the service received, the export, the comment mail and
-// the entries of More and About, each through its real controls.
+// account-deletion page and the headers the service received, the export, the comment mail (kept
+// when the system has no mail program) and the entries of More and About, each through its real
+// controls.
 #include "fakes/DesktopUrlRecorder.h"
 #include "fakes/ManualClock.h"
 #include "foundation/settings/BWQuincyManager.h"
@@ -171,7 +172,7 @@ TEST_F(MoreScreensTest, AnAddressAlreadyRegisteredOffersTheRecoveryPage)
     const QString taken = Localized("Такой e-mail уже зарегистрирован. Если Вы забыли свой пароль, воспользуйтесь "
                                     "системой восстановления пароля.");
     ASSERT_TRUE(alertShown(Localized("Ошибка регистрации"), taken));
-    DesktopUrlRecorder browser({"http", "https"});
+    DesktopUrlRecorder browser;
     alerts.press(*visibleAlertWith(taken), Localized("Восстановить"));
     ASSERT_EQ(browser.received.size(), 1u);
     EXPECT_EQ(browser.received.front().query(), "module=v2_forget");
@@ -198,7 +199,7 @@ TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScri
     EXPECT_TRUE(shown.contains("Что нового"));
     EXPECT_FALSE(shown.contains("injected"));
 
-    DesktopUrlRecorder browser({"https"});
+    DesktopUrlRecorder browser;
     emit message->page()->anchorClicked(QUrl("https://ledgerwick.example/news"));
     emit message->page()->anchorClicked(QUrl("file:///etc/passwd"));
     ASSERT_EQ(browser.received.size(), 1u);
@@ -344,7 +345,7 @@ TEST_F(MoreScreensTest, TheExportTellsWhereTheFileWentAndWhyItFailed)
     EXPECT_TRUE(failing.resultLabel()->text().contains("blocker"));
 }
 
-TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmpties)
+TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmptiesOnlyOnceItLeft)
 {
     ShellDevice app;
     logIn(app);
@@ -352,7 +353,7 @@ TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmpties)
     tap(more, MoreViewController::messageEntry);
     auto* screen = qobject_cast<ToDevelopersViewController*>(more.topViewController());
     ASSERT_NE(screen, nullptr);
-    DesktopUrlRecorder mail({"mailto"});
+    DesktopUrlRecorder mail;
     const char* const comments[] = {"Спасибо!", "a & b = c + d", "line one\nline two", "<b>&amp;</b>"};
     for (const char* comment : comments) {
         SCOPED_TRACE(comment);
@@ -370,6 +371,18 @@ TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmpties)
     screen->findChild<QPushButton*>("sendMsg")->click();
     EXPECT_EQ(mail.received.size(), sent) << "an empty comment sends nothing";
     EXPECT_EQ(sent, std::size(comments));
+
+    // A system without a mail program: the person is told, and the comment stays to try again.
+    mail.opens = false;
+    QTest::keyClicks(screen->msgText(), "Please add dark mode");
+    QTest::mouseClick(screen->findChild<QPushButton*>("sendMsg"), Qt::LeftButton);
+    ASSERT_TRUE(alertShown(Localized("Ссылка не открылась"),
+                           Localization::format("Система не нашла программу, которая открывает %@",
+                                                {"support@ledgerwick.example"})));
+    EXPECT_EQ(screen->msgText()->toPlainText(), "Please add dark mode");
+    mail.opens = true;
+    QTest::mouseClick(screen->findChild<QPushButton*>("sendMsg"), Qt::LeftButton);
+    EXPECT_TRUE(screen->msgText()->toPlainText().isEmpty());
 }
 
 TEST_F(MoreScreensTest, MoreListsItsEntriesAndEachOpensItsScreen)

@@ -2,8 +2,8 @@
 // message's link opens the rules page; the confirmation closes by itself.
 #include "smsimport/ui/QRConfirmation.h"
 
+#include "fakes/DesktopUrlRecorder.h"
 #include "platform/Localization.h"
-#include "smsimport/ui/ServicePage.h"
 #include "smsimport/ui/TappedTextView.h"
 #include "support/EventLoop.h"
 
@@ -26,8 +26,8 @@ TEST(QRConfirmationTest, MessagesShowOneAfterAnotherAndTheConfirmationClosesByIt
 {
     Localization::setLanguage(QStringLiteral("ru"));
     QRConfirmation& messages = QRConfirmation::shared();
-    QList<QUrl> opened;
-    ServicePage::setOpener([&](const QUrl& page) { opened << page; });
+    DesktopUrlRecorder desktop;
+    const std::vector<QUrl>& opened = desktop.received;
 
     messages.showConfirmationMessage();
     messages.showReceiptsWithoutRulesMessage();
@@ -56,5 +56,4 @@ TEST(QRConfirmationTest, MessagesShowOneAfterAnotherAndTheConfirmationClosesByIt
     ASSERT_NE(messages.shownDialog(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return messages.shownDialog() == nullptr; }, 30000));
     EXPECT_EQ(messages.pendingCount(), 0u);
-    ServicePage::setOpener({});
 }

@@ -6,6 +6,7 @@
 // is closed.
 #include "smsimport/ui/SmsHistoryViewController.h"
 
+#include "fakes/DesktopUrlRecorder.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
 #include "platform/Localization.h"
@@ -18,7 +19,6 @@
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/QRCodeFlow.h"
 #include "smsimport/ui/QRConfirmation.h"
-#include "smsimport/ui/ServicePage.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/TappedTextView.h"
 #include "store/engine/CoreDataManage.h"
@@ -221,8 +221,8 @@ TEST_F(SmsHistoryScreenTest, TheTabletIntroductionClosesTurnsIntoTheSettingsOrRu
     root.resize(1024, 768);
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    QList<QUrl> opened;
-    ServicePage::setOpener([&](const QUrl& page) { opened << page; });
+    DesktopUrlRecorder desktop;
+    const std::vector<QUrl>& opened = desktop.received;
     const auto introduction = [&](NewSmsFeatureIPadFlow& flow, int& completions) {
         flow.configureCompletion(root, [&completions] { ++completions; });
         EXPECT_NE(flow.presentedController(), nullptr);
@@ -270,5 +270,4 @@ TEST_F(SmsHistoryScreenTest, TheTabletIntroductionClosesTurnsIntoTheSettingsOrRu
     ASSERT_TRUE(waitUntil([&] { return closed.presentedController() == nullptr; }, 5000));
     spinEventLoop(50);
     EXPECT_EQ(completions, 0);
-    ServicePage::setOpener({});
 }

@@ -120,7 +120,7 @@ QVariantMap storedTemplate(const char* category)
             {"repository_name", "Cash"}, {"category_name", category}};
 }
 
-TEST(WidgetTemplatesTest, ReadOncePerUserAndAgainForAnotherUser)
+TEST(WidgetTemplatesTest, FollowTheStoreForTheSameUserAndForAnother)
 {
     const QString anna = QStringLiteral("1000000000001");
     const QString boris = QStringLiteral("1000000000002");
@@ -132,19 +132,20 @@ TEST(WidgetTemplatesTest, ReadOncePerUserAndAgainForAnotherUser)
 
     WidgetTemplates templates;
     EXPECT_TRUE(templates.empty());
-    EXPECT_TRUE(templates.followUser(anna));
+    EXPECT_TRUE(templates.follow(anna));
     ASSERT_NE(templates.at(1), nullptr);
     EXPECT_EQ(templates.at(1)->categoryName, "Rent"); // the invalid one is skipped
     EXPECT_EQ(templates.at(2), nullptr);              // never filled with defaults
     EXPECT_EQ(templates.at(-1), nullptr);
+    EXPECT_FALSE(templates.follow(anna)) << "nothing changed";
 
-    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{}, QStringLiteral("FastOperations"));
-    EXPECT_FALSE(templates.followUser(anna)); // read once for a user
-    EXPECT_FALSE(templates.empty());
+    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{storedTemplate("Food"), storedTemplate("Taxi")},
+                                                   QStringLiteral("FastOperations"));
+    EXPECT_TRUE(templates.follow(anna)) << "the application changed a template";
+    EXPECT_EQ(templates.at(1)->categoryName, "Taxi");
 
     WidgetUserDefaults::setLoggedUserId(boris);
-    EXPECT_FALSE(templates.isReadFor(boris));
-    EXPECT_TRUE(templates.followUser(boris));
+    EXPECT_TRUE(templates.follow(boris));
     EXPECT_EQ(templates.at(0)->categoryName, "Fuel");
     EXPECT_EQ(templates.at(1), nullptr);
 }

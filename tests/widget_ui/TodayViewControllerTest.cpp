@@ -82,10 +82,7 @@ protected:
 
     TodayViewController& show()
     {
-        controller = std::make_unique<TodayViewController>([this](const QUrl& url) {
-            opened.push_back(url);
-            return openSucceeds;
-        });
+        controller = std::make_unique<TodayViewController>();
         controller->resize(320, 274);
         controller->show();
         return *controller;
@@ -106,7 +103,7 @@ protected:
     {
         QStringList shown;
         for (int row = 0; row < controller->operationsView()->numberOfRows(); ++row)
-            shown.append(controller->operationsView()->cell(row)->text());
+            shown.append(controller->operationsView()->cell(row)->title());
         return shown;
     }
 
@@ -116,8 +113,9 @@ protected:
     }
 
     std::unique_ptr<TodayViewController> controller;
-    std::vector<QUrl> opened;
-    bool openSucceeds = true;
+    DesktopUrlRecorder desktop;
+    std::vector<QUrl>& opened = desktop.received;
+    bool& openSucceeds = desktop.opens;
 };
 
 TEST_F(TodayViewControllerTest, ShowsTheLoggedInUsersSixTemplates)
@@ -139,6 +137,28 @@ TEST_F(TodayViewControllerTest, ShowsTheLoggedInUsersSixTemplates)
     // The rows share the view's height, 1 pixel apart.
     EXPECT_EQ(controller->operationsView()->cell(1)->y(),
               controller->operationsView()->cell(0)->geometry().bottom() + 2);
+}
+
+TEST_F(TodayViewControllerTest, ALongTitleIsShortenedToWholeLettersWithinItsButton)
+{
+    const QString longName = QStringLiteral("Коммунальные платежи за квартиру на Садовой");
+    store({{"loggedUserId", anna},
+           {anna, QVariantMap{{"FastOperations", QVariantList{storedTemplate(100, longName, pngIcon()),
+                                                              storedTemplate(101, longName)}}}}});
+    show();
+    for (int slot : {0, 1}) {
+        OperationsCollectionViewCell* cell = controller->operationsView()->cell(slot);
+        const QString shown = cell->text();
+        const int left = slot == 0 ? OperationsCollectionViewCell::titleLeftWithIcon : OperationsCollectionViewCell::titleLeft;
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << slot;
+        EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << "whole letters of the title: " << shown.toStdString();
+        EXPECT_LE(cell->fontMetrics().horizontalAdvance(shown), cell->width() - left - OperationsCollectionViewCell::titleRight);
+        EXPECT_EQ(cell->title(), longName);
+        EXPECT_EQ(cell->toolTip(), longName);
+    }
+    const qsizetype narrow = controller->operationsView()->cell(1)->text().size();
+    controller->resize(900, 274); // wider: more of the title
+    EXPECT_GT(controller->operationsView()->cell(1)->text().size(), narrow);
 }
 
 TEST_F(TodayViewControllerTest, WhatATemplateTapDoes)
@@ -185,15 +205,9 @@ TEST_F(TodayViewControllerTest, WhatATemplateTapDoes)
 
 TEST_F(TodayViewControllerTest, TheSettingsAddressGoesToTheDesktop)
 {
-    std::vector<QUrl> received;
-    {
-        DesktopUrlRecorder desktop({QStringLiteral("penniweave")});
-        TodayViewController widget;
-        widget.operationsView()->cell(4)->click();
-        received = desktop.received;
-    }
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received.front().toString(), "penniweave://localhost/settings?fastOperationToOpen=4");
+    show().operationsView()->cell(4)->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front().toString(), "penniweave://localhost/settings?fastOperationToOpen=4");
 }
 
 TEST_F(TodayViewControllerTest, APaymentIsReportedDoneOnlyWhenTheSharedStoreTookIt)
@@ -229,6 +243,7 @@ TEST_F(TodayViewControllerTest, TheOpenAppButtonCarriesTheTypedAmount)
     controller->openAppButton()->click();
     EXPECT_EQ(opened.back().toString(), "penniweave://localhost/open?amount=3");
     EXPECT_EQ(field()->text(), "3"); // not opened: the amount stays
+    EXPECT_EQ(controller->openAppButton()->text(), "Приложение не открылось") << "and the widget says so";
 
     field()->clearAmount();
     controller->pleaseLoginView()->button()->click();

@@ -1,12 +1,12 @@
 #include "shell/ui/ExportViewController.h"
 
 #include "foundation/WaitIndicatorAlert.h"
+#include "foundation/ui/ExternalLink.h"
 #include "platform/Localization.h"
 #include "platform/ui/NamedButton.h"
 #include "store/screens/BalanceCoreDataStorage.h"
 #include "sync/protocol/RequestBuilder.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -66,5 +66,5 @@ void ExportViewController::csvCreatingFinished(bool created, const QString& path
 
 void ExportViewController::linkClick()
 {
-    QDesktopServices::openUrl(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_tamLedgPrivateImport")));
+    ExternalLink::open(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_tamLedgPrivateImport")), this);
 }

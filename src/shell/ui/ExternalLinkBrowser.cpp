@@ -1,14 +1,14 @@
 #include "shell/ui/ExternalLinkBrowser.h"
 
-#include <QDesktopServices>
+#include "foundation/ui/ExternalLink.h"
 
 ExternalLinkBrowser::ExternalLinkBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& link) {
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         if (opensOutside(link))
-            QDesktopServices::openUrl(link);
+            ExternalLink::open(link, this);
     });
 }
 

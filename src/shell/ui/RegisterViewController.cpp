@@ -5,6 +5,7 @@
 #include "foundation/WaitIndicatorAlert.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "foundation/settings/BWQuincyManager.h"
+#include "foundation/ui/ExternalLink.h"
 #include "foundation/ui/SerialViewConstructor.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
@@ -14,7 +15,6 @@
 #include "sync/protocol/RequestBuilder.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,7 +136,7 @@ void RegisterViewController::userRegisterResponse(const QString& answer)
             QStringLiteral("OK"), {}, text("Восстановить"), [this, guard = QPointer(this)] {
                 if (!guard)
                     return;
-                QDesktopServices::openUrl(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_forget")));
+                ExternalLink::open(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_forget")), guard);
                 badMail_ = false;
             });
     } else if (answer == QLatin1String("-2")) {

@@ -1,9 +1,9 @@
 #include "shell/ui/ToDevelopersViewController.h"
 
+#include "foundation/ui/ExternalLink.h"
 #include "platform/Localization.h"
 #include "platform/ui/NamedButton.h"
 
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,7 +27,11 @@ void ToDevelopersViewController::sendComment()
     const QString comment = msgText_->toPlainText();
     if (comment.isEmpty())
         return;
-    QDesktopServices::openUrl(QXLMail::mailtoUrl(QXLMail::supportAddress(), QXLMail::subject(device_.applicationVersion),
-                                                 QXLMail::body(device_, comment)));
-    msgText_->clear();
+    // The text goes only once the mail is on its way: a system without a mail program keeps it.
+    const QUrl mail = QXLMail::mailtoUrl(QXLMail::supportAddress(), QXLMail::subject(device_.applicationVersion),
+                                         QXLMail::body(device_, comment));
+    ExternalLink::open(mail, this, [this, comment] {
+        if (msgText_->toPlainText() == comment)
+            msgText_->clear();
+    });
 }

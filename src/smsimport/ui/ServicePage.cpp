@@ -1,18 +1,7 @@
 #include "smsimport/ui/ServicePage.h"
 
+#include "foundation/ui/ExternalLink.h"
 #include "sync/protocol/RequestBuilder.h"
-
-#include <QDesktopServices>
-
-namespace {
-
-ServicePage::Opener& installedOpener()
-{
-    static ServicePage::Opener opener;
-    return opener;
-}
-
-} // namespace
 
 QUrl ServicePage::aboutParser()
 {
@@ -23,13 +12,5 @@ QUrl ServicePage::aboutParser()
 
 void ServicePage::open(const QUrl& page)
 {
-    if (installedOpener())
-        installedOpener()(page);
-    else
-        QDesktopServices::openUrl(page);
-}
-
-void ServicePage::setOpener(Opener opener)
-{
-    installedOpener() = std::move(opener);
+    ExternalLink::open(page, nullptr);
 }

@@ -21,11 +21,27 @@ void OperationsCollectionViewCell::setIcon(const QByteArray& png)
     const bool shown = !png.isEmpty() && image.loadFromData(png);
     icon_->setPixmap(shown ? image : QPixmap());
     icon_->setVisible(shown);
-    GridButtonStyle::apply(*this, GridButtonStyle::grey(), 14, shown ? titleLeftWithIcon : titleLeft);
+    titleLeft_ = shown ? titleLeftWithIcon : titleLeft;
+    GridButtonStyle::apply(*this, GridButtonStyle::grey(), 14, titleLeft_);
+    elide();
+}
+
+void OperationsCollectionViewCell::setTitle(const QString& title)
+{
+    title_ = title;
+    setToolTip(title);
+    elide();
+}
+
+void OperationsCollectionViewCell::elide()
+{
+    ensurePolished(); // the style sheet's font is the one drawn
+    setText(fontMetrics().elidedText(title_, Qt::ElideRight, width() - titleLeft_ - titleRight));
 }
 
 void OperationsCollectionViewCell::resizeEvent(QResizeEvent* event)
 {
     QPushButton::resizeEvent(event);
     icon_->setGeometry(iconLeft, (height() - iconSize) / 2, iconSize, iconSize);
+    elide();
 }

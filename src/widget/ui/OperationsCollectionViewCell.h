@@ -1,7 +1,8 @@
 #pragma once
 // One template button of the widget: its title left-aligned, 10 pixels from the left edge, or,
 // with a place icon, the 21 × 21 icon 4 pixels from the left edge, vertically centred, and the
-// title at 29 pixels.
+// title at 29 pixels. A title longer than the button is shortened to whole letters and "…" (the
+// button's text); the whole title stays the button's title and its tooltip.
 #include <QPushButton>
 
 class QLabel;
@@ -14,7 +15,12 @@ public:
     static constexpr int titleLeft = 10;
     static constexpr int titleLeftWithIcon = 29;
 
+    static constexpr int titleRight = 4;
+
     explicit OperationsCollectionViewCell(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const { return title_; }
 
     // PNG data; empty (or not an image) shows none.
     void setIcon(const QByteArray& png);
@@ -23,5 +29,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void elide();
+
     QLabel* icon_;
+    QString title_;
+    int titleLeft_ = titleLeft;
 };

@@ -21,13 +21,16 @@ void OperationsView::setDataSource(const OperationsViewDataSource* dataSource)
 
 void OperationsView::reloadData()
 {
-    for (OperationsCollectionViewCell* cell : cells_)
-        delete cell;
+    // Later, not now: the tap that led here may still be running in one of them.
+    for (OperationsCollectionViewCell* cell : cells_) {
+        cell->hide();
+        cell->deleteLater();
+    }
     cells_.clear();
     const int rows = dataSource_ ? dataSource_->numberOfRowsInOperationsView() : 0;
     for (int row = 0; row < rows; ++row) {
         auto* cell = new OperationsCollectionViewCell(this);
-        cell->setText(dataSource_->operationsViewButtonTitle(row));
+        cell->setTitle(dataSource_->operationsViewButtonTitle(row));
         cell->setIcon(dataSource_->operationsViewButtonImage(row));
         connect(cell, &QPushButton::clicked, this, [this, row] { emit didSelectButtonAtIndex(row); });
         cell->show();
@@ -39,7 +42,7 @@ void OperationsView::reloadData()
 void OperationsView::reload()
 {
     for (int row = 0; row < numberOfRows(); ++row)
-        cell(row)->setText(dataSource_->operationsViewButtonTitle(row));
+        cell(row)->setTitle(dataSource_->operationsViewButtonTitle(row));
 }
 
 void OperationsView::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,7 @@
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "platform/Localization.h"
+#include "platform/ui/DesktopLink.h"
 #include "widget/SlotTap.h"
 #include "widget/WidgetUrls.h"
 #include "widget/ui/CompactView.h"
@@ -11,7 +12,6 @@
 #include "widget/ui/OperationsView.h"
 #include "widget/ui/PleaseLoginView.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTimer>
@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int titleRevertMs = 1000;
+// Long enough to be read.
+constexpr int notOpenedMs = 3000;
 
 // Who is logged in. A shared file that cannot be read counts as nobody: no one's templates are
 // shown, and no tap pays with them.
@@ -30,14 +32,8 @@ QString loggedUser()
 
 } // namespace
 
-TodayViewController::UrlOpener TodayViewController::desktopOpener()
-{
-    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
-TodayViewController::TodayViewController(UrlOpener opener, QWidget* parent)
+TodayViewController::TodayViewController(QWidget* parent)
     : QWidget(parent)
-    , opener_(std::move(opener))
     , mainView_(new QWidget)
     , amountInputView_(new LEAmountInputView)
     , operationsView_(new OperationsView)
@@ -60,9 +56,7 @@ TodayViewController::TodayViewController(UrlOpener opener, QWidget* parent)
     column->addWidget(compactView_);
 
     operationsView_->setDataSource(this);
-    revertTitle();
-    pleaseLoginView_->localize();
-    compactView_->localizeButton();
+    localize();
     connect(openAppButton_, &QPushButton::clicked, this, &TodayViewController::openApplication);
     connect(pleaseLoginView_, &PleaseLoginView::openApplication, this, &TodayViewController::openApplication);
     connect(compactView_, &CompactView::openApplication, this, &TodayViewController::openApplication);
@@ -72,14 +66,41 @@ TodayViewController::TodayViewController(UrlOpener opener, QWidget* parent)
 
 void TodayViewController::performWidgetUpdate()
 {
-    const QString user = loggedUser();
-    logged_ = !user.isNull();
-    if (logged_ && templates_.followUser(user))
-        operationsView_->reloadData();
-    else if (logged_)
-        operationsView_->reload();
+    followLanguage();
+    followStore();
     compactView_->localizeLabel(logged_);
     switchLessMore(displayMode_);
+}
+
+bool TodayViewController::followStore()
+{
+    const QString user = loggedUser();
+    logged_ = !user.isNull();
+    if (!logged_)
+        return false;
+    if (templates_.follow(user)) {
+        operationsView_->reloadData();
+        return true;
+    }
+    operationsView_->reload();
+    return false;
+}
+
+void TodayViewController::followLanguage()
+{
+    const QString language = WidgetUserDefaults::language();
+    if (language == Localization::language())
+        return;
+    Localization::setLanguage(language);
+    localize();
+    emit languageChanged();
+}
+
+void TodayViewController::localize()
+{
+    revertTitle();
+    pleaseLoginView_->localize();
+    compactView_->localizeButton();
 }
 
 void TodayViewController::widgetActiveDisplayModeDidChange(DisplayMode mode, const QSize& maximumSize)
@@ -100,11 +121,10 @@ void TodayViewController::switchLessMore(DisplayMode mode)
 
 void TodayViewController::didSelectSlot(int slot)
 {
-    // The buttons show the templates of the user they were read for: after another user logged
-    // in (or everyone logged out) a tap would pay with them for someone else, so it only brings
-    // the widget up to date.
-    const QString user = loggedUser();
-    if (user.isNull() || !templates_.isReadFor(user)) {
+    // The buttons show the templates they were made for: after another user logged in (or
+    // everyone logged out), or after the application changed the templates, a tap would pay with
+    // a template that is not there any more, so it only brings the widget up to date.
+    if (followStore() || !logged_) {
         performWidgetUpdate();
         return;
     }
@@ -127,8 +147,19 @@ void TodayViewController::appendPayment(const FastOperation& fastOperation, doub
     if (!FastOperationDTOs::addPayment(FastOperationDTO{fastOperation.key, amount, QDateTime::currentDateTime()}))
         return; // nothing stored: the amount stays for another try
     amountInputView_->textField()->clearAmount();
-    openAppButton_->setText(Localized(QStringLiteral("Операция выполнена")));
-    QTimer::singleShot(titleRevertMs, this, &TodayViewController::revertTitle);
+    showOnOpenAppButton(QStringLiteral("Операция выполнена"), titleRevertMs);
+}
+
+void TodayViewController::showOnOpenAppButton(const QString& key, int ms)
+{
+    openAppButton_->setText(Localized(key));
+    QTimer::singleShot(ms, this, &TodayViewController::revertTitle);
+}
+
+void TodayViewController::tellNotOpened(bool opened)
+{
+    if (!opened)
+        showOnOpenAppButton(QStringLiteral("Приложение не открылось"), notOpenedMs);
 }
 
 void TodayViewController::revertTitle()
@@ -140,13 +171,16 @@ void TodayViewController::openApplication()
 {
     LEAmountInputTextField* field = amountInputView_->textField();
     const QString amountText = field->amount() ? field->unifiedAmountText() : QString();
-    if (opener_(WidgetUrls::openApplication(amountText)))
-        field->clearAmount();
+    DesktopLink::open(WidgetUrls::openApplication(amountText), this, [this, field](bool opened) {
+        if (opened)
+            field->clearAmount(); // the amount went with it; otherwise it stays for another try
+        tellNotOpened(opened);
+    });
 }
 
 void TodayViewController::openSettings(int slot)
 {
-    opener_(WidgetUrls::settings(slot));
+    DesktopLink::open(WidgetUrls::settings(slot), this, [this](bool opened) { tellNotOpened(opened); });
 }
 
 int TodayViewController::numberOfRowsInOperationsView() const

@@ -7,17 +7,16 @@
 // opens the application at that slot's template settings. The open-app button opens the
 // application with the amount typed, and clears it when the desktop opened the address.
 //
-// Whoever hosts the widget calls `performWidgetUpdate` when it is shown or activated (it reads
-// who is logged in, and reads the templates again when that user changed) and tells it the
-// display mode. Addresses are opened through `UrlOpener` (the desktop's, by default).
+// Whoever hosts the widget calls `performWidgetUpdate` when it is shown or activated and when
+// the shared store changed (it reads who is logged in, that user's templates and the language,
+// and shows what changed) and tells it the display mode. Addresses are opened through
+// the desktop; when it cannot open the application the open-app button says so for a while and
+// the amount stays.
 #include "widget/WidgetTemplates.h"
 #include "widget/ui/OperationsViewDataSource.h"
 
 #include <QSize>
-#include <QUrl>
 #include <QWidget>
-
-#include <functional>
 
 class CompactView;
 class LEAmountInputView;
@@ -32,11 +31,7 @@ public:
     enum class DisplayMode { compact = 0, expanded = 1 };
     static constexpr int expandedHeight = 274;
     static constexpr int preferredWidth = 320;
-    // True when the address was opened.
-    using UrlOpener = std::function<bool(const QUrl&)>;
-
-    explicit TodayViewController(UrlOpener opener = desktopOpener(), QWidget* parent = nullptr);
-    static UrlOpener desktopOpener();
+    explicit TodayViewController(QWidget* parent = nullptr);
 
     void performWidgetUpdate();
     void widgetActiveDisplayModeDidChange(DisplayMode mode, const QSize& maximumSize);
@@ -55,18 +50,27 @@ public:
 
 signals:
     void preferredContentSizeChanged(const QSize& size);
+    // The shared store's language changed; the widget's own texts follow it already.
+    void languageChanged();
 
 private:
+    // Reads who is logged in and, for a logged-in user, the templates; true when the buttons
+    // were made again for templates that changed.
+    bool followStore();
+    void followLanguage();
+    void localize();
     void switchLessMore(DisplayMode mode);
     void didSelectSlot(int slot);
     void appendPayment(const FastOperation& fastOperation, double amount);
     void revertTitle();
+    // The open-app button says `key`'s text for `ms` milliseconds.
+    void showOnOpenAppButton(const QString& key, int ms);
+    void tellNotOpened(bool opened);
 
     int numberOfRowsInOperationsView() const override;
     QString operationsViewButtonTitle(int row) const override;
     QByteArray operationsViewButtonImage(int row) const override;
 
-    UrlOpener opener_;
     WidgetTemplates templates_;
     bool logged_ = false;
     DisplayMode displayMode_ = DisplayMode::expanded;
