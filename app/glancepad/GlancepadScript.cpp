@@ -8,8 +8,12 @@
 #include "widget/ui/OperationsView.h"
 #include "widget/ui/TodayViewController.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -29,7 +33,8 @@ std::optional<QString> GlancepadScript::takeOption(QStringList& arguments)
 
 QString GlancepadScript::helpLine()
 {
-    return QStringLiteral("  --script FILE      enter the payments of FILE (one a line: amount keys, blank, slot) and exit\n");
+    return QStringLiteral("  --script FILE      enter the payments of FILE (one a line: amount keys, blank, slot, and\n"
+                          "                     maybe the title to wait for on that slot) and exit\n");
 }
 
 GlancepadScript::GlancepadScript(TodayViewController& controller)
@@ -54,13 +59,30 @@ QString GlancepadScript::run(const QString& path)
     return {};
 }
 
+bool GlancepadScript::waitForTitle(int slot, const QString& title)
+{
+    QTextStream(stdout) << "waiting for slot " << slot << " to show " << title << Qt::endl;
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    // The buttons are made again when the templates change: each turn asks for the current one.
+    while (controller_.operationsView()->cell(slot)->title() != title) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 QString GlancepadScript::enter(const QString& line)
 {
     const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     bool isSlot = false;
-    const int slot = parts.size() == 2 ? parts[1].toInt(&isSlot) : -1;
+    const int slot = parts.size() >= 2 ? parts[1].toInt(&isSlot) : -1;
     if (!isSlot || slot < 0 || slot >= controller_.operationsView()->numberOfRows())
-        return QStringLiteral("expected the amount's keys and a slot");
+        return QStringLiteral("expected the amount's keys, a slot and maybe its title");
+    const QString title = parts.mid(2).join(QLatin1Char(' '));
+    if (!title.isEmpty() && !waitForTitle(slot, title))
+        return QStringLiteral("slot %1 never showed \"%2\"").arg(slot).arg(title);
     LEAmountInputTextField* field = controller_.amountInputView()->textField();
     for (const QChar key : parts[0]) {
         const std::optional<int> index = NumberPadKeys::indexForKey(0, QString(key), field->decimalSeparator());

@@ -7,7 +7,8 @@
 // switched on in its settings and a bank's text from the clipboard becoming an operation, and a
 // receipt's QR code picked from a picture becoming one, both in the SMS history with their
 // state; a payment entered in glancepad (a program of its own) becoming an expense when the
-// window comes back; a synchronisation, after which another member's application, in a process
+// window comes back, and another entered while glancepad runs against a template the person
+// changes meanwhile; a synchronisation, after which another member's application, in a process
 // and folders of its own, loads the same amounts; the logout; then the demo account, which shows
 // its data and never synchronises. Only what a person can touch is driven (buttons, rows, tabs,
 // menus, keys, files picked, the clipboard, the window); the store and the service are only read,
@@ -17,6 +18,7 @@
 
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/CustomTextFieldKeyboard.h"
+#include "entry/ui/OperationsViewController.h"
 #include "entry/ui/SelectCategoryViewController.h"
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
@@ -66,6 +68,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -703,6 +706,29 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
                 << "the template's card, transport and currency";
         }
     }
+
+    // glancepad follows the application while it runs: it waits on the first template while the
+    // person changes its category in the templates' editor, then pays against the changed one.
+    RunningGlancepad widget(QStringLiteral(GLANCEPAD_BINARY), "55 0 Продукты\n");
+    ASSERT_TRUE(widget.waitForOutput("waiting for slot 0")) << "glancepad runs, showing the template as it was";
+    navigation.goTo(Screen::settings);
+    person.tapRow(person.find<TableView>("settingsTable"), SettingsViewController::operationsRow,
+                  SettingsViewController::rememberSection);
+    ASSERT_TRUE(waitUntil([&] { return person.find<OperationsViewController>() != nullptr; }));
+    person.tapRow(person.find<OperationsViewController>()->table(), OperationsViewController::categoryRow);
+    person.choose(QStringLiteral("Продукты"));
+    ASSERT_TRUE(widget.waitForEnd()) << "glancepad saw the change and paid";
+    const qint64 changedCategory = WidgetUserDefaults::userDictionary()
+                                       ->value("FastOperations").toList().value(0).toMap().value("category_id").toLongLong();
+    EXPECT_NE(changedCategory, expense->objectId);
+    navigation.goTo(Screen::operations);
+    person.leaveAndComeBack();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<Record> paid = app.device.records();
+        return std::any_of(paid.begin(), paid.end(), [&](const Record& r) {
+            return std::llround(r.difference * 100) == -5500 && r.objectId == changedCategory;
+        }) && idle();
+    }, 60000)) << "the payment against the changed template became an expense of its category";
 
     navigation.goTo(Screen::reports);
     ASSERT_TRUE(waitUntil([&] { return person.find<HistoryViewController>() != nullptr; }));
