@@ -262,7 +262,7 @@ TEST_F(TodayViewControllerTest, KeyboardKeysTypeLikeThePad)
     EXPECT_FALSE(field()->amount().has_value());
 }
 
-TEST_F(TodayViewControllerTest, TheTemplatesFollowTheLoggedInUser)
+TEST_F(TodayViewControllerTest, TheTemplatesFollowTheLoggedInUserAndTheirChanges)
 {
     show();
     AppGroupStore::shared().update([](QVariantMap& all) {
@@ -279,6 +279,16 @@ TEST_F(TodayViewControllerTest, TheTemplatesFollowTheLoggedInUser)
     tap(0);
     ASSERT_EQ(payments(boris).size(), 1);
     EXPECT_EQ(payments(boris).front().toMap().value("category_id").toInt(), 100);
+
+    // The same user, the templates changed by the application: the same catching up first.
+    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{storedTemplate(200, "Такси")}, "FastOperations");
+    type("7");
+    tap(0);
+    EXPECT_EQ(payments(boris).size(), 1) << "no payment with the template that is gone";
+    EXPECT_EQ(titles().front(), "Такси");
+    tap(0);
+    ASSERT_EQ(payments(boris).size(), 2);
+    EXPECT_EQ(payments(boris).back().toMap().value("category_id").toInt(), 200);
 
     WidgetUserDefaults::setLoggedUserId(QString());
     controller->performWidgetUpdate();
