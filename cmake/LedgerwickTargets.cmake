@@ -47,3 +47,22 @@ function(add_unit_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
         TIMEOUT 900)
 endfunction()
+
+# add_desktop_test(<name> COMMAND <program> [args...] [SCREEN WxH] [ENV ...])
+# A test on a real desktop of its own: tools/desktop-session starts an X server (Xvfb, SCREEN
+# 1600x1000 unless given), a window manager, a D-Bus session and an unlocked Secret Service keyring
+# for this test alone, runs the program under Qt's xcb platform and ends them all with it. The
+# test fails when an element of the desktop cannot start. Desktop tests carry the label "desktop"
+# (`ctest -L desktop` runs them alone); the program finds LW_DESKTOP_SESSION set.
+function(add_desktop_test name)
+    cmake_parse_arguments(ARG "" "SCREEN" "COMMAND;ENV" ${ARGN})
+    if(NOT ARG_SCREEN)
+        set(ARG_SCREEN 1600x1000)
+    endif()
+    add_test(NAME ${name}
+        COMMAND ${PROJECT_SOURCE_DIR}/tools/desktop-session --screen ${ARG_SCREEN} -- ${ARG_COMMAND})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;${ARG_ENV}"
+        LABELS desktop
+        TIMEOUT 900)
+endfunction()

@@ -86,8 +86,7 @@ public:
     {
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-        QCoreApplication::processEvents();
+        click(control, control->rect().center());
     }
 
     void type(QWidget* field, const QString& text)
@@ -95,19 +94,17 @@ public:
         ASSERT_NE(field, nullptr);
         // Focus reaches a field only in the active window (another test's window may hold it on
         // a busy machine): the person's window comes to the front first.
-        if (!field->window()->isActiveWindow()) {
-            field->window()->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(field->window()));
-        }
+        if (!field->window()->isActiveWindow())
+            bringToFront(*field->window());
         tap(field);
         // An amount field hands its focus on to the tablet's keyboard popover that the tap opened.
         ASSERT_TRUE(waitUntil([&] {
             const auto* keyboard = find<CustomTextFieldKeyboard>();
             return field->hasFocus() || (keyboard && keyboard->field() == field);
         }));
-        // Key by key with its text, as a keyboard sends them (Cyrillic included).
+        // Key by key with its text, as a keyboard sends them to the window (Cyrillic included).
         for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, field->window()->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
     // An amount typed, then the calculator keyboard's Done, which evaluates it and closes the
@@ -141,8 +138,7 @@ public:
         ASSERT_NE(table, nullptr);
         const QModelIndex index = table->tableModel()->indexForRow({section, row});
         table->scrollTo(index);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
-        QCoreApplication::processEvents();
+        click(table->viewport(), table->visualRect(index).center());
     }
 
     // Taps the row reading `text` in whatever list is on screen besides the operation screen's:
@@ -175,8 +171,7 @@ public:
     {
         for (int i = 0; i < bar->count(); ++i) {
             if (bar->tabText(i) == title) {
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-                QCoreApplication::processEvents();
+                click(bar, bar->tabRect(i).center());
                 return;
             }
         }
@@ -186,18 +181,51 @@ public:
     // The window minimised and brought back: the application becomes active again.
     void leaveAndComeBack()
     {
+        // On a desktop the window manager answers each request in its own time: the window is
+        // gone before it is asked back, and back before anything is touched. (Offscreen windows
+        // stay exposed while minimised.)
         window_.showMinimized();
-        QCoreApplication::processEvents();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            ASSERT_TRUE(waitUntil([&] { return !window_.windowHandle()->isExposed(); }, 5000));
+        }
         window_.showNormal();
-        QWidget elsewhere; // restored, then a click on another window and back on this one
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        QWidget elsewhere; // restored, then another window to the front and back to this one
         elsewhere.show();
-        elsewhere.activateWindow();
-        waitUntil([&] { return elsewhere.isActiveWindow(); });
-        window_.activateWindow();
-        waitUntil([&] { return window_.isActiveWindow(); });
+        bringToFront(elsewhere);
+        bringToFront(window_);
+    }
+
+    // The window to the front as a person brings it there (the taskbar, a click on it): on a
+    // desktop through the window manager, which refuses a program that asks for it itself.
+    static void bringToFront(QWidget& window)
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            ASSERT_EQ(QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(window.winId())}), 0);
+        else
+            window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
 private:
+    // A click where a person's lands: at that point of the target's window, handed to the window
+    // as the window system hands it over, so whatever lies on top there takes it (a control
+    // covered by another, or inside a row that lets presses through, would not get it).
+    static void click(QWidget* target, const QPoint& position)
+    {
+        QWidget* window = target->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QPoint inWindow = target->mapTo(window, position);
+        const auto hit = [&] { return window->childAt(inWindow) ? window->childAt(inWindow) : window; };
+        // A person waits for what covers the control (a screen on its way out) to go.
+        ASSERT_TRUE(waitUntil([&] { return hit() == target || target->isAncestorOf(hit()); }, 5000))
+            << "a click on " << target->objectName().toStdString() << " lands on " << hit()->metaObject()->className()
+            << " " << hit()->objectName().toStdString();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+        QCoreApplication::processEvents();
+    }
+
     QWidget& window_;
 };
 
@@ -662,7 +690,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     ASSERT_TRUE(waitUntil([&] { return person.find<QFileDialog>() != nullptr; })) << "the file dialog opened";
     auto* fileName = person.find<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
     person.type(fileName, picture);
-    QTest::keyClick(fileName, Qt::Key_Return);
+    QTest::keyClick(fileName->window()->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return QRConfirmation::shared().shownDialog() != nullptr; })) << "the code was recognised";
     person.tap(QRConfirmation::shared().shownDialog()->findChild<QPushButton*>());
     ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1 && idle(); }, 60000)) << "the receipt became an operation";

@@ -1,6 +1,6 @@
 // The engine's entries outside a run: pasteboard texts queued once (cleaned, validated, compared
-// with the last one taken), receipt codes stored and followed by a run except for the demo
-// account, and the widget import telling the screens only when records were added.
+// with the last one taken) and the screens told, receipt codes stored and followed by a run
+// except for the demo account, and the widget import telling the screens only when records were added.
 #include "sync/intake/EngineEntries.h"
 #include "sync/intake/PasteboardSmsQueue.h"
 
@@ -15,6 +15,8 @@
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "store/EngineStoreFixture.h"
 #include "support/EventLoop.h"
+
+#include <QCoreApplication>
 
 #include <atomic>
 
@@ -35,6 +37,9 @@ protected:
     }
     void TearDown() override
     {
+        // What this test's writes posted is delivered now, not to a later test's observers.
+        dbqueue.sync([] {});
+        QCoreApplication::processEvents();
         setCurrentUserIdentString(QString());
         NotificationCenter::defaultCenter().removeObserver(this);
     }
@@ -75,6 +80,15 @@ TEST_F(EngineEntriesTest, APasteboardTextIsQueuedOnceEvenWhenCopiedAgainWithOthe
     // Remembered across restarts through the per-user state.
     PasteboardSmsQueue afterRestart;
     EXPECT_FALSE(afterRestart.takeText(sms).has_value());
+}
+
+TEST_F(EngineEntriesTest, AQueuedPasteboardTextTellsTheScreens)
+{
+    int finished = 0;
+    NotificationCenter::defaultCenter().addObserver(this, "LWNotificationSyncFinished",
+                                                    [&](const Notification&) { finished++; });
+    paste(QStringLiteral("Pokupka 250.00 RUB karta *1234"));
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
 }
 
 TEST_F(EngineEntriesTest, TextsThatAreNoBankSmsAreRefused)

@@ -29,7 +29,9 @@ QLabel* label(const QString& text, const QColor& colour, QWidget* parent)
 PurchaseCell::PurchaseCell(const Purchase& purchase, const QString& currencyName, bool bought, bool editing,
                            std::function<void()> edit, std::function<void()> toExpense)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row itself is not transparent for the mouse: that would hide its buttons from a real
+    // click too. A press on the row's background or its labels is left unhandled by the row and
+    // goes on to the table beneath, which checks the item off or back.
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 2, 8, 2);
     auto* texts = new QVBoxLayout;

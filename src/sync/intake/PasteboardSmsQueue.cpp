@@ -1,9 +1,11 @@
 #include "sync/intake/PasteboardSmsQueue.h"
 
 #include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
+#include "platform/NotificationCenter.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/core/SmsText.h"
@@ -45,8 +47,12 @@ void PasteboardSmsQueue::queue(DispatchQueue& dbqueue, CoreDataManage& dbManager
             return;
         const StoreStatus stored = SmsSynchronization(dbManager).addSmsTextForUserAndDateAndStatus(
             text, *user, Clock::shared().now(), SmsSynchronization::queued);
-        if (!stored)
+        if (!stored) {
             qCWarning(lwSync) << "pasteboard text not queued:" << stored.error().message;
+            return;
+        }
+        // The SMS history on screen lists the new item at once, as after any other write.
+        NotificationCenter::defaultCenter().postOnMainThread(NotificationNames::syncFinished);
     });
 }
 
