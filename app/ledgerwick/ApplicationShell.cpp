@@ -76,8 +76,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
 
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
     ViewController* main = idiom == ScreenPresenter::Idiom::phone ? makeTabBar(std::move(entry), idiom) : makeSplit(entry);
-    login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
-    root_ = new ShellRootView(new NavigationController(login_), main, [this] {
+    auto* loginStack = new NavigationController(nullptr);
+    root_ = new ShellRootView(loginStack, main, [this] {
         if (tabs_)
             tabs_->selectFinanceRoot();
         else
@@ -104,6 +104,10 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
     windowLock_->setPassCodeCompleted([this] { appDelegate_->showWhatsNew(); });
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
+    // The login screen loads last: with a remembered password it logs in as it loads, and that
+    // reaches the application delegate and everything the delegate drives.
+    login_ = new LoginViewController(engine, [this] { appDelegate_->setWindowRootView(); });
+    loginStack->pushViewController(login_);
     front_->viewDidAppear();
 }
 

@@ -94,7 +94,7 @@ private:
     std::unique_ptr<LedgerwickAppDelegate> appDelegate_;
     SyncViewController* syncScreen_ = nullptr;
     BalanceRootViewController* balanceScreen_ = nullptr;
-    LoginViewController* login_;
+    LoginViewController* login_ = nullptr;
     RootTabBarController* tabs_ = nullptr;
     HalfSplitController* split_ = nullptr;
     MoreViewController* more_ = nullptr;

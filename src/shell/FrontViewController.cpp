@@ -20,12 +20,20 @@ void FrontViewController::viewDidAppear()
         if (locks.passcode && locks.touchId) {
             lock_.pinAndTouchIdBothEnabled();
         } else if (locks.passcode) {
-            roots_.setLoginViewAsRoot();
+            showLoginUnlessLoggedIn();
             lock_.pinCodeEnabled();
         } else if (locks.touchId) {
             lock_.touchIdEnabled();
         } else {
-            roots_.setLoginViewAsRoot();
+            showLoginUnlessLoggedIn();
         }
     });
+}
+
+void FrontViewController::showLoginUnlessLoggedIn()
+{
+    // A remembered password logs in as the login screen loads, before this decision runs; the
+    // main screen it put up stays.
+    if (!roots_.isMainScreenRoot())
+        roots_.setLoginViewAsRoot();
 }

@@ -2,8 +2,8 @@
 // The first decision of a start: which lock the window asks for before anyone logs in. Both
 // locks check the fingerprint first and then ask for the passcode over the login screen; the
 // passcode alone is asked over the login screen; the fingerprint alone is checked; with no lock
-// the login screen is all. The steps run once the current event is done, so the window has
-// been shown when they start.
+// the login screen is all, unless a remembered password has already logged in. The steps run once
+// the current event is done, so the window has been shown when they start.
 #include <QObject>
 
 class LockOperations;
@@ -17,6 +17,8 @@ public:
     void viewDidAppear();
 
 private:
+    void showLoginUnlessLoggedIn();
+
     WindowRoots& roots_;
     LockOperations& lock_;
     QObject context_;

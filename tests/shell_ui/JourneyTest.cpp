@@ -25,6 +25,7 @@
 #include "foundation/UserIdent.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
+#include "platform/QtKeychainBackend.h"
 #include "platform/ui/CalendarGrid.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/LifecycleBridge.h"
@@ -826,6 +827,50 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
     spinEventLoop(200);
     EXPECT_FALSE(app.device.engine().isSyncProcess());
     EXPECT_EQ(service.log().entries().size(), requests) << "nothing reached the service";
+}
+
+// While alive, secrets go to the desktop's keyring when the test runs on a desktop of its own
+// (the session's Secret Service, reached as the application reaches it); elsewhere the test's
+// keychain in memory keeps them.
+class DesktopKeyring {
+public:
+    explicit DesktopKeyring(KeychainBackend& elsewhere) : elsewhere_(elsewhere)
+    {
+        if (qEnvironmentVariableIsSet("LW_DESKTOP_SESSION"))
+            Keychain::setBackend(&keyring_);
+    }
+    ~DesktopKeyring() { Keychain::setBackend(&elsewhere_); }
+    DesktopKeyring(const DesktopKeyring&) = delete;
+    DesktopKeyring& operator=(const DesktopKeyring&) = delete;
+
+private:
+    QtKeychainBackend keyring_;
+    KeychainBackend& elsewhere_;
+};
+
+TEST_P(JourneyTest, ARestartWithThePasswordInTheKeyringOpensOnTheMainScreenWithTheFamilysData)
+{
+    const DesktopKeyring keyring(keychain);
+    ScratchDir store;
+    {
+        ShellDevice first(GetParam(), accounts.email, accounts.password, store.path());
+        Person person(first.shell.rootView());
+        ASSERT_TRUE(logInAsAPerson(first, person, accounts.email, accounts.password));
+    }
+    ASSERT_EQ(Keychain::read(accounts.email), accounts.password) << "the password is remembered";
+    resetCurrentUserState(); // the next start's process begins without a user
+
+    // The next start logs in by itself as the login screen loads, before a key is pressed.
+    ShellDevice again(GetParam(), accounts.email, accounts.password, store.path());
+    QWidget& window = again.shell.rootView();
+    LifecycleBridge lifecycle(again.shell.appDelegate(), &window);
+    Person person(window);
+    Navigation navigation(person, again.shell, GetParam());
+    ASSERT_TRUE(waitUntil([&] { return !again.onLoginScreen(); }));
+    navigation.goTo(Screen::balance);
+    ASSERT_TRUE(waitUntil([&] { return shownBalance(again.shell.balanceScreen(), "Карта").has_value(); }));
+    EXPECT_FALSE(again.onLoginScreen()) << "the start's own decision left the main screen up";
+    shot(window, "restart-balance");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, JourneyTest, testing::Values(Idiom::phone, Idiom::tablet),

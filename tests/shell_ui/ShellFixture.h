@@ -25,10 +25,11 @@
 class ShellDevice {
 public:
     // `email` and `pass`: what the device's engine logs in with outside the screens; the screens'
-    // login takes whatever is typed.
+    // login takes whatever is typed. `directory`: the store of an earlier start (a fresh one when
+    // empty).
     explicit ShellDevice(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone, const QString& email = annaEmail,
-                         const QString& pass = password)
-        : device(email, pass)
+                         const QString& pass = password, const QString& directory = {})
+        : device(email, pass, directory)
         , ui(device.directory(), device.writer())
         , lookups(device.directory())
         , balancePlaces(device.directory())

@@ -25,8 +25,8 @@ std::optional<bool> waitForOutcome(const std::shared_ptr<OutcomeDelegate>& deleg
 
 } // namespace
 
-EngineDevice::EngineDevice(QString email, QString password)
-    : directory_(dir_.path())
+EngineDevice::EngineDevice(QString email, QString password, const QString& directory)
+    : directory_(directory.isEmpty() ? dir_.path() : directory)
     , email_(std::move(email))
     , password_(std::move(password))
     , engine_(std::make_unique<SyncBase>(directory_))

@@ -38,7 +38,9 @@ struct FamilyIds {
 
 class EngineDevice {
 public:
-    EngineDevice(QString email, QString password);
+    // `directory`: the store folder, for a device started again on the store of an earlier one;
+    // a scratch folder of its own when empty.
+    EngineDevice(QString email, QString password, const QString& directory = {});
     ~EngineDevice();
 
     // Logs in (and loads the family the first time); the outcome the delegate heard.
