@@ -347,14 +347,6 @@ void ExpenceFinancesDS::selectLendWithName(const QString& name)
     form_.lending = true;
 }
 
-std::vector<MyObject> ExpenceFinancesDS::debtPlaces() const
-{
-    std::vector<MyObject> places =
-        context_.storage.getAllRepositoriesWithHidenWithDuty(false, true).value_or(std::vector<MyObject>{});
-    std::erase_if(places, [](const MyObject& place) { return !place.isForDuty; });
-    return places;
-}
-
 std::optional<QDateTime> ExpenceFinancesDS::takeLoanDay()
 {
     return std::exchange(loanDay_, std::nullopt);

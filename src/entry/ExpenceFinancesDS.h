@@ -40,8 +40,6 @@ public:
     // Loan mode for a debt place the user picked.
     void selectLendWithName(const QString& name);
     QString whomWhoPlaceholder() const { return texts().whomWhoPlaceholder; }
-    // The debt places a loan can name, by their order.
-    std::vector<MyObject> debtPlaces() const;
     // The day of the loan saved last, once: the screen shows it on the transfers tab.
     std::optional<QDateTime> takeLoanDay();
 

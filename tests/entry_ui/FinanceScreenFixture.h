@@ -5,6 +5,7 @@
 #include "EntryStoreFixture.h"
 #include "entry/ui/FinanceViewController.h"
 #include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
@@ -14,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 class FinanceScreenTest : public EntryStoreFixture {
 protected:
@@ -78,6 +81,35 @@ protected:
         ASSERT_GE(row, 0) << name.toStdString();
         tap(table, int(row));
         QCoreApplication::processEvents();
+    }
+
+    // Clicks row `row` of `table` with the mouse.
+    static void clickRow(TableView* table, int row)
+    {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, row}).center());
+        QCoreApplication::processEvents();
+    }
+
+    // Clicks the button of the open picker's bar that carries the action named `name`.
+    void pressBarButton(const char* name)
+    {
+        ASSERT_NE(picker(), nullptr);
+        NavigationBar* bar = picker()->navigationController()->navigationBar();
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String(name)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        FAIL() << "no bar button " << name;
+    }
+
+    // Opens the category (or source) picker and presses its loan switch.
+    void askForLoan()
+    {
+        clickRow(control<TableView>("paramsTable"), 1);
+        pressBarButton("loanBarButton");
     }
 
     // Opens parameter row `row` and picks the entry named `name` in the picker it shows.

@@ -301,7 +301,7 @@ TEST_F(PairTabsTest, ExchangeWithAZeroSideFromTheServiceShowsNoRate)
 TEST_F(PairTabsTest, LoanGivenAndLoanTaken)
 {
     clock.advanceSeconds(60); // the form's moment lies behind: no question about the future
-    click("lendButton");
+    askForLoan();
     setWhoWhom(" Иван ");
     type("2*3.5");
     click("saveButton");
@@ -330,7 +330,8 @@ TEST_F(PairTabsTest, LoanGivenAndLoanTaken)
     sql("DELETE FROM \"ChangeListCD\"");
     tab(1);
     clock.advanceSeconds(60);
-    click("lendButton");
+    askForLoan(); // the known debtor is listed; a new name is typed instead
+    QTest::mouseClick(picker()->findChild<QPushButton*>(QStringLiteral("newLendButton")), Qt::LeftButton);
     setWhoWhom("иван"); // the known debtor, in any letter case, is not made twice
     click("currencyButton");
     pick(QStringLiteral("Euro"));
@@ -358,7 +359,7 @@ TEST_F(PairTabsTest, LoanToAHiddenDebtorInAnotherLetterCaseShowsItAgain)
     debtor.objectType = placeTypePk;
     ASSERT_STORE_OK(EntityTable<MyObject>::insert(connection(), debtor));
     clock.advanceSeconds(60);
-    click("lendButton");
+    askForLoan();
     setWhoWhom("иВАН");
     type("3");
     click("saveButton");
@@ -409,7 +410,7 @@ TEST_F(PairTabsTest, RefusedPairWritesAndDeletesDuringASynchronisationLeaveTheSt
 TEST_F(PairTabsTest, LoanForTheFutureAsksFirst)
 {
     click("nextDayButton");
-    click("lendButton");
+    askForLoan();
     setWhoWhom("Пётр");
     type("5");
     click("saveButton");
@@ -471,7 +472,7 @@ TEST_F(PairTabsTest, BadInputGetsItsMessageAndWritesNothing)
          "Валюты должны быть разными"},
         {"a loan to nobody",
          [&] {
-             click("lendButton");
+             askForLoan();
              setWhoWhom("   ");
              type("5");
          },
@@ -479,7 +480,7 @@ TEST_F(PairTabsTest, BadInputGetsItsMessageAndWritesNothing)
         {"a loan to one's own card",
          [&] {
              clock.advanceSeconds(1);
-             click("lendButton");
+             askForLoan();
              setWhoWhom("карта");
              type("5");
          },

@@ -134,6 +134,19 @@ public:
         return nullptr;
     }
 
+    // The visible bar button that carries the action named `action`.
+    QToolButton* barButton(const char* action) const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QToolButton* button : top->findChildren<QToolButton*>()) {
+                if (button->isVisible() && button->defaultAction()
+                    && button->defaultAction()->objectName() == QLatin1String(action))
+                    return button;
+            }
+        }
+        return nullptr;
+    }
+
     void tapRow(TableView* table, int row, int section = 0)
     {
         ASSERT_NE(table, nullptr);
@@ -592,7 +605,11 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     // A loan of 250 to a friend, started from the expense tab.
     records = recordCount();
     person.tap(static_cast<QAbstractButton*>(operationTabs->buttonAt(0)));
-    person.tap(person.find<QPushButton>("lendButton"));
+    // The category picker's loan switch opens the loan picker over the family's debtors; a new
+    // one is named on the form.
+    person.tapRow(params(), 1);
+    person.tap(person.barButton("loanBarButton"));
+    person.tap(person.find<QPushButton>("newLendButton"));
     person.type(person.find<QLineEdit>("whoWhomField"), "Пётр");
     person.enterAmount(amount(), "250");
     save();

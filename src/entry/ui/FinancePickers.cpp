@@ -36,9 +36,10 @@ void FinancePickers::choosePlace(QWidget* anchor, int placeType)
 
 void FinancePickers::chooseCategory(bool sources, QWidget* anchor)
 {
-    ViewController* picker = sources
+    SelectCategoryViewController* picker = sources
         ? new SelectTreeSourceViewController(this, context_.storage, context_.defaults)
         : new SelectCategoryViewController(this, context_.storage, context_.defaults);
+    picker->offerLoans(this, context_.lookups);
     presenter_.show(screen_, picker, listSize, anchor);
 }
 
@@ -82,6 +83,22 @@ void FinancePickers::setCategoryWith(const MyObject& category)
     apply([&](BaseFinancesDS& strategy) {
         if (auto* expense = dynamic_cast<ExpenceFinancesDS*>(&strategy))
             expense->setCategory(category);
+    });
+}
+
+void FinancePickers::selectLendWithName(const QString& name)
+{
+    apply([&](BaseFinancesDS& strategy) {
+        if (auto* expense = dynamic_cast<ExpenceFinancesDS*>(&strategy))
+            expense->selectLendWithName(name);
+    });
+}
+
+void FinancePickers::switchLend()
+{
+    apply([&](BaseFinancesDS& strategy) {
+        if (auto* expense = dynamic_cast<ExpenceFinancesDS*>(&strategy))
+            expense->switchLend();
     });
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The pickers of the operation screen and what their choices do to the selected tab's form:
-// the place (on the transfers tab either side), the category (the source on the income tab), the
-// currency (on the exchanges tab either side; with its editor), the comment with its tags and the
-// day. Each opens the way the device's idiom shows a secondary
-// screen; a choice goes to the tab's strategy, and the screen then shows the form again.
+// the place (on the transfers tab either side), the category (the source on the income tab, each
+// with its switch to loan mode and the loan picker behind it), the currency (on the exchanges
+// tab either side; with its editor), the comment with its tags and the day. Each opens the way
+// the device's idiom shows a secondary screen; a choice goes to the tab's strategy, and the
+// screen then shows the form again.
 #include "entry/BaseFinancesDS.h"
 #include "entry/ui/CurrencySelectorDelegate.h"
 #include "entry/ui/SelectCategoryDelegate.h"
+#include "entry/ui/SelectRepositoryForLendDelegate.h"
 #include "entry/ui/SetChangedDateDelegate.h"
 #include "entry/ui/SetCommentDelegate.h"
 #include "entry/ui/SetRepositoryDelegate.h"
@@ -18,6 +20,7 @@ class ViewController;
 
 class FinancePickers final : private SetRepositoryDelegate,
                              private SelectCategoryDelegate,
+                             private SelectRepositoryForLendDelegate,
                              private CurrencySelectorDelegate,
                              private SetCommentDelegate,
                              private SetChangedDateDelegate {
@@ -44,6 +47,8 @@ private:
     void setRepositoryWith(const MyObject& place) override;
     void setRepositoryWithAndType(const MyObject& place, int type) override;
     void setCategoryWith(const MyObject& category) override;
+    void selectLendWithName(const QString& name) override;
+    void switchLend() override;
     void setCurrencyWith(const Currency& currency) override;
     void refreshAfterSync() override;
     void setComment(const QString& comment) override;

@@ -117,8 +117,6 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     receiptSpinner_ = new ActivityIndicator(receiptLabel_);
     receiptSpinner_->setGeometry(35, 5, 25, 25);
     form->addWidget(receiptLabel_);
-    lendButton_ = namedButton(QString(), "lendButton", page);
-    form->addWidget(lendButton_);
 
     auto* buttons = new QHBoxLayout;
     saveButton_ = namedButton(Localized(QStringLiteral("Сохранить")), "saveButton", page);
@@ -145,7 +143,6 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     connect(buyEqualsButton, &QPushButton::clicked, this, [this] { evaluateAmount(buyField_); });
     connect(buyCurrencyButton_, &QPushButton::clicked, this,
             [this] { pickers_->chooseCurrency(buyCurrencyButton_, true); });
-    connect(lendButton_, &QPushButton::clicked, this, &FinanceViewController::switchLend);
     connect(dateButton_, &QPushButton::clicked, this, [this] { pickers_->chooseDate(dateButton_); });
     connect(previousDayButton_, &QPushButton::clicked, this, [this] { stepDate(-1); });
     connect(nextDayButton_, &QPushButton::clicked, this, [this] { stepDate(1); });
@@ -288,8 +285,6 @@ void FinanceViewController::showForm()
         buyField_->setText(exchange->buySumString());
         buyCurrencyButton_->setText(exchange->buyCurrencyLabel());
     }
-    lendButton_->setVisible(dynamic_cast<ExpenceFinancesDS*>(strategy));
-    lendButton_->setText(Localized(selectedTab_ == 0 ? QStringLiteral("Дать в долг") : QStringLiteral("Взять в долг")));
     paramsTable_->reloadData();
     showHistory();
 }
@@ -351,12 +346,6 @@ void FinanceViewController::cancelClick()
 {
     hideKeyboard();
     currentStrategy()->cancelExpense();
-    showForm();
-}
-
-void FinanceViewController::switchLend()
-{
-    static_cast<ExpenceFinancesDS*>(currentStrategy())->switchLend();
     showForm();
 }
 

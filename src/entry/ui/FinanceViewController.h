@@ -2,7 +2,8 @@
 // The operation screen: four tabs (expenses, incomes, transfers, exchanges), the entry form of
 // the selected tab (amount with its calculator and keyboard, currency, day with its steps and
 // its calendar, the tab's parameter rows, Save and Cancel; the exchange tab adds the bought
-// amount and currency, the expense and income tabs a loan button) and the selected day's list.
+// amount and currency; the expense and income tabs reach loan mode from their category and source
+// pickers) and the selected day's list.
 // Each tab's strategy is made when the tab is first shown and keeps its form while another tab
 // is shown. Saving is guarded: refused while a synchronisation runs or the engine holds the edit
 // lock. A saved loan shows the transfers tab on its day. On a phone the form sits above the day
@@ -103,7 +104,6 @@ private:
     // A saved loan moves on to the transfers tab; any other save shows the fresh form.
     void afterSave();
     void cancelClick();
-    void switchLend();
     void evaluateAmount(QLineEdit* field);
     void stepDate(int days);
     void refreshAfterSync();
@@ -124,7 +124,6 @@ private:
     QWidget* buyRow_ = nullptr;
     QLineEdit* buyField_ = nullptr;
     QPushButton* buyCurrencyButton_ = nullptr;
-    QPushButton* lendButton_ = nullptr;
     QPushButton* previousDayButton_ = nullptr;
     QPushButton* dateButton_ = nullptr;
     QPushButton* nextDayButton_ = nullptr;

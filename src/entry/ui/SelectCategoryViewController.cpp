@@ -1,10 +1,14 @@
 #include "entry/ui/SelectCategoryViewController.h"
 
+#include "entry/core/EntryLog.h"
 #include "entry/ui/SelectCategoryDelegate.h"
+#include "entry/ui/SelectRepositoryForLendDelegate.h"
+#include "entry/ui/SelectRepositoryForLendViewController.h"
 #include "platform/Localization.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/SearchTableView.h"
 #include "platform/ui/TableView.h"
+#include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QVBoxLayout>
@@ -41,6 +45,34 @@ void SelectCategoryViewController::viewDidLoad()
 std::vector<MyObject> SelectCategoryViewController::treeObjects() const
 {
     return storage_.getCategoriesTreeWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{});
+}
+
+void SelectCategoryViewController::offerLoans(SelectRepositoryForLendDelegate* lendParent, UICoreDataManage& lookups)
+{
+    auto* loan = new QAction(loanButtonTitle(), this);
+    loan->setObjectName(QStringLiteral("loanBarButton"));
+    connect(loan, &QAction::triggered, this,
+            [this, lendParent, &lookups] { switchParentToLendOrBorrowMode(lendParent, lookups); });
+    setRightBarButtons({loan});
+}
+
+QString SelectCategoryViewController::loanButtonTitle() const
+{
+    return Localized(QStringLiteral("Дать в долг"));
+}
+
+void SelectCategoryViewController::switchParentToLendOrBorrowMode(SelectRepositoryForLendDelegate* lendParent,
+                                                                  UICoreDataManage& lookups)
+{
+    auto debtPlaces = lookups.repositoriesForLendBorrow();
+    if (!debtPlaces) // the user can still name the debtor on the form
+        qCWarning(lwEntry) << "debt places not read:" << debtPlaces.error().message;
+    if (!debtPlaces || !debtPlaces.value() || debtPlaces.value()->empty()) {
+        lendParent->switchLend();
+        ScreenPresenter::close(*this);
+        return;
+    }
+    ScreenPresenter::replace(*this, new SelectRepositoryForLendViewController(lendParent, *debtPlaces.value()));
 }
 
 void SelectCategoryViewController::refreshAfterSync()

@@ -4,6 +4,9 @@
 // the closed roots stay closed); after a synchronisation the tree is read again with every group
 // open. Typing a text shows the roots and their direct children whose names contain it; a tap
 // hands the category back and closes the picker. The source picker is the same over the sources.
+// Opened from the operation screen it also offers loan mode on its bar ("Дать в долг", the source
+// picker "Взять в долг"): with no debt places it hands loan mode back at once, else the loan
+// picker takes its place.
 #include "entry/CategoryTree.h"
 #include "entry/ClosedCategories.h"
 #include "entry/ui/SyncFinishedObserver.h"
@@ -12,6 +15,8 @@
 
 class SearchTableView;
 class SelectCategoryDelegate;
+class SelectRepositoryForLendDelegate;
+class UICoreDataManage;
 class UICoreDataStorage;
 class UserDefaults;
 
@@ -23,6 +28,8 @@ public:
 
     SearchTableView* searchTable() const { return view_; }
     void refreshAfterSync();
+    // Puts the loan switch on the bar; its choices go to `lendParent`.
+    void offerLoans(SelectRepositoryForLendDelegate* lendParent, UICoreDataManage& lookups);
 
 protected:
     void viewDidLoad() override;
@@ -30,6 +37,7 @@ protected:
     virtual std::vector<MyObject> treeObjects() const;
     // Whether groups closed before come back closed when the picker opens.
     virtual bool restoresClosedGroups() const { return true; }
+    virtual QString loanButtonTitle() const;
 
     UICoreDataStorage& storage_;
 
@@ -40,6 +48,7 @@ private:
     void didToggleGroupAt(const IndexPath& indexPath) override;
 
     void filterContentForSearchText(const QString& text);
+    void switchParentToLendOrBorrowMode(SelectRepositoryForLendDelegate* lendParent, UICoreDataManage& lookups);
 
     SelectCategoryDelegate* parentController_;
     ClosedCategories closedCategories_;

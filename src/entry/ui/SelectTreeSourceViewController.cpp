@@ -15,3 +15,8 @@ std::vector<MyObject> SelectTreeSourceViewController::treeObjects() const
 {
     return storage_.getSourceTreeWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{});
 }
+
+QString SelectTreeSourceViewController::loanButtonTitle() const
+{
+    return Localized(QStringLiteral("Взять в долг"));
+}

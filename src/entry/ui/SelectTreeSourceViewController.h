@@ -12,4 +12,5 @@ public:
 protected:
     std::vector<MyObject> treeObjects() const override;
     bool restoresClosedGroups() const override { return false; }
+    QString loanButtonTitle() const override;
 };

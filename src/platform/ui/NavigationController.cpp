@@ -46,10 +46,25 @@ void NavigationController::popToRootViewController()
         removeTop();
 }
 
+void NavigationController::replaceTopViewController(ViewController* screen)
+{
+    if (!screen || stack_.contains(screen))
+        return;
+    ViewController* leaving = stack_.isEmpty() ? nullptr : stack_.takeLast();
+    pushViewController(screen);
+    if (leaving)
+        retire(leaving);
+}
+
 void NavigationController::removeTop()
 {
     ViewController* leaving = stack_.takeLast();
     showTop(); // the screen below appears before the leaving one is taken away
+    retire(leaving);
+}
+
+void NavigationController::retire(ViewController* leaving)
+{
     pages_->removeWidget(leaving);
     leaving->disconnect(this);
     leaving->deleteLater();

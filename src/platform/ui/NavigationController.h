@@ -15,6 +15,9 @@ public:
     // Does nothing while only the root is left.
     void popViewController();
     void popToRootViewController();
+    // `screen` takes the top screen's place, which is deleted once it is off screen; with an
+    // empty stack it becomes the root.
+    void replaceTopViewController(ViewController* screen);
 
     QList<ViewController*> viewControllers() const { return stack_; }
     ViewController* topViewController() const { return stack_.isEmpty() ? nullptr : stack_.last(); }
@@ -24,6 +27,8 @@ public:
 
 private:
     void removeTop();
+    // Takes a screen that left the stack off the pages; it is deleted once it is off screen.
+    void retire(ViewController* leaving);
     void showTop();
 
     NavigationBar* bar_;

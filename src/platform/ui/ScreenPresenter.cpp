@@ -23,12 +23,7 @@ void ScreenPresenter::show(ViewController& from, ViewController* screen, QSize p
         shown->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
         shown->setPreferredContentSize(popoverSize);
         shown->setPopoverSourceWidget(anchor);
-        if (screen->leftBarButtons().isEmpty()) {
-            auto* cancel = new QAction(Localized(QStringLiteral("Отмена")), screen);
-            cancel->setObjectName(QStringLiteral("cancelBarButton"));
-            QObject::connect(cancel, &QAction::triggered, screen, [screen] { close(*screen); });
-            screen->setLeftBarButtons({cancel});
-        }
+        addCancel(screen);
     }
     if (!from.present(shown))
         delete shown;
@@ -47,4 +42,27 @@ void ScreenPresenter::close(ViewController& screen)
         navigation->popViewController();
     else if (navigation->presentingViewController())
         navigation->dismiss();
+}
+
+void ScreenPresenter::replace(ViewController& current, ViewController* next)
+{
+    NavigationController* navigation = current.navigationController();
+    if (!navigation) {
+        delete next;
+        return;
+    }
+    if (navigation->presentingViewController()
+        && navigation->modalPresentationStyle() == ViewController::PresentationStyle::Popover)
+        addCancel(next);
+    navigation->replaceTopViewController(next);
+}
+
+void ScreenPresenter::addCancel(ViewController* screen)
+{
+    if (!screen->leftBarButtons().isEmpty())
+        return;
+    auto* cancel = new QAction(Localized(QStringLiteral("Отмена")), screen);
+    cancel->setObjectName(QStringLiteral("cancelBarButton"));
+    QObject::connect(cancel, &QAction::triggered, screen, [screen] { close(*screen); });
+    screen->setLeftBarButtons({cancel});
 }

@@ -20,7 +20,12 @@ public:
     void show(ViewController& from, ViewController* screen, QSize popoverSize, QWidget* anchor) const;
     // Takes `screen` down again, however it was shown.
     static void close(ViewController& screen);
+    // `next` takes the place of `current` where it is shown (owned from here on), with the same
+    // way back: in a popover it gets the popover's "Отмена" too.
+    static void replace(ViewController& current, ViewController* next);
 
 private:
+    static void addCancel(ViewController* screen);
+
     Idiom idiom_;
 };

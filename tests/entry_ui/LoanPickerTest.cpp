@@ -1,0 +1,102 @@
+// Loan mode reached from the category picker (lend) and the source picker (borrow), in both
+// layouts: the loan switch on the picker's bar opens the loan picker in the picker's place with
+// the debt places that can take a loan, a tapped debtor puts its name on the form, "New lend"
+// leaves the name to be typed; with no debt places the switch turns loan mode on at once.
+#include "FinanceScreenFixture.h"
+#include "entry/ui/SelectRepositoryForLendViewController.h"
+#include "platform/Localization.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoanPickerTest : public FinanceScreenTest, public testing::WithParamInterface<ScreenPresenter::Idiom> {
+protected:
+    void addDebtor(qint32 moId, const char* name, bool hidden)
+    {
+        MyObject debtor;
+        debtor.moId = moId;
+        debtor.name = QString::fromUtf8(name);
+        debtor.isForDuty = true;
+        debtor.isHidden = hidden;
+        debtor.objectType = placeTypePk;
+        ASSERT_STORE_OK(EntityTable<MyObject>::insert(connection(), debtor));
+    }
+
+    // The expense tab lends through the category picker, the income tab borrows through the
+    // source picker.
+    void askForLoanOn(int tabIndex)
+    {
+        tab(tabIndex);
+        askForLoan();
+    }
+
+    SelectRepositoryForLendViewController* loanPicker() const
+    {
+        return picker<SelectRepositoryForLendViewController>();
+    }
+
+    // The who/whom field on screen (a field of a row reloaded away may not be deleted yet).
+    QString whoWhom() const
+    {
+        for (QLineEdit* field : screen->findChildren<QLineEdit*>(QStringLiteral("whoWhomField"))) {
+            if (field->isVisible())
+                return field->text();
+        }
+        return QStringLiteral("<no field>");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LoanPickerTest,
+                         testing::Values(ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet),
+                         [](const auto& info) { return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet"; });
+
+TEST_P(LoanPickerTest, TheCategoryAndSourcePickersLeadToTheKnownDebtorsOrANewOne)
+{
+    addDebtor(150, "Иван", false);
+    addDebtor(151, "Пётр", true);
+    open(GetParam());
+    for (const int tabIndex : {0, 1}) {
+        SCOPED_TRACE(tabIndex);
+        askForLoanOn(tabIndex);
+        ASSERT_NE(loanPicker(), nullptr);
+        EXPECT_EQ(rowsOf(loanPicker()->table()), (QStringList{QStringLiteral("Иван"), QString()}));
+        if (GetParam() == ScreenPresenter::Idiom::tablet) {
+            ASSERT_EQ(loanPicker()->leftBarButtons().size(), 1); // the popover's Cancel
+        }
+
+        clickRow(loanPicker()->table(), 0);
+        EXPECT_EQ(picker(), nullptr);
+        EXPECT_TRUE(screen->currentStrategy()->form().lending);
+        EXPECT_EQ(whoWhom(), QStringLiteral("Иван"));
+        click("cancelButton");
+        EXPECT_FALSE(screen->currentStrategy()->form().lending);
+
+        askForLoan();
+        ASSERT_NE(loanPicker(), nullptr);
+        const QRect newLendRow = loanPicker()->table()->rectForRow({0, 1});
+        QTest::mouseClick(loanPicker()->table()->viewport(), Qt::LeftButton, {}, newLendRow.topLeft() + QPoint(3, 3));
+        ASSERT_NE(loanPicker(), nullptr) << "only the button starts a new loan";
+        QTest::mouseClick(loanPicker()->findChild<QPushButton*>(QStringLiteral("newLendButton")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picker(), nullptr);
+        EXPECT_TRUE(screen->currentStrategy()->form().lending);
+        EXPECT_EQ(whoWhom(), QString());
+        click("cancelButton");
+    }
+}
+
+TEST_P(LoanPickerTest, WithNoDebtPlacesTheLoanSwitchTurnsLoanModeOnAtOnce)
+{
+    addDebtor(151, "Пётр", true);
+    open(GetParam());
+    for (const int tabIndex : {0, 1}) {
+        SCOPED_TRACE(tabIndex);
+        askForLoanOn(tabIndex);
+        EXPECT_EQ(picker(), nullptr);
+        EXPECT_TRUE(screen->currentStrategy()->form().lending);
+        EXPECT_EQ(whoWhom(), QString());
+    }
+}
+
+} // namespace
