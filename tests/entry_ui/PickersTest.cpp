@@ -1,7 +1,8 @@
 // The operation screen's pickers through their own controls: a place, a category found by
 // search under a closed group, a currency and tags picked and saved with an expense; currencies
 // added, renamed and deleted in the currency picker with their change-log rows, a refused name
-// keeping its form and a currency with records kept; the amount keyboard's keys on the phone
+// keeping its form and a currency with records kept; the exchange's buying side kept through
+// such editing; the amount keyboard's keys on the phone
 // and in the tablet's popover; the calendar handing a day back only after a tap.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
@@ -242,6 +243,23 @@ TEST_F(PickersTest, CurrenciesAreAddedRenamedAndDeletedWithTheirChangeLogRows)
     pressDelete(picker<SelectCurrencyViewController>()->table(), 1);
     EXPECT_EQ(currencyRows(), (QStringList{"RUB", "Euro"}));
     EXPECT_EQ(changeLog().size(), 1u);
+}
+
+TEST_F(PickersTest, TheExchangesBuyingSideIsPickedForTheWholeSessionOfItsPicker)
+{
+    open();
+    tab(3);
+    const QString sold = control<QPushButton>("currencyButton")->text();
+    click("buyCurrencyButton");
+    ASSERT_NE(picker<SelectCurrencyViewController>(), nullptr);
+    pressBarButton("editButton");
+    pressBarButton("addButton");
+    applyName(QStringLiteral("Lira"));
+    pressDelete(picker<SelectCurrencyViewController>()->table(), 0); // the first one left goes to the buying side
+    pressBarButton("editButton");
+    clickRow(picker<SelectCurrencyViewController>()->table(), int(currencyRows().indexOf(QStringLiteral("Euro"))));
+    EXPECT_EQ(control<QPushButton>("buyCurrencyButton")->text(), QStringLiteral("Eur"));
+    EXPECT_EQ(control<QPushButton>("currencyButton")->text(), sold);
 }
 
 TEST_F(PickersTest, TabletPickerKeepsItsCancelAcrossEditing)

@@ -106,7 +106,9 @@ void FinancePickers::setCurrencyWith(const Currency& currency)
 {
     apply([&](BaseFinancesDS& strategy) {
         auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(&strategy);
-        if (std::exchange(changingBuyCurrency_, false) && exchange)
+        // Every currency this picker hands back, the first one left after a delete included,
+        // goes to the side it was opened for.
+        if (changingBuyCurrency_ && exchange)
             exchange->setBuyCurrency(currency);
         else
             strategy.setCurrency(currency);

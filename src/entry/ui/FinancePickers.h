@@ -38,7 +38,7 @@ public:
 
     void choosePlace(QWidget* anchor, int placeType = formPlace);
     void chooseCategory(bool sources, QWidget* anchor);
-    // The form's currency, or the one an exchange buys.
+    // The form's currency, or the one an exchange buys, for as long as the picker is open.
     void chooseCurrency(QWidget* anchor, bool buying = false);
     void editComment(QWidget* anchor);
     void chooseDate(QWidget* anchor);
