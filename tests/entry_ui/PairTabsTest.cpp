@@ -3,7 +3,8 @@
 // rows and the saved balances (against the engine's recount) after every step; bad input refused
 // with nothing written, as are a refused store write and a delete during a synchronisation; an
 // exchange saved while the engine imports a large list in another thread; a place, a currency
-// and a record renumbered by a synchronisation while the tab is open; the tablet layout.
+// and a record renumbered by a synchronisation while the tab is open; every tab following a new
+// day; the tablet layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
@@ -205,6 +206,50 @@ TEST_F(PairTabsTest, TransferEnteredEditedAndDeleted)
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("100.50"));
     click("cancelButton");
     editAndDeleteTheTransfer("40", 102, 101);
+}
+
+TEST_F(PairTabsTest, EveryTabFilesOnTheNewDayOnceItBegan)
+{
+    const QDate evening(2026, 3, 10);
+    clock.set(QDateTime(evening, QTime(23, 50)));
+    screen.reset();
+    open();
+    tab(1); // an income open for editing keeps its day
+    choose(1, QStringLiteral("Зарплата"));
+    type("1");
+    click("saveButton");
+    tap(control<TableView>("historyTable"), 0);
+    tab(2);
+    tab(3);
+    tab(0);
+
+    clock.set(QDateTime(evening.addDays(1), QTime(0, 10)));
+    NotificationCenter::defaultCenter().post(NotificationNames::updateDate);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control<QPushButton>("dateButton")->text(), Localized(QStringLiteral("Сегодня")));
+    type("5");
+    click("saveButton");
+    tab(1);
+    ASSERT_TRUE(screen->currentStrategy()->form().isEdit());
+    type("2");
+    click("saveButton");
+    tab(2);
+    choose(0, QStringLiteral("Карта"));
+    type("7");
+    click("saveButton");
+    tab(3);
+    click("buyCurrencyButton");
+    pick(QStringLiteral("Euro"));
+    type("8");
+    control<QLineEdit>("buyField")->setText(QStringLiteral("1"));
+    click("saveButton");
+
+    std::map<double, QDate> days;
+    for (const Record& record : records())
+        days[record.difference] = record.operationDate.date();
+    const QDate morning = evening.addDays(1);
+    const std::map<double, QDate> expected{{-5, morning}, {2, evening}, {-7, morning}, {7, morning}, {-8, morning}, {1, morning}};
+    EXPECT_EQ(days, expected);
 }
 
 TEST_F(PairTabsTest, TheTabletLayoutTakesAnExchange)

@@ -517,3 +517,15 @@ void FinanceViewController::refreshAfterSync()
     }
     showForm();
 }
+
+void FinanceViewController::setCurrentDay()
+{
+    const QDateTime now = Clock::shared().now();
+    for (const auto& strategy : strategies_) {
+        // A record open for editing keeps its day: its save must not move it to another one.
+        if (strategy && !strategy->form().isEdit())
+            strategy->setSelectedDate(now);
+    }
+    if (currentStrategy())
+        showForm();
+}

@@ -2,15 +2,16 @@
 // The operation screen: four tabs (expenses, incomes, transfers, exchanges), the entry form of
 // the selected tab (amount with its calculator and keyboard, currency, day with its steps and
 // its calendar, the tab's parameter rows, Save and Cancel; the exchange tab adds the bought
-// amount and currency; the expense and income tabs reach loan mode from their category and source
-// pickers) and the selected day's list.
-// Each tab's strategy is made when the tab is first shown and keeps its form while another tab
-// is shown. Saving is guarded: refused while a synchronisation runs or the engine holds the edit
-// lock. A saved loan shows the transfers tab on its day. On a phone the form sits above the day
-// list and the amount keyboard opens in the form; on a tablet the form sits beside the list and
-// the keyboard opens in a popover under the amount field being typed.
+// amount and currency; the expense and income tabs reach loan mode from their category and
+// source pickers) and the selected day's list. Each tab's strategy is made when the tab is first
+// shown and keeps its form while another tab is shown; when a new day begins every form not
+// editing a record moves to it. Saving is guarded: refused while a synchronisation runs or the
+// engine holds the edit lock. A saved loan shows the transfers tab on its day. On a phone the
+// form sits above the day list and the amount keyboard opens in the form; on a tablet the form
+// sits beside the list and the keyboard opens in a popover under the amount field being typed.
 #include "entry/BaseFinancesDS.h"
 #include "entry/ui/CustomKeyboardPopoverHolder.h"
+#include "entry/ui/DayChangeObserver.h"
 #include "entry/ui/SyncFinishedObserver.h"
 #include "entry/ui/TextFieldDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
@@ -107,6 +108,8 @@ private:
     void evaluateAmount(QLineEdit* field);
     void stepDate(int days);
     void refreshAfterSync();
+    // A new day began: every tab's form moves to now, so a save files on the new day.
+    void setCurrentDay();
 
     BaseFinancesDS::Context context_;
     std::unique_ptr<FinancePickers> pickers_;
@@ -135,5 +138,6 @@ private:
     QPushButton* cancelButton_ = nullptr;
     TableView* historyTable_ = nullptr;
     SyncFinishedObserver observer_{this, [this] { refreshAfterSync(); }};
+    DayChangeObserver dayObserver_{this, [this] { setCurrentDay(); }};
     std::function<void()> backForPurchase_;
 };

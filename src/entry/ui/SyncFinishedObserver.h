@@ -1,14 +1,13 @@
 #pragma once
 // Keeps a screen's lists current: while it lives, `reload` runs on the screen's (main) thread
 // after every synchronisation and every other screen's write (LWNotificationSyncFinished).
-#include <functional>
+#include "entry/ui/ScreenNotificationObserver.h"
+#include "foundation/NotificationNames.h"
 
-class QObject;
-
-class SyncFinishedObserver {
+class SyncFinishedObserver final : public ScreenNotificationObserver {
 public:
-    SyncFinishedObserver(QObject* screen, std::function<void()> reload);
-    ~SyncFinishedObserver();
-    SyncFinishedObserver(const SyncFinishedObserver&) = delete;
-    SyncFinishedObserver& operator=(const SyncFinishedObserver&) = delete;
+    SyncFinishedObserver(QObject* screen, std::function<void()> reload)
+        : ScreenNotificationObserver(screen, NotificationNames::syncFinished, std::move(reload))
+    {
+    }
 };
