@@ -1,5 +1,6 @@
 #include "entry/Calculator.h"
 
+#include "entry/CPrintf.h"
 #include "entry/ExpressionEvaluator.h"
 #include "entry/ExpressionValidator.h"
 
@@ -16,7 +17,7 @@ ExpressionResult Calculator::calculate(const QString& expression)
 
 QString Calculator::formatResult(double value)
 {
-    QString text = QString::asprintf("%.4lf", value);
+    QString text = CPrintf::format("%.4lf", value);
     if (!text.contains(QLatin1Char('.')))
         return text;
     while (text.endsWith(QLatin1Char('0')))

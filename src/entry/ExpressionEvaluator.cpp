@@ -1,5 +1,6 @@
 #include "entry/ExpressionEvaluator.h"
 
+#include "entry/CPrintf.h"
 #include "entry/ExpressionUtility.h"
 #include "entry/Operator.h"
 
@@ -64,7 +65,9 @@ double ExpressionEvaluator::numberOf(const RawToken& token)
     }
     bool ok = false;
     const double value = QStringView(text).left(end).toDouble(&ok);
-    return ok ? value : 0.0;
+    // A number too large for a double reads as infinite, which the evaluation refuses; any other
+    // unreadable text (a lone ".") is 0.
+    return ok || std::isinf(value) ? value : 0.0;
 }
 
 RawToken ExpressionEvaluator::EvaluateArithmetic(const RawToken& left, const RawToken& right, const RawToken& op,
@@ -80,7 +83,7 @@ RawToken ExpressionEvaluator::EvaluateArithmetic(const RawToken& left, const Raw
         outcome.fail("Value out of range.", op.Index);
         return {};
     }
-    return ExpressionUtility::CreateNumberConstantToken(QString::asprintf("%lf", *value));
+    return ExpressionUtility::CreateNumberConstantToken(CPrintf::format("%lf", *value));
 }
 
 double ExpressionEvaluator::Evaluate(ExpressionResult& outcome)

@@ -1,6 +1,7 @@
 // The amount calculator: precedence and associativity, the six-decimal intermediate texts, the
 // four-decimal result, each error with the token it points at, and the values that must not
-// give a result at all (division by zero, overflow, NaN, the 32-bit remainder edge).
+// give a result at all (division by zero, overflow, a number too large to read, NaN, the 32-bit
+// remainder edge); results printed with C's rounding of ties.
 #include "entry/Calculator.h"
 #include "entry/ExpressionEvaluator.h"
 #include "entry/ExpressionUtility.h"
@@ -37,6 +38,9 @@ const Case cases[] = {
     {"1.2.3", "1.2", nullptr},
     {" 120 + 35*2 ", "190", nullptr},
     {"9223372036855", "9223372036855", nullptr},
+    // ties printed as C's printf prints them (1/32 = 0.03125, 1/128 = 0.0078125 exactly)
+    {"1/32", "0.0312", nullptr},
+    {"1/128*1000000", "7812", nullptr},
     // the 32-bit remainder: operands clamp, and INT_MIN % -1 does not trap
     {"(0-2147483648)%(0-1)", "0", nullptr},
     {"99999999999%10", "7", nullptr},
@@ -58,6 +62,9 @@ const Case cases[] = {
     {"2^99999", nullptr, "Value out of range.", 1},
     {"(0-8)^0.5", nullptr, "Value out of range.", 5},
     {"10^300*10^300", nullptr, "Value out of range.", 3},
+    // a number too large for a double is out of range, never 0
+    {"10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000", nullptr, "Value out of range.", 0},
+    {"10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000+1", nullptr, "Value out of range.", 1},
 };
 
 TEST(CalculatorTest, TableOfExpressions)
