@@ -5,6 +5,8 @@
 
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 const QString openKey = QStringLiteral("penniweave://localhost/open");
@@ -41,6 +43,28 @@ RawURL split(const QString& text)
     return {text.left(schemeEnd) + QLatin1String("://") + host + path, query};
 }
 
+// Whether the first "amount" item of the query has a value part: "amount" alone names no amount,
+// and such a link does nothing, as one without the item.
+bool carriesAmount(const QString& query)
+{
+    for (const QStringView item : QStringView(query).split(QLatin1Char('&'))) {
+        if (item.startsWith(QLatin1String("amount=")))
+            return true;
+        if (item == QLatin1String("amount"))
+            return false;
+    }
+    return false;
+}
+
+// At most the limit's worth of the text, never half of a character that takes two UTF-16 units.
+QString wholeCharacters(const QString& text)
+{
+    qsizetype end = std::min(text.size(), qsizetype(AppURLParser::amountLimit));
+    if (end < text.size() && end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
 } // namespace
 
 AppURLParser& AppURLParser::sharedParser()
@@ -63,9 +87,8 @@ bool AppURLParser::parseURL(const QString& url)
     const QUrlQuery query(raw.query);
     bool recognised = true;
     if (raw.key == openKey) {
-        const QString amount = QStringLiteral("amount");
-        if (query.hasQueryItem(amount)) {
-            amountString_ = query.queryItemValue(amount, QUrl::FullyDecoded).left(amountLimit);
+        if (carriesAmount(raw.query)) {
+            amountString_ = wholeCharacters(query.queryItemValue(QStringLiteral("amount"), QUrl::FullyDecoded));
             action_ = Action::openExpenseEntry;
         }
     } else if (raw.key == settingsKey) {

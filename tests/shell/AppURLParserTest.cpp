@@ -34,6 +34,12 @@ TEST(AppURLParser, RecognisedTextsAndWhatTheyCarry)
         {"penniweave://localhost/open", true, Action::none, "", -1},
         {"penniweave://localhost/open?sum=3", true, Action::none, "", -1},
         {"penniweave://localhost/open?amount=" + longAmount, true, Action::openExpenseEntry, longAmount.left(64), -1},
+        // an amount item without "=" carries no amount, like a link without one
+        {"penniweave://localhost/open?amount", true, Action::none, "", -1},
+        {"penniweave://localhost/open?amount&amount=5", true, Action::none, "", -1},
+        // the cut at 64 characters keeps a character whole (one of two UTF-16 units here)
+        {"penniweave://localhost/open?amount=" + QString(63, QLatin1Char('1')) + "%F0%9F%92%B0", true,
+         Action::openExpenseEntry, QString(63, QLatin1Char('1')), -1},
         {"penniweave://localhost/settings", true, Action::openTemplateSettings, "", -1},
         {"penniweave://localhost/settings?fastOperationToOpen=3", true, Action::openTemplateSettings, "", 3},
         {"penniweave://localhost/settings?fastOperationToOpen=0", true, Action::openTemplateSettings, "", 0},
