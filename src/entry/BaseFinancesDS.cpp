@@ -85,6 +85,8 @@ bool BaseFinancesDS::objectExists(qint32 objectId) const
 void BaseFinancesDS::setComment(const QString& comment)
 {
     form_.comment = comment;
+    if (!form_.isEdit())
+        form_.addRecordInProgress = true;
     form_.paramsTableSourceData[2] = comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : comment;
 }
 

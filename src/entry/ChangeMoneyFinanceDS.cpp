@@ -49,7 +49,7 @@ void ChangeMoneyFinanceDS::setOriginDate()
     form_.comment.clear();
     form_.editedRecordKey.reset();
     form_.currentRow = -1;
-    addRecordInProgress_ = false;
+    form_.addRecordInProgress = false;
     refreshCurrency();
     refreshBuyCurrency();
     refreshRepository();

@@ -125,6 +125,7 @@ void ExpenceFinancesDS::setOriginDate()
     form_.currentRow = -1;
     form_.lending = false;
     form_.whomWho.clear();
+    form_.addRecordInProgress = false;
     refreshCurrency();
     refreshRepository();
     refreshCategory();

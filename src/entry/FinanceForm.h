@@ -27,6 +27,14 @@ struct FinanceForm {
     int currentRow = -1;
     bool lending = false;
     QString whomWho;
+    // The user set a parameter of a new operation (a comment, a pair's place).
+    bool addRecordInProgress = false;
 
     bool isEdit() const { return editedRecordKey.has_value(); }
+    // Something of an operation is on the form that Cancel would drop: a record being edited, a
+    // loan, an entered parameter, a typed amount or name.
+    bool checkIsEditRecord() const
+    {
+        return isEdit() || addRecordInProgress || lending || !sumString.isEmpty() || !whomWho.isEmpty();
+    }
 };

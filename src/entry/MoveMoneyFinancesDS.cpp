@@ -45,7 +45,7 @@ void MoveMoneyFinancesDS::setOriginDate()
     form_.comment.clear();
     form_.editedRecordKey.reset();
     form_.currentRow = -1;
-    addRecordInProgress_ = false;
+    form_.addRecordInProgress = false;
     refreshCurrency();
     refreshRepository();
     refreshDestination();

@@ -46,7 +46,7 @@ void PairFinancesDS::cancelExpense()
 void PairFinancesDS::markInProgress()
 {
     if (!form_.isEdit())
-        addRecordInProgress_ = true;
+        form_.addRecordInProgress = true;
 }
 
 RecordObject PairFinancesDS::side(qint32 place, qint32 counterPlace, qint32 currencyId, double sum,
@@ -122,7 +122,7 @@ void PairFinancesDS::selectHistoryRow(int row)
         pair.from.comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : pair.from.comment;
     showPair(pair);
     form_.editedRecordKey = pair.from.pk;
-    addRecordInProgress_ = false;
+    form_.addRecordInProgress = false;
 }
 
 bool PairFinancesDS::canEditRow(int row) const

@@ -46,14 +46,11 @@ protected:
     // One side as both tabs write it; the comment trimmed.
     RecordObject side(qint32 place, qint32 counterPlace, qint32 currencyId, double sum, const QDateTime& date) const;
     // Neither edited nor entered: a data change may bring fresh default choices.
-    bool idle() const { return !form_.isEdit() && !addRecordInProgress_; }
+    bool idle() const { return !form_.isEdit() && !form_.addRecordInProgress; }
     void markInProgress();
     // "HH:mm  " and the comment after `what`.
     static QString titleOf(const Pair& pair, const QString& what);
     QString amountOf(double amount, qint32 currencyId) const;
-
-    // A place was picked for a new operation.
-    bool addRecordInProgress_ = false;
 
 private:
     void afterWrite();

@@ -6,12 +6,15 @@
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/ui/SelectCategoryViewController.h"
+#include "entry/ui/TagAddictionViewController.h"
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -154,12 +157,41 @@ TEST_P(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNum
     EXPECT_EQ(field->text(), QStringLiteral("190"));
     type("1/0");
     click("equalsButton");
-    EXPECT_EQ(messages().last(), Localized(QStringLiteral("Dividing by zero.")));
+    EXPECT_EQ(messages().last(),
+              Localized(QStringLiteral("Ошибка")) + QStringLiteral(": ") + Localized(QStringLiteral("Dividing by zero.")));
     EXPECT_EQ(field->text(), QStringLiteral("1/0"));
+    type("");
+    const qsizetype shown = messages().size();
+    click("equalsButton");
+    EXPECT_EQ(messages().size(), shown) << "an empty field is not an error";
     type("12.00");
     QFocusEvent focus(QEvent::FocusIn);
     QCoreApplication::sendEvent(field, &focus);
     EXPECT_EQ(field->text(), QStringLiteral("12"));
+}
+
+TEST_P(FinanceViewControllerTest, CancelIsShownOnceAnythingIsEnteredAndTheReceiptGivesWay)
+{
+    const auto shows = [&](bool cancel) {
+        EXPECT_EQ(control<QPushButton>("cancelButton")->isVisible(), cancel);
+        EXPECT_EQ(control<QLabel>("receiptLabel")->isVisible(), !cancel);
+    };
+    shows(false);
+    type("12");
+    shows(true);
+    click("cancelButton");
+    shows(false);
+    EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());
+
+    tap(control<TableView>("paramsTable"), 2);
+    auto* tags = picker<TagAddictionViewController>();
+    ASSERT_NE(tags, nullptr);
+    QTest::keyClicks(tags->tagTextView(), QStringLiteral("Taxi"));
+    QTest::mouseClick(tags->buttonDone(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    shows(true); // a comment alone
+    click("cancelButton");
+    shows(false);
 }
 
 TEST_P(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)

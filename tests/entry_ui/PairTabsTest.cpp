@@ -8,7 +8,9 @@
 #include "FinanceScreenFixture.h"
 #include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
+#include "entry/ui/SelectRepositoryViewController.h"
 #include "foundation/NotificationNames.h"
+#include "foundation/ui/BundleImage.h"
 #include "platform/Localization.h"
 #include "platform/NamedLock.h"
 #include "platform/NotificationCenter.h"
@@ -283,7 +285,22 @@ TEST_F(PairTabsTest, PlaceRowsShowThePlacesOwnIcons)
     choose(1, QStringLiteral("Карта"));
     TableModel* rows = control<TableView>("paramsTable")->tableModel();
     EXPECT_FALSE(rows->indexForRow({0, 0}).data(Qt::DecorationRole).isValid()); // nothing chosen yet
-    EXPECT_TRUE(rows->indexForRow({0, 1}).data(Qt::DecorationRole).isValid());
+    // The row's icon at the size of the image it was made from.
+    const auto imageOf = [](const QModelIndex& row, QSize size) {
+        return row.data(Qt::DecorationRole).value<QIcon>().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(imageOf(rows->indexForRow({0, 1}), image.size()), image);
+
+    // A place without an icon of its own shows "pl.png", on the form and in the picker.
+    const QImage fallback = BundleImage::named(QStringLiteral("pl.png")).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(fallback.isNull());
+    choose(0, QStringLiteral("Кошелек"));
+    EXPECT_EQ(imageOf(rows->indexForRow({0, 0}), fallback.size()), fallback);
+    tap(control<TableView>("paramsTable"), 0);
+    auto* places = picker<SelectRepositoryViewController>();
+    ASSERT_NE(places, nullptr);
+    const int wallet = int(rowsOf(places->table()).indexOf(QStringLiteral("Кошелек")));
+    EXPECT_EQ(imageOf(places->table()->tableModel()->indexForRow({0, wallet}), fallback.size()), fallback);
 }
 
 TEST_F(PairTabsTest, ExchangeEnteredEditedAndDeleted)

@@ -10,6 +10,7 @@
 #include "entry/ui/FinanceHistorySource.h"
 #include "entry/ui/FinancePickers.h"
 #include "entry/ui/PairHistorySource.h"
+#include "entry/ui/PlaceIcon.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
 #include "foundation/NotificationNames.h"
@@ -27,7 +28,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 
 #include <algorithm>
@@ -260,8 +260,20 @@ void FinanceViewController::setPurchaseForMakeRecord(qint32 purchaseId)
 
 void FinanceViewController::keepTyped(const QString& text)
 {
-    if (BaseFinancesDS* strategy = currentStrategy())
+    if (BaseFinancesDS* strategy = currentStrategy()) {
         strategy->form().sumString = text;
+        setButtonCancelHidden();
+    }
+}
+
+void FinanceViewController::setButtonCancelHidden()
+{
+    // While something of an operation is entered Cancel can drop it, and the receipt (which
+    // starts an expense of its own) gives way.
+    const BaseFinancesDS* strategy = currentStrategy();
+    const bool entered = strategy->form().checkIsEditRecord();
+    cancelButton_->setVisible(entered);
+    receiptLabel_->setVisible(strategy->showsReceipt() && !entered);
 }
 
 void FinanceViewController::keepTypedBuy(const QString& text)
@@ -277,8 +289,7 @@ void FinanceViewController::showForm()
     amountField_->setText(form.sumString);
     currencyButton_->setText(form.currencyLabel);
     dateButton_->setText(DateFormatRU::smartDate(form.selectedDate));
-    receiptLabel_->setVisible(strategy->showsReceipt());
-    cancelButton_->setVisible(form.isEdit() || form.lending);
+    setButtonCancelHidden();
     auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(strategy);
     buyRow_->setVisible(exchange);
     if (exchange) {
@@ -351,11 +362,14 @@ void FinanceViewController::cancelClick()
 
 void FinanceViewController::evaluateAmount(QLineEdit* field)
 {
+    if (field->text().isEmpty()) // nothing typed is nothing to complain about
+        return;
     const ExpressionResult calculated =
         Calculator::calculate(field->text().replace(QLatin1Char(','), QLatin1Char('.')));
     if (calculated.IsError) {
-        AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Calculator")),
-                                                   calculated.ErrorMessage);
+        AlertHelper::showAlertFromWithTitleMessage(
+            this, Localized(QStringLiteral("Calculator")),
+            QStringLiteral("%1: %2").arg(Localized(QStringLiteral("Ошибка")), calculated.ErrorMessage));
         return;
     }
     if (AmountCheck::check(*calculated.result).verdict == AmountCheck::Verdict::aboveCeiling) {
@@ -473,8 +487,9 @@ TableCell FinanceViewController::cellForRowAt(const IndexPath& indexPath) const
 
 QIcon FinanceViewController::placeIcon(qint32 placeId) const
 {
-    QPixmap icon;
-    return icon.loadFromData(currentStrategy()->objectIconOf(placeId)) ? QIcon(icon) : QIcon();
+    if (placeId == FinanceForm::nothingChosen)
+        return {};
+    return PlaceIcon::of(currentStrategy()->objectIconOf(placeId));
 }
 
 QWidget* FinanceViewController::cellWidgetForRowAt(const IndexPath& indexPath)
@@ -486,7 +501,10 @@ QWidget* FinanceViewController::cellWidgetForRowAt(const IndexPath& indexPath)
     field->setObjectName(QStringLiteral("whoWhomField"));
     field->setPlaceholderText(expense->whomWhoPlaceholder());
     field->setClearButtonEnabled(true);
-    connect(field, &QLineEdit::textChanged, this, [expense](const QString& text) { expense->form().whomWho = text; });
+    connect(field, &QLineEdit::textChanged, this, [this, expense](const QString& text) {
+        expense->form().whomWho = text;
+        setButtonCancelHidden();
+    });
     return field;
 }
 

@@ -82,7 +82,7 @@ private:
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
     QWidget* cellWidgetForRowAt(const IndexPath& indexPath) override;
     void didSelectRowAt(const IndexPath& indexPath) override;
-    // The place's own icon, as the service gave it; none when it has none.
+    // The place's own icon, as the service gave it, or "pl.png"; none while no place is chosen.
     QIcon placeIcon(qint32 placeId) const;
     // Done on the amount keyboard: the amount is evaluated and the keyboard closes.
     bool textFieldShouldReturn(QLineEdit* field) override;
@@ -93,6 +93,8 @@ private:
     // The amount fields' texts are the form's at every keystroke.
     void keepTyped(const QString& text);
     void keepTypedBuy(const QString& text);
+    // Cancel shown, and the receipt label hidden, exactly while something is entered.
+    void setButtonCancelHidden();
     void amountBeginsEditing(QLineEdit* field);
     void hideKeyboard();
     void showForm();

@@ -1,13 +1,13 @@
 #include "entry/ui/SelectRepositoryViewController.h"
 
 #include "entry/core/EntryLog.h"
+#include "entry/ui/PlaceIcon.h"
 #include "entry/ui/SetRepositoryDelegate.h"
 #include "platform/Localization.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
 #include "store/screens/UICoreDataManage.h"
 
-#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,9 +61,7 @@ TableCell SelectRepositoryViewController::cellForRowAt(const IndexPath& indexPat
     TableCell cell;
     cell.text = place.name;
     cell.textColor = place.isForDuty ? dutyColor : QColor(Qt::black);
-    QPixmap icon;
-    if (icon.loadFromData(place.iconData))
-        cell.image = QIcon(icon);
+    cell.image = PlaceIcon::of(place.iconData);
     return cell;
 }
 

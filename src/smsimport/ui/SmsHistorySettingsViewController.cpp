@@ -1,5 +1,6 @@
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 
+#include "entry/ui/PlaceIcon.h"
 #include "entry/ui/SelectCategoryViewController.h"
 #include "entry/ui/SelectRepositoryViewController.h"
 #include "entry/ui/SelectTreeSourceViewController.h"
@@ -126,10 +127,8 @@ TableCell SmsHistorySettingsViewController::objectCell(qint64 id, const std::vec
         return cell;
     }
     cell.text = found->name;
-    if (withIcon) {
-        QPixmap icon;
-        cell.image = icon.loadFromData(found->iconData) ? QIcon(icon) : QIcon(QStringLiteral(":/images/pl.png"));
-    }
+    if (withIcon)
+        cell.image = PlaceIcon::of(found->iconData);
     return cell;
 }
 
