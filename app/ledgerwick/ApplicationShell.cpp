@@ -34,6 +34,8 @@
 #include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/core/SmsSynchronization.h"
+#include "smsimport/core/SmsSynchronizationSettings.h"
+#include "smsimport/core/StoreSmsSettingsCatalog.h"
 #include "smsimport/ui/NewSmsFeatureIPadFlow.h"
 #include "smsimport/ui/NewSmsFeatureIPhoneFlow.h"
 #include "smsimport/ui/QRConfirmation.h"
@@ -73,6 +75,9 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     AppURLParser::sharedParser().setTarget(actions_.get());
     // A receipt the service read while the user has no import rules gets its message.
     SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
+    // The SMS settings name only places, categories and sources the store still shows; the
+    // engine's store answers, on the engine's queue.
+    SmsSynchronizationSettings::setCatalog(std::make_shared<StoreSmsSettingsCatalog>(engine.dbManager()));
 
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
     ViewController* main = idiom == ScreenPresenter::Idiom::phone ? makeTabBar(std::move(entry), idiom) : makeSplit(entry);
@@ -340,6 +345,7 @@ void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPr
 ApplicationShell::~ApplicationShell()
 {
     SmsSynchronization::setReceiptsWithoutRulesHandler({});
+    SmsSynchronizationSettings::setCatalog(nullptr);
     AppURLParser::sharedParser().setTarget(nullptr);
     engine_.setShellActions(nullptr);
     engine_.setStatusDisplay(nullptr);

@@ -41,6 +41,7 @@
 #include "shopping/ui/PurchaseGroupDetailed.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "shell_ui/ShellFixture.h"
+#include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/UICoreDataManage.h"
@@ -405,6 +406,8 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     EXPECT_TRUE(app.login().textPassword()->text().isEmpty());
     EXPECT_TRUE(currentUserIdentString().isEmpty());
     EXPECT_TRUE(UserDefaults::standard().value("userOut").toBool());
+    for (int choice = 0; choice < choices; ++choice)
+        EXPECT_EQ(app.selections.selectedID(SavedSelections::Choice(choice)), 0) << "the logout forgets choice " << choice;
 
     // "OK" on the notice gives the logout up: the end of the run leaves the user logged in.
     app.logIn(annaEmail, password);
@@ -506,6 +509,32 @@ TEST_F(ShellScreensTest, ALoginClearsAFailureKeptFromAnEarlierAttempt)
     QTest::mouseClick(enter, Qt::LeftButton, {}, enter->rect().center());
     ASSERT_TRUE(waitUntil([&] { return fixed == 1; }));
     EXPECT_TRUE(app.device.engine().userErrorText().isEmpty());
+}
+
+// A place another member deleted is no longer the SMS default the service is sent: the next run
+// checks the settings against the application's store.
+TEST_F(ShellScreensTest, AnSmsPlaceDeletedElsewhereIsReplacedAfterTheRun)
+{
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+    SmsSynchronizationSettings& sms = SmsSynchronizationSettings::shared();
+    sms.setEnabled(true);
+    sms.setPlace(ids.cash);
+    sms.setPlaceTo(ids.card);
+    sms.persistSettings();
+
+    ASSERT_TRUE(service.withData([&](StandinData& data) { return data.removeObject(ids.cash); }));
+    app.shell.tabs().setSelectedIndex(3);
+    QTest::mouseClick(app.shell.syncScreen().syncButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app.device.engine().isSyncProcess(); }));
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+    EXPECT_TRUE(waitUntil([&] { return sms.place() == ids.card; })) << "the place left is the default now";
+    EXPECT_EQ(sms.placeTo(), SmsSynchronizationSettings::unset);
+    EXPECT_FALSE(sms.remoteSynchronizationEnabled()) << "no SMS text goes out naming the deleted place";
+    sms.setEnabled(false);
+    sms.persistSettings();
 }
 
 TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARestart)

@@ -13,6 +13,7 @@ const QString user = QStringLiteral("1000000000539");
 
 class FakeCatalog final : public SmsSettingsCatalog {
 public:
+    void whenAnswering(std::function<void()> questions) const override { questions(); }
     bool isVisiblePlace(qint64 id) const override { return places.contains(id) || hiddenDebtPlaces.contains(id); }
     QList<qint64> visiblePlaces() const override { return places; }
     bool isVisibleCategory(qint64 id) const override { return categories.contains(id); }

@@ -30,18 +30,16 @@ qint64 storedId(const QVariantMap& state, const QString& key)
     return state.value(key, SmsSynchronizationSettings::unset).toLongLong();
 }
 
-qint64 loadPlace(const QVariantMap& state, const SmsSettingsCatalog& store)
+qint64 loadPlace(qint64 stored, const SmsSettingsCatalog& store)
 {
-    const qint64 stored = storedId(state, placeKey);
     if (store.isVisiblePlace(stored))
         return stored;
     const QList<qint64> places = store.visiblePlaces();
     return places.isEmpty() ? 0 : places.first();
 }
 
-qint64 loadPlaceTo(const QVariantMap& state, qint64 place, const SmsSettingsCatalog& store)
+qint64 loadPlaceTo(qint64 stored, qint64 place, const SmsSettingsCatalog& store)
 {
-    const qint64 stored = storedId(state, placeToKey);
     if (stored != place && store.isVisiblePlace(stored))
         return stored;
     for (qint64 candidate : store.visiblePlaces()) {
@@ -91,12 +89,6 @@ void SmsSynchronizationSettings::reload()
     loaded.placeTo = storedId(state, placeToKey);
     loaded.category = storedId(state, categoryKey);
     loaded.source = storedId(state, sourceKey);
-    if (const auto store = catalog()) {
-        loaded.place = loadPlace(state, *store);
-        loaded.placeTo = loadPlaceTo(state, loaded.place, *store);
-        loaded.category = loadChecked(loaded.category, store->isVisibleCategory(loaded.category), store->anyVisibleCategory());
-        loaded.source = loadChecked(loaded.source, store->isVisibleSource(loaded.source), store->anyVisibleSource());
-    }
     loaded.timezoneOffset = state.value(offsetKey, 0).toInt();
     loaded.saveSmsToComment = state.value(commentKey, true).toBool();
     loaded.enabled = state.value(enabledKey, false).toBool();
@@ -104,16 +96,35 @@ void SmsSynchronizationSettings::reload()
         std::lock_guard<std::mutex> hold(mutex_);
         values_ = loaded;
     }
+    const auto store = catalog();
+    if (!store)
+        return persistSettings();
+    store->whenAnswering([this, store, ident] { checkAgainst(*store, ident); });
+}
+
+void SmsSynchronizationSettings::checkAgainst(const SmsSettingsCatalog& store, const QString& ident)
+{
+    // A logout or another login since the reload made these values someone else's.
+    if (currentUserIdentString() != ident)
+        return;
+    Values checked = snapshot();
+    checked.place = loadPlace(checked.place, store);
+    checked.placeTo = loadPlaceTo(checked.placeTo, checked.place, store);
+    checked.category = loadChecked(checked.category, store.isVisibleCategory(checked.category), store.anyVisibleCategory());
+    checked.source = loadChecked(checked.source, store.isVisibleSource(checked.source), store.anyVisibleSource());
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        values_.place = checked.place;
+        values_.placeTo = checked.placeTo;
+        values_.category = checked.category;
+        values_.source = checked.source;
+    }
     persistSettings();
 }
 
 void SmsSynchronizationSettings::persistSettings()
 {
-    Values current;
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        current = values_;
-    }
+    const Values current = snapshot();
     UserStateDictionary::update(currentUserIdentString(), [&](QVariantMap& state) {
         state.insert(enabledKey, current.enabled);
         state.insert(placeKey, current.place);

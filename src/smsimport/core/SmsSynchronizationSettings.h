@@ -22,8 +22,9 @@ public:
     // they are and missing ones stay unset.
     static void setCatalog(std::shared_ptr<const SmsSettingsCatalog> catalog);
 
-    // From the current user's dictionary, checked against the store, then written back.
-    // Without a current user: the four ids unset and import enabled; nothing read or written.
+    // From the current user's dictionary, then checked against the store where it answers (at
+    // once on the engine's queue, soon after from elsewhere) and written back. Without a current
+    // user: the four ids unset and import enabled; nothing read or written.
     void reload();
     // Writes the seven settings into the current user's dictionary.
     void persistSettings();
@@ -60,6 +61,15 @@ private:
         qint32 timezoneOffset = 0;
         bool saveSmsToComment = true;
     };
+
+    // The four ids that name nothing visible any more replaced as a first load would choose
+    // them, then all written back; nothing when `ident` is no longer the current user.
+    void checkAgainst(const SmsSettingsCatalog& store, const QString& ident);
+    Values snapshot() const
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        return values_;
+    }
 
     template <typename T>
     T read(T Values::*field) const

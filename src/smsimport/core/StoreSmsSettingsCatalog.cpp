@@ -9,6 +9,15 @@ constexpr qint64 debtCategory = -1;
 
 } // namespace
 
+void StoreSmsSettingsCatalog::whenAnswering(std::function<void()> questions) const
+{
+    DispatchQueue* queue = manager_.contextQueue();
+    if (queue && !queue->isCurrent())
+        queue->async(std::move(questions));
+    else
+        questions();
+}
+
 std::vector<MyObject> StoreSmsSettingsCatalog::objects(qint32 type, const std::function<bool(const MyObject&)>& keep) const
 {
     std::vector<MyObject> kept;

@@ -1,7 +1,7 @@
 #pragma once
 // The SMS import settings' view of the store, answered by the engine's store manager: the
-// current family's places, categories and sources that are not hidden. Every question runs on
-// the manager's queue (inline when asked there, as the engine's reload does).
+// current family's places, categories and sources that are not hidden. The questions are asked
+// on the manager's queue (the engine's).
 #include "smsimport/core/SmsSettingsCatalog.h"
 
 #include "store/entities/MyObject.h"
@@ -18,6 +18,7 @@ public:
     {
     }
 
+    void whenAnswering(std::function<void()> questions) const override;
     bool isVisiblePlace(qint64 id) const override;
     QList<qint64> visiblePlaces() const override;
     bool isVisibleCategory(qint64 id) const override;
