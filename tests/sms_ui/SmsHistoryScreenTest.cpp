@@ -188,6 +188,26 @@ TEST_F(SmsHistoryScreenTest, AReceiptCodeFromTheCameraGoesThroughARunOntoTheHist
     EXPECT_EQ(screen->rows()[0].summaColor, QColor(200, 3, 3));
 }
 
+TEST_F(SmsHistoryScreenTest, TheListFollowsATextQueuedAndARunThatOnlyChangedItsState)
+{
+    auto* screen = new SmsHistoryViewController(stores());
+    NavigationController navigation(screen);
+    navigation.resize(375, 667);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+
+    device->engine().synchronizePasteboardText(QStringLiteral("Ваш код 4821"));
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }, 5000)) << "the queued text is listed";
+    EXPECT_EQ(screen->rows()[0].summa, Localized("ИсторияОбработкиСМС_Вочереди"));
+
+    auto outcome = std::make_shared<OutcomeDelegate>();
+    device->startSync(outcome);
+    ASSERT_TRUE(waitUntil([&] { return outcome->outcome.has_value(); }, 30000));
+    EXPECT_EQ(outcome->outcome, true);
+    EXPECT_TRUE(waitUntil([&] { return screen->rows()[0].summa == Localized("ИсторияОбработкиСМС_Игнор"); }, 5000))
+        << "the service ignored the code, and the row says so";
+}
+
 TEST_F(SmsHistoryScreenTest, WithImportOffTheNoticeLeadsToTheSettings)
 {
     SmsSynchronizationSettings::shared().setEnabled(false);

@@ -398,6 +398,8 @@ void SyncBase::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
 {
     if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed)
         qCDebug(lwSync) << "parse answer not applied:" << processed.error().message;
+    else // the answered items changed state, with or without records: the SMS history shows them
+        run_.flagDataIsLoaded = true;
     stagePostSmsSynchronization();
 }
 
