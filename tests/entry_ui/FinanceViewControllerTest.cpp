@@ -1,8 +1,8 @@
 // The operation screen through its own controls: an expense and an income entered, edited and
 // deleted with their change-log rows, saved balances and the day's totals; the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
-// was; remembered choices across a restart of the screen; the widget's amount. In the phone's and
-// the tablet's layout.
+// was; remembered choices across a restart of the screen; the widget's amount; Cancel shown once
+// anything is entered. In the phone's and the tablet's layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/ui/SelectCategoryViewController.h"

@@ -1,11 +1,12 @@
-// The application's shell as one piece, headless, against the stand-in service: the login
-// screen and its alerts (a login that cannot reach the service says why), the demo account
-// that never synchronises (and its More tab with the settings the widget's link opens), an
-// ordinary login whose first load fills the store and whose expense reaches a second member of
-// the family, logout while a run is active, the automatic login from the keyring, no password in
-// any file, a passcode that locks the window at start and after a long pause, the introduction of
-// SMS import once per user (the service's message is asked for once it is closed), and a bought
-// shopping-list item turned into an expense that shows in the day's history.
+// The application's shell as one piece, headless, against the stand-in service: the login screen
+// and its alerts (a login that cannot reach the service says why), the demo account that never
+// synchronises (and its More tab with the settings the widget's link opens), an ordinary login
+// whose first load fills the store and whose expense reaches a second member of the family, logout
+// while a run is active (the remembered choices forgotten), the automatic login from the keyring,
+// no password in any file, a passcode that locks the window at start and after a long pause, the
+// introduction of SMS import once per user (the service's message is asked for once it is closed),
+// an SMS default place deleted elsewhere replaced after the next run, and a bought shopping-list
+// item turned into an expense that shows in the day's history.
 #include "entry/SavedSelections.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/FinanceViewController.h"
@@ -393,6 +394,9 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     service.faults().add("getCurrentRevision", slowAnswer);
     app.device.engine().executeSynchronization();
     ASSERT_TRUE(app.device.engine().isSyncProcess());
+    constexpr int choices = int(SavedSelections::Choice::changeMoneyBuyCurrency) + 1;
+    for (int choice = 0; choice < choices; ++choice)
+        app.selections.setSelectedID(SavedSelections::Choice(choice), ids.card);
     app.shell.tabs().setSelectedIndex(app.shell.tabs().moreIndex());
     app.shell.tabs().viewControllerAt(app.shell.tabs().moreIndex())->findChild<QAction*>("logoutItem")->trigger();
     ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
