@@ -156,7 +156,12 @@ ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry
                                    [this](qint32 purchaseId) { showFinanceWithPurchase(purchaseId); }};
     HalfSplitController::Screens screens;
     screens.finance = [this, entry] { return makeFinance(entry, ScreenPresenter::Idiom::tablet); };
-    screens.balancePanel = [this] { return new CompriseBalanceController(makeBalanceScreen(), makeSyncScreen()); };
+    screens.balancePanel = [this] {
+        SyncViewController* sync = makeSyncScreen();
+        // A manual run started beside the operation screen lets go of the day's row it holds.
+        sync->setEndOperationTableEditing([this] { split_->financeController()->endHistoryEditing(); });
+        return new CompriseBalanceController(makeBalanceScreen(), sync);
+    };
     screens.history = [this, entry] { return makeHistory(entry); };
     screens.purchases = [shopping] { return new PurchaseGroupeList(shopping); };
     screens.smsHistory = [this, sms] { return makeSmsHistory(sms); };

@@ -1,7 +1,8 @@
 // The tablet's main screen, headless, against the stand-in service: its menus opened with their
 // buttons and chosen by tap and by key, the operation screen beside the balance panel, the
 // history alone in the middle, the panel's options, the panel's split following the
-// synchronisation screen's result during real runs, a link that leaves the layout alone, form
+// synchronisation screen's result during real runs, a manual run letting go of the operation
+// screen's day row, a link that leaves the layout alone, form
 // sheets, the passcode view in front of the settings sheet and the sheet behind the lock, new
 // screens for the next user after a logout, and the service's message asked for once the
 // introduction of SMS import is closed.
@@ -207,6 +208,24 @@ TEST_F(TabletShellTest, ThePanelsSplitFollowsTheResultOfEachRun)
     panel->moveSplit(-100);
     ASSERT_TRUE(runFromThePanel());
     EXPECT_EQ(panel->upView()->height(), 762);
+}
+
+TEST_F(TabletShellTest, AManualRunFromThePanelLetsGoOfTheRowTheDayListHeld)
+{
+    const auto app = loggedIn();
+    FinanceViewController* finance = app->shell.split().financeController();
+    ASSERT_TRUE(finance->isVisible());
+    finance->findChild<QLineEdit*>("amountField")->setText("5");
+    QTest::mouseClick(finance->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    auto* day = finance->findChild<TableView*>("historyTable");
+    day->setFocus();
+    QTest::keyClick(day, Qt::Key_Down); // the keys move to a row, which the Delete key would remove
+    ASSERT_TRUE(day->currentIndex().isValid());
+
+    auto* panel = app->shell.split().compriseBalanceController();
+    QTest::mouseClick(panel->syncController()->syncButton(), Qt::LeftButton);
+    EXPECT_FALSE(day->currentIndex().isValid());
+    ASSERT_TRUE(waitUntil([&] { return !app->device.engine().isSyncProcess(); }));
 }
 
 TEST_F(TabletShellTest, ALinkFillsTheOperationScreenWithoutChangingTheLayout)

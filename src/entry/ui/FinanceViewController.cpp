@@ -536,6 +536,12 @@ void FinanceViewController::refreshAfterSync()
     showForm();
 }
 
+void FinanceViewController::endHistoryEditing()
+{
+    historyTable_->clearSelection();
+    historyTable_->setCurrentIndex(QModelIndex());
+}
+
 void FinanceViewController::setCurrentDay()
 {
     const QDateTime now = Clock::shared().now();

@@ -71,6 +71,9 @@ public:
     // `backForPurchase` runs.
     void setPurchaseForMakeRecord(qint32 purchaseId);
     void setBackForPurchase(std::function<void()> backForPurchase) { backForPurchase_ = std::move(backForPurchase); }
+    // Ends the day list's editing: the row it holds for the Delete key is let go, so nothing of
+    // the list is deleted while a run that has just started applies the service's data.
+    void endHistoryEditing();
 
 protected:
     void viewDidLoad() override;
