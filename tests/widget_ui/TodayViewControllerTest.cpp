@@ -1,7 +1,8 @@
 // The widget's screen with the real controls under the offscreen platform: the logged-in user's
 // six templates, what a template tap does with and without an amount, the addresses it opens,
 // a payment reported as done only when the shared store took it, the templates following the
-// logged-in user, the compact and please-login looks, and shared-store files it cannot use.
+// logged-in user, the compact and please-login looks, the amount field's delegate asked and told
+// key by key, and shared-store files it cannot use.
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "fakes/DesktopUrlRecorder.h"
@@ -14,6 +15,7 @@
 #include "widget/ui/CompactView.h"
 #include "widget/ui/LEAmountInputTextField.h"
 #include "widget/ui/LEAmountInputView.h"
+#include "widget/ui/LEAmountInputTextFieldDelegate.h"
 #include "widget/ui/LENumberPad.h"
 #include "widget/ui/OperationsCollectionViewCell.h"
 #include "widget/ui/OperationsView.h"
@@ -260,6 +262,43 @@ TEST_F(TodayViewControllerTest, KeyboardKeysTypeLikeThePad)
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_TRUE(field()->text().isEmpty());
     EXPECT_FALSE(field()->amount().has_value());
+}
+
+// What the amount field asks and tells its delegate, key by key pressed on the pad.
+class AmountWatcher final : public LEAmountInputTextFieldDelegate {
+public:
+    bool shouldChangeAmount(LEAmountInputTextField&, std::optional<double> amount) override
+    {
+        asked.push_back(amount);
+        return !frozen;
+    }
+    void didChangeAmount(LEAmountInputTextField&, std::optional<double> amount) override { told.push_back(amount); }
+
+    bool frozen = false;
+    std::vector<std::optional<double>> asked;
+    std::vector<std::optional<double>> told;
+};
+
+TEST_F(TodayViewControllerTest, TheAmountFieldsDelegateIsAskedBeforeEachKeyAndToldOfEachChange)
+{
+    show();
+    AmountWatcher watcher;
+    field()->setDelegate(&watcher);
+    const auto click = [&](QChar key) {
+        QTest::mouseClick(pad()->button(*NumberPadKeys::indexForKey(0, QString(key), {})), Qt::LeftButton);
+    };
+    click('0'); // a leading 0 changes nothing: asked, not told
+    click('1');
+    click('2');
+    using Amounts = std::vector<std::optional<double>>;
+    EXPECT_EQ(watcher.asked, (Amounts{std::nullopt, std::nullopt, 1.0}));
+    EXPECT_EQ(watcher.told, (Amounts{1.0, 12.0}));
+
+    watcher.frozen = true; // a delegate that says no freezes the field
+    click('3');
+    EXPECT_EQ(field()->text(), "12");
+    EXPECT_EQ(watcher.told.size(), 2u);
+    field()->setDelegate(nullptr);
 }
 
 TEST_F(TodayViewControllerTest, TheTemplatesFollowTheLoggedInUserAndTheirChanges)

@@ -2,6 +2,7 @@
 
 #include "widget/NumberPadKeys.h"
 #include "widget/ui/GridButtonStyle.h"
+#include "widget/ui/LEAmountInputTextFieldDelegate.h"
 
 #include <QKeyEvent>
 
@@ -29,10 +30,15 @@ void LEAmountInputTextField::press(int index)
 
 void LEAmountInputTextField::change(const std::function<void()>& keys)
 {
+    if (delegate_ && !delegate_->shouldChangeAmount(*this, digits_.numberValue()))
+        return;
     const QString before = digits_.stringValue();
     keys();
-    if (digits_.stringValue() != before)
-        setText(digits_.stringValue());
+    if (digits_.stringValue() == before)
+        return;
+    setText(digits_.stringValue());
+    if (delegate_)
+        delegate_->didChangeAmount(*this, digits_.numberValue());
 }
 
 void LEAmountInputTextField::keyPressEvent(QKeyEvent* event)

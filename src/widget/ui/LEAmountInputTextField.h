@@ -1,13 +1,15 @@
 #pragma once
 // The widget's amount field: it shows what Digits makes of the keys pressed (the placeholder 0
 // while nothing is typed) and cannot be edited as text. Pad keys and the keyboard's digits,
-// separators and clear keys take the same path.
+// separators and clear keys take the same path, past the delegate's veto and to its news.
 #include "widget/Digits.h"
 
 #include <QLineEdit>
 
 #include <functional>
 #include <optional>
+
+class LEAmountInputTextFieldDelegate;
 
 class LEAmountInputTextField final : public QLineEdit {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     void clearAmount();
     // One key of the pad (NumberPadKeys); the shown text follows when it changed.
     void press(int index);
+    // Not owned; none: every key is taken and nobody is told.
+    void setDelegate(LEAmountInputTextFieldDelegate* delegate) { delegate_ = delegate; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,4 +33,5 @@ private:
     void change(const std::function<void()>& keys);
 
     Digits digits_;
+    LEAmountInputTextFieldDelegate* delegate_ = nullptr;
 };
