@@ -1,13 +1,27 @@
 #pragma once
-// The application's main window. Empty for now: the shell puts its root screen in it.
+// The application's main window; the shell puts its root screen in it. The first window of a
+// layout is the layout's size, as far as the screen's free area allows, in its middle; after
+// that the window comes back where and as large as the person left it (kept per layout in the
+// settings when the window closes).
 #include <QMainWindow>
+
+class UserDefaults;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     // A phone layout gets a phone-sized window, a tablet layout a tablet-sized one.
-    explicit MainWindow(bool phoneLayout, QWidget* parent = nullptr);
+    MainWindow(bool phoneLayout, UserDefaults& settings, QWidget* parent = nullptr);
 
     // A later start asked for the application: bring the window to the front.
     void bringToFront();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void placeFirstWindow(QSize wanted);
+
+    UserDefaults& settings_;
+    QString geometryKey_;
 };

@@ -3,7 +3,7 @@
 // (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
 // the main window with the application shell: the login screen first, the main screen after login,
 // the application's lifecycle and the penniweave:// links handed over at start or by a later
-// start.
+// start; at the end, the store's connections closed.
 #include "entry/SavedSelections.h"
 #include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     // The balance screen reads its places on a connection of its own, so its read transaction
     // never meets another screen's work on the shared one.
     UICoreDataManage balancePlaces;
-    MainWindow window(phone);
+    MainWindow window(phone, UserDefaults::standard());
     BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(), UICoreDataManage::sharedUICoreDataManage(),
                                   SavedSelections::sharedSavedSelections(), UserDefaults::standard(),
                                   [&settings] { return settings.isRememberChoices(); },
@@ -143,6 +143,15 @@ int main(int argc, char** argv)
             QStringLiteral("Core Data"), failure, Localized(QStringLiteral("OK")), [] { QCoreApplication::exit(1); });
     }
     const int status = app.exec();
+
+    // Every connection to the store is closed at the end, so SQLite folds the write-ahead log
+    // back into "Ledgerwick.sqlite" and removes it: after a clean exit that file alone is the data.
+    // Each closes after the work queued on it before.
+    engine.closeStore();
+    SyncCoreDataStorage::sharedSyncCoreData().close();
+    UICoreDataStorage::sharedUICDStorage().close();
+    UICoreDataManage::sharedUICoreDataManage().close();
+    balancePlaces.close();
 
     Keychain::setBackend(nullptr);
     AlertPresenter::setShared(nullptr);

@@ -48,6 +48,14 @@ StoreStatus BaseCoreDataManage::open()
     return {};
 }
 
+void BaseCoreDataManage::close()
+{
+    checkQueue();
+    transaction_.reset();
+    connection_.reset();
+    openFailure_ = StoreError{StoreError::closed, QStringLiteral("the store is closed")};
+}
+
 StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change)
 {
     checkQueue();

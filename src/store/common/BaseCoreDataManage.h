@@ -42,6 +42,9 @@ public:
     // behind the user's back.
     StoreStatus open();
     SqliteConnection* connection() const { return connection_.get(); }
+    // Closes the connection for the program's exit, dropping unsaved changes; every later call
+    // answers `StoreError::closed`.
+    void close();
 
     bool hasChanges() const { return transaction_.has_value(); }
     // Commits the open changes; does nothing without changes. A failure rolls back, is shown in

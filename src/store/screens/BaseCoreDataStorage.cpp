@@ -83,6 +83,14 @@ StoreResult<SqliteConnection*> BaseCoreDataStorage::connection()
     return connection_.get();
 }
 
+void BaseCoreDataStorage::close()
+{
+    dispatchBlock([this] {
+        connection_.reset();
+        openFailure_ = StoreError{StoreError::closed, QStringLiteral("the store is closed")};
+    });
+}
+
 StoreStatus BaseCoreDataStorage::performWrite(const std::function<StoreStatus(SqliteConnection&)>& change)
 {
     auto opened = connection();

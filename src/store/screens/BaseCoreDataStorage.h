@@ -45,6 +45,10 @@ public:
     // The client-id counter's home; the standard defaults unless a test gives its own.
     void setUserDefaults(UserDefaults* defaults) { defaults_ = defaults; }
 
+    // Closes the connection for the program's exit, once the blocks queued before have run;
+    // every later call answers `StoreError::closed`.
+    void close();
+
     // --- On the storage queue only (from inside a dispatched block) ---
 
     // The storage's connection; the first call opens it, later calls answer the first outcome.

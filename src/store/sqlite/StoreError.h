@@ -28,6 +28,8 @@ struct StoreError {
     static constexpr int invalidRecord = 1007;
     // A SQLite file of another program: it never gets our tables or our journal mode.
     static constexpr int foreignFile = 1008;
+    // The connection was closed for the program's exit; it is never opened again.
+    static constexpr int closed = 1009;
 
     // The text of the store's error alert: "Error", ": code" unless the code is 0, then the
     // description on a line of its own.

@@ -71,6 +71,11 @@ SyncBase::~SyncBase()
     });
 }
 
+void SyncBase::closeStore()
+{
+    dbqueue_->sync([this] { dbManager_->close(); });
+}
+
 void SyncBase::setStatusDisplay(std::shared_ptr<SyncStatusDisplay> display)
 {
     statusDisplay_ = std::move(display);

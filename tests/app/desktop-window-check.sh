@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The application on a real desktop (run by tools/desktop-session), started and ended twice as a
+# person does: the first window lies inside the screen's free area with its frame; the person
+# moves and resizes it and ends the program with the window manager's close key (Alt+F4), after
+# which the store is "Ledgerwick.sqlite" alone (no write-ahead log beside it, and a copy of that
+# one file holds the whole schema); the next start shows the window where and as large as it was
+# left.
+#   desktop-window-check.sh LEDGERWICK_BINARY --phone|--tablet
+set -euo pipefail
+program="$1"
+layout="$2"
+
+scratch="$(mktemp -d)"
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+    echo "desktop-window-check: $*"
+    for log in "$scratch"/*.log; do [ -e "$log" ] && { echo "--- $log"; cat "$log"; }; done
+    exit 1
+}
+
+data="$scratch/data"
+config="$scratch/config"
+store="$data/ledgerwick"
+
+# Starts the program and sets `pid` and `window` (its main window's X id).
+start() {
+    "$program" "$layout" --data-dir "$data" --config-dir "$config" --server http://127.0.0.1:9/soap/ \
+        >"$scratch/start$1.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 300); do
+        grep -q "the window is open" "$scratch/start$1.log" && break
+        kill -0 "$pid" 2>/dev/null || fail "start $1 ended before its window opened"
+        sleep 0.1
+    done
+    window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Ledgerwick$' | head -n 1)" \
+        || fail "start $1 shows no window"
+}
+
+# The client area's place and size on the screen: "x y width height".
+client() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Ends the program as a person does and waits for its clean end.
+close_window() {
+    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    for _ in $(seq 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+    wait "$pid" || fail "the program ended with status $?"
+    pid=
+}
+
+start 1
+read -r x y w h < <(client)
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
+if [ $((x - left)) -lt "$area_x" ] || [ $((y - top)) -lt "$area_y" ] ||
+    [ $((x + w + right)) -gt $((area_x + area_w)) ] || [ $((y + h + bottom)) -gt $((area_y + area_h)) ]; then
+    fail "the first window ($w x $h at $x,$y, frame $left $right $top $bottom) leaves the free area" \
+        "($area_w x $area_h at $area_x,$area_y)"
+fi
+
+# The person's own size and place.
+xdotool windowsize --sync "$window" 560 640
+xdotool windowmove --sync "$window" 120 60
+given="$(client)"
+close_window
+
+[ -e "$store/Ledgerwick.sqlite-wal" ] && fail "the write-ahead log outlived the program"
+mkdir "$scratch/alone"
+cp "$store/Ledgerwick.sqlite" "$scratch/alone/"
+version="$(sqlite3 "$scratch/alone/Ledgerwick.sqlite" 'PRAGMA user_version')"
+tables="$(sqlite3 "$scratch/alone/Ledgerwick.sqlite" "SELECT count(*) FROM sqlite_master WHERE type = 'table'")"
+[ "$version" -gt 0 ] && [ "$tables" -gt 0 ] ||
+    fail "Ledgerwick.sqlite alone holds schema version $version and $tables tables"
+
+start 2
+for _ in $(seq 50); do
+    [ "$(client)" = "$given" ] && break
+    sleep 0.1
+done
+[ "$(client)" = "$given" ] || fail "the window came back as $(client), was left as $given"
+close_window
+echo "desktop-window-check: $layout fits, keeps its place and size, and leaves the store in one file"
