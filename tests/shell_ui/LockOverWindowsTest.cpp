@@ -156,13 +156,14 @@ protected:
         return shown;
     }
 
-    // Keys as the keyboard sends them: to whatever has the focus.
-    static void typeKeys(const QString& keys)
+    // Keys as the keyboard sends them: to whatever has the focus, which must be the passcode
+    // view's (the window manager hands the focus back a moment after the other windows went).
+    void typeKeys(const QString& keys)
     {
         for (const QChar key : keys) {
-            QWidget* focused = QApplication::focusWidget();
-            ASSERT_NE(focused, nullptr);
-            QTest::keyClick(focused, key.toLatin1());
+            ASSERT_TRUE(waitUntil([&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }, 10000))
+                << "the keys go to the passcode view";
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
         }
     }
 
@@ -203,11 +204,11 @@ TEST_F(LockOverWindowsTest, ASheetAndItsAlertAreGoneUnderTheLockAndComeBackWithT
     AlertWindow* wrong = visibleAlerts().front();
     EXPECT_EQ(wrong->messageText(), Localized(QStringLiteral("InvalidPassCode")));
     QTest::mouseClick(wrong->findChild<QPushButton*>(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return lock.passCode()->passCodeITextItem(1)->hasFocus(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return lock.passCode()->passCodeITextItem(1)->hasFocus(); }, 10000));
     typeKeys(QStringLiteral("1357"));
 
     EXPECT_FALSE(lock.isPassCodeViewShown());
-    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
     EXPECT_EQ(sheet->field->text(), QStringLiteral("Молоко"));
     EXPECT_EQ(sheet->appeared, 1) << "the sheet's screen heard nothing of the lock";
     EXPECT_EQ(visibleAlerts().size(), 2) << "the sheet's alert and the one asked for meanwhile";
@@ -226,7 +227,7 @@ TEST_F(LockOverWindowsTest, APopoverComesBackAfterTheCoverAndAMenuIsClosed)
     EXPECT_EQ(root->presentedViewController(), popover) << "hidden, not dismissed";
     comeBack(5);
     EXPECT_FALSE(lock.isCovered());
-    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return popover->isVisible(); }));
     EXPECT_EQ(popover->field->text(), QStringLiteral("12"));
     root->dismiss();
 
@@ -256,7 +257,7 @@ TEST_F(LockOverWindowsTest, TheFingerprintCoverStaysWhenTheWindowComesBackWhileT
 
     reader.answer(Authenticator::Result::success);
     ASSERT_TRUE(waitUntil([&] { return !lock.isCovered(); }));
-    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
     EXPECT_EQ(sheet->field->text(), QStringLiteral("7"));
     EXPECT_TRUE(exits.isEmpty());
 }

@@ -306,14 +306,15 @@ TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheet
     EXPECT_FALSE(sheet->isVisible()) << "nothing hides the new code's fields";
     const auto typeCode = [&lock] {
         for (const char digit : {'2', '4', '6', '8'}) {
-            ASSERT_TRUE(lock.passCode()->isAncestorOf(QApplication::focusWidget()));
+            // The window manager hands the focus back a moment after the sheet went.
+            ASSERT_TRUE(waitUntil([&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }, 10000));
             QTest::keyClick(QApplication::focusWidget(), digit);
         }
     };
     typeCode();
     QTest::mouseClick(lock.passCode()->buttonNewPassCode(), Qt::LeftButton);
     EXPECT_TRUE(PassCodeStore::matches(QStringLiteral("2468")));
-    EXPECT_TRUE(sheet->isVisible()) << "the sheet is back once the code is set";
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); })) << "the sheet is back once the code is set";
 
     LedgerwickAppDelegate& delegate = app->shell.appDelegate();
     delegate.applicationWillResignActive();
@@ -324,7 +325,7 @@ TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheet
     EXPECT_FALSE(sheet->isVisible()) << "the switch is out of reach while locked";
     typeCode();
     EXPECT_FALSE(lock.isPassCodeViewShown());
-    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
     EXPECT_TRUE(PassCodeStore::isSet());
 
     PassCodeStore::remove();

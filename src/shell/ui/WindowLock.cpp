@@ -54,10 +54,21 @@ void WindowLock::removeBackgroundView()
 
 void WindowLock::followLayers()
 {
-    if (cover_ || isPassCodeViewShown())
+    if (isLocked()) {
         curtain_.draw();
-    else
-        curtain_.lift();
+        return;
+    }
+    // Not before the lock has finished: the cover often goes just before the passcode view
+    // comes, and the windows must not show in between.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!isLocked())
+            curtain_.lift();
+    }, Qt::QueuedConnection);
+}
+
+bool WindowLock::isLocked() const
+{
+    return cover_ || isPassCodeViewShown();
 }
 
 bool WindowLock::isPassCodeAlert(const QWidget& window) const

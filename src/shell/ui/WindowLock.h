@@ -40,8 +40,9 @@ protected:
 
 private:
     void raiseLayers();
-    // The curtain is drawn exactly while a layer is up.
+    // The curtain is drawn while a layer is up, and lifted once none is left.
     void followLayers();
+    bool isLocked() const;
     bool isPassCodeAlert(const QWidget& window) const;
 
     QWidget& content_;
