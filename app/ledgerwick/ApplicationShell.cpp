@@ -144,6 +144,10 @@ ViewController* ApplicationShell::makeTabBar(BaseFinancesDS::Context entry, Scre
                                       {syncScreen_, Localized(QStringLiteral("Синхронизация"))}},
                                      more_);
     tabs_->setBalanceRefresh([this] { return balanceScreen_->refreshBalance(); });
+    tabs_->setChangeUser([this, history] {
+        balanceScreen_->changeUser();
+        history->changeUser();
+    });
     tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] { return makeSettings(sms, running); });
     actions_->setMainScreen(tabs_);
     return tabs_;
@@ -170,18 +174,19 @@ ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry
         editor->setFastOperationToOpen(templateIndex);
         return editor;
     };
-    // A screen of the main menu is one line here: its row's name, its title, its sheet's size
-    // and how it is made.
+    // A screen of the main menu is one line here, in the menu's order: its row's name, its
+    // title, its sheet's size, how it is made, and whether it is kept (the settings screen is
+    // one for the container's life, across logouts).
     SyncCoreDataStorage& writer = balanceStores_.writer;
     std::vector<HalfSplitController::FormSheet> sheets{
-        {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), QSize(375, 500),
-         [this, sms, running = entry.synchronizationRunning] { return makeSettings(sms, running); }},
         {QStringLiteral("exportEntry"), Localized(QStringLiteral("Экспорт данных")), QSize(375, 360),
          [&writer] { return new ExportViewController(writer); }},
         {QStringLiteral("messageEntry"), Localized(QStringLiteral("MessageToDeveloper")), QSize(375, 370),
          [] { return new ToDevelopersViewController(thisDevice()); }},
         {QStringLiteral("aboutEntry"), Localized(QStringLiteral("О программе")), QSize(375, 360),
-         [] { return new DescriptionViewController(QCoreApplication::applicationVersion()); }}};
+         [] { return new DescriptionViewController(QCoreApplication::applicationVersion()); }},
+        {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), QSize(375, 500),
+         [this, sms, running = entry.synchronizationRunning] { return makeSettings(sms, running); }, true}};
     // An entry of the account menu is one line here.
     std::vector<MenuController::Item> account{
         {QStringLiteral("deleteAccountEntry"), Localized(QStringLiteral("Delete account")), [this] { showDeleteAccount(); }, true},

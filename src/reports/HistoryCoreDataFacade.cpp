@@ -25,6 +25,11 @@ StoreResult<std::optional<RecordDetails>> detailsOf(SqliteConnection& db, Histor
     return std::optional<RecordDetails>(std::move(details));
 }
 
+QByteArray iconOf(const RecordDetails& record)
+{
+    return record.account ? record.account->iconData : QByteArray();
+}
+
 } // namespace
 
 StoreResult<std::vector<HistoryRow>> HistoryCoreDataFacade::getRecordsForDateRangeAndOperationTypes(
@@ -53,7 +58,7 @@ StoreStatus HistoryCoreDataFacade::appendRecords(std::vector<HistoryRow>& rows, 
         return unreadable();
     for (const Record& record : *records) {
         LW_TRY_ASSIGN(details, read.names.details(record));
-        rows.push_back({details.getExpenseObject(), record.pk});
+        rows.push_back({details.getExpenseObject(), record.pk, iconOf(details)});
     }
     return {};
 }
@@ -71,14 +76,14 @@ StoreStatus HistoryCoreDataFacade::appendLinks(std::vector<HistoryRow>& rows, co
         if (!from || !to)
             continue; // a pair without both records is no operation any more
         if (linkType == RecordLinks::move) {
-            rows.push_back({RecordLinks::getMoveMoneyObject(*from, *to), from->record.pk});
+            rows.push_back({RecordLinks::getMoveMoneyObject(*from, *to), from->record.pk, iconOf(*from)});
             continue;
         }
         ChangeMoneyObject change = RecordLinks::getChangeMoneyObject(*from, *to);
         // The exchange row names the place it happened at.
         change.repositoryFrom = from->account ? from->account->name : QString();
         change.repositoryFromId = from->account ? from->account->moId : 0;
-        rows.push_back({std::move(change), from->record.pk});
+        rows.push_back({std::move(change), from->record.pk, iconOf(*from)});
     }
     return {};
 }

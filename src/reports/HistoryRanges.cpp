@@ -1,5 +1,7 @@
 #include "reports/HistoryRanges.h"
 
+#include <QTimeZone>
+
 namespace {
 
 DateRange daysFrom(const QDate& first, qint64 days)
@@ -73,7 +75,12 @@ QDateTime HistoryRanges::dateInRange(const DateRange& range)
 QDateTime HistoryRanges::shiftedByDays(const QDateTime& date, int days)
 {
     const QDateTime local = date.toLocalTime();
-    return QDateTime(local.date().addDays(days), local.time());
+    const QDate day = local.date().addDays(days);
+    const QDateTime shifted(day, local.time());
+    if (shifted.isValid())
+        return shifted;
+    // The time lies in the hour skipped that day: the change itself is the first time after it.
+    return QTimeZone::systemTimeZone().nextTransition(day.startOfDay()).atUtc.toLocalTime();
 }
 
 QDateTime HistoryRanges::shiftedByMonths(const QDateTime& date, int months)

@@ -23,7 +23,8 @@ public:
     // The instant halfway through the range (noon of an ordinary day).
     static QDateTime dateInRange(const DateRange& range);
 
-    // Whole calendar days, keeping the time of day.
+    // Whole calendar days, keeping the time of day; a time the spring clock change skips on the
+    // day reached becomes the first time after the gap.
     static QDateTime shiftedByDays(const QDateTime& date, int days);
     // The first day of the month so many months on, at 00:00 (the day of the month is dropped).
     static QDateTime shiftedByMonths(const QDateTime& date, int months);

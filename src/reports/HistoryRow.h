@@ -1,7 +1,8 @@
 #pragma once
 // One operation of the day history: an expense or income, a transfer or an exchange, as the row
 // objects of the store give them, with the internal key of its (outgoing) record, by which a
-// delete names it whatever id the service gave it meanwhile.
+// delete names it whatever id the service gave it meanwhile, and the icon of its (outgoing)
+// record's place.
 #include "store/entities/ChangeMoneyObject.h"
 #include "store/entities/ExpenseObject.h"
 #include "store/entities/MoveMoneyObject.h"
@@ -14,6 +15,7 @@ struct HistoryRow {
 
     std::variant<ExpenseObject, MoveMoneyObject, ChangeMoneyObject> object;
     qint64 recordPk = 0;
+    QByteArray placeIcon = {}; // empty: the place has none
 
     const ExpenseObject* expense() const { return std::get_if<ExpenseObject>(&object); }
     const MoveMoneyObject* move() const { return std::get_if<MoveMoneyObject>(&object); }

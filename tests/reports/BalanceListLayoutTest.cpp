@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 BalanceRow rowWithLines(size_t lines, bool closed)
@@ -43,12 +45,17 @@ TEST(BalanceAmountText, GroupsThousandsAndKeepsTwoFractionDigits)
     } cases[] = {
         {0.0, "0", "00"},         {1234567.891, "1 234 567", "89"}, {-1000.5, "-1 000", "50"},
         {999.999, "1 000", "00"}, {-0.001, "0", "00"},              {123.4, "123", "40"},
+        // A recalculation whose rates overflow: a dash, never a huge or negative number.
+        {std::numeric_limits<double>::infinity(), "—", ""}, {-std::numeric_limits<double>::infinity(), "—", ""},
+        {std::numeric_limits<double>::quiet_NaN(), "—", ""}, {1e300, "—", ""},
     };
     for (const Case& c : cases) {
         const auto parts = BalanceAmountText::split(c.sum);
         EXPECT_EQ(parts.whole, c.whole) << c.sum;
         EXPECT_EQ(parts.fraction, c.fraction) << c.sum;
     }
+    EXPECT_EQ(BalanceAmountText::text(-1000.5), "-1 000.50");
+    EXPECT_EQ(BalanceAmountText::text(std::numeric_limits<double>::infinity()), "—");
 }
 
 } // namespace

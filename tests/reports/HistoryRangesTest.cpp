@@ -120,6 +120,12 @@ TEST_F(HistoryRangesTest, StepsFollowTheCalendar)
         {HistoryRanges::shiftedByDays(localTime(2026, 3, 30, 0, 30), -1), "2026-03-29 00:30"},
         {HistoryRanges::shiftedByDays(localTime(2026, 10, 24, 23, 30), 1), "2026-10-25 23:30"},
         {HistoryRanges::shiftedByDays(localTime(2026, 10, 20, 0, 0), 7), "2026-10-27 00:00"},
+        // A day or week step into the hour the spring change skips lands where the gap ends; one
+        // into the repeated autumn hour keeps its time.
+        {HistoryRanges::shiftedByDays(localTime(2026, 3, 28, 2, 30), 1), "2026-03-29 03:00"},
+        {HistoryRanges::shiftedByDays(localTime(2026, 3, 30, 2, 0), -1), "2026-03-29 03:00"},
+        {HistoryRanges::shiftedByDays(localTime(2026, 3, 22, 2, 15), 7), "2026-03-29 03:00"},
+        {HistoryRanges::shiftedByDays(localTime(2026, 10, 24, 2, 30), 1), "2026-10-25 02:30"},
         // A month step drops the day: 31 January goes to 1 February, not to 3 March.
         {HistoryRanges::shiftedByMonths(localTime(2026, 1, 31, 18, 0), 1), "2026-02-01 00:00"},
         {HistoryRanges::shiftedByMonths(localTime(2026, 1, 31, 18, 0), -1), "2025-12-01 00:00"},

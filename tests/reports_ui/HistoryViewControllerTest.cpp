@@ -9,8 +9,14 @@
 #include "entry/BaseFinancesDS.h"
 #include "entry/SavedSelections.h"
 #include "entry/ui/FinanceViewController.h"
+#include "fakes/ManualClock.h"
+#include "foundation/DateFormatRU.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "entry/ui/KalViewController.h"
+#include "platform/ui/CalendarGrid.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
@@ -20,15 +26,19 @@
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/ScratchDir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -155,6 +165,29 @@ protected:
         return 0;
     }
 
+    // The date picker opened from the date, moved to the day's month and the day tapped.
+    void pickDate(const QDate& date)
+    {
+        QTest::mouseClick(history->dateLabel(), Qt::LeftButton, {}, history->dateLabel()->rect().center());
+        KalViewController* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                for (auto* shown : top->findChildren<KalViewController*>())
+                    picker = shown->isVisible() ? shown : picker;
+            }
+            return picker != nullptr;
+        })) << "the date picker opened";
+        QAbstractButton* day = nullptr;
+        const char* towards = date < picker->selectedDate() ? "previousMonthButton" : "nextMonthButton";
+        for (int month = 0; month < 2 && !(day = picker->calendar()->buttonForDate(date)); ++month) {
+            auto* step = picker->findChild<QPushButton*>(towards);
+            QTest::mouseClick(step, Qt::LeftButton, {}, step->rect().center());
+        }
+        ASSERT_NE(day, nullptr);
+        QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
+        loaded();
+    }
+
     bool syncRunning = false;
     std::unique_ptr<EngineDevice> device;
     std::unique_ptr<Screens> screens;
@@ -206,7 +239,7 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
     EXPECT_EQ(history->selectedPeriod(), 0);
     EXPECT_EQ(history->selectedStrategy()->selectedDate(), QDateTime(tenth, QTime(12, 0)));
     ASSERT_EQ(rows(), 3);
-    EXPECT_TRUE(text(0).startsWith("13:00")) << text(0).toStdString();
+    EXPECT_TRUE(text(0).startsWith(DateFormatRU::smartDate1(tenth.startOfDay()) + " 13:00")) << text(0).toStdString();
     EXPECT_EQ(detail(0), "20 000.00 Руб");
     EXPECT_TRUE(text(1).contains("Коммунальные услуги")) << text(1).toStdString();
     EXPECT_EQ(detail(2), "-4 500.00 Руб");
@@ -271,4 +304,64 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
     EXPECT_EQ(detail(0), Localized("список пуст"));
     for (const Record& record : device->records())
         EXPECT_NE(record.operationDate.date(), tenth) << record.comment.toStdString();
+}
+
+// A load that cannot read the store says so in every period, instead of an empty day ("список
+// пуст") or sums of 0.00 that read as a period without operations.
+TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
+{
+    ScratchDir broken;
+    QFile store(broken.file("Ledgerwick.sqlite"));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(QByteArray(4096, 'x'));
+    store.close();
+    HistoryViewController unreadable({screens->storage, broken.path(), [] { return false; }});
+    unreadable.resize(375, 667);
+    unreadable.setVisible(true);
+    history = &unreadable;
+    for (int period = 0; period < 4; ++period) {
+        SCOPED_TRACE(period);
+        QWidget* segment = unreadable.segmentedControl()->buttonAt(period);
+        QTest::mouseClick(segment, Qt::LeftButton, {}, segment->rect().center());
+        ASSERT_TRUE(waitUntil([&] {
+            const BaseHistoryDS* shown = unreadable.selectedStrategy();
+            return shown && !shown->isLoading() && shown->historyArray();
+        }));
+        EXPECT_EQ(rows(), 1);
+        EXPECT_EQ(text(0), Localized("HistoryNotRead"));
+        EXPECT_TRUE(detail(0).isEmpty()) << detail(0).toStdString();
+    }
+}
+
+// A tap on the date opens the date picker; the day picked there is the day shown, its rows with
+// their day, their place's icon and an exchange's amounts as the row writes them. When the
+// system's calendar reaches a new day, the date's text moves on ("Сегодня" becomes "Вчера")
+// without a reload.
+TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
+{
+    ManualClock clock(QDateTime::currentDateTime());
+    loaded();
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate fifteenth(lastMonth.year(), lastMonth.month(), 15);
+    pickDate(fifteenth);
+    EXPECT_EQ(history->selectedStrategy()->selectedDate().date(), fifteenth);
+    EXPECT_EQ(history->dateLabel()->text(), DateFormatRU::smartDate(fifteenth.startOfDay()));
+    // The dollars bought with the card's roubles, at 11:00: the row names the day and the card,
+    // shows the card's icon, and writes both amounts whole toward zero, ungrouped, with full currency names.
+    int bought = -1;
+    for (int row = 0; row + 1 < rows(); ++row)
+        bought = detail(row).contains("→") ? row : bought;
+    ASSERT_GE(bought, 0);
+    EXPECT_TRUE(text(bought).startsWith(DateFormatRU::smartDate1(fifteenth.startOfDay()) + " 11:00  Карта"))
+        << text(bought).toStdString();
+    EXPECT_EQ(detail(bought), "-9000.00 Рубль → 100.00 Доллар, Курс: 90.00");
+    EXPECT_FALSE(history->tableView()->tableModel()->indexForRow({0, bought}).data(Qt::DecorationRole).isNull())
+        << "the card's icon";
+
+    pickDate(QDate::currentDate());
+    ASSERT_EQ(history->dateLabel()->text(), Localized("Сегодня"));
+    clock.advanceSeconds(24 * 3600);
+    NotificationCenter::defaultCenter().post(NotificationNames::updateDate);
+    EXPECT_EQ(history->dateLabel()->text(), Localized("Вчера"));
+    EXPECT_FALSE(history->selectedStrategy()->isLoading()) << "the text alone changed";
 }

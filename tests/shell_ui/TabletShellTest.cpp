@@ -4,8 +4,8 @@
 // synchronisation screen's result during real runs, a manual run letting go of the operation
 // screen's day row, a link that leaves the layout alone, form
 // sheets, the passcode view in front of the settings sheet and the sheet behind the lock, new
-// screens for the next user after a logout, and the service's message asked for once the
-// introduction of SMS import is closed.
+// screens for the next user after a logout (the settings screen stays), and the service's
+// message asked for once the introduction of SMS import is closed.
 #include "ShellFixture.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
@@ -112,10 +112,10 @@ TEST_F(TabletShellTest, TheMenusLeadToTheOperationScreenBesideTheBalancePanelAnd
     EXPECT_EQ(menu->windowType(), Qt::Popup);
     EXPECT_EQ(menu->rowNamed("financesEntry"), 0);
     EXPECT_EQ(menu->rowNamed("smsEntry"), 3);
-    EXPECT_EQ(menu->rowNamed("settingsEntry"), 4);
-    EXPECT_EQ(menu->rowNamed("exportEntry"), 5);
-    EXPECT_EQ(menu->rowNamed("messageEntry"), 6);
-    EXPECT_EQ(menu->rowNamed("aboutEntry"), 7);
+    EXPECT_EQ(menu->rowNamed("exportEntry"), 4);
+    EXPECT_EQ(menu->rowNamed("messageEntry"), 5);
+    EXPECT_EQ(menu->rowNamed("aboutEntry"), 6);
+    EXPECT_EQ(menu->rowNamed("settingsEntry"), 7);
     EXPECT_EQ(menu->size(), QSize(MenuController::width, 8 * MenuController::rowHeight));
     tapRow(*menu, "reportsEntry");
     auto* history = qobject_cast<HistoryViewController*>(split.centrController());
@@ -255,6 +255,10 @@ TEST_F(TabletShellTest, AfterALogoutTheNextUserGetsNewScreens)
     QPointer<ViewController> finance = split.financeController();
     QPointer<ViewController> history = split.historyController();
     QPointer<ViewController> panel = split.compriseBalanceController();
+    choose(split, "settingsEntry");
+    ASSERT_NE(split.popoverCentr(), nullptr);
+    QPointer<SettingsViewController> settings = split.popoverCentr()->findChild<SettingsViewController*>();
+    ASSERT_FALSE(settings.isNull());
 
     MenuController* account = openedMenu(split.accountMenuButton(), split);
     ASSERT_NE(account, nullptr);
@@ -270,6 +274,12 @@ TEST_F(TabletShellTest, AfterALogoutTheNextUserGetsNewScreens)
     EXPECT_NE(split.leftController(), nullptr);
     EXPECT_EQ(split.leftController(), split.financeController());
     EXPECT_TRUE(split.rightController()->isVisible());
+    // The settings screen is the one the first user had.
+    ASSERT_FALSE(settings.isNull());
+    choose(split, "settingsEntry");
+    ASSERT_NE(split.popoverCentr(), nullptr);
+    EXPECT_EQ(split.popoverCentr()->findChild<SettingsViewController*>(), settings.data());
+    EXPECT_TRUE(settings->isVisible());
 }
 
 TEST_F(TabletShellTest, TheServicesMessageIsAskedForOnceTheIntroductionsSheetIsClosed)

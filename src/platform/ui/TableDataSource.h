@@ -25,6 +25,7 @@ struct TableCell {
     QString detailText;
     QIcon image;
     QColor textColor; // invalid: the style's colour
+    QColor detailTextColor; // invalid: the style's muted colour
     Accessory accessory = Accessory::None;
     bool selectable = true;
     int indentationLevel = 0;

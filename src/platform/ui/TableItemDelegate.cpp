@@ -73,8 +73,11 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, mark);
         right.adjust(0, 0, -accessoryWidth, 0);
     }
-    if (!detail.isEmpty())
+    if (!detail.isEmpty()) {
+        if (const QVariant color = index.data(TableModel::DetailColorRole); color.isValid())
+            painter->setPen(color.value<QColor>());
         painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, detail);
+    }
     painter->restore();
 }
 

@@ -91,6 +91,8 @@ QVariant TableModel::cellData(const IndexPath& indexPath, int role) const
         return cell.image.isNull() ? QVariant() : QVariant(cell.image);
     case Qt::ForegroundRole:
         return cell.textColor.isValid() ? QVariant(cell.textColor) : QVariant();
+    case DetailColorRole:
+        return cell.detailTextColor.isValid() ? QVariant(cell.detailTextColor) : QVariant();
     case AccessoryRole:
         return static_cast<int>(cell.accessory);
     case IndentationLevelRole:

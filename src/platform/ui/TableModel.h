@@ -15,6 +15,7 @@ public:
         IsHeaderRole,
         IndentationLevelRole,
         GroupRole,
+        DetailColorRole,
     };
 
     explicit TableModel(QObject* parent = nullptr);

@@ -184,6 +184,7 @@ void ViewController::dismiss(std::function<void()> completion)
         return;
     }
     ViewController* screen = presented_;
+    presentedWillGo(screen);
     // Links go first, so the hide below is not taken for a popover closed from outside.
     presented_ = nullptr;
     screen->presenting_ = nullptr;

@@ -27,8 +27,7 @@ namespace {
 // "1 234.56 RUB": the amount and the first three characters of the currency's name.
 QString lineText(const SubBalanceObject& line)
 {
-    const auto parts = BalanceAmountText::split(line.sum);
-    return parts.whole + "." + parts.fraction + " " + line.currency.left(3);
+    return BalanceAmountText::text(line.sum) + " " + line.currency.left(3);
 }
 
 QColor amountColor(double sum)
@@ -62,8 +61,7 @@ BalanceRootViewController::~BalanceRootViewController()
 
 void BalanceRootViewController::viewDidLoad()
 {
-    identString_ = engine_.userIdentString();
-    collapse_ = std::make_unique<BalanceCollapseState>(identString_);
+    changeUser();
     isBalanceRecounting_ = false;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const QString name : {NotificationNames::syncFinished, NotificationNames::balanceNeedRecount})
@@ -83,6 +81,15 @@ void BalanceRootViewController::viewWillAppear()
 void BalanceRootViewController::viewWillDisappear()
 {
     NotificationCenter::defaultCenter().removeObserver(this, NotificationNames::balanceOptionsChanged);
+}
+
+void BalanceRootViewController::changeUser()
+{
+    identString_ = engine_.userIdentString();
+    collapse_ = std::make_unique<BalanceCollapseState>(identString_);
+    inputs_ = {};
+    arrayBalances_.clear();
+    tableBalance_->reloadData();
 }
 
 bool BalanceRootViewController::refreshBalance()
@@ -206,14 +213,16 @@ TableCell BalanceRootViewController::cellForRowAt(const IndexPath& indexPath) co
             if (icon.loadFromData(row.place->iconData))
                 cell.image = QIcon(icon);
         }
-        if (!row.closed && hasLine)
+        if (!row.closed && hasLine) {
             cell.detailText = lineText(row.currencies.front());
+            cell.detailTextColor = amountColor(row.currencies.front().sum);
+        }
         return cell;
     }
     cell.selectable = false;
     if (hasLine) {
         cell.detailText = lineText(row.currencies[size_t(slot->line)]);
-        cell.textColor = amountColor(row.currencies[size_t(slot->line)].sum);
+        cell.detailTextColor = amountColor(row.currencies[size_t(slot->line)].sum);
     }
     return cell;
 }

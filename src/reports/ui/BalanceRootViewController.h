@@ -46,6 +46,9 @@ public:
     // What runs after every load (the application imports the widget's payments).
     void setAfterLoad(std::function<void()> afterLoad) { afterLoad_ = std::move(afterLoad); }
 
+    // The user now logged in: that user's collapsed rows and target currency, the list emptied
+    // until the next load. A phone's tabs are made before anyone logs in and serve every user.
+    void changeUser();
     // True when nothing was started (the view is not loaded, or a refresh is under way).
     bool refreshBalance();
     bool isBalanceRecounting() const { return isBalanceRecounting_; }

@@ -1,7 +1,12 @@
 #include "reports/ui/HistoryCells.h"
 
 #include "foundation/BaseVCCategory.h"
+#include "foundation/DateFormatRU.h"
 #include "platform/Localization.h"
+
+#include <QPixmap>
+
+#include <cmath>
 
 namespace {
 
@@ -21,13 +26,21 @@ QString sumsText(const std::vector<CurrencySum>& sums)
     return lines.join(QStringLiteral(", "));
 }
 
-// "HH:mm  text — comment".
-QString described(const QString& time, const QString& text, const QString& comment)
+// "<day> HH:mm  text — comment".
+QString described(const HistoryRow& row, const QString& time, const QString& text, const QString& comment)
 {
-    QString line = time.left(5) + QStringLiteral("  ") + text;
+    QString line = DateFormatRU::smartDate1(row.date()) + QLatin1Char(' ') + time.left(5) + QStringLiteral("  ") + text;
     if (!comment.isEmpty())
         line += QStringLiteral(" — ") + comment;
     return line;
+}
+
+// An exchange's amount as its row writes it: the whole part, toward zero and ungrouped, then the
+// two fraction digits ("-1234.56").
+QString exchangeAmount(double amount)
+{
+    return Localization::format(QStringLiteral("%.0f."), {QString::number(std::trunc(amount), 'f', 0)}) +
+           BaseVCCategory::makeSumStringArr(amount).value(1);
 }
 
 } // namespace
@@ -44,22 +57,34 @@ TableCell HistoryCells::waiting()
     return cell;
 }
 
+TableCell HistoryCells::notRead()
+{
+    TableCell cell;
+    cell.selectable = false;
+    cell.text = Localized(QStringLiteral("HistoryNotRead"));
+    cell.textColor = red;
+    return cell;
+}
+
 TableCell HistoryCells::operation(const HistoryRow& row)
 {
     TableCell cell;
     cell.accessory = TableCell::Accessory::DisclosureIndicator;
+    QPixmap icon;
+    if (icon.loadFromData(row.placeIcon))
+        cell.image = QIcon(icon);
     if (const ExpenseObject* expense = row.expense()) {
-        cell.text = described(expense->time, expense->category, expense->comment) + QStringLiteral(" · ") +
+        cell.text = described(row, expense->time, expense->category, expense->comment) + QStringLiteral(" · ") +
                     expense->repository;
         cell.detailText = lineText(expense->sum, expense->currency);
         cell.textColor = expense->sum < 0 ? red : green;
     } else if (const ChangeMoneyObject* change = row.change()) {
-        cell.text = described(change->time, change->repositoryFrom, change->comment);
-        cell.detailText = lineText(-change->sum, change->currency) + QStringLiteral(" → ") +
-                          lineText(change->sumIn, change->currencyIn) + QStringLiteral(", ") +
+        cell.text = described(row, change->time, change->repositoryFrom, change->comment);
+        cell.detailText = exchangeAmount(change->sum) + QLatin1Char(' ') + change->currency + QStringLiteral(" → ") +
+                          exchangeAmount(change->sumIn) + QLatin1Char(' ') + change->currencyIn + QStringLiteral(", ") +
                           Localization::format(QStringLiteral("Курс: %.2f"), {QString::number(change->exchange, 'f', 2)});
     } else if (const MoveMoneyObject* move = row.move()) {
-        cell.text = described(move->time, move->repositoryFrom + QStringLiteral(" → ") + move->repositoryTo, move->comment);
+        cell.text = described(row, move->time, move->repositoryFrom + QStringLiteral(" → ") + move->repositoryTo, move->comment);
         cell.detailText = lineText(-move->sum, move->currency);
     }
     return cell;

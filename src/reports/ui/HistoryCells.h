@@ -3,7 +3,8 @@
 // income (time, category, comment and place, the signed amount in red or green), a transfer
 // (its two places and the amount moved) or an exchange (its place, the amounts sold and bought
 // and the rate) of the day view; a sub-period of the coarser views with its sums per currency
-// (0 in the default currency when it has none); and the total rows ("Итого: ").
+// (0 in the default currency when it has none); the total rows ("Итого: "); and the one row of a
+// load that could not read the store, which says so instead of showing an empty period.
 #include "platform/ui/TableDataSource.h"
 #include "reports/CurrencySum.h"
 #include "reports/HistoryRow.h"
@@ -13,6 +14,7 @@
 class HistoryCells {
 public:
     static TableCell waiting();
+    static TableCell notRead();
     static TableCell operation(const HistoryRow& row);
     // The day's total, or "список пуст" for a day without operations.
     static TableCell dayTotal(const std::vector<CurrencySum>& sums);

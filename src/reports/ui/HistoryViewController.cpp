@@ -1,11 +1,14 @@
 #include "reports/ui/HistoryViewController.h"
 
+#include "entry/ui/KalViewController.h"
+#include "foundation/GlobalState.h"
 #include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
 #include "reports/DayHistoryDS.h"
 #include "reports/HistoryFilter.h"
@@ -19,6 +22,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -65,8 +69,33 @@ HistoryViewController::~HistoryViewController()
 void HistoryViewController::viewDidLoad()
 {
     fillFilterRows(HistoryFilter::dayPeriod);
-    NotificationCenter::defaultCenter().addObserver(
-        this, NotificationNames::syncFinished, [this](const Notification&) { refreshAfterSync(); }, this);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, NotificationNames::syncFinished, [this](const Notification&) { refreshAfterSync(); }, this);
+    center.addObserver(this, NotificationNames::updateDate, [this](const Notification&) { showDateTitle(); }, this);
+    dateLabel_->setCursor(Qt::PointingHandCursor);
+    dateLabel_->installEventFilter(this);
+}
+
+bool HistoryViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dateLabel_ && event->type() == QEvent::MouseButtonRelease)
+        changeDate();
+    return ViewController::eventFilter(watched, event);
+}
+
+void HistoryViewController::changeDate()
+{
+    if (!selectedStrategy_ || selectedStrategy_->isLoading())
+        return;
+    ScreenPresenter(isPad() ? ScreenPresenter::Idiom::tablet : ScreenPresenter::Idiom::phone)
+        .show(*this, new KalViewController(selectedStrategy_->selectedDate(), this), QSize(320, 264), dateLabel_);
+}
+
+void HistoryViewController::setChangedDate(const QDateTime& date)
+{
+    if (selectedStrategy_)
+        selectedStrategy_->setDateAndOperationTypes(date, std::nullopt);
+    showDateTitle();
 }
 
 void HistoryViewController::viewWillAppear()
@@ -233,6 +262,8 @@ int HistoryViewController::numberOfRowsInSection(int) const
     const HistoryContent* content = selectedStrategy_ ? selectedStrategy_->historyArray() : nullptr;
     if (!content)
         return selectedStrategy_ ? 1 : 0; // the waiting row
+    if (content->failed)
+        return 1;
     return int(rangeStrategy() ? content->ranges.size() : content->rows.size()) + 1;
 }
 
@@ -241,6 +272,8 @@ TableCell HistoryViewController::cellForRowAt(const IndexPath& indexPath) const
     const HistoryContent* content = selectedStrategy_->historyArray();
     if (!content)
         return HistoryCells::waiting();
+    if (content->failed)
+        return HistoryCells::notRead();
     const WeekHistoryDS* ranges = rangeStrategy();
     if (!ranges) {
         if (indexPath.row < int(content->rows.size()))

@@ -4,12 +4,15 @@
 // strategy fills. Each period's strategy is made the first time the period is chosen (it starts
 // at today) and keeps its own date afterwards. A day's operation opens for editing on the
 // operation screen (through the callback the application gives) or is deleted from its context
-// menu; a sub-period of the coarser views opens the next finer view at that sub-period.
+// menu; a sub-period of the coarser views opens the next finer view at that sub-period. A tap on
+// the date opens the date picker; a new day of the system's calendar renews the date's text
+// ("Сегодня" moves on) without a reload.
 //
 // Main thread only; loads run on the strategies' queues. While the shown strategy loads, the
 // period switch and the date steps are refused. Data changed elsewhere reload the shown period
 // at once when the screen is on screen, and every other period (or a hidden screen's) when it is
 // next shown.
+#include "entry/ui/SetChangedDateDelegate.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "reports/HistoryParent.h"
@@ -33,6 +36,7 @@ class WeekHistoryDS;
 
 class HistoryViewController final : public ViewController,
                                     public HistoryParent,
+                                    public SetChangedDateDelegate,
                                     public TableDataSource,
                                     public TableDelegate {
     Q_OBJECT
@@ -61,6 +65,8 @@ public:
     void selectNext();
     // The filter row chosen.
     void selectType(int row);
+    // The date picker's day: the shown period moves there.
+    void setChangedDate(const QDateTime& date) override;
 
     BaseHistoryDS* selectedStrategy() const { return selectedStrategy_; }
     int selectedPeriod() const;
@@ -84,8 +90,11 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A tap on the date: the date picker at the shown period's date.
+    void changeDate();
     void touchUpInsideSegmentIndex(int index);
     // Shows the period of the selected segment.
     void pickOne();

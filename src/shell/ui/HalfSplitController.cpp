@@ -148,7 +148,11 @@ void HalfSplitController::showFormSheet(const FormSheet& sheet)
     if (popoverCentr() && popoverCentrName_ == sheet.name)
         return;
     closePresented();
-    auto* shown = new NavigationController(sheet.make());
+    QPointer<ViewController>& kept = keptSheets_[sheet.name];
+    ViewController* screen = sheet.kept && kept ? kept.data() : sheet.make();
+    if (sheet.kept)
+        kept = screen;
+    auto* shown = new NavigationController(screen);
     shown->setObjectName(sheet.name);
     shown->setPreferredContentSize(sheet.size);
     if (!present(shown)) {
@@ -157,6 +161,17 @@ void HalfSplitController::showFormSheet(const FormSheet& sheet)
     }
     popoverCentr_ = shown;
     popoverCentrName_ = sheet.name;
+}
+
+void HalfSplitController::presentedWillGo(ViewController* presented)
+{
+    // A kept screen outlives the sheet it was shown in.
+    for (const QPointer<ViewController>& kept : std::as_const(keptSheets_)) {
+        if (kept && presented->isAncestorOf(kept)) {
+            kept->setParent(this);
+            kept->hide();
+        }
+    }
 }
 
 void HalfSplitController::closePresented()

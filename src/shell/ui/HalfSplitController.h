@@ -13,6 +13,7 @@
 #include "shell/MainScreenEntries.h"
 #include "shell/ui/MenuController.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -35,12 +36,14 @@ public:
         // The widget's templates' editor, open on the template with that index.
         std::function<ViewController*(qint64)> fastOperations;
     };
-    // A screen of the main menu shown as a form sheet of `size`; `name` names its menu row.
+    // A screen of the main menu shown as a form sheet of `size`; `name` names its menu row. A
+    // kept screen is made once and shown again each time, across logouts too (the settings).
     struct FormSheet {
         QString name;
         QString display;
         QSize size;
         std::function<ViewController*()> make;
+        bool kept = false;
     };
     static constexpr int historyWidth = 512;
 
@@ -77,6 +80,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void presentedWillGo(ViewController* presented) override;
 
 private:
     std::vector<MenuController::Item> mainMenuItems();
@@ -96,6 +100,8 @@ private:
     QPointer<ViewController> smsHistory_;
     QPointer<ViewController> popoverCentr_;
     QString popoverCentrName_;
+    // The kept form sheets' screens by their names, held here while no sheet shows them.
+    QHash<QString, QPointer<ViewController>> keptSheets_;
     QPushButton* mainMenuButton_;
     QPushButton* accountMenuButton_;
 };

@@ -32,6 +32,8 @@ void RootTabBarController::viewWillAppear()
     // The forms are made again for the user now logged in (their currency, places and
     // remembered choices are that user's) before a waiting link fills one in.
     finance_->cleanStrategies();
+    if (changeUser_)
+        changeUser_();
     AppURLParser::sharedParser().onRootTabBarControllerViewDidLoad();
 }
 

@@ -3,7 +3,8 @@
 // application gives in their order, and the More tab last. Each tab has its own navigation
 // stack. It is the main screen GlobalActions forwards to: a link's amount selects the operation
 // screen at the root of its stack, and a logout resets the operation screen's forms. Each time
-// it appears (after a login) the operation screen is made for the logged-in user and a link
+// it appears (after a login) the operation screen and the other tabs are made over for the
+// logged-in user (they were made before anyone logged in and serve each user in turn) and a link
 // that arrived earlier runs. The settings (the widget's template link, the SMS settings) open
 // on the More tab's stack.
 // A bought shopping-list item comes to the operation screen as an expense, and the More tab
@@ -41,6 +42,8 @@ public:
     void resetTabBarForPurchase();
     // The balance screen's refresh: true when it started nothing (none yet: nothing started).
     void setBalanceRefresh(std::function<bool()> refresh) { balanceRefresh_ = std::move(refresh); }
+    // What the other tabs do for the user now logged in, each time the tab bar appears.
+    void setChangeUser(std::function<void()> changeUser) { changeUser_ = std::move(changeUser); }
     // Makes a settings screen (the shell knows its stores and hooks).
     void setSettingsMaker(std::function<SettingsViewController*()> make) { makeSettings_ = std::move(make); }
     // The More tab with the settings screen on top of its stack: the one already there, else a
@@ -61,5 +64,6 @@ private:
     FinanceViewController* finance_;
     NavigationController* financeNavigation_;
     std::function<bool()> balanceRefresh_;
+    std::function<void()> changeUser_;
     std::function<SettingsViewController*()> makeSettings_;
 };

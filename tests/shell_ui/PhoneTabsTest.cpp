@@ -1,0 +1,145 @@
+// The phone's tabs across users: they are made with the tab bar, before anyone logs in, and each
+// login makes them over for the user now logged in. One member collapses a place and steps the
+// history back a day; after a logout the other member's balance screen shows his own collapsed
+// rows (and not hers), her choice is stored under her name, and his history starts at today.
+// The header row's amount has its colour.
+#include "shell_ui/ShellFixture.h"
+
+#include "foundation/UserStateKeys.h"
+#include "platform/Localization.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+#include "reports/BaseHistoryDS.h"
+#include "reports/ui/HistoryViewController.h"
+#include "shell/WhatsNewStorage.h"
+#include "shell/ui/RootTabBarController.h"
+#include "support/EventLoop.h"
+
+#include <QAction>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class PhoneTabsTest : public ShellScreensTest {
+protected:
+    void SetUp() override
+    {
+        ShellScreensTest::SetUp();
+        // No message of the service comes over the tabs.
+        service.withData([](StandinData& data) { data.setWhatsNew(QJsonObject()); });
+    }
+    void TearDown() override
+    {
+        // The next test of the process finds the message not asked for today and no rows
+        // collapsed by these users.
+        WhatsNewStorage(UserDefaults::standard()).reset();
+        for (const QString& ident : touched)
+            UserStateDictionary::setValueForKey(ident, UserStateKeys::balanceCollapsedRows, QVariant());
+        ShellScreensTest::TearDown();
+    }
+    QStringList touched;
+
+    static void press(QWidget* control)
+    {
+        ASSERT_NE(control, nullptr);
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+    static void tapTab(RootTabBarController& tabs, int index)
+    {
+        QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
+    }
+    static void tapRow(TableView* table, int row)
+    {
+        const QModelIndex index = table->tableModel()->indexForRow({0, row});
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+    }
+
+    void logIn(ShellDevice& app, const QString& email)
+    {
+        app.login().textLogin()->setText(email);
+        app.login().textPassword()->setText(password);
+        press(app.login().findChild<QPushButton*>("enterButton"));
+        ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+        // The introduction of SMS import put away.
+        ASSERT_TRUE(waitUntil([&] { return app.shell.tabs().isVisible(); }));
+    }
+    void logOut(ShellDevice& app)
+    {
+        RootTabBarController& tabs = app.shell.tabs();
+        tapTab(tabs, tabs.moreIndex());
+        tabs.viewControllerAt(tabs.moreIndex())->findChild<QAction*>("logoutItem")->trigger();
+        const QString question = Localized("Вы уверены что хотите сменить пользователя?");
+        ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(question).has_value(); }));
+        alerts.press(*visibleAlertWith(question), Localized("Да"));
+        ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+    }
+    // The balance tab with its list loaded (the first place's header is the table's first row).
+    static void showBalances(ShellDevice& app)
+    {
+        tapTab(app.shell.tabs(), 1);
+        EXPECT_TRUE(waitUntil([&] {
+            const auto& rows = app.shell.balanceScreen().arrayBalances();
+            return !rows.empty() && !rows.front().isTotal() && !app.shell.balanceScreen().isBalanceRecounting();
+        }));
+    }
+    static QString firstPlaceKey(ShellDevice& app) { return app.shell.balanceScreen().arrayBalances().front().key(); }
+    static HistoryViewController* history(ShellDevice& app)
+    {
+        return app.shell.tabs().viewControllerAt(2)->findChild<HistoryViewController*>();
+    }
+    static QLabel* historyDate(ShellDevice& app) { return history(app)->dateLabel(); }
+    // The history tab with its period loaded.
+    static void showHistory(ShellDevice& app)
+    {
+        tapTab(app.shell.tabs(), 2);
+        EXPECT_TRUE(waitUntil([&] {
+            const BaseHistoryDS* shown = history(app)->selectedStrategy();
+            return shown && !shown->isLoading();
+        }));
+    }
+};
+
+TEST_F(PhoneTabsTest, EachLoginMakesTheBalanceAndHistoryTabsOverForTheUserNowLoggedIn)
+{
+    ShellDevice app;
+    logIn(app, annaEmail);
+    const QString anna = app.device.engine().userIdentString();
+    touched << anna;
+    showBalances(app);
+    const QString key = firstPlaceKey(app);
+    const QModelIndex header = app.shell.balanceScreen().tableBalance()->tableModel()->indexForRow({0, 0});
+    EXPECT_TRUE(header.data(TableModel::DetailColorRole).value<QColor>().isValid()) << "the header's amount has its colour";
+    tapRow(app.shell.balanceScreen().tableBalance(), 0);
+    ASSERT_TRUE(app.shell.balanceScreen().arrayBalances().front().closed);
+    EXPECT_TRUE(UserStateDictionary::value(anna, UserStateKeys::balanceCollapsedRows).toMap().contains(key))
+        << "the collapsed place is stored for the user who collapsed it";
+
+    showHistory(app);
+    ASSERT_EQ(historyDate(app)->text(), Localized("Сегодня"));
+    press(app.shell.tabs().viewControllerAt(2)->findChild<QPushButton*>("prevButton"));
+    ASSERT_TRUE(waitUntil([&] { return historyDate(app)->text() == Localized("Вчера"); }));
+
+    logOut(app);
+    // The other member collapsed the total on an earlier day.
+    EngineDevice probe(borisEmail, password);
+    ASSERT_EQ(probe.login(), true);
+    const QString boris = probe.engine().userIdentString();
+    touched << boris;
+    resetCurrentUserState();
+    UserStateDictionary::setValueForKey(boris, UserStateKeys::balanceCollapsedRows,
+                                        QVariantMap{{QString::fromLatin1(BalanceRow::totalKey), true}});
+    logIn(app, borisEmail);
+    ASSERT_EQ(app.device.engine().userIdentString(), boris);
+    showBalances(app);
+    const auto& rows = app.shell.balanceScreen().arrayBalances();
+    EXPECT_FALSE(rows.front().closed) << "her collapsed place is not his";
+    EXPECT_TRUE(rows.back().closed) << "his own collapsed total is applied";
+    showHistory(app);
+    EXPECT_EQ(historyDate(app)->text(), Localized("Сегодня")) << "his history starts at today, not at her day";
+}
+
+} // namespace
