@@ -42,6 +42,9 @@
 
 int main(int argc, char** argv)
 {
+    // The account-deletion page's web engine shares the application's graphics context; it must
+    // be said before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv); // takes Qt's own options (-platform, ...) off the list
     QApplication::setApplicationName(QStringLiteral("ledgerwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ledgerwick"));

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "sync/protocol/DataProvider.h"
+#include "sync/protocol/NetworkPolicy.h"
 #include "sync/protocol/RequestBuilder.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,7 @@ void CrashReportSender::startManager()
     sent_ = stored;
     provider_ = std::make_unique<DataProvider>(this, nullptr);
     provider_->setRequest(RequestBuilder::requestSendCrashReporter(*message));
+    provider_->overConnection().setTimeoutInterval(NetworkPolicy::ruleFor(NetworkPolicy::Purpose::errorReport).timeoutMs / 1000.0);
     provider_->startConnection();
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
+#include "sync/protocol/NetworkPolicy.h"
 #include "sync/protocol/RequestBuilder.h"
 
 #include <QNetworkAccessManager>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int requestTimeoutMs = 60'000;
 constexpr int showDelayMs = 600;
 
 } // namespace
@@ -65,8 +65,7 @@ void WhatsNewCoordinator::request(const std::optional<qint64>& rememberedId)
     const std::optional<QUrl> url = messageUrl(serverAddress());
     if (!url)
         return;
-    QNetworkRequest request(*url);
-    request.setTransferTimeout(requestTimeoutMs);
+    QNetworkRequest request = *NetworkPolicy::request(NetworkPolicy::Purpose::whatsNew, *url); // carries no credentials
     request.setHeader(QNetworkRequest::UserAgentHeader, RequestBuilder::getUserAgentCompound());
     QNetworkReply* reply = network_->get(request);
     isRequestInProgress_ = true;

@@ -25,6 +25,21 @@ ScriptedFault ScriptedFault::delay(int milliseconds) {
     return fault;
 }
 
+ScriptedFault ScriptedFault::redirect(int httpStatus, const QString& location) {
+    ScriptedFault fault;
+    fault.kind = Kind::Redirect;
+    fault.httpStatus = httpStatus;
+    fault.location = location;
+    return fault;
+}
+
+ScriptedFault ScriptedFault::result(const QByteArray& text) {
+    ScriptedFault fault;
+    fault.kind = Kind::Result;
+    fault.body = text;
+    return fault;
+}
+
 ScriptedFault ScriptedFault::of(Kind kind) {
     ScriptedFault fault;
     fault.kind = kind;

@@ -1,9 +1,10 @@
 #pragma once
 // Faults a test asks the service to serve instead of (or before) the ordinary answer, per
 // method: a SOAP fault, an HTTP status, a delay, a truncated or malformed body, a reply
-// without result element or with an empty one, or a dropped connection. Methods are the SOAP
-// method names, or the channel names of the web requests ("errorReport", "receiptUpload",
-// "whatsNew", "icon", "deletePage"). Thread-safe.
+// without result element, with an empty one or with a given text, a dropped connection, or a
+// redirect. Methods are
+// the SOAP method names, or the channel names of the web requests ("errorReport",
+// "receiptUpload", "whatsNew", "icon", "deletePage", "deleteConfirm"). Thread-safe.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -21,6 +22,8 @@ struct ScriptedFault {
         MissingResult,      // an envelope without the result element
         EmptyResult,        // the result element present and empty
         DroppedConnection,  // the connection closes before any body byte
+        Redirect,           // httpStatus (a 3xx) with the Location given
+        Result,             // the method's result holding body as its text
     };
 
     Kind kind = Kind::SoapFault;
@@ -29,10 +32,13 @@ struct ScriptedFault {
     int httpStatus = 500;
     QByteArray body;
     int delayMs = 0;
+    QString location;
 
     static ScriptedFault soapFault(const QString& code, const QString& message, int httpStatus = 500);
     static ScriptedFault status(int httpStatus, const QByteArray& body = {});
     static ScriptedFault delay(int milliseconds);
+    static ScriptedFault redirect(int httpStatus, const QString& location);
+    static ScriptedFault result(const QByteArray& text);
     static ScriptedFault of(Kind kind);
 };
 

@@ -77,6 +77,10 @@ void HttpChannels::install(httplib::Server& server) {
             serve("errorReport", request, response, [] { return Reply{200, "ok"}; });
         else if (module == "v2_fileLoad" && param(request, "action") == "check_submit")
             serve("receiptUpload", request, response, [this, &request] { return receiptUpload(request); });
+        else if (module == "v2_tamLedgPrivateDeleteMain")
+            serve("deleteConfirm", request, response, [] {
+                return Reply{200, "<html><body><p>Account deleted</p></body></html>", "text/html; charset=utf-8"};
+            });
         else
             serve("unknown", request, response, notFound);
     });
@@ -87,9 +91,7 @@ void HttpChannels::install(httplib::Server& server) {
                 return Reply{200, QJsonDocument(data_.whatsNew()).toJson(QJsonDocument::Compact), "application/json"};
             });
         } else if (param(request, "module") == "v2_tamLedgPrivateDeleteMain") {
-            serve("deletePage", request, response, [] {
-                return Reply{200, "<html><body><p>Account deletion</p></body></html>", "text/html; charset=utf-8"};
-            });
+            serve("deletePage", request, response, [&request] { return deletionPage(request); });
         } else {
             serve("unknown", request, response, notFound);
         }
@@ -140,6 +142,11 @@ void HttpChannels::serve(const QString& method, const httplib::Request& request,
         response.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
+    if (fault && fault->kind == ScriptedFault::Kind::Redirect) {
+        response.status = fault->httpStatus;
+        response.set_header("Location", fault->location.toStdString());
+        return;
+    }
     if (fault && fault->kind == ScriptedFault::Kind::Delay)
         waitFor(fault->delayMs);
     send(fault ? faultReply(*fault, method, answer) : answer(), response);
@@ -167,6 +174,7 @@ HttpChannels::Reply HttpChannels::faultReply(const ScriptedFault& fault, const Q
         return {fault.httpStatus, SoapReplyWriter::fault(fault.faultCode, fault.faultString), kXml};
     case ScriptedFault::Kind::HttpStatus:
         return {fault.httpStatus, fault.body};
+
     case ScriptedFault::Kind::TruncatedBody: {
         Reply reply = answer();
         reply.body.truncate(reply.body.size() / 2);
@@ -178,11 +186,30 @@ HttpChannels::Reply HttpChannels::faultReply(const ScriptedFault& fault, const Q
         return {200, SoapReplyWriter::withoutResult(method), kXml};
     case ScriptedFault::Kind::EmptyResult:
         return {200, SoapReplyWriter::result(method, QVariant()), kXml};
+    case ScriptedFault::Kind::Result:
+        return {200, SoapReplyWriter::result(method, QString::fromUtf8(fault.body)), kXml};
     case ScriptedFault::Kind::Delay:
     case ScriptedFault::Kind::DroppedConnection:
-        break;   // handled before: the delay precedes the ordinary answer, the drop has none
+    case ScriptedFault::Kind::Redirect:
+        break;   // handled before: the delay precedes the ordinary answer, the drop and the redirect have none
     }
     return answer();
+}
+
+HttpChannels::Reply HttpChannels::deletionPage(const httplib::Request& request) {
+    // Signed in by the two headers, the page offers its button: a form posted back to the same
+    // address, which the log records as "deleteConfirm".
+    const std::string login = request.get_header_value("x-user-login");
+    if (login.empty() || request.get_header_value("x-user-password").empty())
+        return {200, "<html><body><p>Account deletion: not signed in</p></body></html>", "text/html; charset=utf-8"};
+    const QString page = QStringLiteral(
+        "<html><body><p>Account deletion</p>"
+        "<form method=\"post\" action=\"/?module=v2_tamLedgPrivateDeleteMain\">"
+        "<input type=\"hidden\" name=\"login\" value=\"%1\">"
+        "<button id=\"confirm\" type=\"submit\" style=\"width: 200px; height: 60px\">Delete my account</button>"
+        "</form></body></html>")
+        .arg(QString::fromStdString(login).toHtmlEscaped());
+    return {200, page.toUtf8(), "text/html; charset=utf-8"};
 }
 
 HttpChannels::Reply HttpChannels::soap(const SoapRequest& call) {

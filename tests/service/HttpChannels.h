@@ -1,7 +1,8 @@
 #pragma once
-// The service's HTTP side: the SOAP endpoint ("/soap/"), the error-report form and the receipt
-// upload (POST "/" with their module query), the what's-new message and the account-deletion
-// page (GET "/" with their query), and the place icons ("/img/pl<N>.png", "/gif.htm?icId=<N>").
+// The service's HTTP side: the SOAP endpoint ("/soap/"), the error-report form, the receipt
+// upload and the account-deletion page's form (POST "/" with their module query), the what's-new
+// message and the account-deletion page, whose button posts that form when the page was asked
+// for with the credential headers (GET "/" with their query), and the place icons ("/img/pl<N>.png", "/gif.htm?icId=<N>").
 // Every request is logged first; then a scripted fault for its method, if any, replaces or
 // precedes the ordinary answer. SOAP faults are answered with status 500, as SOAP 1.1
 // services do; an envelope that cannot be read, or that its method's schema refuses, gets a
@@ -49,6 +50,7 @@ private:
     void waitFor(int milliseconds);
     Reply receiptUpload(const httplib::Request& request);
     Reply icon(int iconId) const;
+    static Reply deletionPage(const httplib::Request& request);
 
     StandinData& data_;
     std::mutex& dataMutex_;

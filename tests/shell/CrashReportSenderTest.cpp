@@ -115,6 +115,22 @@ TEST_F(CrashReportUploadTest, AFailedUploadKeepsTheReportsAndTheOldTime)
     EXPECT_EQ(reports.getArrayCrashReports().size(), 1);
 }
 
+TEST_F(CrashReportUploadTest, ARedirectToAnotherHostIsNotFollowedAndTheReportsStay)
+{
+    StandinService elsewhere;
+    ASSERT_TRUE(elsewhere.start(0));
+    service.faults().add("errorReport",
+                         ScriptedFault::redirect(307, elsewhere.webHost() + "/?module=v2_start&action=ios_bug"));
+    reports.saveCrashReportAndErrorInfo(report("A", "one"));
+    CrashReportSender sender(reports, [] { return true; });
+    sender.startManager();
+    ASSERT_TRUE(waitUntil([&] { return uploads() == 1; }));
+    spinEventLoop(200);
+    EXPECT_TRUE(elsewhere.log().entries("errorReport").isEmpty());
+    EXPECT_EQ(reports.getArrayCrashReports().size(), 1);
+    EXPECT_EQ(lastTime(), 0);
+}
+
 TEST_F(CrashReportUploadTest, StoredEntriesThatAreNoReportsAreDroppedUnsent)
 {
     UserDefaults::standard().setValue("ApprovedCrashReports", QVariantList{report("A", "one"), "corrupt"});

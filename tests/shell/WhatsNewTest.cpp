@@ -46,6 +46,10 @@ TEST_F(WhatsNewTest, AnswersFollowTheRules)
 {
     const QJsonObject five{{"id", 5}, {"title", "News"}, {"text", "<p>Five</p>"}};
     const QJsonObject six{{"id", 6}, {"title", "News"}, {"text", "<p>Six</p>"}};
+    // Another origin with a message of its own, which a redirect must not reach.
+    StandinService elsewhere;
+    ASSERT_TRUE(elsewhere.start(0));
+    elsewhere.withData([&](StandinData& data) { data.setWhatsNew(six); });
     const WhatsNewCase cases[] = {
         {"asked today already", 0, 5, six, {}, false, false, 5, false},
         {"same id as yesterday's", 1, 5, five, {}, true, true, 5, false},
@@ -61,6 +65,8 @@ TEST_F(WhatsNewTest, AnswersFollowTheRules)
         {"HTTP error", 1, 5, six, ScriptedFault::status(500, "{}"), true, false, 5, false},
         {"connection dropped", 1, 5, six, ScriptedFault::of(ScriptedFault::Kind::DroppedConnection), true, false, 5,
          false},
+        {"redirected to another host", 1, 5, five, ScriptedFault::redirect(302, elsewhere.serviceUrl() + "?action=message"),
+         true, false, 5, false},
     };
     for (const WhatsNewCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -103,6 +109,7 @@ TEST_F(WhatsNewTest, AnswersFollowTheRules)
             EXPECT_EQ(shown.front().text, row.message.value("text").toString());
         }
     }
+    EXPECT_TRUE(elsewhere.log().entries("whatsNew").isEmpty());
 }
 
 TEST_F(WhatsNewTest, TheRequestGoesToTheWebRootWithTheUserAgent)

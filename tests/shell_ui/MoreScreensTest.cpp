@@ -1,20 +1,18 @@
 // The screens reached from the login screen and from More, headless against the stand-in:
 // registration back to the login screen, the service's message over the main screen (and not
 // once its user has logged out; again the next day once the passcode has opened the lock), the
-// account-deletion page and the headers the service received, the export, the comment mail (kept
-// when the system has no mail program) and the entries of More and About, each through its real
-// controls.
+// export, the comment mail (kept when the system has no mail program) and the entries of More and
+// About, each through its real controls.
 #include "fakes/DesktopUrlRecorder.h"
 #include "fakes/ManualClock.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "platform/Localization.h"
+#include "platform/Reachability.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/AccountDeletionRequest.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/PassCodeStore.h"
 #include "shell/WhatsNewStorage.h"
-#include "shell/ui/DeleteAccountWebViewController.h"
 #include "shell/ui/DescriptionViewController.h"
 #include "shell/ui/ExportViewController.h"
 #include "shell/ui/ExternalLinkBrowser.h"
@@ -120,6 +118,7 @@ TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)
         QString title;
         QString message;
         bool requested;
+        bool offline = false; // the system says the network is gone
     };
     const QString refusedTitle = Localized("Ошибка регистрации");
     const Row rows[] = {
@@ -128,6 +127,10 @@ TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)
         {"empty name", "new@example.org", "", {}, Localized("Внимание!"), Localized("Поле Имя не должно оставаться пустым."),
          false},
         {"not an address (-3)", "not-an-address", "   ", {}, refusedTitle, Localized("Не корректный e-mail"), true},
+        {"refused (-2)", "new@example.org", "N", ScriptedFault::result("-2"), refusedTitle,
+         Localized("В регистрации отказано."), true},
+        {"the service out of reach", "new@example.org", "N", {}, Localized("Ошибка!"), Localized("Сервер недоступен!"),
+         false, true},
         {"an empty answer", "new@example.org", "N", ScriptedFault::of(ScriptedFault::Kind::EmptyResult), refusedTitle,
          Localized("Ошибка регистрации. Проверьте введенные данные."), true},
         {"a failed exchange", "new@example.org", "N", ScriptedFault::soapFault("500", "Internal"), refusedTitle,
@@ -142,15 +145,18 @@ TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)
         service.faults().clear();
         if (row.fault)
             service.faults().add("userRegister", *row.fault);
+        Reachability::shared().apply(row.offline ? QNetworkInformation::Reachability::Disconnected
+                                                 : QNetworkInformation::Reachability::Online);
         form->mailText()->setText(row.email);
         form->nameText()->setText(row.person);
-        form->regEnterBtn()->click();
+        QTest::mouseClick(form->regEnterBtn(), Qt::LeftButton, {}, form->regEnterBtn()->rect().center());
         ASSERT_TRUE(alertShown(row.title, row.message));
         alerts.press(*visibleAlertWith(row.message), Localized("OK"));
         EXPECT_EQ(service.log().entries("userRegister").size(), row.requested ? 1 : 0);
         EXPECT_EQ(form->mailText()->text(), row.email);
         EXPECT_EQ(app.login().navigationController()->topViewController(), form);
     }
+    Reachability::shared().apply(QNetworkInformation::Reachability::Online);
     // The failed exchange left two identical reports, the user unknown and the address as login.
     const QVariantList reports = BWQuincyManager::sharedQuincyManager().getArrayCrashReports();
     ASSERT_EQ(reports.size(), 2);
@@ -279,38 +285,6 @@ TEST_F(MoreScreensTest, TheNextDaysMessageComesOnceThePasscodeOpensTheLockAfterT
     ASSERT_NE(sheet, nullptr);
     EXPECT_NE(qobject_cast<WhatsNewViewController*>(sheet->topViewController()), nullptr);
     EXPECT_EQ(service.log().entries("whatsNew").size(), 2);
-}
-
-TEST_F(MoreScreensTest, TheDeletionPageIsAskedForWithTheCredentialHeaders)
-{
-    ShellDevice app;
-    logIn(app);
-    NavigationController& more = moreStack(app);
-    tap(more, MoreViewController::deleteAccountEntry);
-    EXPECT_EQ(more.viewControllers().size(), 1) << "presented, not pushed";
-    auto* sheet = qobject_cast<NavigationController*>(more.presentedViewController());
-    ASSERT_NE(sheet, nullptr);
-    auto* page = qobject_cast<DeleteAccountWebViewController*>(sheet->topViewController());
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return page->webView()->toPlainText().contains("Account deletion"); }));
-    const QList<LoggedRequest> asked = service.log().entries("deletePage");
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked.front().target, "/?module=v2_tamLedgPrivateDeleteMain");
-    EXPECT_EQ(asked.front().headers.value("x-user-login"), annaEmail);
-    EXPECT_EQ(asked.front().headers.value("x-user-password"), password);
-    EXPECT_FALSE(asked.front().headers.value("user-agent").isEmpty());
-
-    page->leftBarButtons().front()->trigger(); // "Close"
-    ASSERT_TRUE(waitUntil([&] { return more.presentedViewController() == nullptr; }));
-
-    // Credentials that could start a header of their own are never sent.
-    auto* refused = new DeleteAccountWebViewController(
-        AccountDeletionRequest::make(QUrl(service.webHost()), annaEmail, "pw\r\nx-admin: 1", "agent"));
-    refused->loadViewIfNeeded();
-    spinEventLoop(200);
-    EXPECT_EQ(service.log().entries("deletePage").size(), 1);
-    EXPECT_EQ(refused->webView()->toPlainText(), Localized("DeleteAccountInsecureAddress"));
-    delete refused;
 }
 
 TEST_F(MoreScreensTest, TheExportTellsWhereTheFileWentAndWhyItFailed)

@@ -45,6 +45,7 @@
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
+#include "store/entities/User.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
@@ -245,6 +246,28 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     EngineDevice boris(borisEmail, password);
     ASSERT_EQ(boris.login(), true);
     EXPECT_TRUE(hasTheExpense(boris.records()));
+}
+
+// A local account the service does not know yet (the placeholder id) is let in at once, from the
+// store, and the server login starts behind the main screen.
+TEST_F(ShellScreensTest, APlaceholderUserIsLetInAtOnceWhileTheServerLoginRuns)
+{
+    ShellDevice app;
+    ASSERT_EQ(app.device.login(), true); // the family is in the store
+    app.device.execute(QStringLiteral("UPDATE \"User\" SET \"moId\" = %1 WHERE \"mail\" = '%2'")
+                           .arg(User::unregisteredUserId)
+                           .arg(annaEmail));
+    resetCurrentUserState();
+    service.log().clear();
+    service.faults().add("getUserIdByLogin", ScriptedFault::delay(3000));
+    app.login().textLogin()->setText(annaEmail);
+    app.login().textPassword()->setText(password);
+    auto* enter = app.login().findChild<QPushButton*>("enterButton");
+    QTest::mouseClick(enter, Qt::LeftButton, {}, enter->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }, 2000)) << "in before the service answered";
+    EXPECT_TRUE(waitUntil([&] { return !service.log().entries("getUserIdByLogin").isEmpty(); }))
+        << "the server login runs behind the main screen";
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }, 20000));
 }
 
 // The payment glancepad saved is imported on activation with its template's place, category and

@@ -1,5 +1,6 @@
 // The receipt photo upload: the keyword table of the answer, and uploads to the stand-in service
-// that succeed, are refused by keyword, fail with a non-2xx status, or meet a wrong login; the
+// that succeed, are refused by keyword, fail with a non-2xx status, meet a wrong login or are
+// redirected to another host (not followed: the form holds the password); the
 // photo file is gone once the upload ended, and a second upload cancels the first.
 #include "smsimport/ui/UploadManager.h"
 
@@ -59,15 +60,6 @@ TEST(UploadReplyTest, TheFirstKeywordFoundDecidesAndOnlyOkAddsTheSuffix)
     }
 }
 
-TEST(UploadManagerAddressTest, CredentialsTravelOnlyOverHttpsOrToThisMachine)
-{
-    EXPECT_TRUE(UploadManager::mayCarryCredentials(QUrl("https://example.org/?module=v2_fileLoad")));
-    EXPECT_TRUE(UploadManager::mayCarryCredentials(QUrl("http://127.0.0.1:8080/")));
-    EXPECT_TRUE(UploadManager::mayCarryCredentials(QUrl("http://localhost/")));
-    EXPECT_FALSE(UploadManager::mayCarryCredentials(QUrl("http://example.org/")));
-    EXPECT_FALSE(UploadManager::mayCarryCredentials(QUrl("ftp://127.0.0.1/")));
-}
-
 class UploadManagerTest : public EngineTest {
 protected:
     QString photo(const QByteArray& bytes)
@@ -91,6 +83,10 @@ TEST_F(UploadManagerTest, AnswersStatusesAndAWrongLoginEachEndTheUploadAsTheySay
     UICoreDataStorage storage(anna.directory(), anna.writer());
     const QByteArray jpeg = QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(64, 'x');
     const QString failure = Localized("Ошибка загрузки чека. Попробуйте повторить позже.");
+    // Another origin, which must hear nothing of an upload redirected there.
+    StandinService elsewhere;
+    ASSERT_TRUE(elsewhere.start(0));
+    const QString elsewhereUpload = elsewhere.webHost() + "/?module=v2_fileLoad&action=check_submit";
     const struct {
         const char* name;
         std::optional<ScriptedFault> fault;
@@ -102,6 +98,7 @@ TEST_F(UploadManagerTest, AnswersStatusesAndAWrongLoginEachEndTheUploadAsTheySay
         {"not an image", std::nullopt, QByteArray("plain text"), Localized("Некорректный формат файла. Допустимы gif, jpeg и png файлы.")},
         {"a failing status with ok in its body", ScriptedFault::status(503, "ok"), jpeg, failure},
         {"a wrong login", ScriptedFault::status(200, "login failed"), jpeg, QString()},
+        {"a redirect to another host", ScriptedFault::redirect(307, elsewhereUpload), jpeg, failure},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +124,7 @@ TEST_F(UploadManagerTest, AnswersStatusesAndAWrongLoginEachEndTheUploadAsTheySay
                 << alerts.alert(alerts.all().back()).message.toStdString();
         }
     }
+    EXPECT_TRUE(elsewhere.log().entries("receiptUpload").isEmpty()) << "the form with the password stayed home";
     const QByteArray form = service.log().entries("receiptUpload").first().body;
     EXPECT_TRUE(form.contains("login=" + QByteArray(annaEmail)));
     EXPECT_TRUE(form.contains("checkFile="));

@@ -9,6 +9,8 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     const TestEnvironment environment;
+    // The account-deletion page's web engine shares the application's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

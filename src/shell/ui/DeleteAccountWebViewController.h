@@ -1,19 +1,22 @@
 #pragma once
-// The service's account-deletion page for the logged-in user, already signed in by the two
-// credential headers of its request. The page is fetched without blocking and shown read-only;
-// its links open in the system browser. Without a request (the address may not carry the
-// credentials) the page says so and nothing is sent. "Close" takes the screen down whatever the
-// page shows.
+// The service's account-deletion page for the logged-in user, in a web view, signed in by the
+// two credential headers of its first request, so the page's own buttons work. The view has a
+// profile of its own kept in memory only (nothing of the signed-in session reaches the disk),
+// with the application's user agent. A redirect of the page to another origin is not followed
+// (`SameOriginRedirectPage`), and a page that has not answered within the network policy's
+// time-out is stopped. Without a request (the address may not carry the credentials) the screen
+// says so and nothing is sent. "Close" takes the screen down whatever the page shows.
 #include "platform/ui/ViewController.h"
 
 #include <QNetworkRequest>
-#include <QPointer>
 
+#include <memory>
 #include <optional>
 
-class ExternalLinkBrowser;
-class QNetworkAccessManager;
-class QNetworkReply;
+class QLabel;
+class QTimer;
+class QWebEngineProfile;
+class QWebEngineView;
 
 class DeleteAccountWebViewController final : public ViewController {
     Q_OBJECT
@@ -22,16 +25,17 @@ public:
     ~DeleteAccountWebViewController() override;
 
     void close();
-    ExternalLinkBrowser* webView() const { return webView_; }
+    QWebEngineView* webView() const { return webView_; }
+    // What the screen shows instead of the page when there is no request.
+    QLabel* notice() const { return notice_; }
 
 protected:
     void viewDidLoad() override;
 
 private:
-    void loaded(QNetworkReply* reply);
-
     std::optional<QNetworkRequest> request_;
-    ExternalLinkBrowser* webView_;
-    QNetworkAccessManager* network_;
-    QPointer<QNetworkReply> reply_;
+    std::unique_ptr<QWebEngineProfile> profile_;
+    QWebEngineView* webView_;
+    QLabel* notice_;
+    QTimer* timeout_;
 };

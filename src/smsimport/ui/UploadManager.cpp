@@ -6,7 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/UploadReply.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "sync/protocol/CredentialAddress.h"
+#include "sync/protocol/NetworkPolicy.h"
 #include "sync/protocol/ProtocolEnvironment.h"
 
 #include <QFile>
@@ -15,8 +15,6 @@
 #include <QNetworkReply>
 
 namespace {
-
-constexpr int timeoutMs = 120 * 1000;
 
 QHttpPart textPart(const QString& name, const QString& value)
 {
@@ -51,11 +49,6 @@ QUrl UploadManager::getUploadUrl()
     return QUrl(address);
 }
 
-bool UploadManager::mayCarryCredentials(const QUrl& address)
-{
-    return CredentialAddress::mayCarryCredentials(address);
-}
-
 void UploadManager::performLargeUploadFile(UploadManagerDelegate* delegate, const QString& filePath)
 {
     if (reply_) {
@@ -69,8 +62,9 @@ void UploadManager::performLargeUploadFile(UploadManagerDelegate* delegate, cons
     }
     delegate_ = delegate;
     uploadedFilePath_ = filePath;
-    const QUrl address = getUploadUrl();
-    if (!mayCarryCredentials(address)) {
+    // The form carries the login and password: no request where they may not go.
+    const std::optional<QNetworkRequest> request = NetworkPolicy::request(NetworkPolicy::Purpose::receiptUpload, getUploadUrl());
+    if (!request) {
         if (delegate_)
             delegate_->startedUploadPhoto();
         MainQueue::async(this, [this] { uploadFailed(QStringLiteral("the service address is not https")); });
@@ -99,9 +93,7 @@ void UploadManager::performLargeUploadFile(UploadManagerDelegate* delegate, cons
     file->setParent(form);
     form->append(photo);
 
-    QNetworkRequest request(address);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = network_->post(request, form);
+    QNetworkReply* reply = network_->post(*request, form);
     form->setParent(reply);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {

@@ -31,8 +31,6 @@ public:
 
     void performLargeUploadFile(UploadManagerDelegate* delegate, const QString& filePath);
     static QUrl getUploadUrl();
-    // Whether credentials may travel to that address.
-    static bool mayCarryCredentials(const QUrl& address);
 
 private:
     void uploadFailed(const QString& description);

@@ -2,6 +2,7 @@
 
 #include "platform/DispatchQueue.h"
 #include "sync/protocol/NetworkErrorCode.h"
+#include "sync/protocol/NetworkPolicy.h"
 #include "sync/protocol/QueueNetworkManager.h"
 
 #include <QNetworkAccessManager>
@@ -52,10 +53,8 @@ void OverConnection::begin()
     timedOut_ = false;
 
     QNetworkRequest request(request_->url);
-    // A redirect elsewhere would carry the body (credentials included) to a host nobody chose:
-    // only one to the same scheme, host and port is followed; any other ends the exchange with
-    // its status.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // A redirect to another host ends the exchange with its status.
+    NetworkPolicy::followSameOriginOnly(request);
     for (const auto& [name, value] : request_->headers)
         request.setRawHeader(name, value);
     // The transport's default type for a body sent without one; set here so it is explicit.

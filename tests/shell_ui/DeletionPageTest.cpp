@@ -1,0 +1,201 @@
+// The account-deletion page in its web view, in both layouts, against the stand-in: reached as a
+// person reaches it (More's row on a phone, the account menu on a tablet), signed in by the two
+// credential headers of its request, its button pressed with the mouse posts the page's form,
+// which the service records; "Close" takes the page down. A redirect of the page to another
+// origin is not followed, so the credentials never reach that origin; a request the network
+// policy refuses sends nothing and the screen says why. If the web engine cannot run here, the
+// test says so and fails.
+#include "platform/Localization.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "shell/AccountDeletionRequest.h"
+#include "shell/ui/DeleteAccountWebViewController.h"
+#include "shell/ui/HalfSplitController.h"
+#include "shell/ui/MenuController.h"
+#include "shell/ui/RootTabBarController.h"
+#include "shell_ui/ShellFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+using Idiom = ScreenPresenter::Idiom;
+
+class DeletionPageTest : public ShellScreensTest, public testing::WithParamInterface<Idiom> {
+protected:
+    void SetUp() override
+    {
+        ShellScreensTest::SetUp();
+        if (GetParam() == Idiom::tablet)
+            becomeTablet();
+    }
+
+    static void press(QWidget* control, QPoint at = {})
+    {
+        ASSERT_NE(control, nullptr);
+        QTest::mouseClick(control, Qt::LeftButton, {}, at.isNull() ? control->rect().center() : at);
+        QCoreApplication::processEvents();
+    }
+
+    void logIn(ShellDevice& app)
+    {
+        app.login().textLogin()->setText(annaEmail);
+        app.login().textPassword()->setText(password);
+        press(app.login().findChild<QPushButton*>("enterButton"));
+        ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    }
+
+    // More's row on a phone, the account menu's on a tablet.
+    void openPage(ShellDevice& app)
+    {
+        if (GetParam() == Idiom::phone) {
+            RootTabBarController& tabs = app.shell.tabs();
+            press(tabs.tabBar(), tabs.tabBar()->tabRect(tabs.moreIndex()).center());
+            press(tabs.viewControllerAt(tabs.moreIndex())->findChild<QPushButton*>("deleteAccountEntry"));
+        } else {
+            HalfSplitController& split = app.shell.split();
+            press(split.accountMenuButton());
+            MenuController* menu = split.openMenu();
+            ASSERT_NE(menu, nullptr);
+            TableView* table = menu->tableView();
+            press(table->viewport(), table->rectForRow({0, menu->rowNamed("deleteAccountEntry")}).center());
+        }
+        ASSERT_TRUE(waitUntil([&] { return (page_ = shownPage()) != nullptr; }));
+        QObject::connect(page_->webView()->page(), &QWebEnginePage::renderProcessTerminated, page_,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus, int code) {
+                             engineTrouble_ = QStringLiteral("its render process ended with %1").arg(code);
+                         });
+    }
+
+    static DeleteAccountWebViewController* shownPage()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (auto* page : top->findChildren<DeleteAccountWebViewController*>()) {
+                if (page->isVisible())
+                    return page;
+            }
+        }
+        return nullptr;
+    }
+
+    // The text the page shows now (empty while it loads).
+    QString pageText()
+    {
+        QString text;
+        bool answered = false;
+        page_->webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                               [&](const QVariant& result) {
+                                                   text = result.toString();
+                                                   answered = true;
+                                               });
+        waitUntil([&] { return answered; }, 5000);
+        return text;
+    }
+
+    // Waits for the page to show `text`; when the engine shows nothing, says why it could not.
+    void waitForText(const QString& text)
+    {
+        const bool shown = waitUntil([&] { return pageText().contains(text); }, 60000);
+        ASSERT_TRUE(shown) << "the web engine did not show \"" << text.toStdString() << "\" ("
+                           << (engineTrouble_.isEmpty() ? QStringLiteral("it showed: ") + pageText() : engineTrouble_)
+                                  .toStdString()
+                           << "); run as root it needs QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox";
+    }
+
+    // Where the page's element is, in the view's own coordinates.
+    QPoint centreOf(const char* id)
+    {
+        QPoint centre;
+        bool answered = false;
+        page_->webView()->page()->runJavaScript(
+            QStringLiteral("(function(){ var r = document.getElementById('%1').getBoundingClientRect();"
+                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                .arg(QLatin1String(id)),
+            [&](const QVariant& result) {
+                const QVariantList xy = result.toList();
+                if (xy.size() == 2)
+                    centre = QPoint(xy[0].toInt(), xy[1].toInt());
+                answered = true;
+            });
+        waitUntil([&] { return answered; }, 5000);
+        return centre;
+    }
+
+    void close()
+    {
+        for (auto* button : page_->navigationController()->navigationBar()->findChildren<QToolButton*>()) {
+            if (button->isVisible() && button->defaultAction() && button->defaultAction()->objectName() == "closeItem")
+                return press(button);
+        }
+        FAIL() << "no Close button";
+    }
+
+    QPointer<DeleteAccountWebViewController> page_;
+    QString engineTrouble_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DeletionPageTest, testing::Values(Idiom::phone, Idiom::tablet),
+                         [](const auto& info) { return info.param == Idiom::phone ? "phone" : "tablet"; });
+
+TEST_P(DeletionPageTest, ThePageSignedInByItsHeadersTakesItsButtonPress)
+{
+    ShellDevice app(GetParam());
+    logIn(app);
+    openPage(app);
+    ASSERT_FALSE(HasFatalFailure());
+    waitForText("Delete my account");
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<LoggedRequest> asked = service.log().entries("deletePage");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().target, "/?module=v2_tamLedgPrivateDeleteMain");
+    EXPECT_EQ(asked.front().headers.value("x-user-login"), annaEmail);
+    EXPECT_EQ(asked.front().headers.value("x-user-password"), password);
+    EXPECT_TRUE(asked.front().headers.value("user-agent").startsWith("ver. ")) << "the application's user agent";
+
+    const QPoint button = centreOf("confirm");
+    ASSERT_FALSE(button.isNull());
+    press(page_->webView()->focusProxy(), button);
+    ASSERT_TRUE(waitUntil([&] { return service.log().entries("deleteConfirm").size() == 1; }, 30000))
+        << "the page's button posted its form";
+    EXPECT_TRUE(service.log().entries("deleteConfirm").front().body.contains("login=anna%40example.org"));
+    waitForText("Account deleted");
+
+    close();
+    EXPECT_TRUE(waitUntil([&] { return shownPage() == nullptr; }));
+}
+
+TEST_P(DeletionPageTest, ARedirectToAnotherOriginIsNotFollowed)
+{
+    StandinService elsewhere;
+    ASSERT_TRUE(elsewhere.start(0));
+    service.faults().add("deletePage", ScriptedFault::redirect(302, elsewhere.webHost() + "/?module=v2_tamLedgPrivateDeleteMain"));
+    ShellDevice app(GetParam());
+    logIn(app);
+    openPage(app);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitUntil([&] { return service.log().entries("deletePage").size() == 1; }, 30000));
+    spinEventLoop(1500);
+    EXPECT_TRUE(elsewhere.log().entries("deletePage").isEmpty()) << "the credentials went to another origin";
+    close();
+}
+
+TEST_F(ShellScreensTest, ADeletionPageRequestThePolicyRefusesSendsNothingAndSaysWhy)
+{
+    // Credentials that could start a header of their own are never sent.
+    DeleteAccountWebViewController refused(
+        AccountDeletionRequest::make(QUrl(service.webHost()), annaEmail, "pw\r\nx-admin: 1", "agent"));
+    refused.show();
+    spinEventLoop(200);
+    EXPECT_TRUE(service.log().entries("deletePage").isEmpty());
+    EXPECT_TRUE(refused.notice()->isVisible());
+    EXPECT_EQ(refused.notice()->text(), Localized("DeleteAccountInsecureAddress"));
+}
+
+} // namespace
