@@ -85,6 +85,9 @@ void BalanceRootViewController::viewWillDisappear()
 
 void BalanceRootViewController::changeUser()
 {
+    // The same user again (the tab bar appears once more): the list and its rows stand.
+    if (collapse_ && engine_.userIdentString() == identString_)
+        return;
     identString_ = engine_.userIdentString();
     collapse_ = std::make_unique<BalanceCollapseState>(identString_);
     inputs_ = {};
