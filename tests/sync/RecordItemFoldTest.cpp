@@ -28,7 +28,8 @@ QByteArray field(const QByteArray& key, const QByteArray& value)
 QByteArray record(const QByteArray& key, const QByteArray& fields)
 {
     return "<item>\n <key>" + key + "</key>\n <value>\n" + field("id", key) + field("operation_type", "3")
-           + field("operation_date", "2026-03-01 12:00:00") + fields + "</value>\n</item>\n";
+           + field("operation_date", "2026-03-01 12:00:00") + field("sum", "-100") + fields
+           + "</value>\n</item>\n";
 }
 
 class RecordItemFoldTest : public testing::Test {

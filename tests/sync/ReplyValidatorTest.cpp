@@ -104,6 +104,30 @@ const ValidatorCase kCases[] = {
     {"partner no number", Kind::GetRecordList, records(with(kRecord, "server_change_id", "x")), "server_change_id"},
     {"record no dictionary", Kind::GetRecordList, QVariantMap{{"50001", "50001"}}, "item 1"},
 
+    // Amounts: whole cents (or a decimal of them) that a double holds exactly, within the largest
+    // amount the service takes.
+    {"amount zero", Kind::GetRecordList, records(with(kRecord, "sum", "0")), nullptr},
+    {"amount with a fraction", Kind::GetRecordList, records(with(kRecord, "sum", "-1250.5")), nullptr},
+    {"largest amount", Kind::GetRecordList, records(with(kRecord, "sum", "922337203685400")), nullptr},
+    {"amount of fifteen digits", Kind::GetRecordList, records(with(kRecord, "sum", "-1250.00000000001")), nullptr},
+    {"amount NaN", Kind::GetRecordList, records(with(kRecord, "sum", "NaN")), "sum"},
+    {"amount infinite", Kind::GetRecordList, records(with(kRecord, "sum", "inf")), "sum"},
+    {"amount with trailing letters", Kind::GetRecordList, records(with(kRecord, "sum", "-1250abc")), "sum"},
+    {"amount with an exponent", Kind::GetRecordList, records(with(kRecord, "sum", "1e3")), "sum"},
+    {"amount of seventeen digits", Kind::GetRecordList, records(with(kRecord, "sum", "-1250.000000000001")), "sum"},
+    {"amount past the largest", Kind::GetRecordList, records(with(kRecord, "sum", "922337203685401")), "sum"},
+    {"amount of twenty digits", Kind::GetRecordList, records(with(kRecord, "sum", "99999999999999999999")), "sum"},
+    {"amount empty", Kind::GetRecordList, records(with(kRecord, "sum", "")), "sum"},
+    {"amount missing", Kind::GetRecordList, records(with(kRecord, "sum", {})), "sum"},
+    {"amount as a dictionary", Kind::GetRecordList, records(with(kRecord, "sum", QVariantMap{{"b", "5"}})), "sum"},
+
+    // Texts and flags: markup in place of text is refused, not stored as an empty text.
+    {"comment", Kind::GetRecordList, records(with(kRecord, "comment", "lunch & co")), nullptr},
+    {"comment holding an element", Kind::GetRecordList,
+     records(with(kRecord, "comment", QVariantMap{{"nodeContent", "lunch"}, {"childs", QVariantMap{{"b", "x"}}}})),
+     "comment"},
+    {"flag as a list", Kind::GetRecordList, records(with(kRecord, "is_duty", QVariantList{"f", "t"})), "is_duty"},
+
     // The other lists: their ids, family ids, references, owners and dates.
     {"category", Kind::GetCategoryList, QVariantList{kCategory}, nullptr},
     {"source", Kind::GetSourceList, QVariantList{kCategory}, nullptr},
@@ -122,6 +146,23 @@ const ValidatorCase kCases[] = {
     {"accum impossible creation date", Kind::GetAccumList,
      QVariantList{with(kAccum, "created", "2024-02-30 09:00:00")}, "created"},
     {"accum group negative", Kind::GetAccumList, QVariantList{with(kAccum, "order_id", "-7")}, "order_id"},
+    {"accum price NaN", Kind::GetAccumList, QVariantList{with(kAccum, "sum_need", "NaN")}, "sum_need"},
+    {"accum priority no number", Kind::GetAccumList, QVariantList{with(kAccum, "priority", "first")}, "priority"},
+    {"category name holding an element", Kind::GetCategoryList, QVariantList{with(kCategory, "name", QVariantMap{{"i", "Food"}})},
+     "name"},
+    {"place sort no number", Kind::GetPlaceList, QVariantList{with(kPlace, "sort", "3rd")}, "sort"},
+    {"place icon no number", Kind::GetPlaceList, QVariantList{with(kPlace, "icon_id", "x")}, "icon_id"},
+    {"currency rate", Kind::GetCurrencyList, QVariantList{QVariantMap{{"id", "50004"}, {"course", "0.0125"}}}, nullptr},
+    {"currency rate infinite", Kind::GetCurrencyList, QVariantList{QVariantMap{{"id", "50004"}, {"course", "inf"}}},
+     "course"},
+    {"currency rate with letters", Kind::GetCurrencyList, QVariantList{QVariantMap{{"id", "50004"}, {"course", "90rub"}}},
+     "course"},
+    {"currency code holding an element", Kind::GetCurrencyList,
+     QVariantList{QVariantMap{{"id", "50004"}, {"code", QVariantMap{{"b", "USD"}}}}}, "code"},
+    {"tag name as a list", Kind::GetTagList, QVariantList{QVariantMap{{"id", "50030"}, {"name", QVariantList{"a", "b"}}}},
+     "name"},
+    {"order name holding an element", Kind::GetOrderList, QVariantList{with(kOrder, "name", QVariantMap{{"b", "x"}})},
+     "name"},
 
     // Id answers of uploads: both ids positive and 32-bit.
     {"added answer", Kind::SetRecordList, QVariantList{kAdded}, nullptr},
@@ -135,6 +176,7 @@ const ValidatorCase kCases[] = {
     // Balances: the place and currency they name.
     {"balance", Kind::GetBalance, QVariantList{kBalance}, nullptr},
     {"balance place negative", Kind::GetBalance, QVariantList{with(kBalance, "place_id", "-5")}, "place_id"},
+    {"balance sum with letters", Kind::GetBalance, QVariantList{with(kBalance, "sum", "12x")}, "sum"},
 
     // Answers that store nothing of theirs are not looked at.
     {"right access", Kind::GetRightAccess, "whatever", nullptr},

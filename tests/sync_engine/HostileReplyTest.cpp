@@ -1,11 +1,16 @@
 // Hostile replies of the service against a device that holds the family: each reply below (a
-// revision, id, date or operation type that does not fit, an envelope of the wrong shape) ends
-// the run as a failure, leaves the store's records and its revision exactly as they were, and
-// does not stop the next honest run from bringing in the change the hostile one carried.
+// revision, id, date, operation type or amount that does not fit, markup in place of a text, an
+// envelope of the wrong shape) ends the run as a failure, leaves the store's records, its saved
+// balances and its revision exactly as they were, and does not stop the next honest run from
+// bringing in the change the hostile one carried. A record list that does not fit is sent both
+// short (read as a tree) and long (read with the streaming reader).
 #include "EngineHarness.h"
 
 #include "service/SoapReplyWriter.h"
 #include "store/engine/CoreDataManage.h"
+#include "store/entities/SavedBalance.h"
+#include "sync/RecordListReply.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <functional>
 
@@ -27,6 +32,18 @@ QVariantMap listed(const StandinObject& record, const char* key = nullptr, const
 QByteArray recordList(const QVariantMap& record)
 {
     return SoapReplyWriter::result("getRecordList", QVariantMap{{record.value("id").toString(), record}});
+}
+
+// The same list with enough honest records before the record to be read with the streaming reader.
+QByteArray longRecordList(const QVariantMap& record)
+{
+    const QByteArray honest = recordListReply(8000, RecordListFamily{{50001}, 50100, 900000});
+    const QByteArray open = "<getRecordListReturn xsi:type=\"ns2:Map\">\n";
+    const qsizetype first = honest.indexOf(open) + open.size();
+    const QByteArray items = honest.mid(first, honest.indexOf("</getRecordListReturn>") - first);
+    QByteArray reply = recordList(record);
+    reply.insert(reply.indexOf('>', reply.indexOf("<getRecordListReturn")) + 1, items);
+    return reply;
 }
 
 QVariantMap change(const QVariant& objectId)
@@ -64,6 +81,9 @@ const std::vector<Hostile>& hostileReplies()
     const auto recordWith = [](const char* key, const QVariant& value) {
         return [key, value](const StandinObject& added) { return recordList(listed(added, key, value)); };
     };
+    const auto longListWith = [](const char* key, const QVariant& value) {
+        return [key, value](const StandinObject& added) { return longRecordList(listed(added, key, value)); };
+    };
     const auto envelope = [](std::function<QByteArray(QByteArray, QByteArray)> reshape) {
         return [reshape](const StandinObject& added) { return reshaped(added, reshape); };
     };
@@ -81,6 +101,17 @@ const std::vector<Hostile>& hostileReplies()
         {"record id -5", "getRecordList", recordWith("id", "-5")},
         {"record id overflowing", "getRecordList", recordWith("id", "99999999999")},
         {"record place overflowing", "getRecordList", recordWith("place_id", "99999999999")},
+        {"amount NaN", "getRecordList", recordWith("sum", "NaN")},
+        {"amount infinite", "getRecordList", recordWith("sum", "INF")},
+        {"amount with trailing letters", "getRecordList", recordWith("sum", "-500abc")},
+        {"amount of more digits than a double holds", "getRecordList", recordWith("sum", "-500.000000000000001")},
+        {"comment holding an element", "getRecordList", recordWith("comment", QVariantMap{{"b", "lunch"}})},
+        {"long list: amount NaN", "getRecordList", longListWith("sum", "NaN")},
+        {"long list: amount with trailing letters", "getRecordList", longListWith("sum", "-500abc")},
+        {"long list: amount of more digits than a double holds", "getRecordList",
+         longListWith("sum", "-500.000000000000001")},
+        {"long list: comment holding an element", "getRecordList", longListWith("comment", QVariantMap{{"b", "lunch"}})},
+        {"long list: record of an impossible date", "getRecordList", longListWith("operation_date", "2026-02-30 10:00:00")},
         {"envelope of another namespace", "getChangeList", envelope([](QByteArray reply, QByteArray) {
              return reply.replace("http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope");
          })},
@@ -106,6 +137,12 @@ const std::vector<Hostile>& hostileReplies()
     return all;
 }
 
+// Whether a record list reply is read with the streaming reader.
+bool isStreamed(const QByteArray& reply)
+{
+    return reply.size() > SOAPRequestDataProvider::defaultStreamingThreshold;
+}
+
 std::string storedRevision(EngineDevice& device)
 {
     QString revision = QStringLiteral("(not read)");
@@ -114,6 +151,17 @@ std::string storedRevision(EngineDevice& device)
             revision = stored.value();
     });
     return revision.left(40).toStdString();
+}
+
+std::string storedBalances(EngineDevice& device)
+{
+    return device.onStore([](CoreDataManage& store) {
+        QStringList rows;
+        for (const SavedBalance& row : store.getEntities<SavedBalance>().value().value_or(std::vector<SavedBalance>{}))
+            rows.append(QStringLiteral("%1/%2 %3").arg(row.repositiryID).arg(row.currencyID).arg(row.balance));
+        rows.sort();
+        return rows.join(QLatin1Char('\n')).toStdString();
+    });
 }
 
 // Every stored record in full, so that any write shows.
@@ -150,11 +198,17 @@ TEST_F(EngineTest, HostileReplyEndsTheRunAndChangesNothing)
         const std::optional<StandinObject> record = service.object(added);
         ASSERT_TRUE(record);
         const std::string recordsBefore = storedRecords(anna);
+        const std::string balancesBefore = storedBalances(anna);
         const std::string revisionBefore = storedRevision(anna);
 
-        service.faults().add(QLatin1String(hostile.method), ScriptedFault::status(200, hostile.reply(*record)));
+        const QByteArray reply = hostile.reply(*record);
+        if (QByteArray(hostile.method) == "getRecordList") {
+            EXPECT_EQ(isStreamed(reply), QByteArray(hostile.name).startsWith("long list"));
+        }
+        service.faults().add(QLatin1String(hostile.method), ScriptedFault::status(200, reply));
         EXPECT_EQ(anna.sync(), false);
         EXPECT_EQ(storedRecords(anna), recordsBefore);
+        EXPECT_EQ(storedBalances(anna), balancesBefore);
         EXPECT_EQ(storedRevision(anna), revisionBefore);
 
         service.faults().clear();

@@ -1,6 +1,7 @@
 #include "sync/protocol/ReplyValidator.h"
 
 #include "foundation/ServerDateFormat.h"
+#include "sync/protocol/AmountText.h"
 #include "store/entities/Record.h"
 #include "store/entities/User.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
@@ -13,7 +14,8 @@ namespace {
 
 using Kind = SOAPRequestDataProvider::RequestKind;
 
-enum class Value { Revision, LoginIdent, OwnerIdent, Id, Reference, Integer, Date, OperationType };
+// A Text is any text (a name, a comment, a flag), never markup in its place.
+enum class Value { Revision, LoginIdent, OwnerIdent, Id, Reference, Integer, Date, OperationType, Amount, Rate, Text };
 
 struct Field {
     QString key;
@@ -34,9 +36,19 @@ struct AnswerRule {
 
 const std::vector<AnswerRule>& answerRules()
 {
-    static const std::vector<Field> objectFields{{QStringLiteral("id"), Value::Id, true},
-                                                 {QStringLiteral("parent_id"), Value::Reference},
-                                                 {QStringLiteral("budget_family_id"), Value::Id}};
+    // What places, categories and sources share.
+    const auto objectFields = [](std::initializer_list<Field> own) {
+        std::vector<Field> fields{{QStringLiteral("id"), Value::Id, true},
+                                  {QStringLiteral("budget_family_id"), Value::Id},
+                                  {QStringLiteral("name"), Value::Text},
+                                  {QStringLiteral("is_hidden"), Value::Text},
+                                  {QStringLiteral("is_for_duty"), Value::Text},
+                                  {QStringLiteral("is_autohide"), Value::Text},
+                                  {QStringLiteral("icon_id"), Value::Integer},
+                                  {QStringLiteral("sort"), Value::Integer}};
+        fields.insert(fields.end(), own);
+        return fields;
+    };
     static const std::vector<AnswerRule> rules{
         {{Kind::GetCurrentRevision}, Shape::Text, Value::Revision, {}},
         {{Kind::GetUserIdByLogin}, Shape::Text, Value::LoginIdent, {}},
@@ -46,21 +58,38 @@ const std::vector<AnswerRule>& answerRules()
          {{QStringLiteral("object_id"), Value::Id, true},
           {QStringLiteral("object_type_id"), Value::Integer, true},
           {QStringLiteral("action_id"), Value::Integer, true}}},
-        {{Kind::GetCategoryList, Kind::GetSourceList}, Shape::List, {}, objectFields},
-        {{Kind::GetPlaceList},
+        {{Kind::GetCategoryList, Kind::GetSourceList},
+         Shape::List,
+         {},
+         objectFields({{QStringLiteral("parent_id"), Value::Reference}})},
+        {{Kind::GetPlaceList}, Shape::List, {}, objectFields({{QStringLiteral("purse_of_nuid"), Value::OwnerIdent}})},
+        {{Kind::GetCurrencyList},
          Shape::List,
          {},
          {{QStringLiteral("id"), Value::Id, true},
-          {QStringLiteral("budget_family_id"), Value::Id},
-          {QStringLiteral("purse_of_nuid"), Value::OwnerIdent}}},
-        {{Kind::GetCurrencyList, Kind::GetTagList},
+          {QStringLiteral("family_id"), Value::Id},
+          {QStringLiteral("code"), Value::Text},
+          {QStringLiteral("name"), Value::Text},
+          {QStringLiteral("course"), Value::Rate},
+          {QStringLiteral("is_hidden"), Value::Text},
+          {QStringLiteral("is_default"), Value::Text},
+          {QStringLiteral("is_autoupdate"), Value::Text}}},
+        {{Kind::GetTagList},
          Shape::List,
          {},
-         {{QStringLiteral("id"), Value::Id, true}, {QStringLiteral("family_id"), Value::Id}}},
+         {{QStringLiteral("id"), Value::Id, true},
+          {QStringLiteral("family_id"), Value::Id},
+          {QStringLiteral("name"), Value::Text},
+          {QStringLiteral("sort"), Value::Integer},
+          {QStringLiteral("is_hidden"), Value::Text},
+          {QStringLiteral("is_family"), Value::Text}}},
         {{Kind::GetOrderList},
          Shape::List,
          {},
-         {{QStringLiteral("id"), Value::Id, true}, {QStringLiteral("user_id"), Value::OwnerIdent}}},
+         {{QStringLiteral("id"), Value::Id, true},
+          {QStringLiteral("user_id"), Value::OwnerIdent},
+          {QStringLiteral("name"), Value::Text},
+          {QStringLiteral("is_family"), Value::Text}}},
         {{Kind::GetAccumList},
          Shape::List,
          {},
@@ -70,7 +99,13 @@ const std::vector<AnswerRule>& answerRules()
           {QStringLiteral("sum_currency_id"), Value::Reference},
           {QStringLiteral("place_id"), Value::Reference},
           {QStringLiteral("user_id"), Value::OwnerIdent},
-          {QStringLiteral("created"), Value::Date}}},
+          {QStringLiteral("created"), Value::Date},
+          {QStringLiteral("sum_need"), Value::Amount},
+          {QStringLiteral("priority"), Value::Integer},
+          {QStringLiteral("name"), Value::Text},
+          {QStringLiteral("comment"), Value::Text},
+          {QStringLiteral("is_accum"), Value::Text},
+          {QStringLiteral("is_family"), Value::Text}}},
         {{Kind::GetRecordList},
          Shape::Records,
          {},
@@ -81,7 +116,10 @@ const std::vector<AnswerRule>& answerRules()
           {QStringLiteral("place_id"), Value::Reference},
           {QStringLiteral("currency_id"), Value::Reference},
           {QStringLiteral("server_change_id"), Value::Reference},
-          {QStringLiteral("server_move_id"), Value::Reference}}},
+          {QStringLiteral("server_move_id"), Value::Reference},
+          {QStringLiteral("sum"), Value::Amount, true},
+          {QStringLiteral("comment"), Value::Text},
+          {QStringLiteral("is_duty"), Value::Text}}},
         {{Kind::SetPlaceList, Kind::SetAccumList, Kind::SetCurrencyList, Kind::SetRecordList},
          Shape::List,
          {},
@@ -89,7 +127,9 @@ const std::vector<AnswerRule>& answerRules()
         {{Kind::GetBalance},
          Shape::List,
          {},
-         {{QStringLiteral("place_id"), Value::Id}, {QStringLiteral("currency_id"), Value::Id}}},
+         {{QStringLiteral("place_id"), Value::Id},
+          {QStringLiteral("currency_id"), Value::Id},
+          {QStringLiteral("sum"), Value::Amount}}},
     };
     return rules;
 }
@@ -134,6 +174,12 @@ bool fits(Value value, const QString& text)
         const qint32 type = isInt32(text) ? text.toInt() : 0;
         return type == Record::income || type == Record::expense || type == Record::transfer || type == Record::exchange;
     }
+    case Value::Amount:
+        return AmountText::isCents(text);
+    case Value::Rate:
+        return AmountText::isRate(text);
+    case Value::Text:
+        return true;
     }
     return false;
 }
@@ -157,6 +203,12 @@ QString meaning(Value value)
         return QStringLiteral("a date");
     case Value::OperationType:
         return QStringLiteral("an operation type");
+    case Value::Amount:
+        return QStringLiteral("an amount");
+    case Value::Rate:
+        return QStringLiteral("a rate");
+    case Value::Text:
+        return QStringLiteral("a text");
     }
     return {};
 }

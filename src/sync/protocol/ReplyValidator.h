@@ -3,7 +3,9 @@
 // stored: a revision is a non-negative integer of at most 18 digits; an object id a positive
 // 32-bit integer; a reference to an object such an id or one of the "none" marks 0 and -1; a
 // user named by an ident string a real user; a date a real "yyyy-MM-dd HH:mm:ss" date; a record's
-// operation type one of the four the store knows; a list holds dictionaries. One wrong field makes
+// operation type one of the four the store knows; an amount cents that a double holds exactly,
+// within the largest amount (AmountText); a rate a finite number; a name, comment or flag a text,
+// never markup in its place; a list holds dictionaries. One wrong field makes
 // the whole answer unusable: storing the rest would move the run on with a half-applied reply.
 // Answers of the calls that store nothing of theirs (right access, deletion, text parsing) are not
 // looked at here.
