@@ -48,6 +48,12 @@ const ExchangeCase kCases[] = {
     {"500 with a fault without a numeric code keeps the status", {500, soapFault("SOAP-ENV:Server", "Database down")}, false,
      500, 0, kGeneric, QVariant(), DataProvider::Failed},
     {"404 without a fault", {404, "No such page"}, false, 404, 0, "No such page", QVariant(), DataProvider::Failed},
+    // The server writes its own length first; a second one that differs leaves the reply's end open.
+    {"two different lengths", {200, revisionReply("1042"), false, "Content-Length: 40\r\n"}, false, -1011, 0,
+     "The reply gave two different lengths.", QVariant(), DataProvider::Failed},
+    {"the same length twice",
+     {200, revisionReply("1042"), false, "Content-Length: " + QByteArray::number(revisionReply("1042").size()) + "\r\n"},
+     true, 0, 0, {}, QVariant("1042"), DataProvider::Finished},
 };
 
 TEST(HttpExchangeTest, EveryEndingGivesItsCode)
@@ -206,6 +212,23 @@ TEST(HttpExchangeTest, RefusedConnectionAndTimeOutAreNetworkCodes)
         EXPECT_EQ(delegate.calls(), std::vector<std::string>{"finish"});
         queue.release(provider);
     }
+}
+
+TEST(HttpExchangeTest, AConnectionClosedWithoutAnAnswerFailsAndTheCallIsNotSentAgain)
+{
+    ScriptedReply closed;
+    closed.close = true;
+    LoopbackServer server([&](const ReceivedRequest&) { return closed; });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    RecordingDelegate delegate;
+    auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestSetRecordList({}); });
+    ASSERT_TRUE(delegate.finished());
+    EXPECT_FALSE(provider->success());
+    ASSERT_TRUE(provider->error().has_value());
+    EXPECT_EQ(provider->error()->code, -1005);
+    EXPECT_EQ(server.received().size(), 1);
+    queue.release(provider);
 }
 
 TEST(HttpExchangeTest, UntrustedCertificateIsRefused)

@@ -49,6 +49,10 @@ void LoopbackServer::serve(QTcpSocket* socket)
         const ScriptedReply reply = script_(request);
         if (reply.hang)
             return;
+        if (reply.close) {
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\nContent-Type: text/xml\r\n"
                       "Connection: close\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n" + reply.headers + "\r\n");
         socket->write(reply.body);

@@ -1,6 +1,6 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for protocol tests: answers each request with the reply its
-// script gives (status and body, or no answer at all) and keeps what it received. Lives on the
+// script gives (status and body, no answer at all, or a closed connection) and keeps what it received. Lives on the
 // thread that creates it, which must spin its event loop while requests are in flight.
 #include <QByteArray>
 #include <QList>
@@ -13,6 +13,7 @@ struct ScriptedReply {
     QByteArray body;
     bool hang = false;   // accept the request and never answer
     QByteArray headers = {}; // extra header lines, each ending in "\r\n"
+    bool close = false;      // take the request and close the connection without an answer
 };
 
 struct ReceivedRequest {

@@ -9,6 +9,8 @@ constexpr std::pair<QNetworkReply::NetworkError, int> kCodes[] = {
     {QNetworkReply::HostNotFoundError, -1003},
     {QNetworkReply::ConnectionRefusedError, -1004},
     {QNetworkReply::RemoteHostClosedError, -1005},
+    // The connection closed before the answer and the request, sent once, was not sent again.
+    {QNetworkReply::ContentReSendError, -1005},
     {QNetworkReply::TemporaryNetworkFailureError, -1006},
     {QNetworkReply::UnknownNetworkError, -1008},
     {QNetworkReply::NetworkSessionFailedError, -1009},
@@ -19,8 +21,6 @@ constexpr std::pair<QNetworkReply::NetworkError, int> kCodes[] = {
     {QNetworkReply::TooManyRedirectsError, -1007},
     {QNetworkReply::InsecureRedirectError, -1007},
 };
-
-constexpr int kBadServerResponse = -1011;
 
 } // namespace
 

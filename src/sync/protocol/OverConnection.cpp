@@ -4,12 +4,32 @@
 #include "sync/protocol/NetworkErrorCode.h"
 #include "sync/protocol/NetworkPolicy.h"
 #include "sync/protocol/QueueNetworkManager.h"
+#include "sync/protocol/SendOnceBody.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// Shorter than the idle time-outs services keep their connections open for (a few seconds at the
+// least), so a connection is never reused after the service may have closed it.
+constexpr int kIdleConnectionSeconds = 2;
+
+// Two lengths that differ leave it open where the reply ends (the transport then reads on to the
+// connection's end): such a reply is refused. The transport joins repeated headers with ", ".
+bool hasConflictingLengths(const QNetworkReply& reply)
+{
+    const QList<QByteArray> lengths = reply.rawHeader("Content-Length").split(',');
+    return std::any_of(lengths.begin(), lengths.end(),
+                       [&](const QByteArray& length) { return length.trimmed() != lengths.first().trimmed(); });
+}
+
+} // namespace
 
 OverConnection::OverConnection(std::optional<UrlRequest> request, OverConnectionDelegate* delegate)
     : request_(std::move(request))
@@ -60,7 +80,7 @@ void OverConnection::begin()
     // The transport's default type for a body sent without one; set here so it is explicit.
     if (!request_->body.isEmpty() && request_->header("Content-Type").isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = network().sendCustomRequest(request, request_->httpMethod, request_->body);
+    QNetworkReply* reply = send(request);
     task_ = reply;
 
     std::weak_ptr<bool> alive = alive_;
@@ -80,6 +100,24 @@ void OverConnection::begin()
             task_->abort();
     });
     timer_->start(static_cast<int>(timeoutInterval_ * 1000));
+}
+
+QNetworkReply* OverConnection::send(QNetworkRequest& request)
+{
+    // A connection left idle between runs may have been closed by the service meanwhile; it is
+    // dropped before that, so a run's first request opens a fresh one instead of failing on it.
+    // Requests of a run follow each other closely and share their connection.
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, kIdleConnectionSeconds);
+    if (request_->body.isEmpty())
+        return network().sendCustomRequest(request, request_->httpMethod, request_->body);
+    // Sent once: a connection that closes without an answer ends the exchange as a failure
+    // instead of the transport sending the call again (SendOnceBody).
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, request_->body.size());
+    auto* body = new SendOnceBody(request_->body);
+    QNetworkReply* reply = network().sendCustomRequest(request, request_->httpMethod, body);
+    body->attachTo(reply);
+    return reply;
 }
 
 QNetworkAccessManager& OverConnection::network()
@@ -119,6 +157,9 @@ void OverConnection::finish()
         takeBody(*reply);
     if (timedOut_)
         error_ = RequestError{address, NetworkErrorCode::kTimedOut, QStringLiteral("The request timed out."), {}};
+    else if (hasConflictingLengths(*reply))
+        error_ = RequestError{address, NetworkErrorCode::kBadServerResponse,
+                              QStringLiteral("The reply gave two different lengths."), {}};
     else if (!body_.finish())
         error_ = RequestError{address, NetworkErrorCode::kCannotWriteToFile,
                               QStringLiteral("The reply could not be kept."), {}};

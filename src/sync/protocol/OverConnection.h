@@ -5,6 +5,8 @@
 // that queue. A whole exchange is bounded by the time-out
 // (60 s): a reply that takes longer ends as timed out. TLS certificates are always verified.
 // Statuses outside 200-299 end as failures whose code is the status; the body is still kept.
+// A request is sent once: a connection that closes without an answer ends the exchange as a
+// failure, never a second sending of the same call.
 // Redirects are followed only within the same origin; one to another origin is such a failure.
 // The body is taken as it arrives (ReplyBody); an exchange may let a large one go to a file, and
 // one that cannot be kept there ends as a failure.
@@ -23,6 +25,7 @@ class DispatchQueue;
 class OverConnection;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class QTimer;
 
 class OverConnectionDelegate {
@@ -68,6 +71,7 @@ public:
 
 private:
     void begin();
+    QNetworkReply* send(QNetworkRequest& request);
     QNetworkAccessManager& network();
     void takeBody(QNetworkReply& reply);
     void finish();
