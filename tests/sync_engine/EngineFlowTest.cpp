@@ -4,6 +4,7 @@
 #include "EngineHarness.h"
 
 #include "foundation/UserStateDictionary.h"
+#include "platform/Localization.h"
 #include "support/EventLoop.h"
 
 namespace {
@@ -170,6 +171,25 @@ TEST_F(EngineTest, ReloadReplacesTheLocalDataWithTheServers)
     EXPECT_EQ(delegate->outcome, true);
     EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
     EXPECT_FALSE(anna.engine().userDataNotInitialized());
+}
+
+TEST_F(EngineTest, ReloadOverAStoreThatCannotBeEmptiedIsRefusedAndTheUserIsTold)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    anna.execute("CREATE TRIGGER keep_balances BEFORE DELETE ON \"SavedBalance\" BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    const QMap<qint64, qint64> before = localAmounts(anna.records());
+    const qsizetype logins = service.log().entries("getUserIdByLogin").size();
+    const size_t shown = alerts.all().size();
+
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    anna.engine().executeReloadCurrentUserData(delegate);
+    ASSERT_TRUE(waitUntil([&] { return delegate->outcome.has_value() && alerts.all().size() > shown; }, 30000));
+    EXPECT_EQ(delegate->outcome, false);
+    EXPECT_EQ(alerts.alert(alerts.all().back()).message, Localized("Local data not cleared"));
+    EXPECT_FALSE(anna.engine().isSyncProcess());
+    EXPECT_EQ(service.log().entries("getUserIdByLogin").size(), logins); // no load over the old data
+    EXPECT_EQ(localAmounts(anna.records()), before);
 }
 
 TEST_F(EngineTest, ReceiptCodeGivenToTheEngineIsSentForParsingByTheRunItStarts)

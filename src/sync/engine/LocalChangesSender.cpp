@@ -64,7 +64,7 @@ qint32 LocalChangesSender::changeLogType(const QString& kind)
 void LocalChangesSender::dropRow(const QString& id, const QString& kind)
 {
     if (auto dropped = ChangeLogUpload(manager_).changeListFixIdentStr(id, changeLogType(kind)); !dropped)
-        qCDebug(lwSync) << "change-log row not dropped:" << dropped.error().message;
+        qCWarning(lwSync) << "change-log row not dropped:" << dropped.error().message;
 }
 
 void LocalChangesSender::rememberAdditions(const QString& kind, const QList<SoapMap>& additions)
@@ -73,7 +73,7 @@ void LocalChangesSender::rememberAdditions(const QString& kind, const QList<Soap
     for (const SoapMap& map : additions)
         sent.append({map.constFirst().value, SentAddition::text(map)});
     if (auto kept = ChangeLogUpload(manager_).rememberSentAdditions(changeLogType(kind), sent); !kept)
-        qCDebug(lwSync) << "sent additions not kept:" << kept.error().message;
+        qCWarning(lwSync) << "sent additions not kept:" << kept.error().message;
 }
 
 QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList, const QString& kind,

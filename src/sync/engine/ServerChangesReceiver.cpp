@@ -140,7 +140,7 @@ const KindRow* rowOfKey(const QString& key)
 
 void logFailure(const StoreError& error)
 {
-    qCDebug(lwSync).noquote() << QStringLiteral("exception_name:%1 info:%2").arg(error.code).arg(error.message);
+    qCWarning(lwSync).noquote() << QStringLiteral("exception_name:%1 info:%2").arg(error.code).arg(error.message);
 }
 
 } // namespace

@@ -202,7 +202,7 @@ void SyncBase::calculateBalance(std::function<void(bool recounted)> done)
     dbqueue_->async([this, done = std::move(done)] {
         const StoreStatus recounted = BalanceRecount(*dbManager_).calculateBalance();
         if (!recounted)
-            qCDebug(lwSync) << "balances not recounted:" << recounted.error().message;
+            qCWarning(lwSync) << "balances not recounted:" << recounted.error().message;
         MainQueue::async(mainContext_.get(), [done, recountedOk = bool(recounted)] {
             if (done)
                 done(recountedOk);

@@ -216,6 +216,8 @@ private:
     void finishSynchronization(bool success);
     // The per-user "errorText", "date" and "CommonChanges" after a run that ended so.
     void storeRunOutcome(bool success);
+    // The reload asked for, given up when the store could not be emptied for it.
+    void refuseReload(std::shared_ptr<SyncBaseDelegate> delegate);
 
     // --- SyncBaseLogin.cpp: login and the first full load ---
     // The login once the run flag is held.

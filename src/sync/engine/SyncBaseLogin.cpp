@@ -151,7 +151,7 @@ void SyncBase::changeUserId(qint64 newUserId)
     else
         dbManager_->rollback();
     if (!changed) {
-        qCDebug(lwSync) << "placeholder user not moved:" << changed.error().message;
+        qCWarning(lwSync) << "placeholder user not moved:" << changed.error().message;
         return;
     }
     // The user is asked to log in again below, which makes the user current anew.

@@ -47,7 +47,7 @@ enum ConflictChoice { cancelRun, serverWins, localWins };
 QVariantList valuesOrEmpty(const StoreResult<std::optional<QVariantList>>& rows)
 {
     if (!rows) {
-        qCDebug(lwSync) << "change log not read:" << rows.error().message;
+        qCWarning(lwSync) << "change log not read:" << rows.error().message;
         return {};
     }
     return rows.value().value_or(QVariantList());
@@ -149,7 +149,7 @@ void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
         return ServerChangesReceiver::addedObjects(receivePool_, run_.changeList, kind);
     };
     if (auto settled = UnansweredAdditions(*dbManager_).settle(added); !settled) {
-        qCDebug(lwSync) << "unanswered additions not settled:" << settled.error().message;
+        qCWarning(lwSync) << "unanswered additions not settled:" << settled.error().message;
         finishSynchronization(false);
         return;
     }
@@ -278,7 +278,7 @@ void SyncBase::dropSettledClientRows()
             stillSent = stillSent || run_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
         if (!stillSent) {
             if (auto dropped = log.changeListFixIdentStr(id, type); !dropped)
-                qCDebug(lwSync) << "settled change-log row not dropped:" << dropped.error().message;
+                qCWarning(lwSync) << "settled change-log row not dropped:" << dropped.error().message;
         }
     }
 }
@@ -368,7 +368,7 @@ void SyncBase::uploadAnswer(const DataProvider& provider, void (SyncBase::*whenD
 {
     bool applied = false;
     if (auto fixed = sender_->fixingServerChanges(provider, &applied); !fixed)
-        qCDebug(lwSync).noquote()
+        qCWarning(lwSync).noquote()
             << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
     run_.flagDataIsSent = run_.flagDataIsSent || applied;
     if (!providersPool_.startNextProvider())
@@ -397,7 +397,7 @@ bool SyncBase::stageParseTextData()
 void SyncBase::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
 {
     if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed)
-        qCDebug(lwSync) << "parse answer not applied:" << processed.error().message;
+        qCWarning(lwSync) << "parse answer not applied:" << processed.error().message;
     else // the answered items changed state, with or without records: the SMS history shows them
         run_.flagDataIsLoaded = true;
     stagePostSmsSynchronization();
@@ -610,7 +610,7 @@ void SyncBase::finishSynchronization(bool success)
     // Rows handed out for a run that never sent them take part in the next conflict check.
     if (!success && !run_.uploadStarted) {
         if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned)
-            qCDebug(lwSync) << "change log not returned to pending:" << returned.error().message;
+            qCWarning(lwSync) << "change log not returned to pending:" << returned.error().message;
     }
     storeRunOutcome(success);
     if (run_.flagDataIsLoaded || run_.flagDataIsSent)
@@ -624,7 +624,7 @@ void SyncBase::finishSynchronization(bool success)
     signSyncOff();
     postToScreens(NotificationNames::lastSync);
     if (auto icons = placeIcons_->checkPlacesForIconsPresenceInQueue(dbqueue_.get()); !icons)
-        qCDebug(lwSync) << "icons not checked:" << icons.error().message;
+        qCWarning(lwSync) << "icons not checked:" << icons.error().message;
 }
 
 void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> delegate)
@@ -638,9 +638,28 @@ void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> de
     indicateSyncTitleMessage(QStringLiteral("Database operation"), QStringLiteral("Local data clearing"));
     waitAlert_->alertShow();
     dbqueue_->async([this, delegate = std::move(delegate)] {
-        if (auto cleared = dbManager_->clearCurrentUserData(); !cleared)
-            qCDebug(lwSync) << "user data not cleared:" << cleared.error().message;
+        if (auto cleared = dbManager_->clearCurrentUserData(); !cleared) {
+            dbManager_->rollback();
+            qCWarning(lwSync) << "user data not cleared:" << cleared.error().message;
+            refuseReload(delegate);
+            return;
+        }
         refreshUserCache();
         MainQueue::async(mainContext_.get(), [this, delegate] { beginLogin(userLogin(), userPassword(), delegate); });
+    });
+}
+
+// A reload loads the service's data over a store emptied first; one that could not be emptied is
+// not reloaded (the old data stays as it was) and the person who asked is told.
+void SyncBase::refuseReload(std::shared_ptr<SyncBaseDelegate> delegate)
+{
+    signSyncOff();
+    MainQueue::async(mainContext_.get(), [this, delegate] {
+        waitAlert_->dismiss();
+        AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
+            Localized(QStringLiteral("Синхронизация")), Localized(QStringLiteral("Local data not cleared")),
+            QStringLiteral("OK"), {});
+        if (delegate)
+            delegate->syncBaseDidExecute(*this, false);
     });
 }

@@ -19,7 +19,7 @@ void SyncCDFacade::setOrUpdatePlaceList(const QVariantMap& places)
     const QVariantList list = places.value(QStringLiteral("data")).toList();
     for (const QVariant& place : list) {
         if (auto written = syncCoreData_.setOrUpdatePlaceList(place.toMap()); !written)
-            qCDebug(lwSync) << "place not written:" << written.error().message;
+            qCWarning(lwSync) << "place not written:" << written.error().message;
     }
 }
 
