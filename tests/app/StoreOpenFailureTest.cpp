@@ -1,6 +1,7 @@
 // A store file that cannot be opened at start is reported and left exactly as it was: it may
 // hold changes that were never sent, or belong to another program, so the program never
 // replaces it, adds to it or switches its journal.
+#include "platform/Localization.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreFile.h"
 #include "store/sqlite/StoreSchema.h"
@@ -24,6 +25,7 @@ struct UnopenableStore {
     const char* name;
     std::function<void(const QString& storeDir)> make;
     const char* says;
+    const char* reason; // its key in the localisation tables
 };
 
 QByteArray fingerprint(const QString& path)
@@ -40,7 +42,7 @@ const UnopenableStore unopenableStores[] = {
          ASSERT_TRUE(store.open(QIODevice::WriteOnly));
          store.write("not a database, but maybe someone's only copy");
      },
-     "is not a database"},
+     "is not a database", "StoreNotADatabase"},
     {"anotherProgramsDatabase",
      [](const QString& storeDir) {
          auto db = SqliteConnection::open(StoreFile::path(storeDir), SqliteConnection::Mode::ReadWrite);
@@ -48,13 +50,21 @@ const UnopenableStore unopenableStores[] = {
          ASSERT_TRUE(db.value()->exec(QStringLiteral("CREATE TABLE Record (amount REAL); PRAGMA user_version = %1")
                                           .arg(StoreSchema::currentVersion())));
      },
-     "belongs to another program"},
+     "belongs to another program", "StoreForeignFile"},
+    {"anotherProgramsDatabaseWithOurMark",
+     [](const QString& storeDir) {
+         auto db = SqliteConnection::open(StoreFile::path(storeDir), SqliteConnection::Mode::ReadWrite);
+         ASSERT_TRUE(db);
+         ASSERT_TRUE(db.value()->exec(QStringLiteral("CREATE TABLE notes (text TEXT); PRAGMA application_id = %1")
+                                          .arg(StoreSchema::applicationId)));
+     },
+     "belongs to another program", "StoreForeignFile"},
     {"storeInAReadOnlyFolder",
      [](const QString& storeDir) {
          ASSERT_TRUE(StoreFile::open(storeDir));
          ASSERT_TRUE(QFile::setPermissions(storeDir, QFile::ReadOwner | QFile::ExeOwner));
      },
-     "its folder is read-only"},
+     "its folder is read-only", "StoreReadOnly"},
 };
 
 void PrintTo(const UnopenableStore& row, std::ostream* out)
@@ -90,8 +100,11 @@ TEST_P(StoreOpenFailure, isReportedAndKept)
     output += program.readAllStandardError();
 
     EXPECT_TRUE(output.contains(GetParam().says)) << output.constData();
+    // What the window's alert says too: why, in the user's language.
+    EXPECT_TRUE(output.contains(Localized(QLatin1String(GetParam().reason)).toUtf8())) << output.constData();
     EXPECT_EQ(fingerprint(storePath), before);
-    EXPECT_FALSE(QFileInfo::exists(storePath + "-wal"));
+    for (const char* companion : {"-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(storePath + companion)) << companion;
     ASSERT_TRUE(QFile::setPermissions(storeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 

@@ -166,3 +166,18 @@ TEST(StoreErrorTest, theAlertTextShowsACodeOnlyWhenThereIsOne)
     EXPECT_EQ((StoreError{19, "constraint"}.alertMessage()), error + ": 19\nconstraint");
     EXPECT_EQ((StoreError{5, {}}.alertMessage()), error + ": 5");
 }
+
+TEST(StoreErrorTest, aFileThatCannotBeUsedIsExplainedInTheUsersLanguage)
+{
+    const std::pair<int, const char*> reasons[] = {{StoreError::notADatabase, "StoreNotADatabase"},
+                                                   {StoreError::corrupt, "StoreCorrupt"},
+                                                   {StoreError::readOnly, "StoreReadOnly"},
+                                                   {StoreError::newerSchema, "StoreNewerSchema"},
+                                                   {StoreError::foreignFile, "StoreForeignFile"}};
+    for (const auto& [code, key] : reasons) {
+        const QString reason = Localized(QLatin1String(key));
+        EXPECT_NE(reason, QLatin1String(key)); // the Russian table has the text
+        EXPECT_EQ((StoreError{code, "x.sqlite"}.alertMessage()),
+                  Localized("Error") + QStringLiteral(": %1\nx.sqlite\n").arg(code) + reason);
+    }
+}

@@ -124,6 +124,26 @@ const RefusedFile refusedFiles[] = {
      {}, {}, StoreError::foreignFile, "another program"},
     {"foreignMarkOnAnEmptyDatabase", [](const QString& path) { makeDatabase(path, "PRAGMA application_id = 42"); },
      {}, {}, StoreError::foreignFile, "another program"},
+    {"ourMarkOverForeignTables",
+     [](const QString& path) {
+         makeDatabase(path, QStringLiteral("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');"
+                                           "PRAGMA user_version = %1; PRAGMA application_id = %2")
+                                .arg(StoreSchema::currentVersion())
+                                .arg(StoreSchema::applicationId));
+     },
+     {}, {}, StoreError::foreignFile, "another program"},
+    {"ourMarkOverPartOfOurSchema",
+     [](const QString& path) {
+         makeDatabase(path, StoreSchema::steps().first() + QStringLiteral(";PRAGMA user_version = %1; PRAGMA application_id = %2")
+                                                               .arg(StoreSchema::currentVersion())
+                                                               .arg(StoreSchema::applicationId));
+     },
+     {}, {}, StoreError::foreignFile, "another program"},
+    {"foreignTablesInWalMode",
+     [](const QString& path) {
+         makeDatabase(path, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')");
+     },
+     {}, {}, StoreError::foreignFile, "another program"},
     {"notADatabase",
      [](const QString& path) { write(path, QByteArray("unsent changes, or so the user hopes").repeated(200)); },
      {}, {}, StoreError::notADatabase, "not a database"},

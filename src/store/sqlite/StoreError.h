@@ -32,7 +32,9 @@ struct StoreError {
     static constexpr int closed = 1009;
 
     // The text of the store's error alert: "Error", ": code" unless the code is 0, then the
-    // description on a line of its own.
+    // description on a line of its own and, for a file that cannot be used (not a database,
+    // damaged, read-only, of a newer version, another program's), the reason in the user's
+    // language.
     QString alertMessage() const;
 };
 

@@ -5,6 +5,8 @@
 #include "store/sqlite/StoreSchema.h"
 #include "store/sqlite/StoreTry.h"
 
+#include <algorithm>
+
 namespace {
 
 StoreError foreignFile(const QString& filePath)
@@ -13,21 +15,32 @@ StoreError foreignFile(const QString& filePath)
                       QStringLiteral("%1 belongs to another program: it is not a Ledgerwick store").arg(filePath)};
 }
 
+// A marked store holds every object of its version; what else it holds was put there by hand and
+// is left alone. One that holds none of ours yet must hold nothing at all: a store being created.
+bool holdsAll(const QStringList& found, const QStringList& ours)
+{
+    if (ours.isEmpty())
+        return found.isEmpty();
+    return std::all_of(ours.begin(), ours.end(), [&](const QString& object) { return found.contains(object); });
+}
+
 } // namespace
 
 StoreStatus StoreIdentity::recognise(SqliteConnection& connection, const QString& filePath)
 {
     LW_TRY_ASSIGN(mark, markOf(connection));
-    if (mark == StoreSchema::applicationId)
-        return {};
-    if (mark != 0)
+    const bool marked = mark == StoreSchema::applicationId;
+    if (mark != 0 && !marked)
         return foreignFile(filePath);
     LW_TRY_ASSIGN(version, SchemaMigrator::version(connection));
-    if (version < 0 || version > StoreSchema::lastUnmarkedVersion)
+    // The schema of a newer version is not known here; the store is refused for its version.
+    if (marked && version > StoreSchema::currentVersion())
+        return {};
+    if (version < 0 || version > (marked ? StoreSchema::currentVersion() : StoreSchema::lastUnmarkedVersion))
         return foreignFile(filePath);
     LW_TRY_ASSIGN(found, schemaObjects(connection));
     LW_TRY_ASSIGN(ours, schemaObjectsOfVersion(version));
-    if (found != ours)
+    if (!(marked ? holdsAll(found, ours) : found == ours))
         return foreignFile(filePath);
     return {};
 }

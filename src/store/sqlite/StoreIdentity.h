@@ -1,9 +1,12 @@
 #pragma once
 // Tells our store from any other SQLite file before anything is written to it. A store of ours
-// carries our mark in its header (PRAGMA application_id). A file without a mark is ours only when
-// its schema is exactly what our schema steps make for its version: nothing at all for a store
-// being created, every table, index and trigger of its version for a store made before the mark
-// existed. Anything else belongs to another program and is refused, so it never gets our tables.
+// carries our mark in its header (PRAGMA application_id), or none when it was made before the mark
+// existed. A file without a mark is ours only when its schema is exactly what our schema steps
+// make for its version: nothing at all for a store being created, every table, index and trigger
+// of its version for a store made before the mark existed. A mark alone proves nothing (any
+// program can write that number): a marked file must hold every object of its version, and
+// nothing at all at version 0. Anything else belongs to another program and is refused, so it
+// never gets our tables. A marked store of a newer version is left to the version check.
 #include "store/sqlite/StoreError.h"
 
 #include <QString>
