@@ -163,7 +163,7 @@ void SyncBase::stageReceive()
     // check as any other change instead of going out again unchecked.
     ChangeLogUpload log(*dbManager_);
     if (auto returned = log.returnChangeListToPending(); !returned) {
-        qCDebug(lwSync) << "unanswered changes not handed back:" << returned.error().message;
+        qCWarning(lwSync) << "unanswered changes not handed back:" << returned.error().message;
         finishSynchronization(false);
         return;
     }
