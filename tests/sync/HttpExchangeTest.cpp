@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSslKey>
 #include <QSslServer>
+#include <QThread>
 
 namespace {
 
@@ -229,6 +230,28 @@ TEST(HttpExchangeTest, AConnectionClosedWithoutAnAnswerFailsAndTheCallIsNotSentA
     EXPECT_EQ(provider->error()->code, -1005);
     EXPECT_EQ(server.received().size(), 1);
     queue.release(provider);
+}
+
+TEST(HttpExchangeTest, AConnectionLeftIdleBetweenRunsIsNotReused)
+{
+    ScriptedReply kept{200, revisionReply("7")};
+    kept.keepAliveThenForget = true;
+    LoopbackServer server([&](const ReceivedRequest&) { return kept; });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        if (run > 0)
+            QThread::sleep(3); // longer than a connection is kept idle
+        RecordingDelegate delegate;
+        auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) {
+            p.requestGetCurrentRevision();
+            p.overConnection().setTimeoutInterval(5);
+        });
+        EXPECT_TRUE(provider->success());
+        queue.release(provider);
+    }
+    EXPECT_EQ(server.received().size(), 2);
 }
 
 TEST(HttpExchangeTest, UntrustedCertificateIsRefused)
