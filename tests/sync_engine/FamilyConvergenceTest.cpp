@@ -110,7 +110,6 @@ public:
             sides_.push_back((seed + members_.size()) % 2 ? ConflictSideChooser::Side::local
                                                            : ConflictSideChooser::Side::server);
         }
-        observe();
     }
 
     void step()
@@ -129,8 +128,8 @@ public:
             faultyRun(member);
         else
             killedSync(member);
-        ++step_;
         observe();
+        ++step_;
     }
 
     // Runs of every member in turn until a round changes nothing; false when that never came.
@@ -142,8 +141,8 @@ public:
             for (int member = 0; member < 3; ++member) {
                 clean = run(member) && clean;
                 clean = clean && members_[member]->changeLog().empty();
-                ++step_;
                 observe();
+                ++step_;
             }
             if (clean && service.revision(ids.familyId) == before)
                 return true;

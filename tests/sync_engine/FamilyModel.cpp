@@ -84,10 +84,19 @@ std::optional<FamilyModel::Finding> FamilyModel::judgeOne(const QString& name, c
         if (!later.row || later.step <= kept->step || later.member == kept->member)
             continue;
         const auto seen = firstSeen_.find(versionOf(*later.row));
-        if (seen != firstSeen_.end() && !answeredOwnSideSince(kept->member, *seen))
-            return Finding{name, QStringLiteral("overwritten: %1 over %2").arg(versionOf(held.front()),
-                                                                              versionOf(*later.row)),
+        if (seen != firstSeen_.end() && !answeredOwnSideSince(kept->member, *seen)) {
+            QStringList answers;
+            for (const int step : ownSideAnswers_.value(kept->member))
+                answers.append(QString::number(step));
+            return Finding{name,
+                           QStringLiteral("overwritten: %1 over %2 (on the service after step %3; member %4 "
+                                          "answered for its own side at steps [%5])")
+                               .arg(versionOf(held.front()), versionOf(*later.row))
+                               .arg(*seen)
+                               .arg(kept->member)
+                               .arg(answers.join(QLatin1Char(' '))),
                            kept == &operation.writes.front() && operation.additionUnansweredWhileHeld};
+        }
     }
     return std::nullopt;
 }

@@ -31,7 +31,7 @@ public:
     void added(int member, int step, const QString& row, bool transfer);
     void changed(int member, int step, const QString& row);
     void deleted(int member, int step, const QString& operation);
-    // After every step: the service's rows, and for each member the operations whose addition
+    // After each step: the service's rows, and for each member the operations whose addition
     // it still holds under its own id.
     void observe(int step, const QStringList& serviceRows, const std::vector<QSet<QString>>& unansweredAdditions);
     void answeredOwnSide(int member, int step) { ownSideAnswers_[member].append(step); }
