@@ -188,7 +188,7 @@ private:
     void stageWayToContinue();
     void stageFetchServerAdditions();
     void settlingAnswer(const SOAPRequestDataProvider& provider);
-    void stageReceive();
+    void stageResendOrReceive();
     void stageGetServerRevision();
     void revisionAnswer(const SOAPRequestDataProvider& provider);
     void stageCompareRevisions();

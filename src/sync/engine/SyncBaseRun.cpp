@@ -4,12 +4,12 @@
 // in the current state and continues the chain there. The order: settle the
 // additions an earlier run sent without an answer against what the service added since (they
 // may be there already), send again those it does not hold, hand every other unanswered change
-// back to the conflict check, compare revisions, fetch the server's change list, settle conflicts (the user chooses, on the main thread, without
-// the engine waiting), fetch and write the server's changes and deletions, store the new
-// revision (only when every change was written; otherwise the run goes on and they are fetched
-// again), send places, currencies and purchases, then records and deletions, have pending
-// texts parsed, check the final revision (another pass when it moved), compare balances, and
-// record the outcome.
+// back to the conflict check, compare revisions, fetch the server's change list, settle
+// conflicts (the user chooses, on the main thread, without the engine waiting), fetch and
+// write the server's changes and deletions, store the new revision (only when every change was
+// written; otherwise the run goes on and they are fetched again), send places, currencies and
+// purchases, then records and deletions, have pending texts parsed, check the final revision
+// (another pass when it moved), compare balances, and record the outcome.
 #include "sync/engine/SyncBase.h"
 
 #include "foundation/AlertHelper.h"
@@ -122,7 +122,7 @@ void SyncBase::stageWayToContinue()
         stageFetchServerAdditions();
         return;
     }
-    stageReceive();
+    stageResendOrReceive();
 }
 
 void SyncBase::stageFetchServerAdditions()
@@ -153,10 +153,10 @@ void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
         finishSynchronization(false);
         return;
     }
-    stageReceive();
+    stageResendOrReceive();
 }
 
-void SyncBase::stageReceive()
+void SyncBase::stageResendOrReceive()
 {
     // A change or deletion an earlier run sent without hearing the answer may be on the service
     // already, and another member may have changed the object since: it meets the same conflict
