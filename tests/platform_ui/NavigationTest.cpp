@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 TEST(NavigationController, PushAndPopCallTheLifecycleInOrder)
@@ -63,6 +65,40 @@ TEST(NavigationController, BarShowsTitleBackButtonAndTheTopScreensButtons)
     bar->backButton()->click();
     EXPECT_EQ(navigation.topViewController(), root);
     EXPECT_EQ(bar->titleText(), "Balance");
+}
+
+// A list of one entry that opens it as soon as the list comes into view.
+class OpensAtOnce final : public RecordingScreen {
+public:
+    using RecordingScreen::RecordingScreen;
+    QAction edit{QStringLiteral("Edit")};
+
+protected:
+    void viewWillAppear() override
+    {
+        auto* entry = new RecordingScreen(QStringLiteral("Entry"), &log);
+        entry->setRightBarButtons({&edit});
+        navigationController()->pushViewController(entry);
+    }
+
+private:
+    QStringList log;
+};
+
+TEST(NavigationController, TheBarShowsAScreenPushedWhileTheOneBelowCameIntoView)
+{
+    QStringList log;
+    NavigationController navigation(new RecordingScreen("More", &log));
+    navigation.show();
+    auto* list = new OpensAtOnce("Lists", &log);
+    navigation.pushViewController(list);
+    NavigationBar* bar = navigation.navigationBar();
+    EXPECT_EQ(bar->titleText(), "Entry");
+    EXPECT_EQ(bar->backButton()->text(), QStringLiteral("‹ Lists"));
+    const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                            [&](QToolButton* button) { return button->defaultAction() == &list->edit; }))
+        << "the entry's own button is in the bar";
 }
 
 TEST(NavigationController, PopToRootLeavesOnlyTheRoot)

@@ -72,10 +72,11 @@ void NavigationController::retire(ViewController* leaving)
 
 void NavigationController::showTop()
 {
-    ViewController* top = topViewController();
-    if (top)
+    if (ViewController* top = topViewController())
         pages_->setCurrentWidget(top);
-    bar_->showItem(top, stack_.size() > 1 ? stack_.at(stack_.size() - 2) : nullptr);
+    // A screen coming into view may push another at once (a list that opens its only entry);
+    // the bar then shows that one, not the screen that pushed it.
+    bar_->showItem(topViewController(), stack_.size() > 1 ? stack_.at(stack_.size() - 2) : nullptr);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden)
