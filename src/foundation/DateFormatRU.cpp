@@ -19,12 +19,6 @@ Day dayOf(const QDate& date)
     return date.year() == today.year() ? Day::ThisYear : Day::OtherYear;
 }
 
-// The locale of the interface language: the tables map the key "ru_RU" to it.
-QLocale interfaceLocale()
-{
-    return QLocale(Localized(QStringLiteral("ru_RU")));
-}
-
 QString dayText(const QDateTime& local, bool withYear)
 {
     switch (dayOf(local.date())) {
@@ -34,12 +28,12 @@ QString dayText(const QDateTime& local, bool withYear)
         return Localized(QStringLiteral("Вчера"));
     case Day::OtherYear:
         if (withYear)
-            return interfaceLocale().toString(local, QStringLiteral("d MMM yyyy"));
+            return Localization::locale().toString(local, QStringLiteral("d MMM yyyy"));
         break;
     case Day::ThisYear:
         break;
     }
-    return interfaceLocale().toString(local, QStringLiteral("d MMM"));
+    return Localization::locale().toString(local, QStringLiteral("d MMM"));
 }
 
 } // namespace
@@ -51,7 +45,7 @@ QString DateFormatRU::stringFromDate(const QDateTime& date, const QString& patte
 
 QString DateFormatRU::stringInInterfaceLocale(const QDateTime& date, const QString& pattern)
 {
-    return interfaceLocale().toString(date.toLocalTime(), pattern);
+    return Localization::locale().toString(date.toLocalTime(), pattern);
 }
 
 QDateTime DateFormatRU::dateFromString(const QString& text, const QString& pattern)

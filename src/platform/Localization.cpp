@@ -72,6 +72,11 @@ QString Localization::text(const QString& key)
     return tableLocked(current).value(key, key);
 }
 
+QLocale Localization::locale()
+{
+    return QLocale(text(QStringLiteral("ru_RU")));
+}
+
 QString Localization::format(const QString& key, const QStringList& arguments)
 {
     return substitute(text(key), arguments);

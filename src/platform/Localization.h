@@ -2,6 +2,7 @@
 // The application's texts by key, from the Russian and English tables bundled as resources
 // (":/localization/ru.json", ":/localization/en.json", flat JSON objects of key -> text).
 // A key missing from the table of the current language is shown as the key itself.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,9 @@ public:
     static QString language();
 
     static QString text(const QString& key);
+    // The locale of the interface language, for the names of months and days: the tables map the
+    // key "ru_RU" to it.
+    static QLocale locale();
     // The text with its placeholders ("%@", "%d", "%i", "%ld", "%f", "%.2f" and "%1".."%9")
     // replaced by the arguments in order, and "%%" by "%".
     static QString format(const QString& key, const QStringList& arguments);

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 KalViewController::KalViewController(const QDateTime& selectedDate, SetChangedDateDelegate* parentController,
@@ -81,7 +80,7 @@ void KalViewController::showAndSelectDate(QDate date)
 
 void KalViewController::showMonth()
 {
-    monthLabel_->setText(QLocale().standaloneMonthName(logic_.baseDate().month()) + QLatin1Char(' ')
+    monthLabel_->setText(Localization::locale().standaloneMonthName(logic_.baseDate().month()) + QLatin1Char(' ')
                          + QString::number(logic_.baseDate().year()));
     calendar_->showDays(logic_.gridDays(), logic_.baseDate());
 }

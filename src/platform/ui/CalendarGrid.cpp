@@ -1,9 +1,10 @@
 #include "platform/ui/CalendarGrid.h"
 
+#include "platform/Localization.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QToolButton>
 
 CalendarGrid::CalendarGrid(QWidget* parent)
@@ -13,7 +14,7 @@ CalendarGrid::CalendarGrid(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setSpacing(1);
     for (int column = 0; column < 7; ++column) {
-        auto* name = new QLabel(QLocale().standaloneDayName(column + 1, QLocale::ShortFormat), this);
+        auto* name = new QLabel(Localization::locale().standaloneDayName(column + 1, QLocale::ShortFormat), this);
         name->setAlignment(Qt::AlignCenter);
         grid->addWidget(name, 0, column);
     }
