@@ -259,7 +259,7 @@ void PurchaseGroupDetailed::openEditor(const QString& title, const QVariantMap& 
 void PurchaseGroupDetailed::allClean()
 {
     AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
-        this, QString(), Localized(QStringLiteral("Вы уверены, что хотите очистить...")), QStringLiteral("OK"),
+        this, QString(), Localized(QStringLiteral("Вы уверены, что хотите очистить...")), Localized(QStringLiteral("OK")),
         [this] { acted("clear a list", list_.clear()); }, Localized(QStringLiteral("Cancel")), {});
 }
 

@@ -160,7 +160,7 @@ void SyncBase::changeUserId(qint64 newUserId)
     refreshUserCache();
     AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
         QString(), Localized(QStringLiteral("Обновление опрошло успешно, для полноценной работы перелогинтесь!")),
-        QStringLiteral("OK"), [this] {
+        Localized(QStringLiteral("OK")), [this] {
             if (shellActions_)
                 shellActions_->doLogout();
         });

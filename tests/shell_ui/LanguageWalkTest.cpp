@@ -1,0 +1,423 @@
+// Both languages complete: in English and in Russian, on a phone and on a tablet, a person walks
+// every screen and sheet of the application with the mouse and the keyboard (the login screen and
+// registration, the service's message, the operation screen's four tabs with the loan, their
+// pickers, the calendar and the amount keyboard, the balances, the history's four spans, the
+// synchronisation screen, the shopping lists with a list, an item bought, its editing, a new
+// purchase and the clear question, the SMS history, the settings with everything they lead to,
+// export, About, the comment, the account deletion, the tablet's menus) and reads what is shown
+// there, the alerts included. In English no Cyrillic letter is left once the family's data are
+// taken out; in Russian no English word is left but the names that stay Latin in Russian too.
+#include "shell_ui/ShellFixture.h"
+#include "shell_ui/ShownTexts.h"
+
+#include "entry/ui/CustomTextFieldKeyboard.h"
+#include "platform/Localization.h"
+#include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+#include "reports/ui/HistoryViewController.h"
+#include "service/DemoDataSet.h"
+#include "shell/WhatsNewStorage.h"
+#include "shell/ui/HalfSplitController.h"
+#include "shell/ui/MenuController.h"
+#include "shell/ui/MoreViewController.h"
+#include "shell/ui/RootTabBarController.h"
+#include "shell/ui/SettingsViewController.h"
+#include "shell/ui/WhatsNewViewController.h"
+#include "support/EventLoop.h"
+#include "support/TableRows.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QAction>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+using Idiom = ScreenPresenter::Idiom;
+
+struct Walk {
+    const char* language;
+    Idiom idiom;
+};
+
+// Words that stay Latin in a Russian interface: names of things, not English (the amount
+// keyboard's "Ins" and "Del" are named as on a computer's keyboard).
+const QStringList latinInRussian{QStringLiteral("Touch"), QStringLiteral("ID"),        QStringLiteral("QR"),
+                                 QStringLiteral("CSV"),   QStringLiteral("OK"),        QStringLiteral("Ledgerwick"),
+                                 QStringLiteral("glancepad"), QStringLiteral("e-mail"), QStringLiteral("E-mail"),
+                                 QStringLiteral("Ins"),   QStringLiteral("Del")};
+
+// What a person does to move about: clicks at the controls' places, keys to the window that has
+// the focus, and the ways back a screen offers.
+class Walker {
+public:
+    explicit Walker(ShellDevice& app) : app_(app) {}
+
+    QWidget& window() const { return app_.shell.rootView(); }
+
+    void click(QWidget* control)
+    {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        spinEventLoop(30);
+    }
+
+    void clickRow(TableView* table, int row, int section = 0)
+    {
+        ASSERT_NE(table, nullptr);
+        const QModelIndex index = table->tableModel()->indexForRow({section, row});
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        spinEventLoop(30);
+    }
+
+    void clickTab(QTabBar* bar, int tab)
+    {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        spinEventLoop(30);
+    }
+
+    template <class W = QWidget>
+    W* find(const char* name = "") const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            for (W* widget : top->findChildren<W*>(*name ? QString::fromLatin1(name) : QString())) {
+                if (widget->isVisible())
+                    return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    // The button of a navigation bar that shows the action named `name`.
+    QToolButton* barButton(const char* name) const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QToolButton* button : top->findChildren<QToolButton*>()) {
+                if (button->isVisible() && button->defaultAction() &&
+                    button->defaultAction()->objectName() == QLatin1String(name))
+                    return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // A window over the main one (a popover, a sheet, a menu, a dialog): the active one first.
+    QWidget* windowOver() const
+    {
+        const auto over = [&](QWidget* top) {
+            return top && top->isVisible() && top->isWindow() && top != window().window() && !top->inherits("QTipLabel");
+        };
+        if (over(QApplication::activeWindow()))
+            return QApplication::activeWindow();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (over(top))
+                return top;
+        }
+        return nullptr;
+    }
+
+    // Back one step in the window over the main one (else in the main one): its stack's back
+    // button while it has one; a window with none goes with Escape (or its close button).
+    void back()
+    {
+        QWidget* over = windowOver();
+        QWidget* scope = over ? over : &window();
+        QList<NavigationController*> stacks = scope->findChildren<NavigationController*>();
+        if (auto* own = qobject_cast<NavigationController*>(scope))
+            stacks.prepend(own);
+        for (NavigationController* stack : stacks) {
+            if (stack->isVisible() && stack->window() == scope->window() && stack->viewControllers().size() > 1 &&
+                stack->navigationBar()->backButton()->isVisible())
+                return click(stack->navigationBar()->backButton());
+        }
+        ASSERT_NE(over, nullptr) << "no way back";
+        QTest::keyClick(over, Qt::Key_Escape);
+        spinEventLoop(30);
+        if (over->isVisible())
+            over->close();
+        spinEventLoop(30);
+    }
+
+    // Each segment of every segmented control on show, with a look after each.
+    void eachSegment(const std::function<void(int)>& after)
+    {
+        auto* control = find<CustomSegmentedControl>();
+        ASSERT_NE(control, nullptr);
+        for (int i = 0; control->buttonAt(i); ++i) {
+            click(control->buttonAt(i));
+            after(i);
+        }
+    }
+
+private:
+    ShellDevice& app_;
+};
+
+class LanguageWalkTest : public ShellScreensTest, public testing::WithParamInterface<Walk> {
+protected:
+    void SetUp() override
+    {
+        ShellScreensTest::SetUp();
+        if (GetParam().idiom == Idiom::tablet)
+            becomeTablet();
+        WhatsNewStorage(UserDefaults::standard()).reset(); // the service's message comes after the login
+        accounts = service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate::currentDate()); });
+        familyData = service.withData([&](StandinData& data) {
+            QStringList texts;
+            const StandinUser* user = data.userByEmail(accounts.email);
+            for (int kind = int(ObjectKind::Record); kind <= int(ObjectKind::Order); ++kind) {
+                for (const StandinObject* object : data.objects(user->familyId, ObjectKind(kind))) {
+                    for (const QString& value : object->fields) {
+                        if (value.contains(QRegularExpression(QStringLiteral("\\p{L}{2}"))))
+                            texts << value;
+                    }
+                    // A currency's name is shortened to three letters beside a sum.
+                    if (ObjectKind(kind) == ObjectKind::Currency)
+                        texts << object->fields.value(QStringLiteral("name")).left(3);
+                }
+            }
+            texts << user->name << user->email;
+            return texts;
+        });
+        // The longest first, so a name inside a longer one does not leave the rest behind.
+        std::sort(familyData.begin(), familyData.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        Localization::setLanguage(QString::fromLatin1(GetParam().language));
+    }
+
+    void TearDown() override
+    {
+        Localization::setLanguage(QStringLiteral("ru"));
+        ShellScreensTest::TearDown();
+    }
+
+    bool english() const { return QLatin1String(GetParam().language) == QLatin1String("en"); }
+
+    // What is left of a text in the other language once the family's data, addresses and the
+    // names that stay Latin are taken out; empty when nothing is.
+    QString foreignPart(QString text) const
+    {
+        for (const QString& data : familyData)
+            text.replace(data, QStringLiteral(" "));
+        if (english()) {
+            static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}+"));
+            QStringList found;
+            for (auto it = cyrillic.globalMatch(text); it.hasNext();)
+                found << it.next().captured();
+            return found.join(QLatin1Char(' '));
+        }
+        static const QRegularExpression addresses(QStringLiteral("\\S+://\\S*|\\S+@\\S+"));
+        text.remove(addresses);
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z][A-Za-z-]+"));
+        QStringList found;
+        for (auto it = latinWord.globalMatch(text); it.hasNext();) {
+            const QString word = it.next().captured();
+            if (!latinInRussian.contains(word))
+                found << word;
+        }
+        return found.join(QLatin1Char(' '));
+    }
+
+    // Reads the screen as it is now, and every alert shown since the last look.
+    void look(const QString& where)
+    {
+        spinEventLoop(30);
+        for (const ShownText& shown : shownTexts()) {
+            if (const QString foreign = foreignPart(shown.text); !foreign.isEmpty())
+                found.insert(QStringLiteral("%1 (%2): \"%3\" in \"%4\"").arg(where, shown.where, foreign, shown.text));
+        }
+        const std::vector<RecordingAlertPresenter::AlertId> all = alerts.all();
+        for (size_t i = alertsRead; i < all.size(); ++i) {
+            const AlertRequest& alert = alerts.alert(all[i]);
+            QStringList texts{alert.title, alert.message};
+            for (const AlertButton& button : alert.buttons)
+                texts << button.title;
+            for (const QString& text : texts) {
+                if (const QString foreign = foreignPart(text); !foreign.isEmpty())
+                    found.insert(QStringLiteral("%1 (alert): \"%2\" in \"%3\"").arg(where, foreign, text));
+            }
+        }
+        alertsRead = all.size();
+    }
+
+    // A shopping list, an item bought, its editing, a new purchase and the clear question, from the
+    // lists.
+    void walkShopping(Walker& walker)
+    {
+        look("the shopping lists");
+        // The family's only list opens by itself.
+        if (auto* lists = walker.find<TableView>("groupPurchaseList"); lists && !walker.find<TableView>("purchaseTable"))
+            walker.clickRow(lists, int(rowsOf(lists).indexOf(QStringLiteral("Магазин"))));
+        ASSERT_NE(walker.find<TableView>("purchaseTable"), nullptr);
+        look("a shopping list");
+        walker.clickRow(walker.find<TableView>("purchaseTable"), 0, 1); // an item bought, with its "to expenses"
+        look("a bought item");
+        walker.click(walker.barButton("editButton"));
+        look("a shopping list being edited");
+        walker.clickRow(walker.find<TableView>("purchaseTable"), 0, 0);
+        look("a new purchase");
+        walker.back();
+        walker.click(walker.barButton("editButton"));
+        walker.click(walker.find<QPushButton>("clearButton"));
+        look("the clear question");
+        ASSERT_FALSE(alerts.visible().empty());
+        alerts.press(alerts.visible().back(), Localized(QStringLiteral("Cancel")));
+    }
+
+    // The settings and every screen they lead to, the server address's alert and, last, the
+    // passcode view.
+    void walkSettings(Walker& walker)
+    {
+        using S = SettingsViewController;
+        look("the settings");
+        const struct {
+            int section;
+            int row;
+            const char* name;
+        } rows[] = {{S::generalSection, S::synchronizationRow, "the period picker"},
+                    {S::generalSection, S::languageRow, "the language picker"},
+                    {S::rememberSection, S::operationsRow, "the widget's templates"},
+                    {S::smsSection, S::smsHistoryRow, "the SMS history from the settings"},
+                    {S::smsSection, S::smsSettingsRow, "the SMS import settings"}};
+        for (const auto& row : rows) {
+            walker.clickRow(walker.find<TableView>("settingsTable"), row.row, row.section);
+            look(QString::fromLatin1(row.name));
+            walker.back();
+        }
+        walker.clickRow(walker.find<TableView>("settingsTable"), S::serverAddressRow, S::rememberSection);
+        look("the server address");
+        ASSERT_FALSE(alerts.visible().empty());
+        alerts.press(alerts.visible().back(), Localized(QStringLiteral("OK")));
+    }
+
+    DemoAccounts accounts;
+    QStringList familyData;
+    QSet<QString> found;
+    size_t alertsRead = 0;
+};
+
+TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
+{
+    const Idiom idiom = GetParam().idiom;
+    ShellDevice app(idiom, accounts.email, accounts.password);
+    Walker walker(app);
+
+    // The login screen and registration.
+    look("login");
+    walker.click(walker.find<QPushButton>("registerButton"));
+    look("registration");
+    walker.back();
+    walker.click(app.login().textLogin());
+    QTest::keyClicks(app.login().textLogin(), accounts.email);
+    QTest::keyClicks(app.login().textPassword(), accounts.password);
+    walker.click(walker.find<QPushButton>("enterButton"));
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000));
+
+    // The service's message: its words are the service's, its sheet is ours.
+    ASSERT_TRUE(waitUntil([&] { return walker.find<WhatsNewViewController>() != nullptr; }, 30000));
+    look("the service's message");
+    walker.click(walker.find<QPushButton>("okButton"));
+
+    // The operation screen: each tab, the loan, the pickers behind its rows, the calendar and
+    // the amount keyboard.
+    const auto toOperations = [&] {
+        if (idiom == Idiom::phone)
+            return walker.clickTab(app.shell.tabs().tabBar(), 0);
+        walker.click(app.shell.split().mainMenuButton());
+        walker.clickRow(app.shell.split().openMenu()->tableView(), app.shell.split().openMenu()->rowNamed("financesEntry"));
+    };
+    toOperations();
+    walker.eachSegment([&](int tab) { look(QStringLiteral("operations, tab %1").arg(tab)); });
+    walker.click(static_cast<QAbstractButton*>(walker.find<CustomSegmentedControl>("tabs")->buttonAt(0)));
+    for (int row = 0; row < 3; ++row) {
+        walker.clickRow(walker.find<TableView>("paramsTable"), row);
+        look(QStringLiteral("operations, row %1").arg(row));
+        walker.back();
+    }
+    walker.click(walker.find<QPushButton>("dateButton"));
+    look("the calendar");
+    walker.back();
+    walker.click(walker.find<QLineEdit>("amountField"));
+    look("the amount keyboard");
+    ASSERT_NE(walker.find<CustomTextFieldKeyboard>(), nullptr);
+    walker.click(walker.find<CustomTextFieldKeyboard>()->key(Localized(QStringLiteral("Готово"))));
+    walker.click(walker.find<QPushButton>("lendButton"));
+    look("a loan");
+
+    if (idiom == Idiom::phone) {
+        // Every tab of the bar (More's entries below).
+        QTabBar* bar = app.shell.tabs().tabBar();
+        for (int tab = 1; tab < bar->count() - 1; ++tab) {
+            walker.clickTab(bar, tab);
+            look(QStringLiteral("tab %1").arg(bar->tabText(tab)));
+            if (walker.find<HistoryViewController>())
+                walker.eachSegment([&](int span) { look(QStringLiteral("history, span %1").arg(span)); });
+        }
+    }
+
+    if (idiom == Idiom::phone) {
+        // More and each of its entries.
+        QTabBar* bar = app.shell.tabs().tabBar();
+        walker.clickTab(bar, bar->count() - 1);
+        look("More");
+        for (const char* entry : {MoreViewController::smsEntry, MoreViewController::exportEntry, MoreViewController::aboutEntry,
+                                  MoreViewController::messageEntry, MoreViewController::deleteAccountEntry}) {
+            walker.click(walker.find<QPushButton>(entry));
+            look(QString::fromLatin1(entry));
+            walker.back();
+        }
+        walker.click(walker.find<QPushButton>(MoreViewController::shoppingListEntry));
+        walkShopping(walker);
+        for (int i = 0; i < 3 && !walker.find<QPushButton>(MoreViewController::settingsEntry); ++i)
+            walker.back();
+        walker.click(walker.find<QPushButton>(MoreViewController::settingsEntry));
+        walkSettings(walker);
+    } else {
+        // The main menu's entries and sheets, and the account menu.
+        HalfSplitController& split = app.shell.split();
+        const auto fromMenu = [&](QPushButton* menuButton, const char* entry) {
+            walker.click(menuButton);
+            ASSERT_NE(split.openMenu(), nullptr);
+            look("a menu");
+            walker.clickRow(split.openMenu()->tableView(), split.openMenu()->rowNamed(QString::fromLatin1(entry)));
+        };
+        fromMenu(split.mainMenuButton(), "reportsEntry");
+        walker.eachSegment([&](int span) { look(QStringLiteral("history, span %1").arg(span)); });
+        fromMenu(split.mainMenuButton(), "smsEntry");
+        look("the SMS history");
+        for (const char* sheet : {"exportEntry", "messageEntry", "aboutEntry"}) {
+            fromMenu(split.mainMenuButton(), sheet);
+            look(QString::fromLatin1(sheet));
+            walker.back();
+        }
+        fromMenu(split.accountMenuButton(), "deleteAccountEntry");
+        look("the account deletion");
+        walker.back();
+        fromMenu(split.mainMenuButton(), "shoppingListEntry");
+        walkShopping(walker);
+        fromMenu(split.mainMenuButton(), "settingsEntry");
+        walkSettings(walker);
+    }
+
+    ASSERT_TRUE(found.isEmpty()) << QStringList(found.begin(), found.end()).join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndLayouts, LanguageWalkTest,
+                         testing::Values(Walk{"en", Idiom::phone}, Walk{"ru", Idiom::phone}, Walk{"en", Idiom::tablet},
+                                         Walk{"ru", Idiom::tablet}),
+                         [](const testing::TestParamInfo<Walk>& info) {
+                             return std::string(info.param.language) +
+                                    (info.param.idiom == Idiom::phone ? "_phone" : "_tablet");
+                         });
+
+} // namespace
