@@ -1,12 +1,13 @@
 // Both languages complete: in English and in Russian, on a phone and on a tablet, a person walks
 // every screen and sheet of the application with the mouse and the keyboard (the login screen and
 // registration, the service's message, the operation screen's four tabs with the loan, their
-// pickers, the calendar and the amount keyboard, the balances, the history's four spans, the
-// synchronisation screen, the shopping lists with a list, an item bought, its editing, a new
-// purchase and the clear question, the SMS history, the settings with everything they lead to,
-// export, About, the comment, the account deletion, the tablet's menus) and reads what is shown
-// there, the alerts included. In English no Cyrillic letter is left once the family's data are
-// taken out; in Russian no English word is left but the names that stay Latin in Russian too.
+// pickers, the calendar and the amount keyboard, the balances with their options, the history's
+// four spans, the synchronisation screen, the shopping lists with a list, an item bought, its
+// editing, a new purchase and the clear question, the SMS history, the settings with everything
+// they lead to, export, About, the comment, the account deletion, the tablet's menus) and reads
+// what is shown there, the alerts included. In English no Cyrillic letter is left once the
+// family's data are taken out; in Russian no English word is left but the names that stay Latin
+// in Russian too. Each look is left as pictures in language-walk/ of this build folder.
 #include "shell_ui/ShellFixture.h"
 #include "shell_ui/ShownTexts.h"
 
@@ -30,6 +31,7 @@
 #include "support/TableRows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QAction>
 #include <QTabBar>
@@ -99,17 +101,32 @@ public:
         return nullptr;
     }
 
-    // The button of a navigation bar that shows the action named `name`.
-    QToolButton* barButton(const char* name) const
+    // The button of a navigation bar that shows the action named `name` (or reading `name`).
+    QToolButton* barButton(const QString& name) const
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (QToolButton* button : top->findChildren<QToolButton*>()) {
                 if (button->isVisible() && button->defaultAction() &&
-                    button->defaultAction()->objectName() == QLatin1String(name))
+                    (button->defaultAction()->objectName() == name || button->defaultAction()->text() == name))
                     return button;
             }
         }
         return nullptr;
+    }
+
+    // The balance screen's options, over it: a bar button on a phone, the panel's on a tablet.
+    void openBalanceOptions()
+    {
+        const QString options = Localized(QStringLiteral("ОстаткиОпции"));
+        if (QToolButton* inBar = barButton(options))
+            return click(inBar);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QPushButton* button : top->findChildren<QPushButton*>()) {
+                if (button->isVisible() && button->text() == options)
+                    return click(button);
+            }
+        }
+        FAIL() << "no balance options";
     }
 
     // A window over the main one (a popover, a sheet, a menu, a dialog): the active one first.
@@ -228,10 +245,23 @@ protected:
         return found.join(QLatin1Char(' '));
     }
 
-    // Reads the screen as it is now, and every alert shown since the last look.
+    // Reads the screen as it is now, and every alert shown since the last look; each window on
+    // show is left as a picture for people to look at (never compared).
     void look(const QString& where)
     {
         spinEventLoop(30);
+        const QString walk = QStringLiteral("%1-%2").arg(QLatin1String(GetParam().language),
+                                                         GetParam().idiom == Idiom::phone ? "phone" : "tablet");
+        QDir(QStringLiteral(WALK_SHOTS_DIR)).mkpath(walk);
+        int window = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->isWindow())
+                top->grab().save(QStringLiteral("%1/%2/%3-%4-%5.png")
+                                     .arg(QStringLiteral(WALK_SHOTS_DIR), walk)
+                                     .arg(++looks, 2, 10, QLatin1Char('0'))
+                                     .arg(QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), "-"))
+                                     .arg(++window));
+        }
         for (const ShownText& shown : shownTexts()) {
             if (const QString foreign = foreignPart(shown.text); !foreign.isEmpty())
                 found.insert(QStringLiteral("%1 (%2): \"%3\" in \"%4\"").arg(where, shown.where, foreign, shown.text));
@@ -262,12 +292,12 @@ protected:
         look("a shopping list");
         walker.clickRow(walker.find<TableView>("purchaseTable"), 0, 1); // an item bought, with its "to expenses"
         look("a bought item");
-        walker.click(walker.barButton("editButton"));
+        walker.click(walker.barButton(QStringLiteral("editButton")));
         look("a shopping list being edited");
         walker.clickRow(walker.find<TableView>("purchaseTable"), 0, 0);
         look("a new purchase");
         walker.back();
-        walker.click(walker.barButton("editButton"));
+        walker.click(walker.barButton(QStringLiteral("editButton")));
         walker.click(walker.find<QPushButton>("clearButton"));
         look("the clear question");
         ASSERT_FALSE(alerts.visible().empty());
@@ -304,6 +334,7 @@ protected:
     QStringList familyData;
     QSet<QString> found;
     size_t alertsRead = 0;
+    int looks = 0;
 };
 
 TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
@@ -353,6 +384,11 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
     walker.click(walker.find<CustomTextFieldKeyboard>()->key(Localized(QStringLiteral("Готово"))));
     walker.click(walker.find<QPushButton>("lendButton"));
     look("a loan");
+    if (idiom == Idiom::tablet) {
+        walker.openBalanceOptions();
+        look("the balance options");
+        walker.back();
+    }
 
     if (idiom == Idiom::phone) {
         // Every tab of the bar (More's entries below).
@@ -363,6 +399,10 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
             if (walker.find<HistoryViewController>())
                 walker.eachSegment([&](int span) { look(QStringLiteral("history, span %1").arg(span)); });
         }
+        walker.clickTab(bar, 1);
+        walker.openBalanceOptions();
+        look("the balance options");
+        walker.back();
     }
 
     if (idiom == Idiom::phone) {
