@@ -16,6 +16,8 @@
 // parameter; the screens are reached the layout's way (tab bar or menus) through one helper.
 #include "shell_ui/ShellFixture.h"
 
+#include "shell_ui/DesktopInput.h"
+
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/CustomTextFieldKeyboard.h"
 #include "entry/ui/OperationsViewController.h"
@@ -87,7 +89,7 @@ public:
     {
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
-        click(control, control->rect().center());
+        DesktopInput::click(control, control->rect().center());
     }
 
     void type(QWidget* field, const QString& text)
@@ -96,7 +98,7 @@ public:
         // Focus reaches a field only in the active window (another test's window may hold it on
         // a busy machine): the person's window comes to the front first.
         if (!field->window()->isActiveWindow())
-            bringToFront(*field->window());
+            DesktopInput::bringToFront(*field->window());
         tap(field);
         // An amount field hands its focus on to the tablet's keyboard popover that the tap opened.
         ASSERT_TRUE(waitUntil([&] {
@@ -152,7 +154,7 @@ public:
         ASSERT_NE(table, nullptr);
         const QModelIndex index = table->tableModel()->indexForRow({section, row});
         table->scrollTo(index);
-        click(table->viewport(), table->visualRect(index).center());
+        DesktopInput::click(table->viewport(), table->visualRect(index).center());
     }
 
     // Taps the row reading `text` in whatever list is on screen besides the operation screen's:
@@ -185,7 +187,7 @@ public:
     {
         for (int i = 0; i < bar->count(); ++i) {
             if (bar->tabText(i) == title) {
-                click(bar, bar->tabRect(i).center());
+                DesktopInput::click(bar, bar->tabRect(i).center());
                 return;
             }
         }
@@ -206,40 +208,11 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
         QWidget elsewhere; // restored, then another window to the front and back to this one
         elsewhere.show();
-        bringToFront(elsewhere);
-        bringToFront(window_);
-    }
-
-    // The window to the front as a person brings it there (the taskbar, a click on it): on a
-    // desktop through the window manager, which refuses a program that asks for it itself.
-    static void bringToFront(QWidget& window)
-    {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            ASSERT_EQ(QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(window.winId())}), 0);
-        else
-            window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        DesktopInput::bringToFront(elsewhere);
+        DesktopInput::bringToFront(window_);
     }
 
 private:
-    // A click where a person's lands: at that point of the target's window, handed to the window
-    // as the window system hands it over, so whatever lies on top there takes it (a control
-    // covered by another, or inside a row that lets presses through, would not get it).
-    static void click(QWidget* target, const QPoint& position)
-    {
-        QWidget* window = target->window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        const QPoint inWindow = target->mapTo(window, position);
-        const auto hit = [&] { return window->childAt(inWindow) ? window->childAt(inWindow) : window; };
-        // A person waits for what covers the control (a screen on its way out) to go.
-        ASSERT_TRUE(waitUntil([&] { return hit() == target || target->isAncestorOf(hit()); }, 5000))
-            << "a click on " << target->objectName().toStdString() << " lands on " << hit()->metaObject()->className()
-            << " " << hit()->objectName().toStdString();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
-        QCoreApplication::processEvents();
-    }
-
     QWidget& window_;
 };
 

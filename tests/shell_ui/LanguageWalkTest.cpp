@@ -7,8 +7,9 @@
 // they lead to, export, About, the comment, the account deletion, the tablet's menus) and reads
 // what is shown there, the alerts included. In English no Cyrillic letter is left once the
 // family's data are taken out; in Russian no English word is left but the names that stay Latin
-// in Russian too. Each look is left as pictures in language-walk/ of this build folder.
+// in Russian too. Each look is left as pictures in language-walk/<platform>/ of this build folder.
 #include "shell_ui/ShellFixture.h"
+#include "shell_ui/DesktopInput.h"
 #include "shell_ui/ShownTexts.h"
 
 #include "entry/ui/CustomTextFieldKeyboard.h"
@@ -31,6 +32,7 @@
 #include "support/TableRows.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QAction>
@@ -56,8 +58,8 @@ const QStringList latinInRussian{QStringLiteral("Touch"), QStringLiteral("ID"), 
                                  QStringLiteral("glancepad"), QStringLiteral("e-mail"), QStringLiteral("E-mail"),
                                  QStringLiteral("Ins"),   QStringLiteral("Del")};
 
-// What a person does to move about: clicks at the controls' places, keys to the window that has
-// the focus, and the ways back a screen offers.
+// What a person does to move about: clicks at the controls' places, keys to the window, and the
+// ways back a screen offers.
 class Walker {
 public:
     explicit Walker(ShellDevice& app) : app_(app) {}
@@ -68,7 +70,7 @@ public:
     {
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        DesktopInput::click(control, control->rect().center());
         spinEventLoop(30);
     }
 
@@ -77,14 +79,27 @@ public:
         ASSERT_NE(table, nullptr);
         const QModelIndex index = table->tableModel()->indexForRow({section, row});
         table->scrollTo(index);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        DesktopInput::click(table->viewport(), table->visualRect(index).center());
         spinEventLoop(30);
     }
 
     void clickTab(QTabBar* bar, int tab)
     {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        DesktopInput::click(bar, bar->tabRect(tab).center());
         spinEventLoop(30);
+    }
+
+    // Typed into a field, key by key to its window, as a keyboard sends them.
+    void type(QLineEdit* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        if (!field->window()->isActiveWindow())
+            DesktopInput::bringToFront(*field->window());
+        click(field);
+        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field->window()->windowHandle(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
     }
 
     template <class W = QWidget>
@@ -133,7 +148,8 @@ public:
     QWidget* windowOver() const
     {
         const auto over = [&](QWidget* top) {
-            return top && top->isVisible() && top->isWindow() && top != window().window() && !top->inherits("QTipLabel");
+            return top && top->isVisible() && top->isWindow() && top != window().window() &&
+                   !top->inherits("QTipLabel");
         };
         if (over(QApplication::activeWindow()))
             return QApplication::activeWindow();
@@ -148,8 +164,9 @@ public:
     // button while it has one; a window with none goes with Escape (or its close button).
     void back()
     {
-        QWidget* over = windowOver();
-        QWidget* scope = over ? over : &window();
+        // Escape may close and delete the window.
+        QPointer<QWidget> over = windowOver();
+        QWidget* scope = over ? over.data() : &window();
         QList<NavigationController*> stacks = scope->findChildren<NavigationController*>();
         if (auto* own = qobject_cast<NavigationController*>(scope))
             stacks.prepend(own);
@@ -159,9 +176,9 @@ public:
                 return click(stack->navigationBar()->backButton());
         }
         ASSERT_NE(over, nullptr) << "no way back";
-        QTest::keyClick(over, Qt::Key_Escape);
+        QTest::keyClick(over->windowHandle(), Qt::Key_Escape);
         spinEventLoop(30);
-        if (over->isVisible())
+        if (over && over->isVisible())
             over->close();
         spinEventLoop(30);
     }
@@ -208,7 +225,8 @@ protected:
             return texts;
         });
         // The longest first, so a name inside a longer one does not leave the rest behind.
-        std::sort(familyData.begin(), familyData.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        std::sort(familyData.begin(), familyData.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
         Localization::setLanguage(QString::fromLatin1(GetParam().language));
     }
 
@@ -250,8 +268,11 @@ protected:
     void look(const QString& where)
     {
         spinEventLoop(30);
-        const QString walk = QStringLiteral("%1-%2").arg(QLatin1String(GetParam().language),
-                                                         GetParam().idiom == Idiom::phone ? "phone" : "tablet");
+        // Offscreen and on the desktop apart: the two runs may go side by side.
+        const QString walk = QStringLiteral("%1/%2-%3").arg(QGuiApplication::platformName(),
+                                                            QLatin1String(GetParam().language),
+                                                            GetParam().idiom == Idiom::phone ? "phone" : "tablet");
+        static const QRegularExpression notWord(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
         QDir(QStringLiteral(WALK_SHOTS_DIR)).mkpath(walk);
         int window = 0;
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -259,7 +280,7 @@ protected:
                 top->grab().save(QStringLiteral("%1/%2/%3-%4-%5.png")
                                      .arg(QStringLiteral(WALK_SHOTS_DIR), walk)
                                      .arg(++looks, 2, 10, QLatin1Char('0'))
-                                     .arg(QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), "-"))
+                                     .arg(QString(where).replace(notWord, QStringLiteral("-")))
                                      .arg(++window));
         }
         for (const ShownText& shown : shownTexts()) {
@@ -286,7 +307,8 @@ protected:
     {
         look("the shopping lists");
         // The family's only list opens by itself.
-        if (auto* lists = walker.find<TableView>("groupPurchaseList"); lists && !walker.find<TableView>("purchaseTable"))
+        auto* lists = walker.find<TableView>("groupPurchaseList");
+        if (lists && !walker.find<TableView>("purchaseTable"))
             walker.clickRow(lists, int(rowsOf(lists).indexOf(QStringLiteral("Магазин"))));
         ASSERT_NE(walker.find<TableView>("purchaseTable"), nullptr);
         look("a shopping list");
@@ -348,9 +370,8 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
     walker.click(walker.find<QPushButton>("registerButton"));
     look("registration");
     walker.back();
-    walker.click(app.login().textLogin());
-    QTest::keyClicks(app.login().textLogin(), accounts.email);
-    QTest::keyClicks(app.login().textPassword(), accounts.password);
+    walker.type(app.login().textLogin(), accounts.email);
+    walker.type(app.login().textPassword(), accounts.password);
     walker.click(walker.find<QPushButton>("enterButton"));
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000));
 
@@ -361,13 +382,13 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
 
     // The operation screen: each tab, the loan, the pickers behind its rows, the calendar and
     // the amount keyboard.
-    const auto toOperations = [&] {
-        if (idiom == Idiom::phone)
-            return walker.clickTab(app.shell.tabs().tabBar(), 0);
+    if (idiom == Idiom::phone) {
+        walker.clickTab(app.shell.tabs().tabBar(), 0);
+    } else {
         walker.click(app.shell.split().mainMenuButton());
-        walker.clickRow(app.shell.split().openMenu()->tableView(), app.shell.split().openMenu()->rowNamed("financesEntry"));
-    };
-    toOperations();
+        MenuController* menu = app.shell.split().openMenu();
+        walker.clickRow(menu->tableView(), menu->rowNamed("financesEntry"));
+    }
     walker.eachSegment([&](int tab) { look(QStringLiteral("operations, tab %1").arg(tab)); });
     walker.click(static_cast<QAbstractButton*>(walker.find<CustomSegmentedControl>("tabs")->buttonAt(0)));
     for (int row = 0; row < 3; ++row) {
@@ -410,8 +431,9 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
         QTabBar* bar = app.shell.tabs().tabBar();
         walker.clickTab(bar, bar->count() - 1);
         look("More");
-        for (const char* entry : {MoreViewController::smsEntry, MoreViewController::exportEntry, MoreViewController::aboutEntry,
-                                  MoreViewController::messageEntry, MoreViewController::deleteAccountEntry}) {
+        for (const char* entry : {MoreViewController::smsEntry, MoreViewController::exportEntry,
+                                  MoreViewController::aboutEntry, MoreViewController::messageEntry,
+                                  MoreViewController::deleteAccountEntry}) {
             walker.click(walker.find<QPushButton>(entry));
             look(QString::fromLatin1(entry));
             walker.back();

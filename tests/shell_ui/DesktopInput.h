@@ -1,0 +1,20 @@
+#pragma once
+// What a person's hands do on a desktop, for the tests that walk the application: a click lands
+// at a point of a window, and a window comes to the front through the window manager. The same
+// calls work under the offscreen platform.
+#include <QPoint>
+
+class QWidget;
+
+namespace DesktopInput {
+
+// A click where a person's lands: at that point of the target's window, handed to the window
+// as the window system hands it over, so whatever lies on top there takes it (a control covered
+// by another, or inside a row that lets presses through, would not get it).
+void click(QWidget* target, const QPoint& position);
+
+// The window to the front as a person brings it there (the taskbar, a click on it): on a
+// desktop through the window manager, which refuses a program that asks for it itself.
+void bringToFront(QWidget& window);
+
+} // namespace DesktopInput
