@@ -1,13 +1,14 @@
 // Both languages complete: in English and in Russian, on a phone and on a tablet, a person walks
 // every screen and sheet of the application with the mouse and the keyboard (the login screen and
-// registration, the service's message, the operation screen's four tabs with the loan, their
-// pickers, the calendar and the amount keyboard, the balances with their options, the history's
-// four spans, the synchronisation screen, the shopping lists with a list, an item bought, its
-// editing, a new purchase and the clear question, the SMS history, the settings with everything
-// they lead to, export, About, the comment, the account deletion, the tablet's menus) and reads
-// what is shown there, the alerts included. In English no Cyrillic letter is left once the
-// family's data are taken out; in Russian no English word is left but the names that stay Latin
-// in Russian too. Each look is left as pictures in language-walk/<platform>/ of this build folder.
+// registration, the service's message, the operation screen's four tabs, their pickers, the loan
+// and its picker, the calendar and the amount keyboard, the balances with their options, the
+// history's four spans, the synchronisation screen, the shopping lists with a list, an item
+// bought, its editing, a new purchase and the clear question, the SMS history, the settings with
+// everything they lead to, export, About, the comment, the account deletion, the tablet's menus)
+// and reads what is shown there, the alerts included. In English no Cyrillic letter is left once
+// the family's data are taken out; in Russian no English word is left but the names that stay
+// Latin in Russian too. Each look is left as pictures in language-walk/<platform>/ of this build
+// folder.
 #include "shell_ui/ShellFixture.h"
 #include "shell_ui/DesktopInput.h"
 #include "shell_ui/ShownTexts.h"
@@ -403,7 +404,11 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
     look("the amount keyboard");
     ASSERT_NE(walker.find<CustomTextFieldKeyboard>(), nullptr);
     walker.click(walker.find<CustomTextFieldKeyboard>()->key(Localized(QStringLiteral("Готово"))));
-    walker.click(walker.find<QPushButton>("lendButton"));
+    // The loan: the category picker's loan switch, the loan picker over the debtors, a new one.
+    walker.clickRow(walker.find<TableView>("paramsTable"), 1);
+    walker.click(walker.barButton(QStringLiteral("loanBarButton")));
+    look("the loan picker");
+    walker.click(walker.find<QPushButton>("newLendButton"));
     look("a loan");
     if (idiom == Idiom::tablet) {
         walker.openBalanceOptions();
