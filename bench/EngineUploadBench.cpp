@@ -12,6 +12,7 @@
 #include "store/screens/SyncCoreDataStorage.h"
 #include "sync/protocol/RequestBuilder.h"
 #include "sync/engine/SyncBase.h"
+#include "sync/engine/SyncRun.h"
 #include "sync/engine/UploadMaps.h"
 
 #include <QCoreApplication>
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const bool sent = waitForEngine(engine, [&](std::shared_ptr<SyncBaseDelegate> delegate) {
-        engine.executeSynchronizationStartStateForDelegate(false, SyncBase::revisionCheck, delegate);
+        engine.executeSynchronizationStartStateForDelegate(false, SyncRun::revisionCheck, delegate);
     });
     const double ours = double(timer.nsecsElapsed()) / 1e9;
     qint64 pending = -1;

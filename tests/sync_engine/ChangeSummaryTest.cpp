@@ -26,7 +26,7 @@ TEST(ChangeSummary, DeletedPairsAreMatchedByWholeIds)
         changes.setServerChanges(deletions);
 
         ChangeSummary summary;
-        summary.getCommonChanges(changes, *manager, QStringLiteral("512 7"));
+        summary.getCommonChanges(changes, *manager, QSet<qint32>{512, 7});
         ASSERT_TRUE(summary.summary());
         EXPECT_EQ(summary.summary()->value("del").toDouble(), 1.0);
     });

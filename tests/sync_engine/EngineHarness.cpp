@@ -8,6 +8,7 @@
 #include "store/screens/SyncCoreDataStorage.h"
 #include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/engine/SyncCDFacade.h"
+#include "sync/engine/SyncRun.h"
 #include "support/EventLoop.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ std::optional<bool> EngineDevice::sync()
 void EngineDevice::startSync(std::shared_ptr<OutcomeDelegate> delegate)
 {
     becomeCurrent();
-    engine_->executeSynchronizationStartStateForDelegate(false, SyncBase::revisionCheck, std::move(delegate));
+    engine_->executeSynchronizationStartStateForDelegate(false, SyncRun::revisionCheck, std::move(delegate));
 }
 
 void EngineDevice::installCredentials()

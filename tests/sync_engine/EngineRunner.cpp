@@ -10,6 +10,7 @@
 #include "foundation/GlobalState.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
+#include "sync/engine/SyncRun.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
             if (engine.isSyncProcess())
                 return;
             poll->stop();
-            engine.executeSynchronizationStartStateForDelegate(false, SyncBase::revisionCheck, run);
+            engine.executeSynchronizationStartStateForDelegate(false, SyncRun::revisionCheck, run);
         });
         poll->start(5);
     });

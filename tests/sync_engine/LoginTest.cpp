@@ -143,8 +143,7 @@ TEST_F(EngineTest, ALocalAccountMovesToTheServiceIdAndIsAskedToLogInAgain)
 
     ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }, 30000));
     const auto asked = alerts.visible().back();
-    const QString again = QStringLiteral("Обновление опрошло успешно, для полноценной работы перелогинтесь!");
-    EXPECT_EQ(alerts.alert(asked).message, Localized(again));
+    EXPECT_EQ(alerts.alert(asked).message, Localized(QStringLiteral("PlaceholderUserMoved")));
     EXPECT_EQ(shell->logouts, 0);
     alerts.press(asked, QStringLiteral("OK"));
     EXPECT_EQ(shell->logouts, 1);

@@ -55,7 +55,7 @@ TEST_F(EngineTest, APlaceListAnsweredOutsideAReceivePassIsWrittenThroughTheFacad
     SyncBase& engine = anna.engine();
     std::shared_ptr<SOAPRequestDataProvider> places;
     engine.dbqueue().sync([&] {
-        places = std::make_shared<SOAPRequestDataProvider>(&engine, &engine.dbqueue());
+        places = std::make_shared<SOAPRequestDataProvider>(&engine.replyDispatcher(), &engine.dbqueue());
         places->requestGetPlaceList(QStringList{QString::number(ids.cash)});
         places->startConnection();
     });

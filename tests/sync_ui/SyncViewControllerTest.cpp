@@ -316,7 +316,7 @@ TEST_F(SyncScreenTest, TheFirstRunAlertFollowsOnlyAFailedRequest)
              anna.updateRecord(qint32(shared.id), ids, 99.0, QStringLiteral("local"));
          },
          [&] {
-             const QString question = Localized("Конфликт синхронизации");
+             const QString question = Localized("SyncConflictTitle");
              ASSERT_TRUE(waitUntil([&] { return !alertsTitled(question).empty(); }, 20000));
              alerts.press(alertsTitled(question).back(), Localized("Cancel"));
          },

@@ -4,8 +4,8 @@
 // clearing a user's data) and the lookups by id that every engine store operation uses; the
 // operations themselves live in small classes over a manager: ServerListApply (server lists,
 // deletions, id answers), RecordImport (records, saved balances, links), BalanceRecount
-// (recount and server check), ChangeLogUpload (the upload side of the change log) and
-// SmsHistoryItems (texts waiting to be parsed).
+// (recount and server check), ChangeLogUpload (the upload side of the change log),
+// SmsHistoryItems (texts waiting to be parsed) and PlaceholderUserMove (a local account's new id).
 //
 // Lookups come in pairs: `existent...ByID` answers nothing for an absent row, the plain one
 // creates a row with that id (not saved). Operations that need a current user or family do

@@ -14,14 +14,10 @@ const QStringList summaryKinds{QStringLiteral("orders"),     QStringLiteral("acc
                                QStringLiteral("currencies"), QStringLiteral("wastes"),  QStringLiteral("incomes"),
                                QStringLiteral("records")};
 
-bool containsToken(const QString& blankSeparated, const QString& id)
-{
-    return blankSeparated.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(id);
-}
-
 } // namespace
 
-double ChangeSummary::recordWeight(CoreDataManage& manager, const QString& id, const QString& strChangeIdDel) const
+double ChangeSummary::recordWeight(CoreDataManage& manager, const QString& id,
+                                   const QSet<qint32>& deletedPairRecordIds) const
 {
     auto record = manager.existentRecordByID(id.toInt());
     if (record && record.value() &&
@@ -31,11 +27,13 @@ double ChangeSummary::recordWeight(CoreDataManage& manager, const QString& id, c
         if (link && link.value())
             return 0.5;
     }
-    return containsToken(strChangeIdDel, id) ? 0.0 : 1.0;
+    bool numeric = false;
+    const qint32 recordId = id.toInt(&numeric);
+    return numeric && deletedPairRecordIds.contains(recordId) ? 0.0 : 1.0;
 }
 
 void ChangeSummary::getCommonChanges(const ChangeList& changeList, CoreDataManage& manager,
-                                     const QString& strChangeIdDel)
+                                     const QSet<qint32>& deletedPairRecordIds)
 {
     if (++dictLastChangeCount_ > 1)
         return;
@@ -46,7 +44,7 @@ void ChangeSummary::getCommonChanges(const ChangeList& changeList, CoreDataManag
             double count = summary.value(operation).toDouble();
             for (const QString& mode : {ChangeList::serverMode, ChangeList::clientMode}) {
                 for (const QString& id : changeList.ids(mode, kind, operation))
-                    count += kind == QLatin1String("records") ? recordWeight(manager, id, strChangeIdDel) : 1.0;
+                    count += kind == QLatin1String("records") ? recordWeight(manager, id, deletedPairRecordIds) : 1.0;
             }
             summary.insert(operation, count);
         }

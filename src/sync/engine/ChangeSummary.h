@@ -3,6 +3,7 @@
 // deleted on both sides, counted once per run over the server's and the client's change sets.
 // The two records of a transfer or exchange count half each, so a pair counts once; records of
 // pairs deleted here (before the run) are not counted. Runs on the engine's queue.
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -14,14 +15,16 @@ class CoreDataManage;
 class ChangeSummary {
 public:
     // Called by every receive pass; only the first call of a run counts.
-    void getCommonChanges(const ChangeList& changeList, CoreDataManage& manager, const QString& strChangeIdDel);
+    // `deletedPairRecordIds`: the records deleted here by a transfer or exchange.
+    void getCommonChanges(const ChangeList& changeList, CoreDataManage& manager,
+                          const QSet<qint32>& deletedPairRecordIds);
     // The summary of this run ("add", "upd", "del"); none when nothing was counted.
     const std::optional<QVariantMap>& summary() const { return dictLastChange_; }
     // Drops the summary at the end of a run.
     void reset();
 
 private:
-    double recordWeight(CoreDataManage& manager, const QString& id, const QString& strChangeIdDel) const;
+    double recordWeight(CoreDataManage& manager, const QString& id, const QSet<qint32>& deletedPairRecordIds) const;
 
     std::optional<QVariantMap> dictLastChange_;
     int dictLastChangeCount_ = 0;

@@ -1,28 +1,17 @@
-// The engine object: creation, the current user, the per-user state, the network check, the
-// status display and the delegate call. The run and the login are in their own files.
+// The engine's face: creation, the current user, the per-user state and the entries that start a
+// run, a login or a reload. The run and the login are SyncRun.
 #include "sync/engine/SyncBase.h"
 
-#include "foundation/AlertHelper.h"
 #include "foundation/UserIdent.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
-#include "foundation/WaitIndicatorAlert.h"
-#include "platform/Localization.h"
 #include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
-#include "smsimport/core/SmsSynchronization.h"
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/CoreDataManage.h"
-#include "sync/engine/LocalChangesSender.h"
-#include "sync/engine/PlaceIconRequests.h"
 #include "sync/engine/ReachabilityWatcher.h"
-#include "sync/engine/ServerChangesReceiver.h"
-#include "sync/protocol/SOAPRequestDataProvider.h"
-#include "sync/protocol/ServiceFaultCode.h"
-#include "sync/engine/SyncBaseDelegate.h"
-#include "sync/engine/SyncCDFacade.h"
 #include "sync/engine/SyncEnvironment.h"
-#include "sync/engine/SyncStatusDisplay.h"
+#include "sync/engine/SyncRun.h"
+#include "sync/protocol/ServiceFaultCode.h"
 #include "sync/protocol/SyncLog.h"
 
 #include <QCoreApplication>
@@ -35,7 +24,6 @@ SyncBase& SyncBase::shared()
 
 SyncBase::SyncBase(const QString& storeDirectory)
     : mainContext_(std::make_unique<QObject>())
-    , waitAlert_(std::make_unique<WaitIndicatorAlert>(nullptr, WaitIndicatorAlert::CancelAction()))
     , dbqueue_(std::make_unique<DispatchQueue>(QStringLiteral("Sync_Queue_for_database")))
 {
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -47,28 +35,17 @@ SyncBase::SyncBase(const QString& storeDirectory)
         dbManager_->setContextQueue(dbqueue_.get());
         if (auto opened = dbManager_->open(); !opened)
             storeOpenError_ = opened.error().alertMessage();
-        smsSynchronization_ = std::make_unique<SmsSynchronization>(*dbManager_);
-        receiver_ = std::make_unique<ServerChangesReceiver>(*dbManager_, this, dbqueue_.get());
-        sender_ = std::make_unique<LocalChangesSender>(*dbManager_, this, dbqueue_.get());
-        placeIcons_ = std::make_unique<PlaceIconRequests>(*dbManager_);
         refreshUserCache();
     });
+    run_ = std::make_unique<SyncRun>(*this);
 }
 
 SyncBase::~SyncBase()
 {
-    // Everything that lives on the queue goes there, before the queue itself.
-    dbqueue_->sync([&] {
-        providersPool_.dataProvidersStopConnection();
-        receivePool_.dataProvidersStopConnection();
-        providersPool_.clearSequence();
-        receivePool_.clearSequence();
-        placeIcons_.reset();
-        sender_.reset();
-        receiver_.reset();
-        smsSynchronization_.reset();
-        dbManager_.reset();
-    });
+    // Everything that lives on the queue goes there, before the queue itself: the run's parts
+    // first, then the store.
+    run_.reset();
+    dbqueue_->sync([&] { dbManager_.reset(); });
 }
 
 void SyncBase::closeStore()
@@ -78,12 +55,17 @@ void SyncBase::closeStore()
 
 void SyncBase::setStatusDisplay(std::shared_ptr<SyncStatusDisplay> display)
 {
-    statusDisplay_ = std::move(display);
+    run_->setStatusDisplay(std::move(display));
 }
 
 void SyncBase::setShellActions(std::shared_ptr<SyncShellActions> actions)
 {
-    shellActions_ = std::move(actions);
+    run_->setShellActions(std::move(actions));
+}
+
+void SyncBase::setPlaceLists(SyncCDFacade& placeLists)
+{
+    run_->setPlaceLists(placeLists);
 }
 
 // --- current user ---
@@ -237,102 +219,71 @@ bool SyncBase::userDataNotInitialized() const
     return currectUserStateDict().contains(UserStateKeys::dataNotInitialized);
 }
 
-// --- services ---
+// --- run outcome ---
 
-bool SyncBase::checkNetworkPresence()
+DataProviderDelegate& SyncBase::replyDispatcher()
 {
-    userSOAPErrorCode_ = 0;
-    if (ReachabilityWatcher::isReachable()) {
-        userStateRemoveValueForKey(UserStateKeys::errorText);
-        return true;
-    }
-    signSyncOff();
-    userStateSetValueForKey(UserStateKeys::errorText, Localized(QStringLiteral("Network is not available")));
-    MainQueue::async(mainContext_.get(), [this] {
-        if (statusDisplay_)
-            statusDisplay_->flashSyncResult();
-    });
-    return false;
+    return *run_;
 }
 
-void SyncBase::setProgress(float step)
+qint64 SyncBase::userSOAPErrorCode() const
 {
-    const float stage = step / 15.0f;
-    currentStage_ = stage;
-    MainQueue::async(mainContext_.get(), [this, stage] {
-        if (statusDisplay_)
-            statusDisplay_->showProgress(stage);
-    });
+    return run_->soapErrorCode();
 }
 
-void SyncBase::setProgress(RunProgress progress)
+float SyncBase::currentStage() const
 {
-    setProgress(currentStage() > progress.step / 15.0f ? progress.laterPass : progress.step);
+    return run_->currentStage();
 }
 
-void SyncBase::indicateSyncTitleMessage(const QString& title, const QString& message)
+const std::optional<RequestError>& SyncBase::error() const
 {
-    if (isLogining()) {
-        waitAlert_->setTitleMessage(Localized(title), Localized(message));
+    return run_->reportedError();
+}
+
+// --- entries that start a run, a login or a reload ---
+
+void SyncBase::executeSynchronization()
+{
+    executeSynchronizationStartStateForDelegate(false, SyncRun::revisionCheck, nullptr);
+}
+
+void SyncBase::executeDisplaySynchronizationForDelegate(std::shared_ptr<SyncBaseDelegate> delegate)
+{
+    executeSynchronizationStartStateForDelegate(true, SyncRun::revisionCheck, std::move(delegate));
+}
+
+void SyncBase::executeSynchronizationStartStateForDelegate(bool manual, qint32 startState,
+                                                           std::shared_ptr<SyncBaseDelegate> delegate)
+{
+    if (userIsDemo())
+        return;
+    if (userID() == placeholderUserId) {
+        executeLoginPasswordForDelegate(userLogin(), userPassword(), run_->shellLoginDelegate());
         return;
     }
-    indicateSyncMessage(message);
-}
-
-void SyncBase::indicateSyncMessage(const QString& message)
-{
-    const QString text = Localized(message);
-    if (isLogining()) {
-        waitAlert_->setTitleMessage(waitAlert_->title(), text);
+    if (!signSyncOn()) {
+        if (manual)
+            SyncRun::alertRunAlreadyActive();
         return;
     }
-    MainQueue::async(mainContext_.get(), [this, text] {
-        if (statusDisplay_)
-            statusDisplay_->showStatusMessage(text, colorLabelDisplayStatus_);
-    });
+    run_->start(manual, startState, std::move(delegate));
 }
 
-std::shared_ptr<SyncBaseDelegate> SyncBase::delegate() const
+void SyncBase::executeLoginPasswordForDelegate(const QString& email, const QString& password,
+                                               std::shared_ptr<SyncBaseDelegate> delegate)
 {
-    std::lock_guard hold(delegateMutex_);
-    return delegate_;
+    if (!signSyncOn())
+        return; // a run or login is active: the delegate hears nothing
+    run_->startLogin(email, password, std::move(delegate));
 }
 
-void SyncBase::setDelegate(std::shared_ptr<SyncBaseDelegate> delegate)
+void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> delegate)
 {
-    std::lock_guard hold(delegateMutex_);
-    delegate_ = std::move(delegate);
-}
-
-void SyncBase::callDelegate(bool success)
-{
-    auto target = delegate();
-    if (!target)
+    // The flag is taken before anything is cleared: a run would otherwise write between stages.
+    if (!signSyncOn()) {
+        SyncRun::alertRunAlreadyActive();
         return;
-    MainQueue::async(mainContext_.get(), [this, target, success, failure = run_.error] {
-        reportedError_ = failure;
-        target->syncBaseDidExecute(*this, success);
-    });
-}
-
-void SyncBase::postToScreens(const QString& name)
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (MainQueue::isCurrent())
-        center.post(name);
-    else
-        center.postOnMainThread(name);
-}
-
-void SyncBase::startRequest(const std::function<void(SOAPRequestDataProvider&)>& request)
-{
-    auto provider = std::make_shared<SOAPRequestDataProvider>(this, dbqueue_.get());
-    request(*provider);
-    providersPool_.addDataProviderAndStart(std::move(provider));
-}
-
-SyncCDFacade& SyncBase::placeLists()
-{
-    // The shared front is made only when first needed: it opens the default store.
-    return placeLists_ ? *placeLists_ : SyncCDFacade::sharedSyncCDFacade();
+    }
+    run_->startReload(std::move(delegate));
 }

@@ -2,21 +2,18 @@
 // The synchronisation engine: one per process (`shared`), living until the process ends. It owns
 // the serial queue "Sync_Queue_for_database", on which every stage of a run executes and every
 // request of the engine completes, and its own store manager confined to that queue. This
-// header is the engine's face to the rest of the application: the current user, the per-user
-// state dictionary, the run flag, the entries that start a run or a login, and the interfaces
-// the shell registers (status display, shell actions). The run itself (stages and reply
-// dispatcher) is in SyncBaseRun.cpp, login and the first full load in SyncBaseLogin.cpp.
+// class is the engine's face to the rest of the application: the current user, the per-user
+// state dictionary, the run flag and the entries that start a run or a login, and it holds the
+// interfaces the shell registers (status display, shell actions) for the run. The run itself
+// (its state, stages, step table, request pools, receiver and sender) and the login are SyncRun;
+// the entries for data that arrive outside a run are in SyncBaseEntries.cpp.
 //
 // Threads: entries are called from the main thread (or, for the receipt entry, the engine's
 // queue); the short calls that read the store wait for the engine's queue and must not be made
 // from it, while long work (a recount, a reload) answers on the main thread instead. The engine never waits for the main thread: displays, alerts and the delegate are posted.
 #include "platform/DispatchQueue.h"
 #include "store/entities/User.h"
-#include "sync/protocol/ChangeList.h"
-#include "sync/engine/ChangeSummary.h"
-#include "sync/protocol/DataProviderDelegate.h"
 #include "sync/protocol/RequestError.h"
-#include "sync/protocol/RequestsPool.h"
 #include "sync/engine/SyncCredentials.h"
 #include "sync/engine/SyncRunFlag.h"
 #include "sync/intake/EngineEntries.h"
@@ -25,51 +22,32 @@
 #include <QDateTime>
 #include <QVariantMap>
 
-#include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 class CoreDataManage;
+class DataProviderDelegate;
 class QObject;
 class FastOperationsDataSource;
-class LocalChangesSender;
-class PlaceIconRequests;
-class ServerChangesReceiver;
-class SmsSynchronization;
-class SOAPRequestDataProvider;
 class SyncBaseDelegate;
 class SyncCDFacade;
+class SyncRun;
 class SyncShellActions;
 class SyncStatusDisplay;
-class WaitIndicatorAlert;
 
-class SyncBase final : public DataProviderDelegate {
+class SyncBase final {
 public:
     static constexpr qint64 demoUserId = User::demoUserId;
     static constexpr qint64 placeholderUserId = User::unregisteredUserId;
-
-    // The run state (`syncBaseState`).
-    enum State : qint32 {
-        revisionCheck = 0,
-        firstFullLoad = 1,
-        receiving = 4,
-        sendingDictionaries = 5,
-        sendingRecords = 6,
-        fetchingBalances = 7,
-        finalRevision = 8,
-        parsingTexts = 9,
-        // Fetching what the service added since the stored revision, to settle additions an
-        // earlier run sent without hearing the answer.
-        settlingAdditions = 10,
-    };
 
     // Created on first call (thread-safe), over the store in the application data folder.
     static SyncBase& shared();
     // An engine over the store in `storeDirectory` (the shared one uses the default folder).
     explicit SyncBase(const QString& storeDirectory);
-    ~SyncBase() override;
+    ~SyncBase();
     SyncBase(const SyncBase&) = delete;
     SyncBase& operator=(const SyncBase&) = delete;
 
@@ -85,7 +63,7 @@ public:
     // Place lists the service answers outside a receive pass are written through the front of
     // the screens' writer: the shared one, unless an engine over another store is given the
     // front of that store's writer (before its first run).
-    void setPlaceLists(SyncCDFacade& placeLists) { placeLists_ = &placeLists; }
+    void setPlaceLists(SyncCDFacade& placeLists);
 
     // --- current user ---
     qint64 userID() const { return userId_.load(); }
@@ -119,22 +97,20 @@ public:
     bool isSyncProcess() const { return runFlag_.isSyncProcess(); }
     bool isLogining() const { return runFlag_.isLogining(); }
     bool isManualSynchronization() const { return runFlag_.isManualSynchronization(); }
-    qint64 userSOAPErrorCode() const { return userSOAPErrorCode_.load(); }
-    float currentStage() const { return currentStage_.load(); }
+    qint64 userSOAPErrorCode() const;
+    float currentStage() const;
     // The failed request of the run or login last reported to a delegate; none when that one
     // ended without a failed request (it succeeded, or stopped for another reason: a cancelled
     // conflict, balances that differ from the server's). Main thread, valid in and after
     // syncBaseDidExecute.
-    const std::optional<RequestError>& error() const { return reportedError_; }
+    const std::optional<RequestError>& error() const;
 
     // --- entries ---
     // An automatic run (timer, background, receipt code).
-    void executeSynchronization() { executeSynchronizationStartStateForDelegate(false, revisionCheck, nullptr); }
+    void executeSynchronization();
     // A manual run for the synchronisation screen.
-    void executeDisplaySynchronizationForDelegate(std::shared_ptr<SyncBaseDelegate> delegate)
-    {
-        executeSynchronizationStartStateForDelegate(true, revisionCheck, std::move(delegate));
-    }
+    void executeDisplaySynchronizationForDelegate(std::shared_ptr<SyncBaseDelegate> delegate);
+    // A run from a state of SyncRun::State.
     void executeSynchronizationStartStateForDelegate(bool manual, qint32 startState,
                                                      std::shared_ptr<SyncBaseDelegate> delegate);
     // Replaces the current user's local data with the server's: refused while a run is active.
@@ -158,119 +134,14 @@ public:
     DispatchQueue& dbqueue() { return *dbqueue_; }
     // The engine's store manager; on the engine's queue only.
     CoreDataManage& dbManager() { return *dbManager_; }
-
-    void didFinishDataProviding(DataProvider* provider) override;
+    // Where the answers of the engine's requests go: the run's reply dispatcher (engine's queue).
+    DataProviderDelegate& replyDispatcher();
 
 private:
-    // --- SyncBase.cpp: services ---
-    bool checkNetworkPresence();
-    void setProgress(float step);
-    // A step out of 15; `laterPass` instead when the bar is already past `step` (a second pass).
-    struct RunProgress {
-        float step;
-        float laterPass;
-    };
-    void setProgress(RunProgress progress);
-    void indicateSyncTitleMessage(const QString& title, const QString& message);
-    void indicateSyncMessage(const QString& message);
-    void callDelegate(bool success);
-    // Screens observe the engine's notifications on the main thread, whichever thread posts.
-    static void postToScreens(const QString& name);
-    std::shared_ptr<SyncBaseDelegate> delegate() const;
-    void setDelegate(std::shared_ptr<SyncBaseDelegate> delegate);
+    // The run reads and keeps the user, the credentials and the run flag of its engine.
+    friend class SyncRun;
+    // The cached id and mail of the current user, read again; on the engine's queue.
     void refreshUserCache();
-    void startRequest(const std::function<void(SOAPRequestDataProvider&)>& request);
-    SyncCDFacade& placeLists();
-
-    // --- SyncBaseRun.cpp: the stages of a run ---
-    // A fresh run state and empty pools: nothing of the last run stays.
-    void beginRun(qint32 startState, bool manual);
-    void stageWayToContinue();
-    void stageFetchServerAdditions();
-    void settlingAnswer(const SOAPRequestDataProvider& provider);
-    void stageResendOrReceive();
-    void stageGetServerRevision();
-    void revisionAnswer(const SOAPRequestDataProvider& provider);
-    void stageCompareRevisions();
-    void changeListAnswer(const SOAPRequestDataProvider& provider);
-    void stageProcessChangeLists();
-    void conflictChoice(int choice);
-    void dropSettledClientRows();
-    void stageBeginServerChanges();
-    void serverListAnswer(const SOAPRequestDataProvider& provider);
-    void stageEndServerChanges();
-    void stageLocalChangesDictionaries();
-    void stageLocalChangesRecordsAndRemovals();
-    void dictionariesSent(const SOAPRequestDataProvider& provider);
-    void recordsSent(const SOAPRequestDataProvider& provider);
-    void uploadAnswer(const DataProvider& provider, void (SyncBase::*whenDone)());
-    void stageLatest();
-    bool stageParseTextData();
-    void stageSmsSynchronization(const SOAPRequestDataProvider& parse);
-    void stagePostSmsSynchronization();
-    void stageGetFinalServerRevision();
-    void stageGetBalance();
-    void stageBalanceChecking(const SOAPRequestDataProvider& balance);
-    void placeListAnswer(const SOAPRequestDataProvider& provider);
-    void requestFailed(DataProvider& provider);
-    void finishSynchronization(bool success);
-    // The per-user "errorText", "date" and "CommonChanges" after a run that ended so.
-    void storeRunOutcome(bool success);
-    // The reload asked for, given up when the store could not be emptied for it.
-    void refuseReload(std::shared_ptr<SyncBaseDelegate> delegate);
-
-    // --- SyncBaseLogin.cpp: login and the first full load ---
-    // The login once the run flag is held.
-    void beginLogin(const QString& email, const QString& password, std::shared_ptr<SyncBaseDelegate> delegate);
-    void loginAnswer(const SOAPRequestDataProvider& provider);
-    void launchInitBase(const SOAPRequestDataProvider& revision);
-    void firstLoadAnswered(const SOAPRequestDataProvider& provider);
-    bool saveFirstLoad();
-    void changeUserId(qint64 newUserId);
-
-    // What one run (or login) knows on the engine's queue: made afresh when it begins.
-    struct RunState {
-        State syncBaseState = revisionCheck;
-        bool manualSynchronizationParameter = false;
-        bool incompleteLocalChangesSending = false;
-        bool flagDataIsLoaded = false;
-        bool flagDataIsSent = false;
-        // An upload of this run reached the service (or earlier unanswered additions are settled
-        // or sent again): its rows stay in progress when the run fails; otherwise they go back to
-        // pending.
-        bool uploadStarted = false;
-        // A server list or the deletions of this receive pass could not be written: the revision
-        // stays, so those changes are fetched again.
-        bool serverChangesNotApplied = false;
-        QString receivedRevision;
-        QString loginPassword;
-        std::optional<RequestError> error;
-        // The change-log rows handed out for this run's conflict check.
-        QVariantList handedOutRows;
-        ChangeList changeList;
-        ChangeSummary summary;
-    };
-
-    // One step of a run: in `state`, the answer to a request of kind `expects` (none: any answer
-    // of that state) goes to `handle`, after the progress bar moves to `progress` (none: it stays).
-    struct RunStep {
-        std::optional<State> state; // none: an answer of that kind in any state no step claims
-        std::optional<qint32> expects;
-        void (SyncBase::*handle)(const SOAPRequestDataProvider&);
-        std::optional<RunProgress> progress;
-    };
-    // The steps in the order a run takes them; the first that matches an answer handles it.
-    static const std::array<RunStep, 13> runSteps_;
-    static const RunStep* stepFor(State state, qint32 requestKind);
-    // A failed request in these states leaves the saved balances marked as not corrected.
-    static bool failureUncorrectsBalance(State state);
-
-    RunState run_;
-    // Ids of records deleted by a move or change, kept for the engine's life.
-    QString strChangeIdDel_;
-    RequestsPool providersPool_;
-    // The fetches of the current receive pass only, so a second pass writes its own answers.
-    RequestsPool receivePool_;
 
     // Shared between threads.
     SyncRunFlag runFlag_;
@@ -278,31 +149,17 @@ private:
     std::atomic<qint64> userId_{0};
     mutable std::mutex userMailMutex_;
     QString userMail_;
-    std::atomic<qint64> userSOAPErrorCode_{0};
-    std::atomic<float> currentStage_{0.0f};
-    mutable std::mutex delegateMutex_;
-    std::shared_ptr<SyncBaseDelegate> delegate_;
 
-    // Main thread only. Blocks the engine queues for the main thread are bound to `mainContext_`,
-    // so none of them runs once the engine is gone.
+    // Main thread only. Blocks the engine's queue posts for the main thread are bound to
+    // `mainContext_`, so none of them runs once the engine is gone.
     std::unique_ptr<QObject> mainContext_;
-    std::optional<RequestError> reportedError_;
-    std::shared_ptr<SyncStatusDisplay> statusDisplay_;
-    std::shared_ptr<SyncShellActions> shellActions_;
-    std::unique_ptr<WaitIndicatorAlert> waitAlert_;
     PasteboardSmsQueue pasteboard_;
     EngineEntries::WidgetPaymentImport widgetPaymentImport_;
-    // Grey: red, green and blue 49/255, opaque.
-    static constexpr quint32 colorLabelDisplayStatus_ = 0xff313131;
 
     QString storeOpenError_; // written once, in the constructor
     std::unique_ptr<DispatchQueue> dbqueue_;
     // Created and destroyed on the engine's queue.
     std::unique_ptr<CoreDataManage> dbManager_;
-    std::unique_ptr<SmsSynchronization> smsSynchronization_;
-    std::unique_ptr<ServerChangesReceiver> receiver_;
-    std::unique_ptr<LocalChangesSender> sender_;
-    std::unique_ptr<PlaceIconRequests> placeIcons_;
-    // Set before the first run, read on the engine's queue; none: the shared front.
-    SyncCDFacade* placeLists_ = nullptr;
+    // Made once the store is open; ends before the store does.
+    std::unique_ptr<SyncRun> run_;
 };

@@ -10,7 +10,7 @@
 // written; otherwise the run goes on and they are fetched again), send places, currencies and
 // purchases, then records and deletions, have pending texts parsed, check the final revision
 // (another pass when it moved), compare balances, and record the outcome.
-#include "sync/engine/SyncBase.h"
+#include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
 #include "foundation/NotificationNames.h"
@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "store/engine/BalanceRecount.h"
@@ -28,13 +29,18 @@
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/protocol/ParseTextDataProvider.h"
 #include "sync/engine/PlaceIconRequests.h"
+#include "sync/engine/ReachabilityWatcher.h"
 #include "sync/engine/ServerChangesReceiver.h"
+#include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
 #include "sync/engine/SyncCDFacade.h"
 #include "sync/engine/SyncShellActions.h"
 #include "sync/engine/SyncErrorReporter.h"
+#include "sync/engine/SyncStatusDisplay.h"
 #include "sync/engine/UnansweredAdditions.h"
 #include "sync/protocol/SyncLog.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -53,33 +59,158 @@ QVariantList valuesOrEmpty(const StoreResult<std::optional<QVariantList>>& rows)
     return rows.value().value_or(QVariantList());
 }
 
-// A manual start or a reload refused while a run is active.
-void alertRunAlreadyActive()
+} // namespace
+
+SyncRun::SyncRun(SyncBase& engine)
+    : engine_(engine)
+    , runFlag_(engine.runFlag_)
+    , credentials_(engine.credentials_)
+    , dbqueue_(&engine.dbqueue())
+    , dbManager_(&engine.dbManager())
+    , mainContext_(std::make_unique<QObject>())
+    , waitAlert_(std::make_unique<WaitIndicatorAlert>(nullptr, WaitIndicatorAlert::CancelAction()))
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        mainContext_->moveToThread(app->thread()); // the engine may be made on any thread
+    dbqueue_->sync([&] {
+        smsSynchronization_ = std::make_unique<SmsSynchronization>(*dbManager_);
+        receiver_ = std::make_unique<ServerChangesReceiver>(*dbManager_, this, dbqueue_);
+        sender_ = std::make_unique<LocalChangesSender>(*dbManager_, this, dbqueue_);
+        placeIcons_ = std::make_unique<PlaceIconRequests>(*dbManager_);
+    });
+}
+
+SyncRun::~SyncRun()
+{
+    // Everything that lives on the engine's queue goes there.
+    dbqueue_->sync([&] {
+        providersPool_.dataProvidersStopConnection();
+        receivePool_.dataProvidersStopConnection();
+        providersPool_.clearSequence();
+        receivePool_.clearSequence();
+        placeIcons_.reset();
+        sender_.reset();
+        receiver_.reset();
+        smsSynchronization_.reset();
+    });
+}
+
+std::shared_ptr<SyncBaseDelegate> SyncRun::shellLoginDelegate() const
+{
+    return shellActions_ ? std::shared_ptr<SyncBaseDelegate>(shellActions_, shellActions_->loginDelegate()) : nullptr;
+}
+
+void SyncRun::alertRunAlreadyActive()
 {
     AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-        Localized(QStringLiteral("Синхронизация")), Localized(QStringLiteral("Уже запущена синхронизация!")),
+        Localized(QStringLiteral("Synchronization")), Localized(QStringLiteral("SyncAlreadyRunning")),
         Localized(QStringLiteral("OK")), {});
 }
 
-} // namespace
+// --- services ---
 
-void SyncBase::executeSynchronizationStartStateForDelegate(bool manual, qint32 startState,
-                                                           std::shared_ptr<SyncBaseDelegate> delegate)
+bool SyncRun::checkNetworkPresence()
 {
-    if (userIsDemo())
-        return;
-    if (userID() == placeholderUserId) {
-        executeLoginPasswordForDelegate(userLogin(), userPassword(),
-                                        shellActions_ ? std::shared_ptr<SyncBaseDelegate>(shellActions_,
-                                                                                          shellActions_->loginDelegate())
-                                                      : nullptr);
+    soapErrorCode_ = 0;
+    if (ReachabilityWatcher::isReachable()) {
+        engine_.userStateRemoveValueForKey(UserStateKeys::errorText);
+        return true;
+    }
+    engine_.signSyncOff();
+    engine_.userStateSetValueForKey(UserStateKeys::errorText, Localized(QStringLiteral("Network is not available")));
+    MainQueue::async(mainContext_.get(), [this] {
+        if (statusDisplay_)
+            statusDisplay_->flashSyncResult();
+    });
+    return false;
+}
+
+void SyncRun::setProgress(float step)
+{
+    const float stage = step / 15.0f;
+    currentStage_ = stage;
+    MainQueue::async(mainContext_.get(), [this, stage] {
+        if (statusDisplay_)
+            statusDisplay_->showProgress(stage);
+    });
+}
+
+void SyncRun::setProgress(RunProgress progress)
+{
+    setProgress(currentStage() > progress.step / 15.0f ? progress.laterPass : progress.step);
+}
+
+void SyncRun::indicateSyncTitleMessage(const QString& title, const QString& message)
+{
+    if (engine_.isLogining()) {
+        waitAlert_->setTitleMessage(Localized(title), Localized(message));
         return;
     }
-    if (!signSyncOn()) {
-        if (manual)
-            alertRunAlreadyActive();
+    indicateSyncMessage(message);
+}
+
+void SyncRun::indicateSyncMessage(const QString& message)
+{
+    const QString text = Localized(message);
+    if (engine_.isLogining()) {
+        waitAlert_->setTitleMessage(waitAlert_->title(), text);
         return;
     }
+    MainQueue::async(mainContext_.get(), [this, text] {
+        if (statusDisplay_)
+            statusDisplay_->showStatusMessage(text, colorLabelDisplayStatus_);
+    });
+}
+
+std::shared_ptr<SyncBaseDelegate> SyncRun::delegate() const
+{
+    std::lock_guard hold(delegateMutex_);
+    return delegate_;
+}
+
+void SyncRun::setDelegate(std::shared_ptr<SyncBaseDelegate> delegate)
+{
+    std::lock_guard hold(delegateMutex_);
+    delegate_ = std::move(delegate);
+}
+
+void SyncRun::callDelegate(bool success)
+{
+    auto target = delegate();
+    if (!target)
+        return;
+    MainQueue::async(mainContext_.get(), [this, target, success, failure = state_.error] {
+        reportedError_ = failure;
+        target->syncBaseDidExecute(engine_, success);
+    });
+}
+
+void SyncRun::postToScreens(const QString& name)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (MainQueue::isCurrent())
+        center.post(name);
+    else
+        center.postOnMainThread(name);
+}
+
+void SyncRun::startRequest(const std::function<void(SOAPRequestDataProvider&)>& request)
+{
+    auto provider = std::make_shared<SOAPRequestDataProvider>(this, dbqueue_);
+    request(*provider);
+    providersPool_.addDataProviderAndStart(std::move(provider));
+}
+
+SyncCDFacade& SyncRun::placeLists()
+{
+    // The shared front is made only when first needed: it opens the default store.
+    return placeLists_ ? *placeLists_ : SyncCDFacade::sharedSyncCDFacade();
+}
+
+// --- the stages ---
+
+void SyncRun::start(bool manual, qint32 startState, std::shared_ptr<SyncBaseDelegate> delegate)
+{
     if (!checkNetworkPresence())
         return;
     runFlag_.setManualSynchronization(manual);
@@ -92,28 +223,26 @@ void SyncBase::executeSynchronizationStartStateForDelegate(bool manual, qint32 s
     });
 }
 
-void SyncBase::beginRun(qint32 startState, bool manual)
+void SyncRun::beginRun(qint32 startState, bool manual)
 {
-    run_ = RunState();
-    run_.syncBaseState = static_cast<State>(startState);
-    run_.manualSynchronizationParameter = manual;
+    state_ = RunState();
+    state_.syncBaseState = static_cast<State>(startState);
+    state_.manualSynchronizationParameter = manual;
     providersPool_.clearSequence();
     receivePool_.clearSequence();
     setProgress(1);
 }
 
-void SyncBase::stageWayToContinue()
+void SyncRun::stageWayToContinue()
 {
     smsSynchronization_->setWasSynchronized(false);
     ChangeLogUpload log(*dbManager_);
     if (auto rows = log.changeListCurrentUser(); rows && rows.value()) {
         for (const ChangeListCD& row : *rows.value()) {
-            const QString id = QString::number(row.objectId.value_or(0));
-            // Kept for the engine's life: each id once, however many runs see its row.
+            // Kept for the engine's life, however many runs see the row.
             if (row.actionId == ChangeListCD::remove &&
-                (row.typeChanged == QLatin1String("move") || row.typeChanged == QLatin1String("change")) &&
-                !strChangeIdDel_.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(id))
-                strChangeIdDel_ += QLatin1Char(' ') + id;
+                (row.typeChanged == QLatin1String("move") || row.typeChanged == QLatin1String("change")))
+                deletedPairRecordIds_.insert(row.objectId.value_or(0));
         }
     }
     // Additions sent without an answer may be on the service already: compare them with what
@@ -125,28 +254,28 @@ void SyncBase::stageWayToContinue()
     stageResendOrReceive();
 }
 
-void SyncBase::stageFetchServerAdditions()
+void SyncRun::stageFetchServerAdditions()
 {
     indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving server changes"));
-    run_.syncBaseState = settlingAdditions;
-    run_.uploadStarted = true; // the rows in progress went out in an earlier run: they stay so
+    state_.syncBaseState = settlingAdditions;
+    state_.uploadStarted = true; // the rows in progress went out in an earlier run: they stay so
     auto stored = dbManager_->currentRevision();
     const QString currentRevision = stored ? stored.value() : QString();
     startRequest([&](SOAPRequestDataProvider& p) { p.requestGetChangeList(currentRevision); });
 }
 
-void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
+void SyncRun::settlingAnswer(const SOAPRequestDataProvider& provider)
 {
     if (provider.currentRequestKind() == Kind::GetChangeList) {
-        run_.changeList.setServerChanges(provider.parsedData().toList());
+        state_.changeList.setServerChanges(provider.parsedData().toList());
         receivePool_.clearSequence();
-        if (receiver_->launchReceivingServerChanges(run_.changeList, receivePool_))
+        if (receiver_->launchReceivingServerChanges(state_.changeList, receivePool_))
             return;
     } else if (!receivePool_.successfulFinish()) {
         return;
     }
     const auto added = [this](const QString& kind) {
-        return ServerChangesReceiver::addedObjects(receivePool_, run_.changeList, kind);
+        return ServerChangesReceiver::addedObjects(receivePool_, state_.changeList, kind);
     };
     if (auto settled = UnansweredAdditions(*dbManager_).settle(added); !settled) {
         qCWarning(lwSync) << "unanswered additions not settled:" << settled.error().message;
@@ -156,7 +285,7 @@ void SyncBase::settlingAnswer(const SOAPRequestDataProvider& provider)
     stageResendOrReceive();
 }
 
-void SyncBase::stageResendOrReceive()
+void SyncRun::stageResendOrReceive()
 {
     // A change or deletion an earlier run sent without hearing the answer may be on the service
     // already, and another member may have changed the object since: it meets the same conflict
@@ -177,57 +306,57 @@ void SyncBase::stageResendOrReceive()
     // could tell. No conflict can concern them, and they go out before the service's changes come
     // in: a copy the settling could not recognise (another member changed it) is then answered
     // as this addition instead of arriving as a second object.
-    run_.changeList.setClientChanges(additions);
-    run_.flagDataIsSent = true;
-    run_.incompleteLocalChangesSending = true;
-    run_.uploadStarted = true;
-    runFlag_.setManualSynchronization(run_.manualSynchronizationParameter);
+    state_.changeList.setClientChanges(additions);
+    state_.flagDataIsSent = true;
+    state_.incompleteLocalChangesSending = true;
+    state_.uploadStarted = true;
+    runFlag_.setManualSynchronization(state_.manualSynchronizationParameter);
     stageLocalChangesDictionaries();
 }
 
-void SyncBase::stageGetServerRevision()
+void SyncRun::stageGetServerRevision()
 {
     setProgress(RunProgress{3, 12});
-    run_.syncBaseState = revisionCheck;
-    run_.incompleteLocalChangesSending = false;
+    state_.syncBaseState = revisionCheck;
+    state_.incompleteLocalChangesSending = false;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetCurrentRevision(); });
 }
 
-void SyncBase::revisionAnswer(const SOAPRequestDataProvider& provider)
+void SyncRun::revisionAnswer(const SOAPRequestDataProvider& provider)
 {
-    run_.receivedRevision = provider.parsedData().toString();
+    state_.receivedRevision = provider.parsedData().toString();
     stageCompareRevisions();
 }
 
-void SyncBase::stageCompareRevisions()
+void SyncRun::stageCompareRevisions()
 {
-    runFlag_.setManualSynchronization(run_.manualSynchronizationParameter);
+    runFlag_.setManualSynchronization(state_.manualSynchronizationParameter);
     auto stored = dbManager_->currentRevision();
     const QString currentRevision = stored ? stored.value() : QString();
-    if (run_.receivedRevision == currentRevision) {
-        run_.changeList.setServerChanges({});
-        run_.changeList.setClientChanges(valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList()));
+    if (state_.receivedRevision == currentRevision) {
+        state_.changeList.setServerChanges({});
+        state_.changeList.setClientChanges(valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList()));
         stageLocalChangesDictionaries();
         return;
     }
-    if (run_.syncBaseState != finalRevision)
+    if (state_.syncBaseState != finalRevision)
         indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving data"));
-    run_.syncBaseState = revisionCheck;
+    state_.syncBaseState = revisionCheck;
     startRequest([&](SOAPRequestDataProvider& p) { p.requestGetChangeList(currentRevision); });
 }
 
-void SyncBase::changeListAnswer(const SOAPRequestDataProvider& provider)
+void SyncRun::changeListAnswer(const SOAPRequestDataProvider& provider)
 {
-    run_.changeList.setServerChanges(provider.parsedData().toList());
+    state_.changeList.setServerChanges(provider.parsedData().toList());
     stageProcessChangeLists();
 }
 
-void SyncBase::stageProcessChangeLists()
+void SyncRun::stageProcessChangeLists()
 {
-    run_.handedOutRows = valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList());
-    run_.changeList.setClientChanges(run_.handedOutRows);
-    run_.changeList.calculateConflicts();
-    if (!run_.changeList.conflicts_detected()) {
+    state_.handedOutRows = valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList());
+    state_.changeList.setClientChanges(state_.handedOutRows);
+    state_.changeList.calculateConflicts();
+    if (!state_.changeList.conflicts_detected()) {
         dropSettledClientRows();
         stageBeginServerChanges();
         return;
@@ -237,36 +366,35 @@ void SyncBase::stageProcessChangeLists()
         return [this, choice](const QStringList&) { dbqueue_->async([this, choice] { conflictChoice(choice); }); };
     };
     AlertRequest alert;
-    alert.title = Localized(QStringLiteral("Конфликт синхронизации"));
-    alert.message = Localized(QStringLiteral("Данные на сервере отличаются от текущих данных приложения. Какую "
-                                             "информацию желаете использовать в дальнейшем?"));
+    alert.title = Localized(QStringLiteral("SyncConflictTitle"));
+    alert.message = Localized(QStringLiteral("SyncConflictQuestion"));
     alert.buttons = {{Localized(QStringLiteral("Cancel")), choose(cancelRun)},
-                     {Localized(QStringLiteral("С сервера")), choose(serverWins)},
-                     {Localized(QStringLiteral("Локальную")), choose(localWins)}};
+                     {Localized(QStringLiteral("SyncConflictServerSide")), choose(serverWins)},
+                     {Localized(QStringLiteral("SyncConflictLocalSide")), choose(localWins)}};
     AlertHelper::present(std::move(alert));
 }
 
-void SyncBase::conflictChoice(int choice)
+void SyncRun::conflictChoice(int choice)
 {
     if (choice == cancelRun) {
         finishSynchronization(false);
         return;
     }
     if (choice == serverWins)
-        run_.changeList.resolveConflictsToServerData();
+        state_.changeList.resolveConflictsToServerData();
     else
-        run_.changeList.resolveConflictsToClientData();
+        state_.changeList.resolveConflictsToClientData();
     dropSettledClientRows();
     stageBeginServerChanges();
 }
 
 // A row handed out for this run whose change no longer takes part (the server side won its
 // conflict, or both sides deleted the object) is dropped, so it is never sent later.
-void SyncBase::dropSettledClientRows()
+void SyncRun::dropSettledClientRows()
 {
     ChangeLogUpload log(*dbManager_);
     const QStringList kinds = ChangeList::kinds();
-    for (const QVariant& item : run_.handedOutRows) {
+    for (const QVariant& item : state_.handedOutRows) {
         const QVariantMap row = item.toMap();
         const int type = row.value(QStringLiteral("object_type_id")).toInt();
         if (type < 1 || type > kinds.size())
@@ -275,7 +403,7 @@ void SyncBase::dropSettledClientRows()
         const QString id = row.value(QStringLiteral("object_id")).toString();
         bool stillSent = false;
         for (const char* list : {"add", "upd", "del"})
-            stillSent = stillSent || run_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
+            stillSent = stillSent || state_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
         if (!stillSent) {
             if (auto dropped = log.changeListFixIdentStr(id, type); !dropped)
                 qCWarning(lwSync) << "settled change-log row not dropped:" << dropped.error().message;
@@ -283,38 +411,38 @@ void SyncBase::dropSettledClientRows()
     }
 }
 
-void SyncBase::stageBeginServerChanges()
+void SyncRun::stageBeginServerChanges()
 {
     receivePool_.clearSequence();
-    run_.serverChangesNotApplied = false;
-    if (!receiver_->launchReceivingServerChanges(run_.changeList, receivePool_)) {
+    state_.serverChangesNotApplied = false;
+    if (!receiver_->launchReceivingServerChanges(state_.changeList, receivePool_)) {
         stageEndServerChanges();
         return;
     }
-    run_.syncBaseState = receiving;
+    state_.syncBaseState = receiving;
 }
 
-void SyncBase::serverListAnswer(const SOAPRequestDataProvider&)
+void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
 {
     if (!receivePool_.successfulFinish())
         return;
     // A list that could not be written does not stop the others, the deletions or the upload.
     if (!receiver_->saveDataToBase(receivePool_))
-        run_.serverChangesNotApplied = true;
-    run_.flagDataIsLoaded = true;
+        state_.serverChangesNotApplied = true;
+    state_.flagDataIsLoaded = true;
     stageEndServerChanges();
 }
 
-void SyncBase::stageEndServerChanges()
+void SyncRun::stageEndServerChanges()
 {
-    run_.summary.getCommonChanges(run_.changeList, *dbManager_, strChangeIdDel_);
+    state_.summary.getCommonChanges(state_.changeList, *dbManager_, deletedPairRecordIds_);
     bool deletedAny = false;
-    if (!receiver_->deleteServerChangeListObjects(run_.changeList, &deletedAny))
-        run_.serverChangesNotApplied = true;
-    run_.flagDataIsLoaded = run_.flagDataIsLoaded || deletedAny;
+    if (!receiver_->deleteServerChangeListObjects(state_.changeList, &deletedAny))
+        state_.serverChangesNotApplied = true;
+    state_.flagDataIsLoaded = state_.flagDataIsLoaded || deletedAny;
     // The revision moves only when every change of the pass was applied; otherwise the same
     // changes are fetched again.
-    if (!run_.serverChangesNotApplied && !dbManager_->setRevision(run_.receivedRevision)) {
+    if (!state_.serverChangesNotApplied && !dbManager_->setRevision(state_.receivedRevision)) {
         finishSynchronization(false);
         return;
     }
@@ -322,31 +450,31 @@ void SyncBase::stageEndServerChanges()
     stageLocalChangesDictionaries();
 }
 
-void SyncBase::stageLocalChangesDictionaries()
+void SyncRun::stageLocalChangesDictionaries()
 {
     setProgress(RunProgress{6, 11});
-    sender_->prepareToSendLocalDictionaries(run_.changeList, providersPool_);
+    sender_->prepareToSendLocalDictionaries(state_.changeList, providersPool_);
     if (!providersPool_.startNextProvider()) {
         stageLocalChangesRecordsAndRemovals();
         return;
     }
     indicateSyncTitleMessage(QStringLiteral("Sync"), QStringLiteral("Submitting changes to the server"));
-    run_.syncBaseState = sendingDictionaries;
-    run_.incompleteLocalChangesSending = true;
-    run_.uploadStarted = true;
+    state_.syncBaseState = sendingDictionaries;
+    state_.incompleteLocalChangesSending = true;
+    state_.uploadStarted = true;
 }
 
-void SyncBase::stageLocalChangesRecordsAndRemovals()
+void SyncRun::stageLocalChangesRecordsAndRemovals()
 {
     setProgress(RunProgress{7, 12});
-    sender_->prepareToSendLocalRecordsAndRemovals(run_.changeList, providersPool_);
+    sender_->prepareToSendLocalRecordsAndRemovals(state_.changeList, providersPool_);
     if (providersPool_.startNextProvider()) {
         indicateSyncTitleMessage(QStringLiteral("Sync"), QStringLiteral("Submitting changes to the server"));
-        run_.syncBaseState = sendingRecords;
-        run_.uploadStarted = true;
+        state_.syncBaseState = sendingRecords;
+        state_.uploadStarted = true;
         return;
     }
-    if (run_.incompleteLocalChangesSending) {
+    if (state_.incompleteLocalChangesSending) {
         stageLatest();
         return;
     }
@@ -354,79 +482,79 @@ void SyncBase::stageLocalChangesRecordsAndRemovals()
         stageGetBalance(); // nothing was sent: no final revision
 }
 
-void SyncBase::dictionariesSent(const SOAPRequestDataProvider& provider)
+void SyncRun::dictionariesSent(const SOAPRequestDataProvider& provider)
 {
-    uploadAnswer(provider, &SyncBase::stageLocalChangesRecordsAndRemovals);
+    uploadAnswer(provider, &SyncRun::stageLocalChangesRecordsAndRemovals);
 }
 
-void SyncBase::recordsSent(const SOAPRequestDataProvider& provider)
+void SyncRun::recordsSent(const SOAPRequestDataProvider& provider)
 {
-    uploadAnswer(provider, &SyncBase::stageLatest);
+    uploadAnswer(provider, &SyncRun::stageLatest);
 }
 
-void SyncBase::uploadAnswer(const DataProvider& provider, void (SyncBase::*whenDone)())
+void SyncRun::uploadAnswer(const DataProvider& provider, void (SyncRun::*whenDone)())
 {
     bool applied = false;
     if (auto fixed = sender_->fixingServerChanges(provider, &applied); !fixed)
         qCWarning(lwSync).noquote()
             << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
-    run_.flagDataIsSent = run_.flagDataIsSent || applied;
+    state_.flagDataIsSent = state_.flagDataIsSent || applied;
     if (!providersPool_.startNextProvider())
         (this->*whenDone)();
 }
 
-void SyncBase::stageLatest()
+void SyncRun::stageLatest()
 {
     if (!stageParseTextData())
         stagePostSmsSynchronization();
 }
 
-bool SyncBase::stageParseTextData()
+bool SyncRun::stageParseTextData()
 {
     auto texts = smsSynchronization_->textsToParse(SmsSynchronizationSettings::shared().remoteSynchronizationEnabled());
     if (!texts || !texts.value() || texts.value()->isEmpty())
         return false;
-    auto provider = std::make_shared<ParseTextDataProvider>(this, dbqueue_.get());
+    auto provider = std::make_shared<ParseTextDataProvider>(this, dbqueue_);
     provider->requestParseTextData(*texts.value());
-    run_.syncBaseState = parsingTexts;
+    state_.syncBaseState = parsingTexts;
     providersPool_.addDataProvider(std::move(provider));
     providersPool_.startNextProvider();
     return true;
 }
 
-void SyncBase::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
+void SyncRun::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
 {
     if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed)
         qCWarning(lwSync) << "parse answer not applied:" << processed.error().message;
     else // the answered items changed state, with or without records: the SMS history shows them
-        run_.flagDataIsLoaded = true;
+        state_.flagDataIsLoaded = true;
     stagePostSmsSynchronization();
 }
 
-void SyncBase::stagePostSmsSynchronization()
+void SyncRun::stagePostSmsSynchronization()
 {
     stageGetFinalServerRevision();
 }
 
-void SyncBase::stageGetFinalServerRevision()
+void SyncRun::stageGetFinalServerRevision()
 {
-    run_.syncBaseState = finalRevision;
-    run_.incompleteLocalChangesSending = false;
+    state_.syncBaseState = finalRevision;
+    state_.incompleteLocalChangesSending = false;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetCurrentRevision(); });
 }
 
-void SyncBase::stageGetBalance()
+void SyncRun::stageGetBalance()
 {
     setProgress(13);
-    if (!run_.manualSynchronizationParameter && !dbManager_->isCurrentUserRestricted()) {
+    if (!state_.manualSynchronizationParameter && !dbManager_->isCurrentUserRestricted()) {
         finishSynchronization(true);
         return;
     }
-    run_.syncBaseState = fetchingBalances;
+    state_.syncBaseState = fetchingBalances;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetBalance(); });
 }
 
-void SyncBase::stageBalanceChecking(const SOAPRequestDataProvider& balance)
+void SyncRun::stageBalanceChecking(const SOAPRequestDataProvider& balance)
 {
     bool result = false;
     BalanceRecount balances(*dbManager_);
@@ -456,20 +584,20 @@ void SyncBase::stageBalanceChecking(const SOAPRequestDataProvider& balance)
 // The steps, in the order a run takes them. Within a state the steps that expect a kind come
 // before the one that takes any answer; the last step writes the place lists the service answers
 // outside a receive pass.
-constexpr std::array<SyncBase::RunStep, 13> SyncBase::runSteps_{{
-    {revisionCheck, Kind::GetUserIdByLogin, &SyncBase::loginAnswer, std::nullopt},
-    {firstFullLoad, Kind::GetCurrentRevision, &SyncBase::launchInitBase, std::nullopt},
-    {firstFullLoad, std::nullopt, &SyncBase::firstLoadAnswered, std::nullopt},
-    {settlingAdditions, std::nullopt, &SyncBase::settlingAnswer, std::nullopt},
-    {revisionCheck, Kind::GetCurrentRevision, &SyncBase::revisionAnswer, RunProgress{4, 9}},
-    {revisionCheck, Kind::GetChangeList, &SyncBase::changeListAnswer, RunProgress{5, 10}},
-    {receiving, std::nullopt, &SyncBase::serverListAnswer, std::nullopt},
-    {sendingDictionaries, std::nullopt, &SyncBase::dictionariesSent, std::nullopt},
-    {sendingRecords, std::nullopt, &SyncBase::recordsSent, RunProgress{8, 8}},
-    {parsingTexts, std::nullopt, &SyncBase::stageSmsSynchronization, std::nullopt},
-    {finalRevision, Kind::GetCurrentRevision, &SyncBase::revisionAnswer, RunProgress{4, 9}},
-    {fetchingBalances, Kind::GetBalance, &SyncBase::stageBalanceChecking, RunProgress{14, 14}},
-    {std::nullopt, Kind::GetPlaceList, &SyncBase::placeListAnswer, std::nullopt},
+constexpr std::array<SyncRun::RunStep, 13> SyncRun::runSteps_{{
+    {revisionCheck, Kind::GetUserIdByLogin, &SyncRun::loginAnswer, std::nullopt},
+    {firstFullLoad, Kind::GetCurrentRevision, &SyncRun::launchInitBase, std::nullopt},
+    {firstFullLoad, std::nullopt, &SyncRun::firstLoadAnswered, std::nullopt},
+    {settlingAdditions, std::nullopt, &SyncRun::settlingAnswer, std::nullopt},
+    {revisionCheck, Kind::GetCurrentRevision, &SyncRun::revisionAnswer, RunProgress{4, 9}},
+    {revisionCheck, Kind::GetChangeList, &SyncRun::changeListAnswer, RunProgress{5, 10}},
+    {receiving, std::nullopt, &SyncRun::serverListAnswer, std::nullopt},
+    {sendingDictionaries, std::nullopt, &SyncRun::dictionariesSent, std::nullopt},
+    {sendingRecords, std::nullopt, &SyncRun::recordsSent, RunProgress{8, 8}},
+    {parsingTexts, std::nullopt, &SyncRun::stageSmsSynchronization, std::nullopt},
+    {finalRevision, Kind::GetCurrentRevision, &SyncRun::revisionAnswer, RunProgress{4, 9}},
+    {fetchingBalances, Kind::GetBalance, &SyncRun::stageBalanceChecking, RunProgress{14, 14}},
+    {std::nullopt, Kind::GetPlaceList, &SyncRun::placeListAnswer, std::nullopt},
 }};
 
 namespace {
@@ -491,7 +619,7 @@ constexpr bool everyStepReachable(const Steps& steps)
 
 } // namespace
 
-const SyncBase::RunStep* SyncBase::stepFor(State state, qint32 requestKind)
+const SyncRun::RunStep* SyncRun::stepFor(State state, qint32 requestKind)
 {
     static_assert(everyStepReachable(runSteps_));
     const auto step = std::find_if(runSteps_.begin(), runSteps_.end(), [&](const RunStep& candidate) {
@@ -501,7 +629,7 @@ const SyncBase::RunStep* SyncBase::stepFor(State state, qint32 requestKind)
     return step == runSteps_.end() ? nullptr : &*step;
 }
 
-bool SyncBase::failureUncorrectsBalance(State state)
+bool SyncRun::failureUncorrectsBalance(State state)
 {
     // While server changes are written, local ones sent or the balances fetched, the saved
     // balances cannot be trusted until the next comparison.
@@ -516,9 +644,9 @@ bool SyncBase::failureUncorrectsBalance(State state)
     }
 }
 
-void SyncBase::didFinishDataProviding(DataProvider* provider)
+void SyncRun::didFinishDataProviding(DataProvider* provider)
 {
-    if (!provider || !isSyncProcess())
+    if (!provider || !engine_.isSyncProcess())
         return;
     if (!provider->success()) {
         requestFailed(*provider);
@@ -528,7 +656,7 @@ void SyncBase::didFinishDataProviding(DataProvider* provider)
     const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(provider);
     if (!soap)
         return;
-    const RunStep* step = stepFor(run_.syncBaseState, soap->currentRequestKind());
+    const RunStep* step = stepFor(state_.syncBaseState, soap->currentRequestKind());
     if (!step)
         return;
     if (step->progress)
@@ -536,37 +664,37 @@ void SyncBase::didFinishDataProviding(DataProvider* provider)
     (this->*step->handle)(*soap);
 }
 
-void SyncBase::placeListAnswer(const SOAPRequestDataProvider& provider)
+void SyncRun::placeListAnswer(const SOAPRequestDataProvider& provider)
 {
     placeLists().setOrUpdatePlaceList({{QStringLiteral("data"), provider.parsedData()}});
 }
 
-void SyncBase::requestFailed(DataProvider& provider)
+void SyncRun::requestFailed(DataProvider& provider)
 {
     providersPool_.dataProvidersStopConnection();
     receivePool_.dataProvidersStopConnection();
-    run_.error = provider.error();
+    state_.error = provider.error();
     const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
     const qint64 code = soap ? soap->SOAPErrorCode() : 0;
-    userSOAPErrorCode_ = code;
+    soapErrorCode_ = code;
     qCDebug(lwSync).noquote() << "request failed, kind" << (soap ? soap->currentRequestKind() : 0) << "state"
-                              << run_.syncBaseState << "code" << (run_.error ? run_.error->code : 0)
-                              << (run_.error ? run_.error->localizedDescription : QString());
-    if (failureUncorrectsBalance(run_.syncBaseState)) {
+                              << state_.syncBaseState << "code" << (state_.error ? state_.error->code : 0)
+                              << (state_.error ? state_.error->localizedDescription : QString());
+    if (failureUncorrectsBalance(state_.syncBaseState)) {
         // The run ends in failure below whether or not the mark could be written.
         if (auto marked = BalanceRecount(*dbManager_).setBalanceCorrected(false); !marked)
             qCWarning(lwSync) << "balances not marked as unchecked:" << marked.error().message;
     }
     const SyncFailureHandling handling =
-        SyncErrorReporter::handlingFor(code, run_.error, isManualSynchronization() || isLogining());
+        SyncErrorReporter::handlingFor(code, state_.error, engine_.isManualSynchronization() || engine_.isLogining());
     if (handling.dismissWaitAlert)
         MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
-    userStateSetValueForKey(UserStateKeys::errorText, handling.errorText);
-    if (handling.sendReport && run_.error)
-        SyncErrorReporter::sendErrorMailFromProvider(*run_.error, soap ? soap->resultNodeName() : QString(), userLogin());
+    engine_.userStateSetValueForKey(UserStateKeys::errorText, handling.errorText);
+    if (handling.sendReport && state_.error)
+        SyncErrorReporter::sendErrorMailFromProvider(*state_.error, soap ? soap->resultNodeName() : QString(), engine_.userLogin());
     if (handling.alert == SyncFailureHandling::Alert::wrongLogin) {
         auto target = delegate();
-        const bool manual = isManualSynchronization();
+        const bool manual = engine_.isManualSynchronization();
         MainQueue::async(mainContext_.get(), [this, target, manual] {
             if (target && target->handlesWrongLogin())
                 target->alertWrongLogin();
@@ -585,12 +713,12 @@ void SyncBase::requestFailed(DataProvider& provider)
         finishSynchronization(false);
 }
 
-void SyncBase::storeRunOutcome(bool success)
+void SyncRun::storeRunOutcome(bool success)
 {
     const QDateTime now = Clock::shared().now();
-    const bool failed = run_.error.has_value();
-    const std::optional<QVariantMap> summary = run_.summary.summary();
-    UserStateDictionary::update(userIdentString(), [&](QVariantMap& state) {
+    const bool failed = state_.error.has_value();
+    const std::optional<QVariantMap> summary = state_.summary.summary();
+    UserStateDictionary::update(engine_.userIdentString(), [&](QVariantMap& state) {
         if (!failed)
             state.remove(UserStateKeys::errorText);
         // "Updated" says when the data last were: a run that failed or was cancelled did not.
@@ -602,18 +730,18 @@ void SyncBase::storeRunOutcome(bool success)
             state.insert(UserStateKeys::commonChanges, changes);
         }
     });
-    run_.summary.reset();
+    state_.summary.reset();
 }
 
-void SyncBase::finishSynchronization(bool success)
+void SyncRun::finishSynchronization(bool success)
 {
     // Rows handed out for a run that never sent them take part in the next conflict check.
-    if (!success && !run_.uploadStarted) {
+    if (!success && !state_.uploadStarted) {
         if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned)
             qCWarning(lwSync) << "change log not returned to pending:" << returned.error().message;
     }
     storeRunOutcome(success);
-    if (run_.flagDataIsLoaded || run_.flagDataIsSent)
+    if (state_.flagDataIsLoaded || state_.flagDataIsSent)
         postToScreens(NotificationNames::syncFinished);
     callDelegate(success);
     MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
@@ -621,19 +749,14 @@ void SyncBase::finishSynchronization(bool success)
     // The answers are not needed any more; large first loads should not stay in memory.
     providersPool_.clearSequence();
     receivePool_.clearSequence();
-    signSyncOff();
+    engine_.signSyncOff();
     postToScreens(NotificationNames::lastSync);
-    if (auto icons = placeIcons_->checkPlacesForIconsPresenceInQueue(dbqueue_.get()); !icons)
+    if (auto icons = placeIcons_->checkPlacesForIconsPresenceInQueue(dbqueue_); !icons)
         qCWarning(lwSync) << "icons not checked:" << icons.error().message;
 }
 
-void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> delegate)
+void SyncRun::startReload(std::shared_ptr<SyncBaseDelegate> delegate)
 {
-    // The flag is taken before anything is cleared: a run would otherwise write between stages.
-    if (!signSyncOn()) {
-        alertRunAlreadyActive();
-        return;
-    }
     runFlag_.setManualSynchronization(true);
     indicateSyncTitleMessage(QStringLiteral("Database operation"), QStringLiteral("Local data clearing"));
     waitAlert_->alertShow();
@@ -644,22 +767,23 @@ void SyncBase::executeReloadCurrentUserData(std::shared_ptr<SyncBaseDelegate> de
             refuseReload(delegate);
             return;
         }
-        refreshUserCache();
-        MainQueue::async(mainContext_.get(), [this, delegate] { beginLogin(userLogin(), userPassword(), delegate); });
+        engine_.refreshUserCache();
+        MainQueue::async(mainContext_.get(),
+                         [this, delegate] { startLogin(engine_.userLogin(), engine_.userPassword(), delegate); });
     });
 }
 
 // A reload loads the service's data over a store emptied first; one that could not be emptied is
 // not reloaded (the old data stays as it was) and the person who asked is told.
-void SyncBase::refuseReload(std::shared_ptr<SyncBaseDelegate> delegate)
+void SyncRun::refuseReload(std::shared_ptr<SyncBaseDelegate> delegate)
 {
-    signSyncOff();
+    engine_.signSyncOff();
     MainQueue::async(mainContext_.get(), [this, delegate] {
         waitAlert_->dismiss();
         AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-            Localized(QStringLiteral("Синхронизация")), Localized(QStringLiteral("Local data not cleared")),
-            QStringLiteral("OK"), {});
+            Localized(QStringLiteral("Synchronization")), Localized(QStringLiteral("Local data not cleared")),
+            Localized(QStringLiteral("OK")), {});
         if (delegate)
-            delegate->syncBaseDidExecute(*this, false);
+            delegate->syncBaseDidExecute(engine_, false);
     });
 }
