@@ -58,7 +58,7 @@ TEST_F(ReceiptChoicesTest, TheLabelOffersTheChoicesAndAPickedPhotoIsUploadedWhil
                             camera = made.get();
                             return made;
                         }});
-    QLabel* label = finance->receiptLabel();
+    QWidget* label = finance->receiptLabel();
     ASSERT_TRUE(label->isVisible()); // the expense tab
 
     // Both camera choices meet the missing camera; the menu is gone before the alert.

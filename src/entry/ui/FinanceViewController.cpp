@@ -405,6 +405,11 @@ bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
     return ViewController::eventFilter(watched, event);
 }
 
+QWidget* FinanceViewController::receiptLabel() const
+{
+    return receiptLabel_;
+}
+
 void FinanceViewController::startedUploadPhoto()
 {
     receiptLabel_->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "entry/BaseFinancesDS.h"
 #include "entry/ui/CustomKeyboardPopoverHolder.h"
 #include "entry/ui/DayChangeObserver.h"
+#include "entry/ui/ReceiptLabel.h"
 #include "entry/ui/SyncFinishedObserver.h"
 #include "entry/ui/TextFieldDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
@@ -37,7 +38,8 @@ class TableView;
 class FinanceViewController final : public ViewController,
                                     private TableDataSource,
                                     private TableDelegate,
-                                    private TextFieldDelegate {
+                                    private TextFieldDelegate,
+                                    public ReceiptLabel {
     Q_OBJECT
 public:
     static constexpr int tabCount = 4;
@@ -60,12 +62,12 @@ public:
     // Another screen opens an operation: the tab (0 expense, 1 income, 2 transfer, 3 exchange) at
     // the operation's day, with the record of that id open for editing when the day holds it.
     void showFinancesWithTypeDateManagedObjectId(int tab, const QDateTime& date, qint32 recordId);
-    // What a tap on the receipt label opens (the receipt choices live with the receipt import).
-    void setReceiptChoices(std::function<void()> show) { receiptChoices_ = std::move(show); }
-    QLabel* receiptLabel() const { return receiptLabel_; }
-    // A receipt photo's upload: the label waits, disabled, until it has ended.
-    void startedUploadPhoto();
-    void finishedUploadPhoto();
+    // The receipt label (the receipt choices live with the receipt import).
+    ViewController& receiptScreen() override { return *this; }
+    QWidget* receiptLabel() const override;
+    void setReceiptChoices(std::function<void()> show) override { receiptChoices_ = std::move(show); }
+    void startedUploadPhoto() override;
+    void finishedUploadPhoto() override;
     // A bought shopping-list item becomes an expense: the expense tab, now, its form filled from
     // the purchase with that id, and the category picker open. Once that expense is saved
     // `backForPurchase` runs.

@@ -1,10 +1,11 @@
 #include "smsimport/ui/ReceiptChoices.h"
 
-#include "entry/ui/FinanceViewController.h"
+#include "entry/ui/ReceiptLabel.h"
 #include "foundation/AlertHelper.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
 #include "smsimport/ui/PictureFileDialog.h"
 #include "smsimport/ui/QRCodeFlow.h"
 #include "smsimport/ui/QRConfirmation.h"
@@ -16,9 +17,10 @@
 #include <QLabel>
 #include <QThreadPool>
 
-ReceiptChoices::ReceiptChoices(FinanceViewController& screen, ScreenPresenter::Idiom idiom, Services services)
-    : QObject(&screen)
-    , screen_(screen)
+ReceiptChoices::ReceiptChoices(ReceiptLabel& label, ScreenPresenter::Idiom idiom, Services services)
+    : QObject(&label.receiptScreen())
+    , label_(label)
+    , screen_(label.receiptScreen())
     , idiom_(idiom)
     , services_(std::move(services))
     , codePicker_(
@@ -27,9 +29,9 @@ ReceiptChoices::ReceiptChoices(FinanceViewController& screen, ScreenPresenter::I
               QRConfirmation::shared().showConfirmationMessage();
           },
           this)
-    , uploader_(&screen, services_.storage, services_.alertWrongLogin, this)
+    , uploader_(&screen_, services_.storage, services_.alertWrongLogin, this)
 {
-    screen.setReceiptChoices([this] { show(); });
+    label.setReceiptChoices([this] { show(); });
 }
 
 void ReceiptChoices::show()
@@ -51,7 +53,7 @@ void ReceiptChoices::show()
                                                 if (self)
                                                     self->callImagePicker(false);
                                             }});
-    ScreenPresenter(idiom_).show(screen_, menu, menu->preferredContentSize(), screen_.receiptLabel());
+    ScreenPresenter(idiom_).show(screen_, menu, menu->preferredContentSize(), label_.receiptLabel());
 }
 
 void ReceiptChoices::showQRCodeCamera()
@@ -76,7 +78,7 @@ void ReceiptChoices::callImagePicker(bool camera)
         return;
     }
     auto* photoScreen = new ReceiptCameraViewController(std::move(input));
-    QPointer<FinanceViewController> presenter(&screen_);
+    QPointer<ViewController> presenter(&screen_);
     photoScreen->setOnCancel([presenter] {
         if (presenter)
             presenter->dismiss();
@@ -125,10 +127,10 @@ void ReceiptChoices::upload(const std::optional<QString>& preparedFile)
 
 void ReceiptChoices::startedUploadPhoto()
 {
-    screen_.startedUploadPhoto();
+    label_.startedUploadPhoto();
 }
 
 void ReceiptChoices::finishedUploadPhotoWith(const QString&)
 {
-    screen_.finishedUploadPhoto();
+    label_.finishedUploadPhoto();
 }

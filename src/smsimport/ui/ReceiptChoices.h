@@ -15,7 +15,8 @@
 
 #include <functional>
 
-class FinanceViewController;
+class ReceiptLabel;
+class ViewController;
 class UICoreDataStorage;
 
 class ReceiptChoices final : public QObject, private UploadManagerDelegate {
@@ -29,8 +30,8 @@ public:
         CameraFrameSource::Factory cameras;
     };
 
-    // Belongs to the screen; a tap on its receipt label shows the menu.
-    ReceiptChoices(FinanceViewController& screen, ScreenPresenter::Idiom idiom, Services services);
+    // Belongs to the label's screen; a tap on the label shows the menu.
+    ReceiptChoices(ReceiptLabel& label, ScreenPresenter::Idiom idiom, Services services);
 
     void show();
     void showQRCodeCamera();
@@ -47,7 +48,8 @@ private:
     void startedUploadPhoto() override;
     void finishedUploadPhotoWith(const QString& filePath) override;
 
-    FinanceViewController& screen_;
+    ReceiptLabel& label_;
+    ViewController& screen_;
     ScreenPresenter::Idiom idiom_;
     Services services_;
     QRPhotoPicker codePicker_;
