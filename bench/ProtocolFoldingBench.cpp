@@ -6,8 +6,8 @@
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"
 #include "sync/RecordListReply.h"
-#include "sync/protocol/ReplyBody.h"
-#include "sync/protocol/RecordListStream.h"
+#include "sync/protocol/transport/ReplyBody.h"
+#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <QCoreApplication>

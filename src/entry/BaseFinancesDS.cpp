@@ -1,7 +1,7 @@
 #include "entry/BaseFinancesDS.h"
 
-#include "entry/EditGuard.h"
-#include "entry/WriteFailure.h"
+#include "entry/kit/EditGuard.h"
+#include "entry/kit/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/GlobalState.h"

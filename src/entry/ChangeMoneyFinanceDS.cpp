@@ -1,6 +1,6 @@
 #include "entry/ChangeMoneyFinanceDS.h"
 
-#include "entry/AmountCheck.h"
+#include "entry/kit/AmountCheck.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/Days.h"
 #include "platform/Clock.h"

@@ -1,8 +1,8 @@
 #include "entry/ExpenceFinancesDS.h"
 
-#include "entry/AmountCheck.h"
+#include "entry/kit/AmountCheck.h"
 #include "entry/DebtEntry.h"
-#include "entry/WriteFailure.h"
+#include "entry/kit/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/Days.h"

@@ -1,6 +1,6 @@
 #include "entry/MoveMoneyFinancesDS.h"
 
-#include "entry/AmountCheck.h"
+#include "entry/kit/AmountCheck.h"
 #include "foundation/Cents.h"
 #include "foundation/Days.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "entry/PairFinancesDS.h"
 
-#include "entry/WriteFailure.h"
+#include "entry/kit/WriteFailure.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/GlobalState.h"
 #include "store/screens/UICoreDataManage.h"

@@ -1,7 +1,7 @@
 #include "shell/AccountDeletionRequest.h"
 
-#include "sync/protocol/CredentialAddress.h"
-#include "sync/protocol/NetworkPolicy.h"
+#include "sync/protocol/transport/CredentialAddress.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 #include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/protocol/RequestBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "shell/AppURLParser.h"
 
 #include "shell/MainScreenEntries.h"
-#include "sync/protocol/LeadingInteger.h"
+#include "sync/protocol/records/LeadingInteger.h"
 
 #include <QUrlQuery>
 

@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "sync/protocol/DataProvider.h"
-#include "sync/protocol/NetworkPolicy.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 #include "sync/protocol/RequestBuilder.h"
 
 #include <QCoreApplication>

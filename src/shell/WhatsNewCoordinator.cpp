@@ -2,7 +2,7 @@
 
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
-#include "sync/protocol/NetworkPolicy.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 #include "sync/protocol/RequestBuilder.h"
 
 #include <QNetworkAccessManager>

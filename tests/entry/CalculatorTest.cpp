@@ -2,9 +2,9 @@
 // four-decimal result, each error with the token it points at, and the values that must not
 // give a result at all (division by zero, overflow, a number too large to read, NaN, the 32-bit
 // remainder edge); results printed with C's rounding of ties.
-#include "entry/Calculator.h"
-#include "entry/ExpressionEvaluator.h"
-#include "entry/ExpressionUtility.h"
+#include "entry/kit/calculator/Calculator.h"
+#include "entry/kit/calculator/ExpressionEvaluator.h"
+#include "entry/kit/calculator/ExpressionUtility.h"
 #include "platform/Localization.h"
 
 #include <gtest/gtest.h>

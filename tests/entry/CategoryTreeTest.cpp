@@ -2,8 +2,8 @@
 // parent takes its subtree along), the rows of the open part, closing and opening with the
 // remembered list and the restore of roots, and the search matching names literally in memory.
 #include "support/ScratchDir.h"
-#include "entry/CategoryTree.h"
-#include "entry/ClosedCategories.h"
+#include "entry/kit/CategoryTree.h"
+#include "entry/kit/ClosedCategories.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // in their order, and a currency that records use never removed, even when records arrive between
 // the screen's check and the write.
 #include "EntryStoreFixture.h"
-#include "entry/CurrencyEditor.h"
-#include "entry/CurrencyNameCheck.h"
+#include "entry/kit/CurrencyEditor.h"
+#include "entry/kit/CurrencyNameCheck.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
 

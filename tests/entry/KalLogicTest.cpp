@@ -1,7 +1,7 @@
 // The date picker's month: steps across month ends and years by the calendar, six whole weeks
 // from Monday, and the picked day keeping the wall-clock time across the daylight-saving changes
 // of Europe/Berlin (29 March 2026 forward, 25 October 2026 back).
-#include "entry/KalLogic.h"
+#include "entry/kit/KalLogic.h"
 
 #include <gtest/gtest.h>
 

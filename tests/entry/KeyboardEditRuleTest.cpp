@@ -1,6 +1,6 @@
 // The amount keyboard's editing rule as a table: deleting at both ends and over a selection,
 // typing in insert and replace mode, and the keys of several characters cycling in place.
-#include "entry/KeyboardEditRule.h"
+#include "entry/kit/KeyboardEditRule.h"
 
 #include <gtest/gtest.h>
 

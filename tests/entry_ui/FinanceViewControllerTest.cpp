@@ -5,7 +5,7 @@
 // anything is entered. In the phone's and the tablet's layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
-#include "entry/ui/SelectCategoryViewController.h"
+#include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"

@@ -3,7 +3,7 @@
 // the debt places that can take a loan, a tapped debtor puts its name on the form, "New lend"
 // leaves the name to be typed; with no debt places the switch turns loan mode on at once.
 #include "FinanceScreenFixture.h"
-#include "entry/ui/SelectRepositoryForLendViewController.h"
+#include "entry/kit/ui/SelectRepositoryForLendViewController.h"
 #include "platform/Localization.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "FinanceScreenFixture.h"
 #include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
-#include "entry/ui/SelectRepositoryViewController.h"
+#include "entry/kit/ui/SelectRepositoryViewController.h"
 #include "foundation/NotificationNames.h"
 #include "foundation/ui/BundleImage.h"
 #include "platform/Localization.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the amount calculator: it must end, and answer either an error or a
 // result, never both and never neither.
-#include "entry/Calculator.h"
+#include "entry/kit/calculator/Calculator.h"
 
 #include <cstddef>
 #include <cstdint>

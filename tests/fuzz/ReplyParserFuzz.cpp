@@ -3,9 +3,9 @@
 // with the streaming reader as a large record list is read (checked in batches, and collected),
 // and additionally with an XPath taken from the input's first line. Any crash, leak or
 // undefined behaviour is a finding.
-#include "sync/protocol/RecordListStream.h"
+#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
-#include "sync/protocol/XMLParsing.h"
+#include "sync/protocol/xml/XMLParsing.h"
 
 #include <QByteArray>
 

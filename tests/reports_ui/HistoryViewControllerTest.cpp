@@ -15,7 +15,7 @@
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "entry/ui/KalViewController.h"
+#include "entry/kit/ui/KalViewController.h"
 #include "platform/ui/CalendarGrid.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/TableModel.h"

@@ -13,7 +13,7 @@
 #include "shell_ui/DesktopInput.h"
 #include "shell_ui/ShownTexts.h"
 
-#include "entry/ui/CustomTextFieldKeyboard.h"
+#include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "platform/Localization.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/NavigationBar.h"

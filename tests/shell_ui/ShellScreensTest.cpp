@@ -11,7 +11,7 @@
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
-#include "entry/ui/SelectCategoryViewController.h"
+#include "entry/kit/ui/SelectCategoryViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"

@@ -15,7 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "reports/ui/BalanceRootViewController.h"
-#include "reports/ui/CompriseBalanceController.h"
+#include "shell/ui/CompriseBalanceController.h"
 #include "reports/ui/HistoryViewController.h"
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"

@@ -4,7 +4,7 @@
 // the store refused; a list gone from the store; the refusals while a synchronisation runs; the
 // currency picked for another member's item, which the editing user then owns.
 #include "ShoppingStoreFixture.h"
-#include "entry/ui/SelectCurrencyViewController.h"
+#include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"

@@ -3,16 +3,16 @@
 // later frames are ignored until reading starts again; without a camera the alert shows and no
 // camera screen opens (the system camera too, on a machine without one). A receipt photo is made
 // ready for its upload at the service's size, in a file only its owner reads.
-#include "smsimport/ui/QRCodeFlow.h"
+#include "smsimport/ui/camera/QRCodeFlow.h"
 
 #include "FakeCamera.h"
 #include "QRFixtures.h"
 #include "fakes/RecordingAlertPresenter.h"
 #include "platform/Localization.h"
 #include "platform/ui/ViewController.h"
-#include "smsimport/ui/QRCodeWindow.h"
-#include "smsimport/ui/ReceiptPhoto.h"
-#include "smsimport/ui/SystemCamera.h"
+#include "smsimport/ui/camera/QRCodeWindow.h"
+#include "smsimport/ui/receipt/ReceiptPhoto.h"
+#include "smsimport/ui/camera/SystemCamera.h"
 #include "support/EventLoop.h"
 #include "support/ReplacedFile.h"
 #include "support/ScratchDir.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A camera for the tests: the frames are the pictures a test hands it, and it counts how many of
 // them were converted (taken for reading).
-#include "smsimport/ui/CameraFrameSource.h"
+#include "smsimport/ui/camera/CameraFrameSource.h"
 
 #include <atomic>
 #include <memory>

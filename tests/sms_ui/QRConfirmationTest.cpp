@@ -1,6 +1,6 @@
 // The receipt messages queue up: the second shows only once the first has closed; the rules
 // message's link opens the rules page; the confirmation closes by itself.
-#include "smsimport/ui/QRConfirmation.h"
+#include "smsimport/ui/receipt/QRConfirmation.h"
 
 #include "fakes/DesktopUrlRecorder.h"
 #include "platform/Localization.h"

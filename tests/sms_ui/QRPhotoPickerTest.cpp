@@ -1,7 +1,7 @@
 // Receipt codes read from picked pictures (fixtures drawn with the QR writer): a picture with
 // one code hands it on, with two the first, and with none, an empty file or a file that is no
 // picture, the "not recognised" alert shows and nothing is handed on.
-#include "smsimport/ui/QRPhotoPicker.h"
+#include "smsimport/ui/receipt/QRPhotoPicker.h"
 
 #include "QRFixtures.h"
 #include "fakes/RecordingAlertPresenter.h"

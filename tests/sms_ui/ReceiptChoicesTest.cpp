@@ -3,7 +3,7 @@
 // one the code read goes to the engine and the photo taken is uploaded; a picked receipt photo is
 // uploaded while the label waits, disabled, and the label comes back with the service's answer
 // shown; a picked file that holds no picture is refused before any upload.
-#include "smsimport/ui/ReceiptChoices.h"
+#include "smsimport/ui/receipt/ReceiptChoices.h"
 
 #include "FakeCamera.h"
 #include "QRFixtures.h"
@@ -13,7 +13,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
-#include "smsimport/ui/SendReceiptController.h"
+#include "smsimport/ui/receipt/SendReceiptController.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"

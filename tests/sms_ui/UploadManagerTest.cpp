@@ -2,11 +2,11 @@
 // that succeed, are refused by keyword, fail with a non-2xx status, meet a wrong login or are
 // redirected to another host (not followed: the form holds the password); the
 // photo file is gone once the upload ended, and a second upload cancels the first.
-#include "smsimport/ui/UploadManager.h"
+#include "smsimport/ui/receipt/UploadManager.h"
 
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
-#include "smsimport/ui/UploadReply.h"
+#include "smsimport/ui/receipt/UploadReply.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"

@@ -1,6 +1,6 @@
 // The network policy of the requests outside a synchronisation: which may carry the credentials
 // and where to, their time-outs, and what counts as the same origin for a redirect.
-#include "sync/protocol/NetworkPolicy.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // the general folding (unusual), never folded differently.
 #include "sync/RecordListReply.h"
 #include "sync/protocol/ProtocolEnvironment.h"
-#include "sync/protocol/RecordListStream.h"
+#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
-#include "sync/protocol/XMLParsing.h"
+#include "sync/protocol/xml/XMLParsing.h"
 
 #include <gtest/gtest.h>
 

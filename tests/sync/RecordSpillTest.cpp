@@ -1,7 +1,7 @@
 // The checked records of a streamed reply, kept aside until the import: they come back as they
 // went in, batch by batch, as often as asked (a receive pass reads them twice), and a keeping
 // that failed never hands out a part.
-#include "sync/protocol/RecordSpill.h"
+#include "sync/protocol/records/RecordSpill.h"
 
 #include <gtest/gtest.h>
 

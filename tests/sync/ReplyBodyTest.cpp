@@ -3,8 +3,8 @@
 #include "support/FileSizeLimit.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
-#include "sync/protocol/NetworkErrorCode.h"
-#include "sync/protocol/ReplyBody.h"
+#include "sync/protocol/transport/NetworkErrorCode.h"
+#include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <gtest/gtest.h>

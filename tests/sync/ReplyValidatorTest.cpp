@@ -1,7 +1,7 @@
 // Every field of an answer that the engine stores is checked against its type and range before
 // anything is stored: a table of hostile values per kind of answer (refused, naming the field)
 // beside the edge values that must still pass.
-#include "sync/protocol/ReplyValidator.h"
+#include "sync/protocol/records/ReplyValidator.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <gtest/gtest.h>

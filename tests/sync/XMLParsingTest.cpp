@@ -1,7 +1,7 @@
 // Folding of replies into text, dictionary, array and null, and the parser's refusals
 // (not XML, DOCTYPE, entity tricks), table-driven.
 #include "sync/protocol/ProtocolEnvironment.h"
-#include "sync/protocol/XMLParsing.h"
+#include "sync/protocol/xml/XMLParsing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
-#include "entry/ui/KalViewController.h"
-#include "entry/ui/SelectCurrencyViewController.h"
-#include "entry/ui/SelectRepositoryViewController.h"
-#include "entry/ui/SelectTreeSourceViewController.h"
+#include "entry/kit/ui/KalViewController.h"
+#include "entry/kit/ui/SelectCurrencyViewController.h"
+#include "entry/kit/ui/SelectRepositoryViewController.h"
+#include "entry/kit/ui/SelectTreeSourceViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 
 #include <utility>

@@ -6,12 +6,12 @@
 // the device's idiom shows a secondary screen; a choice goes to the tab's strategy, and the
 // screen then shows the form again.
 #include "entry/BaseFinancesDS.h"
-#include "entry/ui/CurrencySelectorDelegate.h"
-#include "entry/ui/SelectCategoryDelegate.h"
-#include "entry/ui/SelectRepositoryForLendDelegate.h"
-#include "entry/ui/SetChangedDateDelegate.h"
+#include "entry/kit/ui/CurrencySelectorDelegate.h"
+#include "entry/kit/ui/SelectCategoryDelegate.h"
+#include "entry/kit/ui/SelectRepositoryForLendDelegate.h"
+#include "entry/kit/ui/SetChangedDateDelegate.h"
 #include "entry/ui/SetCommentDelegate.h"
-#include "entry/ui/SetRepositoryDelegate.h"
+#include "entry/kit/ui/SetRepositoryDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
 
 #include <functional>

@@ -10,11 +10,11 @@
 // form sits above the day list and the amount keyboard opens in the form; on a tablet the form
 // sits beside the list and the keyboard opens in a popover under the amount field being typed.
 #include "entry/BaseFinancesDS.h"
-#include "entry/ui/CustomKeyboardPopoverHolder.h"
+#include "entry/kit/ui/CustomKeyboardPopoverHolder.h"
 #include "entry/ui/DayChangeObserver.h"
-#include "entry/ui/ReceiptLabel.h"
-#include "entry/ui/SyncFinishedObserver.h"
-#include "entry/ui/TextFieldDelegate.h"
+#include "entry/kit/ui/ReceiptLabel.h"
+#include "entry/kit/ui/SyncFinishedObserver.h"
+#include "entry/kit/ui/TextFieldDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"

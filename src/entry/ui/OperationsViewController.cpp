@@ -2,9 +2,9 @@
 
 #include "entry/core/DefaultFastOperationsDataSource.h"
 #include "entry/sharedstore/FastOperations.h"
-#include "entry/ui/SelectCategoryViewController.h"
-#include "entry/ui/SelectCurrencyViewController.h"
-#include "entry/ui/SelectRepositoryViewController.h"
+#include "entry/kit/ui/SelectCategoryViewController.h"
+#include "entry/kit/ui/SelectCurrencyViewController.h"
+#include "entry/kit/ui/SelectRepositoryViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "foundation/AlertHelper.h"
 #include "platform/Localization.h"

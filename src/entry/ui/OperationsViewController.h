@@ -5,10 +5,10 @@
 // repaired against what the user can still choose) and only that row is shown again. Opening
 // the screen repairs and stores the templates before anything is shown. A template asked for by
 // the widget's settings link is scrolled to the top once, the first time the screen appears.
-#include "entry/ui/CurrencySelectorDelegate.h"
-#include "entry/ui/SelectCategoryDelegate.h"
+#include "entry/kit/ui/CurrencySelectorDelegate.h"
+#include "entry/kit/ui/SelectCategoryDelegate.h"
 #include "entry/ui/SetCommentDelegate.h"
-#include "entry/ui/SetRepositoryDelegate.h"
+#include "entry/kit/ui/SetRepositoryDelegate.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 

@@ -1,6 +1,6 @@
 #include "reports/ui/HistoryRowDelete.h"
 
-#include "entry/EditGuard.h"
+#include "entry/kit/EditGuard.h"
 #include "foundation/AlertHelper.h"
 #include "platform/Localization.h"
 #include "reports/HistoryRow.h"

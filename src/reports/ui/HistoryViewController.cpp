@@ -1,6 +1,6 @@
 #include "reports/ui/HistoryViewController.h"
 
-#include "entry/ui/KalViewController.h"
+#include "entry/kit/ui/KalViewController.h"
 #include "foundation/GlobalState.h"
 #include "foundation/NotificationNames.h"
 #include "platform/Clock.h"

@@ -12,7 +12,7 @@
 // period switch and the date steps are refused. Data changed elsewhere reload the shown period
 // at once when the screen is on screen, and every other period (or a hidden screen's) when it is
 // next shown.
-#include "entry/ui/SetChangedDateDelegate.h"
+#include "entry/kit/ui/SetChangedDateDelegate.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "reports/HistoryParent.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/ui/BalanceRootViewController.h"
-#include "reports/ui/CompriseBalanceController.h"
+#include "shell/ui/CompriseBalanceController.h"
 #include "shell/AppURLParser.h"
 
 #include <QLabel>

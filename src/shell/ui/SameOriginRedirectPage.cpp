@@ -1,6 +1,6 @@
 #include "shell/ui/SameOriginRedirectPage.h"
 
-#include "sync/protocol/NetworkPolicy.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 
 SameOriginRedirectPage::SameOriginRedirectPage(QWebEngineProfile* profile, QUrl origin, QObject* parent)
     : QWebEnginePage(profile, parent)

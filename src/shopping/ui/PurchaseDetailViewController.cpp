@@ -1,9 +1,9 @@
 #include "shopping/ui/PurchaseDetailViewController.h"
 
-#include "entry/AmountCheck.h"
-#include "entry/WriteFailure.h"
-#include "entry/ui/CustomTextFieldKeyboard.h"
-#include "entry/ui/SelectCurrencyViewController.h"
+#include "entry/kit/AmountCheck.h"
+#include "entry/kit/WriteFailure.h"
+#include "entry/kit/ui/CustomTextFieldKeyboard.h"
+#include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "foundation/NotificationNames.h"

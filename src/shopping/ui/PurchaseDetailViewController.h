@@ -4,9 +4,9 @@
 // map and, on "Готово", checks the price and the name, writes the item (the editing user becomes
 // its user), tells every screen that data changed and closes; a refused price or name keeps the
 // form as typed and writes nothing.
-#include "entry/ui/CurrencySelectorDelegate.h"
-#include "entry/ui/CustomKeyboardPopoverHolder.h"
-#include "entry/ui/TextFieldDelegate.h"
+#include "entry/kit/ui/CurrencySelectorDelegate.h"
+#include "entry/kit/ui/CustomKeyboardPopoverHolder.h"
+#include "entry/kit/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "shopping/ui/ShoppingContext.h"
 

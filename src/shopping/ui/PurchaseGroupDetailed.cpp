@@ -1,6 +1,6 @@
 #include "shopping/ui/PurchaseGroupDetailed.h"
 
-#include "entry/WriteFailure.h"
+#include "entry/kit/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/NotificationNames.h"

@@ -7,7 +7,7 @@
 // off, the bulk actions and clearing are not. Reorders and the editor's saves tell every screen
 // that data changed; the other actions only reload this screen. The screen leaves when its list
 // is no longer in the store.
-#include "entry/ui/SyncFinishedObserver.h"
+#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "shopping/ShoppingList.h"

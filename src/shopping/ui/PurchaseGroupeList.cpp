@@ -1,6 +1,6 @@
 #include "shopping/ui/PurchaseGroupeList.h"
 
-#include "entry/WriteFailure.h"
+#include "entry/kit/WriteFailure.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"

@@ -1,9 +1,9 @@
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 
-#include "entry/ui/PlaceIcon.h"
-#include "entry/ui/SelectCategoryViewController.h"
-#include "entry/ui/SelectRepositoryViewController.h"
-#include "entry/ui/SelectTreeSourceViewController.h"
+#include "entry/kit/ui/PlaceIcon.h"
+#include "entry/kit/ui/SelectCategoryViewController.h"
+#include "entry/kit/ui/SelectRepositoryViewController.h"
+#include "entry/kit/ui/SelectTreeSourceViewController.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"

@@ -4,8 +4,8 @@
 // into the comment, and the time-zone offset of bank texts. Every change is stored at once.
 // Switching on fills unset places and shows how the feature works; two equal places are refused
 // with an alert (texts are then not sent).
-#include "entry/ui/SelectCategoryDelegate.h"
-#include "entry/ui/SetRepositoryDelegate.h"
+#include "entry/kit/ui/SelectCategoryDelegate.h"
+#include "entry/kit/ui/SetRepositoryDelegate.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/SmsHowToViewController.h"

@@ -1,6 +1,6 @@
 #include "smsimport/ui/SmsHistoryViewController.h"
 
-#include "entry/ui/SyncFinishedObserver.h"
+#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"

@@ -5,7 +5,7 @@
 // the server's deletions. Writes hold the global edit lock (screens only try it and refuse the
 // edit meanwhile). Runs on the engine's queue; requests complete there.
 #include "store/sqlite/StoreError.h"
-#include "sync/protocol/RecordListStream.h"
+#include "sync/protocol/records/RecordListStream.h"
 
 #include <QHash>
 #include <QList>

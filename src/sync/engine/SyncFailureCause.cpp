@@ -1,7 +1,7 @@
 #include "sync/engine/SyncFailureCause.h"
 
 #include "platform/Localization.h"
-#include "sync/protocol/NetworkErrorCode.h"
+#include "sync/protocol/transport/NetworkErrorCode.h"
 
 #include <QUrl>
 

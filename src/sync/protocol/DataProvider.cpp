@@ -1,6 +1,6 @@
 #include "sync/protocol/DataProvider.h"
 
-#include "sync/protocol/NetworkErrorCode.h"
+#include "sync/protocol/transport/NetworkErrorCode.h"
 
 #include <QTimer>
 

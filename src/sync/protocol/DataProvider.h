@@ -8,7 +8,7 @@
 // startConnection answers false with the reason in error(), and the delegate hears of the
 // failure on the next turn of the event loop, so nobody waits for it forever.
 #include "sync/protocol/DataProviderDelegate.h"
-#include "sync/protocol/OverConnection.h"
+#include "sync/protocol/transport/OverConnection.h"
 
 #include <QVariant>
 

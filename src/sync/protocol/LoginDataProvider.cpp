@@ -1,6 +1,6 @@
 #include "sync/protocol/LoginDataProvider.h"
 
-#include "sync/protocol/LeadingInteger.h"
+#include "sync/protocol/records/LeadingInteger.h"
 
 bool LoginDataProvider::startConnection()
 {

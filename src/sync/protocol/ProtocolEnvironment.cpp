@@ -1,6 +1,6 @@
 #include "sync/protocol/ProtocolEnvironment.h"
 
-#include "sync/protocol/XmlEscaping.h"
+#include "sync/protocol/xml/XmlEscaping.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>

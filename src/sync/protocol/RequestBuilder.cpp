@@ -2,7 +2,7 @@
 
 #include "sync/protocol/InstallationId.h"
 #include "sync/protocol/ProtocolEnvironment.h"
-#include "sync/protocol/XmlEscaping.h"
+#include "sync/protocol/xml/XmlEscaping.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // byte as the service expects it. Stateless apart from the User-Agent, which is made once per
 // process. Map values and string-list texts are escaped by the text utilities (the service
 // relies on that exact escaping); the login and password are XML-escaped here.
-#include "sync/protocol/UrlRequest.h"
+#include "sync/protocol/transport/UrlRequest.h"
 
 #include <QDate>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include "platform/Localization.h"
-#include "sync/protocol/LeadingInteger.h"
-#include "sync/protocol/NetworkErrorCode.h"
-#include "sync/protocol/ReplyEnvelope.h"
-#include "sync/protocol/ReplyValidator.h"
+#include "sync/protocol/records/LeadingInteger.h"
+#include "sync/protocol/transport/NetworkErrorCode.h"
+#include "sync/protocol/xml/ReplyEnvelope.h"
+#include "sync/protocol/records/ReplyValidator.h"
 #include "sync/protocol/ServiceFaultCode.h"
 
 namespace {

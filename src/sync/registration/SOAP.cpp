@@ -2,7 +2,7 @@
 
 #include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/protocol/RequestBuilder.h"
-#include "sync/protocol/XmlEscaping.h"
+#include "sync/protocol/xml/XmlEscaping.h"
 
 UrlRequest SOAP::SOAPRequestUserRegisterLoginNameLanguage(const QString& apiId, const QString& login,
                                                           const QString& name, const QString& language)

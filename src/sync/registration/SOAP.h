@@ -3,7 +3,7 @@
 // service address. Only `userRegister` travels this way. Unlike the catalogue's envelopes it
 // has no credentials and no User-Agent of ours, and ends with a line feed. Its four values are
 // XML-escaped, so a name or e-mail holding "&" or "<" cannot change the envelope's shape.
-#include "sync/protocol/UrlRequest.h"
+#include "sync/protocol/transport/UrlRequest.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "platform/DispatchQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
-#include "sync/protocol/LeadingInteger.h"
+#include "sync/protocol/records/LeadingInteger.h"
 #include "sync/registration/SOAP.h"
 #include "sync/registration/ServerConnection.h"
 #include "sync/registration/XMLParser.h"

@@ -7,7 +7,7 @@
 // order and each starts when the one before it has been answered. Requests are made and answers
 // handled on the main thread, so the queues and delegates need no lock of their own.
 #include "sync/protocol/RequestError.h"
-#include "sync/protocol/UrlRequest.h"
+#include "sync/protocol/transport/UrlRequest.h"
 
 #include <QHash>
 #include <QList>

@@ -3,8 +3,8 @@
 // exchange that sends it. The exchange is made at once but started only when the connection
 // reaches the head of its name's queue; its end is parsed on the completion queue and the
 // answer posted to the main thread under the notification name.
-#include "sync/protocol/OverConnection.h"
-#include "sync/protocol/UrlRequest.h"
+#include "sync/protocol/transport/OverConnection.h"
+#include "sync/protocol/transport/UrlRequest.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "sync/registration/XPathQuery.h"
 
-#include "sync/protocol/XmlDocument.h"
+#include "sync/protocol/xml/XmlDocument.h"
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>

@@ -1,0 +1,39 @@
+#pragma once
+// The place picker: every place an operation may use (ordinary places first, then debt places,
+// each group in its own order; debt places in grey, each with its icon). A tap hands the place
+// back through the callback the picker's number names and closes the picker. The list re-reads
+// after every synchronisation or other screen's write.
+#include "entry/kit/ui/SyncFinishedObserver.h"
+#include "platform/ui/TableDataSource.h"
+#include "platform/ui/ViewController.h"
+#include "store/entities/MyObject.h"
+
+#include <vector>
+
+class SetRepositoryDelegate;
+class TableView;
+class UICoreDataManage;
+
+class SelectRepositoryViewController final : public ViewController, private TableDataSource, private TableDelegate {
+    Q_OBJECT
+public:
+    SelectRepositoryViewController(SetRepositoryDelegate* parent, int nomButtonRepository, UICoreDataManage& places,
+                                   QWidget* widgetParent = nullptr);
+
+    TableView* table() const { return table_; }
+    void refreshAfterSync();
+
+private:
+    int numberOfRowsInSection(int section) const override;
+    TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    void didSelectRowAt(const IndexPath& indexPath) override;
+
+    void loadRepositories();
+
+    SetRepositoryDelegate* parent_;
+    int nomButtonRepository_;
+    UICoreDataManage& places_;
+    std::vector<MyObject> arrayRepositories_;
+    TableView* table_;
+    SyncFinishedObserver observer_;
+};

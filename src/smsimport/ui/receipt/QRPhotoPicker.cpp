@@ -1,0 +1,48 @@
+#include "smsimport/ui/receipt/QRPhotoPicker.h"
+
+#include "foundation/AlertHelper.h"
+#include "platform/Localization.h"
+#include "platform/MainQueue.h"
+#include "platform/ui/ViewController.h"
+#include "smsimport/ui/receipt/PictureFileDialog.h"
+#include "smsimport/ui/camera/QRCodeImageReader.h"
+
+#include <QFile>
+#include <QThreadPool>
+
+QRPhotoPicker::QRPhotoPicker(std::function<void(const QString&)> onCode, QObject* parent)
+    : QObject(parent)
+    , onCode_(std::move(onCode))
+{
+}
+
+void QRPhotoPicker::pick(ViewController& from)
+{
+    from_ = &from;
+    PictureFileDialog::open(from, this, [this](const QString& path) { readFile(path); });
+}
+
+void QRPhotoPicker::readFile(const QString& path, std::function<void()> finished)
+{
+    QPointer<QRPhotoPicker> self(this);
+    QThreadPool::globalInstance()->start([self, path, finished = std::move(finished)] {
+        QFile file(path);
+        const std::optional<QStringList> codes =
+            file.open(QIODevice::ReadOnly) ? QRCodeImageReader::read(file.readAll()) : std::nullopt;
+        MainQueue::async([self, codes, finished] {
+            if (self)
+                self->deliver(codes);
+            if (finished)
+                finished();
+        });
+    });
+}
+
+void QRPhotoPicker::deliver(const std::optional<QStringList>& codes)
+{
+    if (!codes || codes->isEmpty()) {
+        AlertHelper::showAlertFromWithMessage(from_, Localized(QStringLiteral("QR код не распознан")));
+        return;
+    }
+    onCode_(codes->first());
+}

@@ -1,0 +1,90 @@
+#include "sync/protocol/records/RecordListStream.h"
+
+#include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/protocol/records/RecordItemFold.h"
+#include "sync/protocol/records/ReplyValidator.h"
+#include "sync/protocol/xml/XMLParsing.h"
+#include "sync/protocol/xml/XmlNodeDescriber.h"
+#include "sync/protocol/xml/XmlReplyStream.h"
+
+#include <unordered_set>
+
+RecordListStream::RecordListStream(QString resultName, qint32 requestKind, XmlFolding folding)
+    : resultName_(std::move(resultName))
+    , requestKind_(requestKind)
+    , folding_(std::move(folding))
+{
+}
+
+RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const Take& take) const
+{
+    const auto decodeEntities = ProtocolEnvironment::current().replaceHTMLCodes;
+    XmlReplyStream stream(resultName_, decodeEntities);
+    RecordItemFold fold(folding_, decodeEntities);
+    Verdict verdict{Outcome::Read, {}};
+    // The records' keys by their hashes, which is enough: a key seen before (or, once in billions
+    // of records, another of the same hash) only leaves the answer to the general folding, which
+    // reads it exactly. Node by node: a QSet grows its storage in blocks big enough to make the
+    // allocator sweep up the records just freed, at every growth.
+    std::unordered_set<size_t> keys;
+    Batch batch;
+    batch.reserve(size_t(batchSize));
+    qsizetype index = 0;
+    const auto handOn = [&] {
+        if (!batch.empty() && verdict.outcome == Outcome::Read && !take(batch))
+            verdict.outcome = Outcome::Stopped;
+        batch.clear();
+    };
+    const ReplyEnvelope::Content content = stream.read(reply, [&](const _xmlNode* child) {
+        if (verdict.outcome != Outcome::Read)
+            return; // decided: the rest is only read for its well-formedness
+        std::optional<RecordItemFold::Folded> folded = fold.fold(child);
+        if (!folded || !keys.insert(folded->keyHash).second) { // not the usual shape, or a key given twice
+            verdict.outcome = Outcome::Unusual;
+            return;
+        }
+        if (!folded->record)
+            return;
+        if (auto problem = ReplyValidator::problemInItem(requestKind_, *folded->record, index++)) {
+            verdict = {Outcome::Unfit, *problem};
+            return;
+        }
+        batch.push_back(std::move(*folded->record));
+        if (qsizetype(batch.size()) == batchSize)
+            handOn();
+    });
+    if (content == ReplyEnvelope::Content::Unreadable)
+        return {Outcome::Unreadable, {}};
+    if (content == ReplyEnvelope::Content::Fault)
+        return {Outcome::Fault, {}};
+    if (verdict.outcome == Outcome::Read && !stream.resultText().isEmpty())
+        verdict.outcome = Outcome::Unusual;
+    handOn();
+    return verdict;
+}
+
+RecordListStream::Collected RecordListStream::collect(const ReplyBody& reply, XMLParsing& parser) const
+{
+    const auto decodeEntities = ProtocolEnvironment::current().replaceHTMLCodes;
+    XmlReplyStream stream(resultName_, decodeEntities);
+    XmlNodeDescriber describer(decodeEntities, false);
+    NodeDescription result;
+    result.name = resultName_;
+    const ReplyEnvelope::Content content = stream.read(reply, [&](_xmlNode* node) {
+        std::optional<NodeDescription> child = describer.describe(node, &result);
+        if (!child)
+            return;
+        // Folded at once, as the tree reading folds the children of a large answer.
+        child->foldedValue = folding_.parseNodeDict(*child);
+        child->isFolded = true;
+        child->content.clear();
+        child->children.clear();
+        result.children.push_back(std::move(*child));
+    });
+    if (content != ReplyEnvelope::Content::Result)
+        return {content, std::nullopt};
+    result.content = stream.resultText();
+    std::vector<NodeDescription> matches;
+    matches.push_back(std::move(result));
+    return {content, parser.parseDescribedNodeName(matches)};
+}

@@ -1,0 +1,68 @@
+#include "sync/protocol/xml/XmlNodeDescriber.h"
+
+#include <libxml/tree.h>
+
+XmlNodeDescriber::XmlNodeDescriber(std::function<QString(const QString&)> decodeEntities, bool freeAsYouGo)
+    : decodeEntities_(std::move(decodeEntities))
+    , freeAsYouGo_(freeAsYouGo)
+{
+}
+
+QString XmlNodeDescriber::nameOf(xmlNode* node)
+{
+    if (!node->name)
+        return QString();
+    auto it = names_.find(node->name);
+    if (it == names_.end())
+        it = names_.insert(node->name, QString::fromUtf8(reinterpret_cast<const char*>(node->name)));
+    return *it;
+}
+
+std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDescription* parent)
+{
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        break;
+    default:
+        return std::nullopt; // namespace, document and DTD nodes do not share the node layout
+    }
+
+    NodeDescription description;
+    description.name = nameOf(node);
+
+    // Only character nodes own content; an element's text lives in its text children.
+    const bool ownsContent = node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE;
+    if (ownsContent && node->content && *node->content) {
+        const QString content = QString::fromUtf8(reinterpret_cast<const char*>(node->content));
+        if (node->type == XML_TEXT_NODE && parent) {
+            QString joined = parent->content + content.trimmed();
+            if (!joined.isEmpty() && joined.contains(QLatin1Char('&')))
+                joined = decodeEntities_(joined);
+            if (!joined.isEmpty())
+                parent->content = joined;
+            return std::nullopt;
+        }
+        description.content = content;
+    }
+
+    xmlNode* child = node->children;
+    while (child) {
+        xmlNode* next = child->next;
+        if (auto childDescription = describe(child, &description)) {
+            if (!parent && topLevelChildHook_)
+                topLevelChildHook_(*childDescription);
+            description.children.push_back(std::move(*childDescription));
+        }
+        if (freeAsYouGo_) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        }
+        child = next;
+    }
+    return description;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Describes libxml2 nodes as NodeDescription trees: element names without prefix, text joined
+// into the parent (trimmed, entities decoded a second time), attributes left out. In the
+// freeing mode each child is unlinked and freed as soon as it has been described, so a large
+// reply and its description are never both held in full; a hook may then also fold each child
+// of a described top-level node at once.
+#include "sync/protocol/xml/NodeDescription.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct _xmlNode;
+
+class XmlNodeDescriber {
+public:
+    XmlNodeDescriber(std::function<QString(const QString&)> decodeEntities, bool freeAsYouGo);
+
+    // Nothing for a text node that was folded into its parent, and for node kinds that carry
+    // no element data.
+    std::optional<NodeDescription> describe(_xmlNode* node, NodeDescription* parent);
+    // Called with each described child of a top-level node (one described without a parent).
+    void setTopLevelChildHook(std::function<void(NodeDescription&)> hook) { topLevelChildHook_ = std::move(hook); }
+
+private:
+    QString nameOf(_xmlNode* node);
+
+    std::function<QString(const QString&)> decodeEntities_;
+    bool freeAsYouGo_;
+    std::function<void(NodeDescription&)> topLevelChildHook_;
+    QHash<const void*, QString> names_; // libxml2 interns names, so one QString per name
+};

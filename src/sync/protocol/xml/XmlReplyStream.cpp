@@ -1,0 +1,165 @@
+#include "sync/protocol/xml/XmlReplyStream.h"
+
+#include "sync/protocol/xml/XmlDocument.h"
+#include "sync/protocol/xml/XmlNodeDescriber.h"
+
+#include <QFile>
+
+#include <libxml/xmlreader.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+// Any error the tree reading would count against the document (not well formed, a namespace
+// error) makes the reply unreadable; warnings do not.
+void noteError(void* failed, xmlErrorPtr error)
+{
+    if (error && error->level >= XML_ERR_ERROR)
+        *static_cast<bool*>(failed) = true;
+}
+
+bool isEnvelopeElement(xmlTextReaderPtr reader, const char* name)
+{
+    const xmlChar* uri = xmlTextReaderConstNamespaceUri(reader);
+    return uri && xmlStrEqual(uri, reinterpret_cast<const xmlChar*>(ReplyEnvelope::envelopeNamespace))
+           && xmlStrEqual(xmlTextReaderConstLocalName(reader), reinterpret_cast<const xmlChar*>(name));
+}
+
+// What has been seen of the envelope so far; the verdict is taken from it at the end.
+struct EnvelopeWalk {
+    bool envelope = false;
+    int parts = 0;          // elements in the Envelope
+    int partsAfterHeader = 0;
+    bool bodyPart = false;  // the current element of the Envelope is the Body after the Header
+    bool body = false;      // the one part after the Header is the Body
+    int bodyElements = 0;
+    bool fault = false;
+    int wrapperElements = 0;
+    bool resultNamed = false;
+    int named = 0; // elements in no namespace named as the result, anywhere
+
+    ReplyEnvelope::Content content(bool resultWanted) const
+    {
+        if (!envelope || partsAfterHeader != 1 || !body || bodyElements != 1)
+            return ReplyEnvelope::Content::Unreadable;
+        if (fault)
+            return ReplyEnvelope::Content::Fault;
+        const bool result = resultWanted && wrapperElements == 1 && resultNamed && named == 1;
+        return result ? ReplyEnvelope::Content::Result : ReplyEnvelope::Content::Unreadable;
+    }
+};
+
+bool isAsciiBlank(const xmlChar* text)
+{
+    for (; *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    }
+    return true;
+}
+
+// Compact: a short text lives inside its node, one allocation less per node; the nodes are only
+// ever read here.
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+
+int readFile(void* file, char* buffer, int length)
+{
+    const qint64 read = static_cast<QFile*>(file)->read(buffer, length);
+    return read < 0 ? -1 : int(read);
+}
+
+int closeFile(void*)
+{
+    return 0; // the caller's
+}
+
+// A reader of the body: over its bytes, or pulling from its file through `file`.
+xmlTextReaderPtr openReader(const ReplyBody& body, QFile& file)
+{
+    if (body.fileName().isEmpty()) {
+        const QByteArray& bytes = body.memory();
+        if (bytes.size() > INT_MAX)
+            return nullptr;
+        return xmlReaderForMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, kOptions);
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return xmlReaderForIO(readFile, closeFile, &file, nullptr, nullptr, kOptions);
+}
+
+} // namespace
+
+XmlReplyStream::XmlReplyStream(QString resultName, std::function<QString(const QString&)> decodeEntities)
+    : resultName_(std::move(resultName))
+    , decodeEntities_(std::move(decodeEntities))
+{
+}
+
+ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& child)
+{
+    resultText_.clear();
+    if (xml.isEmpty() || xml.isBroken())
+        return ReplyEnvelope::Content::Unreadable;
+    XmlDocument::initialiseLibrary();
+    QFile file(xml.fileName());
+    std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(openReader(xml, file), xmlFreeTextReader);
+    if (!reader)
+        return ReplyEnvelope::Content::Unreadable;
+    bool failed = false;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), noteError, &failed);
+
+    const QByteArray name = resultName_.toUtf8();
+    const auto* resultName = reinterpret_cast<const xmlChar*>(name.constData());
+    XmlNodeDescriber describer(decodeEntities_, false);
+    NodeDescription result;
+    EnvelopeWalk walk;
+    bool inResult = false;
+    int status = xmlTextReaderRead(reader.get());
+    while (status == 1 && !failed) {
+        const int type = xmlTextReaderNodeType(reader.get());
+        const int depth = xmlTextReaderDepth(reader.get());
+        if (type == XML_READER_TYPE_DOCUMENT_TYPE)
+            return ReplyEnvelope::Content::Unreadable;
+        if (inResult && depth == 4) {
+            // A whole child of the result: handed on, then freed by the reader.
+            xmlNode* node = xmlTextReaderExpand(reader.get());
+            if (!node)
+                return ReplyEnvelope::Content::Unreadable;
+            if (node->type == XML_ELEMENT_NODE)
+                walk.named += (!node->ns && xmlStrEqual(node->name, resultName) ? 1 : 0)
+                              + ReplyEnvelope::elementsNamed(node, name);
+            if (node->type != XML_TEXT_NODE || !node->content || !*node->content)
+                child(node);
+            else if (!result.content.isEmpty() || !isAsciiBlank(node->content))
+                describer.describe(node, &result); // joined into the result's text, which a blank adds nothing to
+            status = xmlTextReaderNext(reader.get());
+            continue;
+        }
+        if (type == XML_READER_TYPE_END_ELEMENT && depth == 3)
+            inResult = false;
+        if (type == XML_READER_TYPE_ELEMENT) {
+            const bool noNamespace = !xmlTextReaderConstNamespaceUri(reader.get());
+            const bool isResultName = noNamespace && xmlStrEqual(xmlTextReaderConstLocalName(reader.get()), resultName);
+            walk.named += isResultName ? 1 : 0;
+            if (depth == 0) {
+                walk.envelope = isEnvelopeElement(reader.get(), "Envelope");
+            } else if (depth == 1) {
+                const bool header = walk.parts++ == 0 && isEnvelopeElement(reader.get(), "Header");
+                walk.bodyPart = !header && ++walk.partsAfterHeader == 1 && isEnvelopeElement(reader.get(), "Body");
+                walk.body = walk.body || walk.bodyPart;
+            } else if (depth == 2 && walk.bodyPart) {
+                walk.fault = ++walk.bodyElements == 1 && isEnvelopeElement(reader.get(), "Fault");
+            } else if (depth == 3 && walk.bodyPart && walk.bodyElements == 1 && !walk.fault) {
+                walk.resultNamed = ++walk.wrapperElements == 1 && isResultName;
+                inResult = walk.resultNamed && !xmlTextReaderIsEmptyElement(reader.get());
+            }
+        }
+        status = xmlTextReaderRead(reader.get());
+    }
+    if (status != 0 || failed)
+        return ReplyEnvelope::Content::Unreadable;
+    resultText_ = result.content;
+    return walk.content(!resultName_.isEmpty());
+}
