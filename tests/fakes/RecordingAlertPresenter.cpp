@@ -15,7 +15,7 @@ RecordingAlertPresenter::~RecordingAlertPresenter()
 AlertPresenter::AlertId RecordingAlertPresenter::present(const AlertRequest& request)
 {
     const AlertId id = next_++;
-    shown_[id] = Shown{request, false};
+    shown_[id] = Shown{request, false, {request.message}};
     return id;
 }
 
@@ -26,6 +26,7 @@ void RecordingAlertPresenter::update(AlertId id, const QString& title, const QSt
         return;
     it->second.request.title = title;
     it->second.request.message = message;
+    it->second.messages.append(message);
 }
 
 void RecordingAlertPresenter::dismiss(AlertId id, const std::function<void()>& completion)
@@ -58,6 +59,11 @@ std::vector<AlertPresenter::AlertId> RecordingAlertPresenter::visible() const
 const AlertRequest& RecordingAlertPresenter::alert(AlertId id) const
 {
     return shown_.at(id).request;
+}
+
+const QStringList& RecordingAlertPresenter::messages(AlertId id) const
+{
+    return shown_.at(id).messages;
 }
 
 void RecordingAlertPresenter::press(AlertId id, const QString& buttonTitle, const QStringList& fieldTexts)

@@ -3,6 +3,8 @@
 // one of its buttons. Installed while alive. Main thread only, like the real one.
 #include "platform/AlertPresenter.h"
 
+#include <QStringList>
+
 #include <map>
 
 class RecordingAlertPresenter final : public AlertPresenter {
@@ -10,6 +12,8 @@ public:
     struct Shown {
         AlertRequest request;
         bool dismissed = false;
+        // Every message it showed, the first one and each update's, oldest first.
+        QStringList messages;
     };
 
     RecordingAlertPresenter();
@@ -23,6 +27,7 @@ public:
     std::vector<AlertId> all() const;
     std::vector<AlertId> visible() const;
     const AlertRequest& alert(AlertId id) const;
+    const QStringList& messages(AlertId id) const;
     // Closes the alert and calls the button's action, as a tap would.
     void press(AlertId id, const QString& buttonTitle, const QStringList& fieldTexts = {});
 

@@ -39,9 +39,10 @@ EngineDevice::EngineDevice(QString email, QString password, const QString& direc
 
 EngineDevice::~EngineDevice() = default;
 
-std::optional<bool> EngineDevice::login()
+std::optional<bool> EngineDevice::login(bool fromLoginScreen)
 {
     auto delegate = std::make_shared<OutcomeDelegate>();
+    delegate->loginScreen = fromLoginScreen;
     installCredentials();
     engine_->executeLoginPasswordForDelegate(email_, password_, delegate);
     return waitForOutcome(delegate, *engine_);

@@ -20,11 +20,13 @@
 class SyncCDFacade;
 class SyncCoreDataStorage;
 
-// Remembers the outcome the engine reports.
+// Remembers the outcome the engine reports; `loginScreen`: a login it starts shows the wait alert.
 class OutcomeDelegate final : public SyncBaseDelegate {
 public:
     void syncBaseDidExecute(SyncBase&, bool success) override { outcome = success; }
+    bool isLoginScreen() const override { return loginScreen; }
     std::optional<bool> outcome;
+    bool loginScreen = false;
 };
 
 // The family ids a test writes with.
@@ -43,8 +45,9 @@ public:
     EngineDevice(QString email, QString password, const QString& directory = {});
     ~EngineDevice();
 
-    // Logs in (and loads the family the first time); the outcome the delegate heard.
-    std::optional<bool> login();
+    // Logs in (and loads the family the first time); the outcome the delegate heard. A login
+    // from the login screen shows the engine's wait alert.
+    std::optional<bool> login(bool fromLoginScreen = false);
     // One automatic run; the outcome.
     std::optional<bool> sync();
     // Starts an automatic run and returns at once.

@@ -1,7 +1,8 @@
 // Logins against the stand-in service: a member known on the device logs in with one request,
 // a first load that was interrupted (a list not fetched, or not written) starts over at the
 // next login, and a local account made before registration moves to the service's user id
-// and is asked to log in again.
+// and is asked to log in again; the wait alert names the stages of a first load in the user's
+// language.
 #include "EngineHarness.h"
 
 #include "foundation/UserStateDictionary.h"
@@ -11,6 +12,8 @@
 #include "store/entities/PurchaseGroup.h"
 #include "support/EventLoop.h"
 #include "sync/engine/SyncShellActions.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -30,6 +33,20 @@ qint64 annaId(StandinService& service)
 }
 
 } // namespace
+
+// The wait alert of a first load names each stage in the user's language (Russian here): no
+// stage text is left as the English key it is looked up by.
+TEST_F(EngineTest, AFirstLoadNamesItsStagesInTheUsersLanguage)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(true), true);
+    ASSERT_FALSE(alerts.all().empty());
+    QStringList stages = alerts.messages(alerts.all().front());
+    stages.removeDuplicates();
+    EXPECT_GE(stages.size(), 8) << stages.join(QLatin1Char('|')).toStdString();
+    for (const QString& stage : stages)
+        EXPECT_FALSE(stage.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << stage.toStdString();
+}
 
 TEST_F(EngineTest, AMemberKnownOnTheDeviceLogsInWithOneRequest)
 {
