@@ -3,8 +3,9 @@
 // its stages on the engine's queue, the table of steps the reply dispatcher follows, the request
 // pools, the receiver and the sender, and what the run shows and tells on the main thread
 // (progress, status texts, the wait alert, the delegate). The stages are in SyncRun.cpp, login
-// and the first full load in SyncRunLogin.cpp. One per engine, made with it once its store is open;
-// its store-bound parts are made and dropped on the engine's queue.
+// and the first full load in SyncRunLogin.cpp, the making and what the run shows and tells in
+// SyncRunDisplay.cpp. One per engine, made with it once its store is open; its store-bound
+// parts are made and dropped on the engine's queue.
 #include "sync/engine/ChangeSummary.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DataProviderDelegate.h"
@@ -87,7 +88,7 @@ public:
     void didFinishDataProviding(DataProvider* provider) override;
 
 private:
-    // --- services ---
+    // --- SyncRunDisplay.cpp: what the run shows and tells ---
     bool checkNetworkPresence();
     void setProgress(float step);
     // A step out of 15; `laterPass` instead when the bar is already past `step` (a second pass).
