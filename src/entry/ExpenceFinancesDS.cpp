@@ -226,8 +226,11 @@ bool ExpenceFinancesDS::makeRecord()
     if (form_.isEdit()) {
         Record stored;
         stored.pk = *form_.editedRecordKey;
+        // A record that went meanwhile leaves nothing to change: the form starts again on the
+        // day as it now is.
         if (!context_.storage.refreshObject(stored)) {
             cancelExpense();
+            loadHistory();
             return false;
         }
         const QDateTime date = BaseVCCategory::getDateFromDateByDate(stored.operationDate, form_.selectedDate);

@@ -5,11 +5,14 @@
 // anything is entered. In the phone's and the tablet's layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
+#include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "foundation/GlobalState.h"
+#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -159,6 +162,7 @@ TEST_P(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNum
     click("equalsButton");
     EXPECT_EQ(messages().last(),
               Localized(QStringLiteral("Ошибка")) + QStringLiteral(": ") + Localized(QStringLiteral("Dividing by zero.")));
+    EXPECT_EQ(alerts.alert(alerts.all().back()).title, Localized(QStringLiteral("Calculator")));
     EXPECT_EQ(field->text(), QStringLiteral("1/0"));
     type("");
     const qsizetype shown = messages().size();
@@ -192,6 +196,45 @@ TEST_P(FinanceViewControllerTest, CancelIsShownOnceAnythingIsEnteredAndTheReceip
     shows(true); // a comment alone
     click("cancelButton");
     shows(false);
+}
+
+// A record open for editing that goes meanwhile (a synchronisation, another screen) ends the
+// edit: on its Save before the screen heard of it, or when the change is heard; either way the
+// form starts again, the keyboard closes and the screen shows the day as it now is.
+TEST_P(FinanceViewControllerTest, RecordGoneWhileOpenForEditingLeavesTheForm)
+{
+    const auto openForEditing = [&] {
+        type("4");
+        click("saveButton");
+        ASSERT_EQ(historyRows(), 2);
+        tap(control<TableView>("historyTable"), 0);
+        ASSERT_TRUE(screen->currentStrategy()->form().isEdit());
+        ASSERT_TRUE(control<QPushButton>("cancelButton")->isVisible());
+    };
+    const auto formLeft = [&] {
+        EXPECT_FALSE(screen->currentStrategy()->form().isEdit());
+        EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());
+        EXPECT_FALSE(control<QPushButton>("cancelButton")->isVisible());
+        EXPECT_EQ(historyText(0), Localized(QStringLiteral("нет трат")));
+        EXPECT_TRUE(records().empty());
+    };
+
+    openForEditing();
+    sql("DELETE FROM \"Record\""); // deleted by a synchronisation not heard of yet
+    type("6");
+    click("saveButton");
+    formLeft();
+
+    openForEditing();
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(control<QLineEdit>("amountField"), &focus);
+    ASSERT_TRUE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
+    sql("DELETE FROM \"Record\"");
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    formLeft();
+    EXPECT_EQ(messages().last(),
+              Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
+    EXPECT_FALSE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
 }
 
 TEST_P(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)

@@ -320,13 +320,12 @@ void FinanceViewController::spendClick()
     if (!guard)
         return;
     const BaseFinancesDS::SaveStep step = strategy->spendClick();
-    amountField_->setText(strategy->form().sumString);
-    if (auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(strategy))
-        buyField_->setText(exchange->buySumString());
+    if (step == BaseFinancesDS::SaveStep::saved)
+        return afterSave();
+    // A refusal keeps the form with its amount written out; a record gone meanwhile has left it.
+    showForm();
     if (step == BaseFinancesDS::SaveStep::askFutureDate)
         askFutureDate();
-    else if (step == BaseFinancesDS::SaveStep::saved)
-        afterSave();
 }
 
 void FinanceViewController::askFutureDate()
@@ -339,8 +338,12 @@ void FinanceViewController::askFutureDate()
 void FinanceViewController::makeRecordGuarded()
 {
     const EditGuard guard(context_.synchronizationRunning);
-    if (guard && currentStrategy()->makeRecord())
+    if (!guard)
+        return;
+    if (currentStrategy()->makeRecord())
         afterSave();
+    else
+        showForm();
 }
 
 void FinanceViewController::afterSave()
@@ -534,10 +537,14 @@ void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)
 
 void FinanceViewController::refreshAfterSync()
 {
+    const bool editing = currentStrategy() && currentStrategy()->form().isEdit();
     for (const auto& strategy : strategies_) {
         if (strategy)
             strategy->updateData();
     }
+    // An edit that ended because its record went is left as Cancel leaves it.
+    if (editing && !currentStrategy()->form().isEdit())
+        hideKeyboard();
     showForm();
 }
 
