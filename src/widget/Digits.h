@@ -5,6 +5,9 @@
 // rendered with groups of three, the fraction part as typed) and the value (`numberValue`,
 // nothing until a non-zero digit has been typed). A key that would take the value above the
 // largest amount is ignored, so the digits stop at that ceiling.
+// A key costs the same however long the amount already is: the value is kept as whole numbers
+// beside the texts, which only grow at their end, and nothing is read or rendered again from the
+// start. The integer part, which the ceiling keeps to 13 digits, is the only text rendered whole.
 #include <QLocale>
 #include <QString>
 
@@ -29,12 +32,19 @@ public:
     // The value when an amount may be it; nothing otherwise (nothing typed yet, or a fraction
     // too small to be told from 0).
     std::optional<double> amount() const;
+    // Counts the changes of `stringValue`, so a caller tells a key that changed the shown text
+    // from one that did not without comparing the texts.
+    quint64 revision() const { return revision_; }
 
 private:
-    // Appends `typed` to the digits unless their value would pass the ceiling; false then.
-    bool append(const QString& typed);
-    double parsed(const QString& digits) const;
-    QString grouped(const QString& integerDigits) const;
+    // The fraction digits the value is read from; later ones change it by less than 10^-18,
+    // far below a cent and below what a double holds beside a whole part.
+    static constexpr int keptFractionDigits = 18;
+
+    // The value of the digits as a decimal reading of them gives it.
+    double value() const;
+    QString grouped() const;
+    void changed() { ++revision_; }
 
     QString decimalSeparator_;
     QString groupSeparator_;
@@ -42,4 +52,8 @@ private:
     QString digits_;
     QString stringValue_;
     std::optional<double> numberValue_;
+    qint64 integer_ = 0;      // the integer part's value
+    qint64 fraction_ = 0;     // the first kept fraction digits as a whole number
+    int fractionDigits_ = 0;  // how many of them (up to keptFractionDigits)
+    quint64 revision_ = 0;
 };

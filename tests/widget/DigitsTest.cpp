@@ -78,6 +78,37 @@ TEST_P(DigitsTest, AFractionTooSmallToTellFromZeroIsNoAmount)
     EXPECT_FALSE(digits.amount().has_value());
 }
 
+// The value is kept beside the texts key by key; it is what reading the raw text as a decimal
+// number gives: to the last bit while the digits fit a double's whole numbers, within a few units
+// of the last place beyond (and for amounts of thousands of digits).
+TEST_P(DigitsTest, TheValueIsTheDecimalReadingOfTheTypedText)
+{
+    const QLocale locale(QString::fromLatin1(GetParam()));
+    const struct {
+        QString keys;
+        bool toTheLastBit;
+    } cases[] = {
+        {QStringLiteral(",3"), true},
+        {QStringLiteral("1,1"), true},
+        {QStringLiteral("0,07"), true},
+        {QStringLiteral("9223372036853,99"), true},
+        {QStringLiteral("123456789,987654321"), false},
+        {QStringLiteral("4,") + QString(5000, QLatin1Char('3')), false},
+        {QStringLiteral("15,") + QString(3000, QLatin1Char('0')) + QStringLiteral("7"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.left(40).toStdString());
+        Digits digits(locale);
+        press(digits, c.keys);
+        const double read = QString(digits.unifiedAmountText()).replace(locale.decimalPoint(), ".").toDouble();
+        ASSERT_TRUE(digits.numberValue().has_value());
+        if (c.toTheLastBit)
+            EXPECT_EQ(*digits.numberValue(), read);
+        else
+            EXPECT_DOUBLE_EQ(*digits.numberValue(), read);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, DigitsTest, testing::Values("ru_RU", "en_US"));
 
 } // namespace

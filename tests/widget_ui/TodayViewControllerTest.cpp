@@ -285,7 +285,9 @@ TEST_F(TodayViewControllerTest, TheAmountFieldsDelegateIsAskedBeforeEachKeyAndTo
     AmountWatcher watcher;
     field()->setDelegate(&watcher);
     const auto click = [&](QChar key) {
-        QTest::mouseClick(pad()->button(*NumberPadKeys::indexForKey(0, QString(key), {})), Qt::LeftButton);
+        const int index = key == QLatin1Char('C') ? NumberPadKeys::clearKey
+                                                  : *NumberPadKeys::indexForKey(0, QString(key), {});
+        QTest::mouseClick(pad()->button(index), Qt::LeftButton);
     };
     click('0'); // a leading 0 changes nothing: asked, not told
     click('1');
@@ -298,6 +300,13 @@ TEST_F(TodayViewControllerTest, TheAmountFieldsDelegateIsAskedBeforeEachKeyAndTo
     click('3');
     EXPECT_EQ(field()->text(), "12");
     EXPECT_EQ(watcher.told.size(), 2u);
+
+    watcher.frozen = false; // clear tells once; clearing what is empty changes nothing
+    click('C');
+    click('C');
+    EXPECT_EQ(watcher.asked.size(), 6u);
+    EXPECT_EQ(watcher.told, (Amounts{1.0, 12.0, std::nullopt}));
+    EXPECT_TRUE(field()->text().isEmpty());
     field()->setDelegate(nullptr);
 }
 

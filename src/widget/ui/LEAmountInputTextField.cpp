@@ -32,9 +32,9 @@ void LEAmountInputTextField::change(const std::function<void()>& keys)
 {
     if (delegate_ && !delegate_->shouldChangeAmount(*this, digits_.numberValue()))
         return;
-    const QString before = digits_.stringValue();
+    const quint64 before = digits_.revision();
     keys();
-    if (digits_.stringValue() == before)
+    if (digits_.revision() == before)
         return;
     setText(digits_.stringValue());
     if (delegate_)
