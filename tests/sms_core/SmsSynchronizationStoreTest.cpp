@@ -48,6 +48,19 @@ protected:
 
     static qsizetype sent(const std::optional<QVariantList>& list) { return list ? list->size() : 0; }
 
+    // The one record `entry` makes of a text queued alone; the text's item as it was queued.
+    std::pair<Record, SmsHistory> recordOfALoneText(const QVariantMap& entry, const QString& text)
+    {
+        EXPECT_TRUE(manager.deleteCollection(items()).ok());
+        EXPECT_TRUE(manager.saveData().ok());
+        addSms(text, 1);
+        const SmsHistory queued = items().front();
+        sms.setWasSynchronized(false);
+        EXPECT_TRUE(sms.textsToParse(true).value());
+        EXPECT_TRUE(sms.processParseTextDataReturn({entry}).ok());
+        return {recordAt(items().front().record), queued};
+    }
+
     SmsSynchronization sms{manager};
 };
 
@@ -247,5 +260,45 @@ TEST_F(SmsSynchronizationStoreTest, aDateThatDoesNotParseKeepsTheItemsOwnDate)
         ASSERT_OK(sms.processParseTextDataReturn({entry, entry}));
         EXPECT_EQ(recordAt(kind(false).record).operationDate, c.given ? given : text.date);
         EXPECT_EQ(kind(true).date, c.given ? given : receipt.date);
+    }
+}
+
+TEST_F(SmsSynchronizationStoreTest, theTimeZoneOffsetMovesAnAnsweredDateOnly)
+{
+    const QDateTime answered(QDate(2024, 3, 3), QTime(10, 0));
+    for (const int hours : {3, -5, 12, -12}) {
+        SCOPED_TRACE(hours);
+        SmsSynchronizationSettings::shared().setTimezoneOffset(hours);
+        EXPECT_EQ(recordOfALoneText(answer("3"), "bought 1").first.operationDate, answered.addSecs(hours * 3600));
+        // No date in the text: the moment it was taken, which no offset moves.
+        const auto [record, item] = recordOfALoneText(answer("3", {{"is_defaultdate", "true"}}), "bought 2");
+        EXPECT_EQ(record.operationDate, item.date);
+    }
+}
+
+TEST_F(SmsSynchronizationStoreTest, theTextJoinsTheCommentWhenRecognisedByRulesAndAsked)
+{
+    const QString text = QStringLiteral("Покупка 150 RUB");
+    const struct {
+        bool saveToComment;
+        const char* autodetected;
+        QVariant comment;
+        QString expected;
+    } cases[] = {
+        {true, "true", "Кафе", "Кафе " + text},
+        {true, "true", "", " " + text}, // an empty comment keeps its blank
+        {true, "true", QVariant(), " " + text},
+        {true, "true", "кафе: ПОКУПКА 150 rub", "кафе: ПОКУПКА 150 rub"}, // holds it already, in any case
+        {true, "false", "Кафе", "Кафе"},
+        {false, "true", "Кафе", "Кафе"},
+        {false, "true", QVariant(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        SmsSynchronizationSettings::shared().setSaveSmsToComment(c.saveToComment);
+        QVariantMap entry = answer("3", {{"is_autodetected", c.autodetected}});
+        if (c.comment.isValid())
+            entry.insert("comment", c.comment);
+        EXPECT_EQ(recordOfALoneText(entry, text).first.comment, c.expected);
     }
 }

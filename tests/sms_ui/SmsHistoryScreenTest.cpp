@@ -6,6 +6,7 @@
 // is closed.
 #include "smsimport/ui/SmsHistoryViewController.h"
 
+#include "entry/kit/ui/SelectRepositoryViewController.h"
 #include "fakes/DesktopUrlRecorder.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
@@ -28,6 +29,7 @@
 #include "FakeCamera.h"
 #include "QRFixtures.h"
 #include "support/EventLoop.h"
+#include "support/TableRows.h"
 #include "sync_engine/EngineHarness.h"
 
 #include <QLabel>
@@ -233,6 +235,48 @@ TEST_F(SmsHistoryScreenTest, WithImportOffTheNoticeLeadsToTheSettings)
     EXPECT_TRUE(SmsSynchronizationSettings::shared().enabled());
     EXPECT_TRUE(SmsSynchronizationSettings::shared().remoteSynchronizationEnabled());
     EXPECT_NE(settings->smsHowTo(), nullptr);
+}
+
+// The second place chosen in its picker the same as the first: the alert says so (no title, one
+// button) and no text goes to the service until one of the two is changed.
+TEST_F(SmsHistoryScreenTest, TheSamePlaceTwiceRaisesTheCollisionAlertUntilOneIsChanged)
+{
+    auto* screen = new SmsHistorySettingsViewController(stores());
+    NavigationController navigation(screen);
+    navigation.resize(375, 667);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+    const auto chooseSecondPlace = [&](const QString& name) {
+        TableView* table = screen->tableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({4, 0}).center());
+        auto* sheet = qobject_cast<NavigationController*>(screen->presentedViewController()); // the tablet's popover
+        ASSERT_NE(sheet, nullptr);
+        auto* picker = qobject_cast<SelectRepositoryViewController*>(sheet->topViewController());
+        ASSERT_NE(picker, nullptr);
+        auto* list = picker->findChild<TableView*>();
+        ASSERT_NE(list, nullptr);
+        const qsizetype row = rowsOf(list).indexOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rectForRow({0, int(row)}).center());
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(SmsSynchronizationSettings::shared().remoteSynchronizationEnabled());
+
+    chooseSecondPlace(QStringLiteral("Cash"));
+    ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }, 5000));
+    const AlertRequest& alert = alerts.alert(alerts.visible().back());
+    EXPECT_TRUE(alert.title.isEmpty());
+    EXPECT_EQ(alert.message, Localized("КоллизияИсточниковОбработкиСМС"));
+    ASSERT_EQ(alert.buttons.size(), 1u);
+    EXPECT_EQ(alert.buttons.front().title, Localized("OK"));
+    EXPECT_FALSE(SmsSynchronizationSettings::shared().remoteSynchronizationEnabled());
+    alerts.press(alerts.visible().back(), alert.buttons.front().title);
+
+    chooseSecondPlace(QStringLiteral("Card"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alerts.visible().empty());
+    EXPECT_EQ(alerts.all().size(), 1u);
+    EXPECT_TRUE(SmsSynchronizationSettings::shared().remoteSynchronizationEnabled());
 }
 
 TEST_F(SmsHistoryScreenTest, TheTabletIntroductionClosesTurnsIntoTheSettingsOrRunsNothingWhenItsWindowCloses)
