@@ -237,6 +237,30 @@ TEST_P(FinanceViewControllerTest, RecordGoneWhileOpenForEditingLeavesTheForm)
     EXPECT_FALSE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
 }
 
+// The tabs are the screen's buttons (the transfers' wider on the phone) with dividers between
+// them; a touch on the selected tab, or one let go away from its tab, changes nothing.
+TEST_P(FinanceViewControllerTest, TabsSwitchOnlyOnATouchUpOnAnotherTab)
+{
+    auto* tabs = control<CustomSegmentedControl>("tabs");
+    const bool phone = GetParam() == ScreenPresenter::Idiom::phone;
+    for (int i = 0; i < FinanceViewController::tabCount; ++i)
+        EXPECT_EQ(tabs->buttonAt(i)->size(), phone ? QSize(i == 2 ? 100 : 70, 29) : QSize(120, 40)) << i;
+    EXPECT_EQ(tabs->findChildren<QLabel*>().size(), 3);
+
+    type("7");
+    QTest::mouseClick(tabs->buttonAt(0), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
+    QTest::mousePress(tabs->buttonAt(1), Qt::LeftButton);
+    QTest::mouseRelease(tabs->buttonAt(1), Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(tabs->selectedSegmentIndex(), 0);
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
+    QTest::mouseClick(tabs->buttonAt(1), Qt::LeftButton);
+    EXPECT_EQ(tabs->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());
+    EXPECT_TRUE(tabs->buttonAt(1)->isChecked());
+    EXPECT_FALSE(tabs->buttonAt(0)->isChecked());
+}
+
 TEST_P(FinanceViewControllerTest, RememberedPlaceSurvivesARestart)
 {
     remember = true;
@@ -261,7 +285,7 @@ TEST_P(FinanceViewControllerTest, WidgetAmountOpensANewExpenseOfNowOnTheDefaults
 
     screen->showFinancesFromWidgetWithAmount(QStringLiteral("12.5"));
     const FinanceForm& form = screen->currentStrategy()->form();
-    EXPECT_EQ(control<CustomSegmentedControl>("tabs")->selectedIndex(), 0);
+    EXPECT_EQ(control<CustomSegmentedControl>("tabs")->selectedSegmentIndex(), 0);
     EXPECT_FALSE(form.isEdit());
     EXPECT_EQ(form.selectedDate, Clock::shared().now());
     EXPECT_EQ(form.repository_id, 102);

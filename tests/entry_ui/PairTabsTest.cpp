@@ -129,7 +129,7 @@ protected:
         }
         ADD_FAILURE() << "no who/whom field on screen";
     }
-    int selectedTab() { return control<CustomSegmentedControl>("tabs")->selectedIndex(); }
+    int selectedTab() { return control<CustomSegmentedControl>("tabs")->selectedSegmentIndex(); }
     QString detailOf(int row)
     {
         TableView* history = control<TableView>("historyTable");

@@ -19,10 +19,12 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/SegmentButton.h"
 #include "platform/ui/TableView.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "platform/ui/NamedButton.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
@@ -41,19 +43,25 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
           [this] { refreshAfterSync(); }))
     , history_(std::make_unique<FinanceHistorySource>([this] { showForm(); }))
     , pairHistory_(std::make_unique<PairHistorySource>([this] { showForm(); }))
+
+    , idiom_(idiom)
 {
     auto* layout = new QVBoxLayout(this);
-    tabs_ = new CustomSegmentedControl({Localized(QStringLiteral("Траты")), Localized(QStringLiteral("Доходы")),
-                                        Localized(QStringLiteral("Перемещения")), Localized(QStringLiteral("Обмен"))},
-                                       this);
+    tabs_ = new CustomSegmentedControl(tabCount, SegmentButton::divider(), *this, idiom, this);
     tabs_->setObjectName(QStringLiteral("tabs"));
-    layout->addWidget(tabs_);
+    layout->addWidget(tabs_, 0, Qt::AlignHCenter);
     layout->addWidget(makeFormPage(idiom));
-    connect(tabs_, &CustomSegmentedControl::touchUpInsideSegmentIndex, this,
-            &FinanceViewController::touchUpInsideSegmentIndex);
 }
 
 FinanceViewController::~FinanceViewController() = default;
+
+QAbstractButton* FinanceViewController::buttonFor(CustomSegmentedControl& /*control*/, int index)
+{
+    static const char* const titles[tabCount] = {"Траты", "Доходы", "Перемещения", "Обмен"};
+    // On the phone the transfers' longer title gets a wider button.
+    const QSize size = idiom_ == ScreenPresenter::Idiom::phone ? QSize(index == 2 ? 100 : 70, 29) : QSize(120, 51);
+    return SegmentButton::make(Localized(QString::fromUtf8(titles[index])), index, tabCount, size);
+}
 
 QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
 {
@@ -159,7 +167,7 @@ void FinanceViewController::viewDidLoad()
 
 BaseFinancesDS* FinanceViewController::currentStrategy() const
 {
-    return strategies_[std::size_t(selectedTab_)].get();
+    return strategies_[std::size_t(tabs_->selectedSegmentIndex())].get();
 }
 
 BaseFinancesDS& FinanceViewController::getFinanceByIndex(int index)
@@ -204,22 +212,28 @@ void FinanceViewController::cleanStrategies()
         strategy.reset();
     if (!isViewLoaded())
         return;
-    tabs_->setSelectedIndex(0);
-    touchUpInsideSegmentIndex(0);
+    tabs_->dimAllButtonsExceptNum(0);
+    pickOne(0);
 }
 
 void FinanceViewController::touchUpInsideSegmentIndex(int index)
 {
+    if (index != tabs_->selectedSegmentIndex())
+        pickOne(index);
+}
+
+void FinanceViewController::pickOne(int index)
+{
     hideKeyboard();
-    selectedTab_ = index;
+    tabs_->setSelectedSegmentIndex(index);
     getFinanceByIndex(index);
     showForm();
 }
 
 void FinanceViewController::switchViewByIndexWithDate(int index, const QDateTime& date)
 {
-    tabs_->setSelectedIndex(index);
-    touchUpInsideSegmentIndex(index);
+    tabs_->dimAllButtonsExceptNum(index);
+    pickOne(index);
     currentStrategy()->setSelectedDate(date);
     showForm();
 }
@@ -527,7 +541,7 @@ void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)
     case Row::destination:
         return pickers_->choosePlace(paramsTable_, FinancePickers::transferDestination);
     case Row::category:
-        return pickers_->chooseCategory(selectedTab_ != 0, paramsTable_);
+        return pickers_->chooseCategory(tabs_->selectedSegmentIndex() != 0, paramsTable_);
     case Row::comment:
         return pickers_->editComment(paramsTable_);
     case Row::whomWho:

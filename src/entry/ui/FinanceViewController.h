@@ -15,6 +15,7 @@
 #include "entry/kit/ui/ReceiptLabel.h"
 #include "entry/kit/ui/SyncFinishedObserver.h"
 #include "entry/kit/ui/TextFieldDelegate.h"
+#include "platform/ui/CustomSegmentedControlDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
@@ -30,12 +31,14 @@ class ExpenceFinancesDS;
 class FinanceHistorySource;
 class FinancePickers;
 class PairHistorySource;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TableView;
 
 class FinanceViewController final : public ViewController,
+                                    private CustomSegmentedControlDelegate,
                                     private TableDataSource,
                                     private TableDelegate,
                                     private TextFieldDelegate,
@@ -82,6 +85,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tab strip: a button per tab; a touch on another tab than the selected one selects it.
+    QAbstractButton* buttonFor(CustomSegmentedControl& control, int index) override;
+    void touchUpInsideSegmentIndex(int index) override;
     // The parameter table: the rows the tab's strategy names.
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
@@ -93,7 +99,8 @@ private:
     bool textFieldShouldReturn(QLineEdit* field) override;
 
     QWidget* makeFormPage(ScreenPresenter::Idiom idiom);
-    void touchUpInsideSegmentIndex(int index);
+    // Shows tab `index` with its strategy, made on its first showing.
+    void pickOne(int index);
     BaseFinancesDS& getFinanceByIndex(int index);
     // The amount fields' texts are the form's at every keystroke.
     void keepTyped(const QString& text);
@@ -124,7 +131,7 @@ private:
     std::unique_ptr<FinanceHistorySource> history_;
     std::unique_ptr<PairHistorySource> pairHistory_;
     CustomKeyboardPopoverHolder keyboardPopoverHolder_;
-    int selectedTab_ = 0;
+    ScreenPresenter::Idiom idiom_;
 
     CustomSegmentedControl* tabs_ = nullptr;
     QLineEdit* amountField_ = nullptr;

@@ -1,46 +1,96 @@
 #include "platform/ui/CustomSegmentedControl.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QToolButton>
+#include "platform/ui/CustomSegmentedControlDelegate.h"
 
-CustomSegmentedControl::CustomSegmentedControl(const QStringList& titles, QWidget* parent)
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace {
+
+void setTitleColour(QAbstractButton* button, const QColor& colour)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+}
+
+} // namespace
+
+CustomSegmentedControl::CustomSegmentedControl(int segmentCount, const QPixmap& dividerImage,
+                                               CustomSegmentedControlDelegate& delegate, ScreenPresenter::Idiom idiom,
+                                               QWidget* parent)
     : QWidget(parent)
-    , group_(new QButtonGroup(this))
+    , delegate_(delegate)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    group_->setExclusive(true);
-    for (int i = 0; i < titles.size(); ++i) {
-        auto* button = new QToolButton(this);
-        button->setText(titles[i]);
+    const bool tablet = idiom == ScreenPresenter::Idiom::tablet;
+    buttons_.reserve(segmentCount);
+    QList<QLabel*> dividers;
+    int x = 0;
+    int height = 0;
+    for (int index = 0; index < segmentCount; ++index) {
+        QAbstractButton* button = delegate_.buttonFor(*this, index);
+        button->setParent(this);
         button->setCheckable(true);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        group_->addButton(button, i);
-        layout->addWidget(button);
+        connect(button, &QAbstractButton::pressed, this, [this, button] { touchDownAction(button); });
+        connect(button, &QAbstractButton::released, this, [this, button] { otherTouchesAction(button); });
+        connect(button, &QAbstractButton::clicked, this, [this, button] { touchUpInsideAction(button); });
+        buttons_.append(button);
+        const QSize size = button->size();
+        button->setFixedSize(size.width(), size.height() - (tablet ? 11 : 0));
+        button->move(x, 0);
+        QFont font = button->font();
+        font.setPixelSize(tablet ? 16 : 14);
+        button->setFont(font);
+        x += button->width();
+        height = std::max(height, button->height());
+        if (index + 1 < segmentCount) {
+            auto* divider = new QLabel(this);
+            divider->setPixmap(dividerImage);
+            divider->setScaledContents(true);
+            divider->move(x, 0);
+            dividers.append(divider);
+            x += dividerImage.width();
+        }
     }
-    setSelectedIndex(0);
-    connect(group_, &QButtonGroup::idClicked, this, &CustomSegmentedControl::tapped);
+    for (QLabel* divider : dividers)
+        divider->setFixedSize(dividerImage.width(), height);
+    setFixedSize(x, height);
+    dimAllButtonsExceptNum(0);
+    if (!buttons_.isEmpty())
+        setTitleColour(buttons_.front(), Qt::black);
 }
 
-void CustomSegmentedControl::setSelectedIndex(int index)
+void CustomSegmentedControl::dimAllButtonsExceptNum(int index)
 {
-    if (QAbstractButton* button = group_->button(index)) {
-        button->setChecked(true);
-        selected_ = index;
+    for (int i = 0; i < buttons_.size(); ++i) {
+        buttons_[i]->setChecked(i == index);
+        if (i != index) // the marked one may be under a press that has yet to end
+            buttons_[i]->setDown(false);
     }
 }
 
-QWidget* CustomSegmentedControl::buttonAt(int index) const
+void CustomSegmentedControl::dimAllButtonsExcept(QAbstractButton* button)
 {
-    return group_->button(index);
+    dimAllButtonsExceptNum(int(buttons_.indexOf(button)));
+    setTitleColour(button, QColor(49, 49, 49));
 }
 
-void CustomSegmentedControl::tapped(int index)
+void CustomSegmentedControl::touchDownAction(QAbstractButton* button)
 {
-    if (index == selected_)
-        return;
-    selected_ = index;
-    emit touchUpInsideSegmentIndex(index);
+    dimAllButtonsExcept(button);
+    delegate_.touchDownAtSegmentIndex(int(buttons_.indexOf(button)));
+}
+
+void CustomSegmentedControl::touchUpInsideAction(QAbstractButton* button)
+{
+    dimAllButtonsExcept(button);
+    delegate_.touchUpInsideSegmentIndex(int(buttons_.indexOf(button)));
+}
+
+void CustomSegmentedControl::otherTouchesAction(QAbstractButton* button)
+{
+    dimAllButtonsExcept(button);
 }

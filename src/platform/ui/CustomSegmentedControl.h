@@ -1,27 +1,44 @@
 #pragma once
-// A row of tab buttons, one selected at a time. A tap on another button selects it and reports
-// its index; a tap on the selected button does nothing.
+// A row of tab buttons with a divider image between each two, working as a tab bar. Its delegate
+// supplies the buttons and hears the touches; the control marks the touched button as the
+// selected one (its checked state), but never changes `selectedSegmentIndex` itself: the delegate
+// decides what a touch selects. A press marks and reports a touch down, a release on the button
+// marks and reports a touch up inside, any other release only marks.
+#include "platform/ui/ScreenPresenter.h"
+
+#include <QList>
 #include <QWidget>
 
-class QButtonGroup;
+class CustomSegmentedControlDelegate;
+class QAbstractButton;
+class QPixmap;
 
 class CustomSegmentedControl final : public QWidget {
     Q_OBJECT
 public:
-    explicit CustomSegmentedControl(const QStringList& titles, QWidget* parent = nullptr);
+    // Lays the delegate's buttons out side by side at their own widths (on the tablet 11 points
+    // lower than the delegate made them), in the idiom's title font; the first starts marked.
+    CustomSegmentedControl(int segmentCount, const QPixmap& dividerImage, CustomSegmentedControlDelegate& delegate,
+                           ScreenPresenter::Idiom idiom, QWidget* parent = nullptr);
 
-    int selectedIndex() const { return selected_; }
-    // Selects without reporting (the screen restoring its state).
-    void setSelectedIndex(int index);
-    // The button of a tab, for tests and accessibility.
-    QWidget* buttonAt(int index) const;
+    const QList<QAbstractButton*>& buttons() const { return buttons_; }
+    // The button of a segment; none past the last.
+    QAbstractButton* buttonAt(int index) const { return buttons_.value(index); }
 
-signals:
-    void touchUpInsideSegmentIndex(int index);
+    int selectedSegmentIndex() const { return selectedSegmentIndex_; }
+    void setSelectedSegmentIndex(int index) { selectedSegmentIndex_ = index; }
+
+    // Marks the segment's button as the selected one and unmarks every other.
+    void dimAllButtonsExceptNum(int index);
 
 private:
-    void tapped(int index);
+    // As dimAllButtonsExceptNum, and the marked button's title takes the touched colour.
+    void dimAllButtonsExcept(QAbstractButton* button);
+    void touchDownAction(QAbstractButton* button);
+    void touchUpInsideAction(QAbstractButton* button);
+    void otherTouchesAction(QAbstractButton* button);
 
-    QButtonGroup* group_;
-    int selected_ = 0;
+    CustomSegmentedControlDelegate& delegate_;
+    QList<QAbstractButton*> buttons_;
+    int selectedSegmentIndex_ = 0;
 };

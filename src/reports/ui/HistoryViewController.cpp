@@ -9,6 +9,7 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/ScreenPresenter.h"
+#include "platform/ui/SegmentButton.h"
 #include "platform/ui/TableView.h"
 #include "reports/DayHistoryDS.h"
 #include "reports/HistoryFilter.h"
@@ -29,9 +30,9 @@
 HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     : ViewController(parent)
     , context_(std::move(context))
-    , segmentedControl_(new CustomSegmentedControl({Localized(QStringLiteral("День")), Localized(QStringLiteral("Неделя")),
-                                                    Localized(QStringLiteral("Месяц")), Localized(QStringLiteral("Год"))},
-                                                   this))
+    , segmentedControl_(new CustomSegmentedControl(
+          4, SegmentButton::divider(), *this, isPad() ? ScreenPresenter::Idiom::tablet : ScreenPresenter::Idiom::phone,
+          this))
     , prevButton_(namedButton(QStringLiteral("‹"), "prevButton", this))
     , dateLabel_(new QLabel(this))
     , nextButton_(namedButton(QStringLiteral("›"), "nextButton", this))
@@ -40,7 +41,7 @@ HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     , tableView_(new TableView(this))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(segmentedControl_);
+    layout->addWidget(segmentedControl_, 0, Qt::AlignHCenter);
     auto* dateRow = new QHBoxLayout;
     dateLabel_->setAlignment(Qt::AlignCenter);
     dateLabel_->setObjectName(QStringLiteral("dateLabel"));
@@ -54,8 +55,6 @@ HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     layout->addWidget(tableView_, 1);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
-    connect(segmentedControl_, &CustomSegmentedControl::touchUpInsideSegmentIndex, this,
-            &HistoryViewController::touchUpInsideSegmentIndex);
     connect(prevButton_, &QPushButton::clicked, this, &HistoryViewController::selectPrev);
     connect(nextButton_, &QPushButton::clicked, this, &HistoryViewController::selectNext);
     connect(operationTypeButton_, &QComboBox::activated, this, &HistoryViewController::selectType);
@@ -108,7 +107,7 @@ void HistoryViewController::viewWillAppear()
 
 int HistoryViewController::selectedPeriod() const
 {
-    return segmentedControl_->selectedIndex();
+    return segmentedControl_->selectedSegmentIndex();
 }
 
 void HistoryViewController::changeUser()
@@ -119,14 +118,29 @@ void HistoryViewController::changeUser()
     tableView_->reloadData();
 }
 
+QAbstractButton* HistoryViewController::buttonFor(CustomSegmentedControl& /*control*/, int index)
+{
+    static const char* const titles[] = {"День", "Неделя", "Месяц", "Год"};
+    return SegmentButton::make(Localized(QString::fromUtf8(titles[index])), index, 4,
+                               isPad() ? QSize(120, 51) : QSize(70, 29));
+}
+
 void HistoryViewController::touchUpInsideSegmentIndex(int index)
 {
+    if (index == segmentedControl_->selectedSegmentIndex())
+        return;
     if (selectedStrategy_ && selectedStrategy_->isLoading()) {
-        segmentedControl_->setSelectedIndex(shownPeriod_);
+        selectPeriod(shownPeriod_);
         return;
     }
-    segmentedControl_->setSelectedIndex(index);
+    segmentedControl_->setSelectedSegmentIndex(index);
     pickOne();
+}
+
+void HistoryViewController::selectPeriod(int period)
+{
+    segmentedControl_->setSelectedSegmentIndex(period);
+    segmentedControl_->dimAllButtonsExceptNum(period);
 }
 
 void HistoryViewController::fillFilterRows(int period)
@@ -189,7 +203,7 @@ void HistoryViewController::pickOne()
 
 void HistoryViewController::resetTableWithTypeAndDate(int period, const QDateTime& date)
 {
-    segmentedControl_->setSelectedIndex(period);
+    selectPeriod(period);
     show(period, date);
 }
 

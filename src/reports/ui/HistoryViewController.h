@@ -13,6 +13,7 @@
 // at once when the screen is on screen, and every other period (or a hidden screen's) when it is
 // next shown.
 #include "entry/kit/ui/SetChangedDateDelegate.h"
+#include "platform/ui/CustomSegmentedControlDelegate.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "reports/HistoryParent.h"
@@ -27,6 +28,7 @@
 class ActivityIndicator;
 class BaseHistoryDS;
 class CustomSegmentedControl;
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -35,6 +37,7 @@ class UICoreDataStorage;
 class WeekHistoryDS;
 
 class HistoryViewController final : public ViewController,
+                                    private CustomSegmentedControlDelegate,
                                     public HistoryParent,
                                     public SetChangedDateDelegate,
                                     public TableDataSource,
@@ -95,7 +98,12 @@ protected:
 private:
     // A tap on the date: the date picker at the shown period's date.
     void changeDate();
-    void touchUpInsideSegmentIndex(int index);
+    // The period control: a button per period; a touch on another period shows it unless the
+    // shown one is loading.
+    QAbstractButton* buttonFor(CustomSegmentedControl& control, int index) override;
+    void touchUpInsideSegmentIndex(int index) override;
+    // The control selects and marks `period`.
+    void selectPeriod(int period);
     // Shows the period of the selected segment.
     void pickOne();
     // Shows the period, at the date when one is given.
