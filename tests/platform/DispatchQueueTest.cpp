@@ -1,6 +1,8 @@
-// Serial queues and the main queue: ordering, inline sync, delayed blocks.
+// Serial queues and the main queue: ordering, inline sync, delayed blocks; work off the main
+// thread that comes back to it.
 #include "platform/DispatchQueue.h"
 #include "platform/MainQueue.h"
+#include "platform/OffMainThread.h"
 #include "support/EventLoop.h"
 
 #include <QDeadlineTimer>
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -125,4 +128,46 @@ TEST(MainQueue, BlockBoundToAContextIsDroppedWhenTheContextGoesFirst)
     worker.sync([&] { MainQueue::async(&survivor, [&] { ranWithLiveContext = true; }); });
     EXPECT_TRUE(waitUntil([&] { return ranWithLiveContext; }));
     EXPECT_FALSE(ran);
+}
+
+// Work off the main thread comes back there with its result to a context that still lives; a
+// context gone meanwhile gets nothing, and the result goes to the release given for that case.
+TEST(OffMainThread, TheResultComesBackOnTheMainThreadOnlyWhileTheContextLives)
+{
+    DispatchQueue worker("worker");
+    for (const bool pool : {true, false}) {
+        SCOPED_TRACE(pool ? "pool" : "queue");
+        auto context = std::make_unique<QObject>();
+        auto gone = std::make_unique<QObject>();
+        std::atomic<bool> workedOffMain{false};
+        std::optional<int> done;
+        std::optional<int> released;
+        std::atomic<bool> hold{true};
+        const auto work = [&](int value) {
+            return [&, value] {
+                while (hold.load())
+                    QThread::msleep(1);
+                workedOffMain = !MainQueue::isCurrent();
+                return value;
+            };
+        };
+        const auto onDone = [&](int value) {
+            EXPECT_TRUE(MainQueue::isCurrent());
+            done = value;
+        };
+        const auto onGone = [&](int value) { released = value; };
+        if (pool) {
+            OffMainThread::onPool(context.get(), work(1), onDone, onGone);
+            OffMainThread::onPool(gone.get(), work(2), onDone, onGone);
+        } else {
+            OffMainThread::onQueue(worker, context.get(), work(1), onDone, onGone);
+            OffMainThread::onQueue(worker, gone.get(), work(2), onDone, onGone);
+        }
+        gone.reset(); // while its work runs
+        hold = false;
+        EXPECT_TRUE(waitUntil([&] { return done && released; }));
+        EXPECT_TRUE(workedOffMain.load());
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(released, 2);
+    }
 }

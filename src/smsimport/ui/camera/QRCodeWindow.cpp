@@ -1,10 +1,7 @@
 #include "smsimport/ui/camera/QRCodeWindow.h"
 
-#include "platform/MainQueue.h"
+#include "platform/OffMainThread.h"
 #include "smsimport/ui/camera/QRCodeImageReader.h"
-
-#include <QPointer>
-#include <QThreadPool>
 
 std::unique_ptr<QRCodeWindow> QRCodeWindow::create(const CameraFrameSource::Factory& sources)
 {
@@ -47,15 +44,10 @@ void QRCodeWindow::takeFrame(CameraFrameSource::Frame frame)
     if (!reading_ || found_ || frameInFlight_)
         return;
     frameInFlight_ = true;
-    QPointer<QRCodeWindow> self(this);
     const int reading = readingNumber_;
-    QThreadPool::globalInstance()->start([self, reading, frame = std::move(frame)] {
-        const QStringList codes = QRCodeImageReader::readImage(frame());
-        MainQueue::async([self, reading, codes] {
-            if (self)
-                self->frameRead(codes, reading);
-        });
-    });
+    OffMainThread::onPool(
+        this, [frame = std::move(frame)] { return QRCodeImageReader::readImage(frame()); },
+        [this, reading](const QStringList& codes) { frameRead(codes, reading); });
 }
 
 void QRCodeWindow::frameRead(const QStringList& codes, int reading)

@@ -1,12 +1,10 @@
 #include "smsimport/ui/camera/ReceiptCameraViewController.h"
 
 #include "platform/Localization.h"
-#include "platform/MainQueue.h"
+#include "platform/OffMainThread.h"
 #include "platform/ui/NamedButton.h"
 
-#include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 ReceiptCameraViewController::ReceiptCameraViewController(std::unique_ptr<CameraFrameSource> input, QWidget* parent)
@@ -49,12 +47,8 @@ void ReceiptCameraViewController::takePhoto()
     if (!latest_)
         return;
     shutter_->setEnabled(false);
-    QPointer<ReceiptCameraViewController> self(this);
-    QThreadPool::globalInstance()->start([self, frame = std::move(latest_)] {
-        const QImage photo = frame();
-        MainQueue::async([self, photo] {
-            if (self && self->onPhoto_)
-                self->onPhoto_(photo);
-        });
+    OffMainThread::onPool(this, [frame = std::move(latest_)] { return frame(); }, [this](const QImage& photo) {
+        if (onPhoto_)
+            onPhoto_(photo);
     });
 }

@@ -2,13 +2,12 @@
 
 #include "foundation/AlertHelper.h"
 #include "platform/Localization.h"
-#include "platform/MainQueue.h"
+#include "platform/OffMainThread.h"
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/receipt/PictureFileDialog.h"
 #include "smsimport/ui/camera/QRCodeImageReader.h"
 
 #include <QFile>
-#include <QThreadPool>
 
 QRPhotoPicker::QRPhotoPicker(std::function<void(const QString&)> onCode, QObject* parent)
     : QObject(parent)
@@ -24,18 +23,21 @@ void QRPhotoPicker::pick(ViewController& from)
 
 void QRPhotoPicker::readFile(const QString& path, std::function<void()> finished)
 {
-    QPointer<QRPhotoPicker> self(this);
-    QThreadPool::globalInstance()->start([self, path, finished = std::move(finished)] {
-        QFile file(path);
-        const std::optional<QStringList> codes =
-            file.open(QIODevice::ReadOnly) ? QRCodeImageReader::read(file.readAll()) : std::nullopt;
-        MainQueue::async([self, codes, finished] {
-            if (self)
-                self->deliver(codes);
+    OffMainThread::onPool(
+        this,
+        [path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QRCodeImageReader::read(file.readAll()) : std::nullopt;
+        },
+        [this, finished](const std::optional<QStringList>& codes) {
+            deliver(codes);
+            if (finished)
+                finished();
+        },
+        [finished](auto&&) {
             if (finished)
                 finished();
         });
-    });
 }
 
 void QRPhotoPicker::deliver(const std::optional<QStringList>& codes)

@@ -3,7 +3,7 @@
 #include "entry/kit/ui/ReceiptLabel.h"
 #include "foundation/AlertHelper.h"
 #include "platform/Localization.h"
-#include "platform/MainQueue.h"
+#include "platform/OffMainThread.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/receipt/PictureFileDialog.h"
@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QThreadPool>
 
 ReceiptChoices::ReceiptChoices(ReceiptLabel& label, ScreenPresenter::Idiom idiom, Services services)
     : QObject(&label.receiptScreen())
@@ -102,18 +101,19 @@ void ReceiptChoices::uploadPictureFile(const QString& path, std::function<void()
 
 void ReceiptChoices::prepareUpload(std::function<std::optional<QString>()> prepare, std::function<void()> prepared)
 {
-    QPointer<ReceiptChoices> self(this);
-    QThreadPool::globalInstance()->start([self, prepare = std::move(prepare), prepared = std::move(prepared)] {
-        const std::optional<QString> file = prepare();
-        MainQueue::async([self, file, prepared] {
-            if (self)
-                self->upload(file);
-            else if (file)
+    OffMainThread::onPool(
+        this, std::move(prepare),
+        [this, prepared](const std::optional<QString>& file) {
+            upload(file);
+            if (prepared)
+                prepared();
+        },
+        [prepared](const std::optional<QString>& file) {
+            if (file)
                 QFile::remove(*file);
             if (prepared)
                 prepared();
         });
-    });
 }
 
 void ReceiptChoices::upload(const std::optional<QString>& preparedFile)
