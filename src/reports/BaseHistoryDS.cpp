@@ -1,19 +1,16 @@
 #include "reports/BaseHistoryDS.h"
 
 #include "platform/DispatchQueue.h"
-#include "platform/MainQueue.h"
 #include "platform/NamedLock.h"
+#include "platform/OffMainThread.h"
 #include "reports/HistoryParent.h"
 #include "store/screens/HistoryCoreDataStorage.h"
-
-#include <QObject>
 
 BaseHistoryDS::BaseHistoryDS(HistoryParent* parent, QString storeDirectory, Types operationTypes)
     : parent_(parent)
     , storeDirectory_(std::move(storeDirectory))
     , operationTypes_(std::move(operationTypes))
     , gone_(std::make_shared<std::atomic<bool>>(false))
-    , context_(std::make_unique<QObject>())
     , loadQueue_(std::make_unique<DispatchQueue>(QLatin1String(HistoryCoreDataStorage::queueLabel)))
 {
 }
@@ -67,14 +64,12 @@ void BaseHistoryDS::startLoad()
     // The section covers the queuing only: a load never holds it while it reads.
     const NamedLock::Guard section(QLatin1String(HistoryCoreDataStorage::lockName));
     DispatchQueue* queue = loadQueue_.get();
-    QObject* context = context_.get();
-    loadQueue_->async([this, queue, context, gone = gone_, directory = storeDirectory_, body = loader()] {
-        if (*gone)
-            return;
-        HistoryContent content = HistoryLoad::run(directory, *queue, body);
-        // The context outlives this block (the queue goes first and waits for it).
-        MainQueue::async(context, [this, content = std::move(content)]() mutable { historyLoaded(std::move(content)); });
-    });
+    OffMainThread::onQueue(
+        *loadQueue_, this,
+        [queue, gone = gone_, directory = storeDirectory_, body = loader()] {
+            return *gone ? HistoryContent{} : HistoryLoad::run(directory, *queue, body);
+        },
+        [this](HistoryContent content) { historyLoaded(std::move(content)); });
 }
 
 void BaseHistoryDS::historyLoaded(HistoryContent content)

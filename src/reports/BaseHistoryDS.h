@@ -13,6 +13,7 @@
 #include "reports/HistoryLoad.h"
 
 #include <QDateTime>
+#include <QObject>
 
 #include <atomic>
 #include <memory>
@@ -20,9 +21,9 @@
 
 class DispatchQueue;
 class HistoryParent;
-class QObject;
 
-class BaseHistoryDS {
+// A QObject so that a finished load is delivered only while the strategy lives.
+class BaseHistoryDS : public QObject {
 public:
     using Types = std::vector<qint32>;
     static constexpr qint32 incomeType = 2;
@@ -74,9 +75,7 @@ private:
     std::optional<HistoryContent> historyArray_;
     bool isLoading_ = false;
     bool needRecalc_ = false;
+    // Set when the strategy goes: a load still queued then reads nothing.
     std::shared_ptr<std::atomic<bool>> gone_;
-    // Where finished loads are delivered on the main thread; a delivery after the strategy went
-    // is dropped with it.
-    std::unique_ptr<QObject> context_;
     std::unique_ptr<DispatchQueue> loadQueue_; // last: it goes first, after the load it runs
 };

@@ -1,14 +1,15 @@
 #include "store/screens/BalanceCoreDataStorage.h"
 
 #include "platform/DispatchQueue.h"
-#include "platform/MainQueue.h"
+#include "platform/OffMainThread.h"
 #include "store/screens/BalanceCsvExport.h"
 #include "store/screens/CsvCreatingDelegate.h"
 #include "store/sqlite/StoreLog.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStandardPaths>
+
+#include <utility>
 
 BalanceCoreDataStorage::BalanceCoreDataStorage(QString storeDirectory)
     : BaseCoreDataStorage(std::move(storeDirectory), std::make_unique<DispatchQueue>(QLatin1String(queueLabel)))
@@ -24,22 +25,23 @@ void BalanceCoreDataStorage::writeDataToCSVFormat(QObject* delegate)
 
 void BalanceCoreDataStorage::writeDataToCSVFormat(QObject* delegate, const QString& directory)
 {
-    QPointer<QObject> listener(delegate);
-    storageQueue()->async([this, listener, directory] {
-        bool created = false;
-        QString pathOrFailure;
-        if (auto opened = connection()) {
+    // Written: the file's path; not written: why.
+    using Outcome = std::pair<bool, QString>;
+    OffMainThread::onQueue(
+        *storageQueue(), delegate,
+        [this, directory]() -> Outcome {
+            auto opened = connection();
+            if (!opened)
+                return {false, opened.error().message};
             auto written = BalanceCsvExport(*opened.value()).writeDataToCSVFormat(directory);
-            if (!written)
+            if (!written) {
                 qCWarning(lwStore) << "CSV export failed:" << written.error().code << written.error().message;
-            created = written.ok();
-            pathOrFailure = created ? written.value() : written.error().message;
-        } else {
-            pathOrFailure = opened.error().message;
-        }
-        MainQueue::async([listener, created, pathOrFailure] {
-            if (auto* target = dynamic_cast<CsvCreatingDelegate*>(listener.data()))
-                target->csvCreatingFinished(created, pathOrFailure);
+                return {false, written.error().message};
+            }
+            return {true, written.value()};
+        },
+        [delegate](const Outcome& outcome) {
+            if (auto* target = dynamic_cast<CsvCreatingDelegate*>(delegate))
+                target->csvCreatingFinished(outcome.first, outcome.second);
         });
-    });
 }
