@@ -25,7 +25,6 @@ QString formValue(const QVariant& value)
 CrashReportSender::CrashReportSender(BWQuincyManager& reports, std::function<bool()> reachable)
     : reports_(reports)
     , reachable_(std::move(reachable))
-    , context_(std::make_unique<QObject>())
 {
 }
 
@@ -33,7 +32,7 @@ CrashReportSender::~CrashReportSender() = default;
 
 void CrashReportSender::delayStartManager()
 {
-    QTimer::singleShot(startDelayMs, context_.get(), [this] { startManager(); });
+    QTimer::singleShot(startDelayMs, this, [this] { startManager(); });
 }
 
 bool CrashReportSender::doSendCrashReport(qint64 nowSeconds, qint64 lastTimeSendCrash)

@@ -16,7 +16,8 @@
 class BWQuincyManager;
 class DataProvider;
 
-class CrashReportSender final : public DataProviderDelegate {
+// A QObject: the delayed start dies with it.
+class CrashReportSender final : public QObject, public DataProviderDelegate {
 public:
     static constexpr int startDelayMs = 3000;
     static constexpr qint64 minimumPauseSeconds = 3599;
@@ -41,7 +42,6 @@ public:
 private:
     BWQuincyManager& reports_;
     std::function<bool()> reachable_;
-    std::unique_ptr<QObject> context_;
     std::unique_ptr<DataProvider> provider_;
     QVariantList sent_;
 };

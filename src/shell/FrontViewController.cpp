@@ -16,7 +16,7 @@ void FrontViewController::viewDidAppear()
 {
     LockSettings::switchOffPassCodeWithoutCode();
     const ActivationLockTable::Locks locks = LockSettings::configuredLocks();
-    QTimer::singleShot(0, &context_, [this, locks] {
+    QTimer::singleShot(0, this, [this, locks] {
         if (locks.passcode && locks.touchId) {
             lock_.pinAndTouchIdBothEnabled();
         } else if (locks.passcode) {

@@ -9,7 +9,8 @@
 class LockOperations;
 class WindowRoots;
 
-class FrontViewController {
+// A QObject: the steps it has queued die with it.
+class FrontViewController final : public QObject {
 public:
     FrontViewController(WindowRoots& roots, LockOperations& lock);
 
@@ -21,5 +22,4 @@ private:
 
     WindowRoots& roots_;
     LockOperations& lock_;
-    QObject context_;
 };

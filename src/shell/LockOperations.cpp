@@ -61,8 +61,8 @@ void LockOperations::pinAndTouchIdBothEnabled()
 void LockOperations::whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable)
 {
     checking_ = true;
-    authenticator_.canEvaluatePolicy(&context_, [this, available = std::move(available),
-                                                 unavailable = std::move(unavailable)](bool canEvaluate) {
+    authenticator_.canEvaluatePolicy(this, [this, available = std::move(available),
+                                            unavailable = std::move(unavailable)](bool canEvaluate) {
         if (canEvaluate) {
             available();
             return;
@@ -76,8 +76,8 @@ void LockOperations::evaluate(std::function<void()> then)
 {
     authenticator_.evaluatePolicy(Localized(QStringLiteral("Please authorize")),
                                   [this, then = std::move(then)](Authenticator::Result result) {
-        QMetaObject::invokeMethod(&context_, [this, then, result] {
-            QTimer::singleShot(settleMs, &context_, [this, then, result] {
+        QMetaObject::invokeMethod(this, [this, then, result] {
+            QTimer::singleShot(settleMs, this, [this, then, result] {
                 checking_ = false;
                 switch (result) {
                 case Authenticator::Result::success:

@@ -18,7 +18,8 @@
 
 class LockScreens;
 
-class LockOperations {
+// A QObject: the authenticator's answers are delivered to it and die with it.
+class LockOperations final : public QObject {
 public:
     // `exitProcess` ends the process with the given status (tests record it instead).
     // `tablet`: the tablet asks for the passcode at its first activation after launch.
@@ -54,6 +55,4 @@ private:
     std::function<void()> coverRemoved_;
     // From asking whether a fingerprint can be checked until the check has answered.
     bool checking_ = false;
-    // The authenticator's answers are delivered here; they die with the operations.
-    QObject context_;
 };
