@@ -1,10 +1,9 @@
 #include "shell/FrontViewController.h"
 
+#include "platform/MainQueue.h"
 #include "shell/LockOperations.h"
 #include "shell/LockSettings.h"
 #include "shell/WindowRoots.h"
-
-#include <QTimer>
 
 FrontViewController::FrontViewController(WindowRoots& roots, LockOperations& lock)
     : roots_(roots)
@@ -16,7 +15,7 @@ void FrontViewController::viewDidAppear()
 {
     LockSettings::switchOffPassCodeWithoutCode();
     const ActivationLockTable::Locks locks = LockSettings::configuredLocks();
-    QTimer::singleShot(0, this, [this, locks] {
+    MainQueue::async(this, [this, locks] {
         if (locks.passcode && locks.touchId) {
             lock_.pinAndTouchIdBothEnabled();
         } else if (locks.passcode) {

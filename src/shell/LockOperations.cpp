@@ -1,6 +1,7 @@
 #include "shell/LockOperations.h"
 
 #include "platform/Localization.h"
+#include "platform/MainQueue.h"
 #include "shell/LockScreens.h"
 #include "shell/LockSettings.h"
 
@@ -76,7 +77,7 @@ void LockOperations::evaluate(std::function<void()> then)
 {
     authenticator_.evaluatePolicy(Localized(QStringLiteral("Please authorize")),
                                   [this, then = std::move(then)](Authenticator::Result result) {
-        QMetaObject::invokeMethod(this, [this, then, result] {
+        MainQueue::async(this, [this, then, result] {
             QTimer::singleShot(settleMs, this, [this, then, result] {
                 checking_ = false;
                 switch (result) {
@@ -91,7 +92,7 @@ void LockOperations::evaluate(std::function<void()> then)
                     break; // the cover stays until the next activation decides again
                 }
             });
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/MainQueue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WindowCurtain.h"
 
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 
 namespace {
 // Sizes of a presentation whose screen asks for none.
@@ -20,7 +20,7 @@ constexpr QSize popoverSize{320, 480};
 void runSoon(QObject* context, std::function<void()> completion)
 {
     if (completion)
-        QTimer::singleShot(0, context, std::move(completion));
+        MainQueue::async(context, std::move(completion));
 }
 } // namespace
 

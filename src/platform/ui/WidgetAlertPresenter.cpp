@@ -1,9 +1,9 @@
 #include "platform/ui/WidgetAlertPresenter.h"
 
+#include "platform/MainQueue.h"
 #include "platform/ui/AlertWindow.h"
 
 #include <QApplication>
-#include <QTimer>
 
 WidgetAlertPresenter::~WidgetAlertPresenter()
 {
@@ -71,7 +71,7 @@ void WidgetAlertPresenter::dismiss(AlertId id, const std::function<void()>& comp
         return;
     // Like a dismissal that ends after its animation: the completion comes on a later turn.
     if (wasShown)
-        QTimer::singleShot(0, qApp, completion);
+        MainQueue::async(completion);
     else
         completion();
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/WindowCurtain.h"
 
+#include "platform/MainQueue.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
@@ -109,13 +111,13 @@ bool WindowCurtain::eventFilter(QObject* watched, QEvent* event)
     const bool menu = qobject_cast<QMenu*>(window) != nullptr;
     if (!menu)
         held_.emplace_back(window);
-    QMetaObject::invokeMethod(this, [this, menu, window = QPointer<QWidget>(window)] {
+    MainQueue::async(this, [this, menu, window = QPointer<QWidget>(window)] {
         if (!window)
             return;
         if (menu)
             window->close();
         else if (drawn_ && window->isVisible())
             quietly(*window, false);
-    }, Qt::QueuedConnection);
+    });
     return false;
 }

@@ -5,6 +5,7 @@
 #include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/Localization.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/ScreenPresenter.h"
@@ -19,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSysInfo>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -290,7 +290,7 @@ void SettingsViewController::passCodeAction()
     if (!isPassCode_)
         AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
     // The passcode screen comes once this tap has been handled.
-    QTimer::singleShot(0, this, [this] { hooks_.pinCodeEnabled(); });
+    MainQueue::async(this, [this] { hooks_.pinCodeEnabled(); });
     table_->reloadData();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/WindowLock.h"
 
+#include "platform/MainQueue.h"
 #include "platform/ui/AlertWindow.h"
 #include "shell/PassCodeStore.h"
 #include "shell/ui/PassCode.h"
@@ -60,10 +61,10 @@ void WindowLock::followLayers()
     }
     // Not before the lock has finished: the cover often goes just before the passcode view
     // comes, and the windows must not show in between.
-    QMetaObject::invokeMethod(this, [this] {
+    MainQueue::async(this, [this] {
         if (!isLocked())
             curtain_.lift();
-    }, Qt::QueuedConnection);
+    });
 }
 
 bool WindowLock::isLocked() const

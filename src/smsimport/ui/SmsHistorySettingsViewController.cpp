@@ -231,8 +231,8 @@ bool SmsHistorySettingsViewController::checkCollision()
 {
     if (!settings().placeObjsCollision())
         return false;
-    MainQueue::async([screen = QPointer<SmsHistorySettingsViewController>(this)] {
-        AlertHelper::showAlertFromWithMessage(screen, Localized(QStringLiteral("КоллизияИсточниковОбработкиСМС")));
+    MainQueue::async(this, [this] {
+        AlertHelper::showAlertFromWithMessage(this, Localized(QStringLiteral("КоллизияИсточниковОбработкиСМС")));
     });
     return true;
 }
