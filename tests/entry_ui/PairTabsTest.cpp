@@ -210,6 +210,41 @@ TEST_F(PairTabsTest, TransferEnteredEditedAndDeleted)
     editAndDeleteTheTransfer("40", 102, 101);
 }
 
+// A transfer open for editing that went meanwhile: its Save changes nothing and starts the form
+// again; heard of through a data change, it ends the edit with the alert. Either way the day
+// list shows the day as it now is.
+TEST_F(PairTabsTest, ATransferGoneWhileOpenForEditingLeavesTheForm)
+{
+    tab(2);
+    const auto openForEditing = [&] {
+        choose(0, QStringLiteral("Карта"));
+        type("10");
+        click("saveButton");
+        ASSERT_EQ(pairRows(), 1);
+        tap(control<TableView>("historyTable"), 0);
+        ASSERT_TRUE(screen->currentStrategy()->form().isEdit());
+        sql("DELETE FROM \"RecordLinks\"");
+        sql("DELETE FROM \"Record\""); // by a synchronisation
+    };
+    const auto formLeft = [&] {
+        EXPECT_FALSE(screen->currentStrategy()->form().isEdit());
+        EXPECT_FALSE(control<QPushButton>("cancelButton")->isVisible());
+        EXPECT_EQ(pairRows(), 0);
+        EXPECT_TRUE(records().empty());
+    };
+
+    openForEditing();
+    type("20");
+    click("saveButton");
+    formLeft();
+
+    openForEditing();
+    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    formLeft();
+    EXPECT_EQ(messages().last(),
+              Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
+}
+
 TEST_F(PairTabsTest, EveryTabFilesOnTheNewDayOnceItBegan)
 {
     const QDate evening(2026, 3, 10);
