@@ -10,6 +10,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+bool onDesktop()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void xdotool(const QStringList& arguments)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
+}
+
+} // namespace
+
 namespace DesktopInput {
 
 void click(QWidget* target, const QPoint& position)
@@ -30,11 +44,27 @@ void click(QWidget* target, const QPoint& position)
 void bringToFront(QWidget& window)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        ASSERT_EQ(QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(window.winId())}), 0);
+    if (onDesktop())
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
     else
         window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void pointerClick(QWidget* target, const QPoint& position)
+{
+    ASSERT_NE(target, nullptr);
+    if (!onDesktop()) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, position);
+        return;
+    }
+    // The window manager places a new window a moment after it is shown: click once it is on
+    // the screen where the target says it is.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(target->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(target->window()));
+    const QPoint at = target->mapToGlobal(position);
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
 }
 
 } // namespace DesktopInput

@@ -17,4 +17,9 @@ void click(QWidget* target, const QPoint& position);
 // desktop through the window manager, which refuses a program that asks for it itself.
 void bringToFront(QWidget& window);
 
+// A click of the pointer itself at that point of the target: on a desktop through the X server,
+// so the window manager sees the click (and its time) as a person's and hands the focus on as
+// it would after one.
+void pointerClick(QWidget* target, const QPoint& position);
+
 } // namespace DesktopInput

@@ -5,6 +5,8 @@
 // back as it was, typing included, and its screens heard nothing. A fingerprint check keeps the
 // cover however soon the window comes back. The window leaves and comes back as a person makes it
 // (minimised, another window in front, restored), with the time away on a clock the test moves.
+// It runs offscreen and on a real desktop (shell_ui_lock_desktop), where the alert's button takes
+// a click of the X server's own pointer.
 #include "fakes/FakeAuthenticator.h"
 #include "fakes/ManualClock.h"
 #include "foundation/AlertHelper.h"
@@ -20,11 +22,13 @@
 #include "shell/PassCodeStore.h"
 #include "shell/ui/PassCode.h"
 #include "shell/ui/WindowLock.h"
+#include "shell_ui/DesktopInput.h"
 #include "support/EventLoop.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -112,6 +116,8 @@ protected:
     {
         window.showMinimized();
         ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::background; }));
+        spinEventLoop(100);
+        ASSERT_TRUE(window.isMinimized()) << "the lock leaves the window where the person put it";
         elsewhere.show();
         elsewhere.requestActivate();
         ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == &elsewhere; }));
@@ -203,12 +209,19 @@ TEST_F(LockOverWindowsTest, ASheetAndItsAlertAreGoneUnderTheLockAndComeBackWithT
     ASSERT_TRUE(waitUntil([] { return visibleAlerts().size() == 1; }));
     AlertWindow* wrong = visibleAlerts().front();
     EXPECT_EQ(wrong->messageText(), Localized(QStringLiteral("InvalidPassCode")));
-    QTest::mouseClick(wrong->findChild<QPushButton*>(), Qt::LeftButton);
+    const QPointer<QWidget> answered(wrong); // the alert goes once its button is pressed
+    QPushButton* ok = wrong->findChild<QPushButton*>();
+    DesktopInput::pointerClick(ok, ok->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !answered || !answered->isVisible(); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return lock.passCode()->passCodeITextItem(1)->hasFocus(); }, 10000));
     typeKeys(QStringLiteral("1357"));
 
     EXPECT_FALSE(lock.isPassCodeViewShown());
-    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }, 15000))
+        << "DIAG covered=" << lock.isCovered() << " pc=" << lock.isPassCodeViewShown()
+        << " appstate=" << int(QGuiApplication::applicationState()) << " life=" << int(lifecycle.state())
+        << " focus=" << (QGuiApplication::focusWindow() ? qPrintable(QString::fromLatin1(QGuiApplication::focusWindow()->metaObject()->className())) : "none")
+        << " minimized=" << window.isMinimized() << " active=" << window.isActiveWindow();
     EXPECT_EQ(sheet->field->text(), QStringLiteral("Молоко"));
     EXPECT_EQ(sheet->appeared, 1) << "the sheet's screen heard nothing of the lock";
     EXPECT_EQ(visibleAlerts().size(), 2) << "the sheet's alert and the one asked for meanwhile";

@@ -7,6 +7,7 @@
 // screens for the next user after a logout (the settings screen stays), and the service's
 // message asked for once the introduction of SMS import is closed.
 #include "ShellFixture.h"
+#include "shell_ui/DesktopInput.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
 #include "fakes/ManualClock.h"
@@ -309,8 +310,8 @@ TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheet
     ASSERT_NE(settings, nullptr);
     QWidget* sheet = settings->window();
     TableView* table = settings->tableView();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                      table->rectForRow({SettingsViewController::generalSection, SettingsViewController::passCodeRow}).center());
+    DesktopInput::pointerClick(table->viewport(),
+                               table->rectForRow({SettingsViewController::generalSection, SettingsViewController::passCodeRow}).center());
     WindowLock& lock = app->shell.windowLock();
     ASSERT_TRUE(waitUntil([&] { return lock.isPassCodeViewShown(); }));
     EXPECT_FALSE(sheet->isVisible()) << "nothing hides the new code's fields";
@@ -331,6 +332,7 @@ TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheet
     EXPECT_FALSE(sheet->isVisible()) << "the cover hides the sheet too";
     clock.advanceSeconds(16);
     delegate.applicationDidBecomeActive();
+    DesktopInput::bringToFront(*lock.passCode()->window()); // the person is back at the window
     ASSERT_TRUE(lock.isPassCodeViewShown());
     EXPECT_FALSE(sheet->isVisible()) << "the switch is out of reach while locked";
     typeCode();

@@ -27,6 +27,10 @@ void quietly(QWidget& window, bool show)
         if (window.isVisible()) // shown while the curtain was drawn: never reached the screen
             window.hide();
         window.setAttribute(Qt::WA_DontShowOnScreen, false);
+        // Hidden while the window manager had it minimised along with the main window: shown so,
+        // it would be mapped minimised, and the window manager would take the main window, which
+        // it belongs to, down with it.
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
         window.show();
     } else {
         window.hide();
@@ -81,9 +85,11 @@ void WindowCurtain::draw()
         quietly(*window, false);
     }
     qApp->installEventFilter(this);
-    // The keys go back to the main window, which a hidden window may have held.
-    if (QApplication::applicationState() == Qt::ApplicationActive)
-        content_.window()->activateWindow();
+    // The keys go back to the main window, which a hidden window may have held. Not to a window
+    // on its way to the taskbar: asking for it would bring it straight back.
+    QWidget* main = content_.window();
+    if (QApplication::applicationState() == Qt::ApplicationActive && !main->isMinimized())
+        main->activateWindow();
 }
 
 void WindowCurtain::lift()

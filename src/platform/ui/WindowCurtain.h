@@ -34,7 +34,6 @@ protected:
 
 private:
     bool passes(const QWidget& window) const;
-    void hold(QWidget& window);
 
     QWidget& content_;
     Keep keep_;
