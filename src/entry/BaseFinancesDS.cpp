@@ -5,9 +5,7 @@
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
@@ -190,11 +188,6 @@ void BaseFinancesDS::showRemark(const QString& message)
     AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Замечание")), message);
 }
 
-void BaseFinancesDS::postDataChanged()
-{
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
-}
-
 bool BaseFinancesDS::commitGuardedDelete(int row, const char* what, const std::function<StoreStatus()>& remove,
                                          const QString& lastAction)
 {
@@ -211,6 +204,5 @@ bool BaseFinancesDS::commitGuardedDelete(int row, const char* what, const std::f
     addLastAction(lastAction);
     cancelExpense();
     loadHistory();
-    postDataChanged();
     return true;
 }

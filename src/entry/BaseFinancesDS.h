@@ -113,7 +113,6 @@ protected:
     static QString shownAmount(double amount);
     // The alert "Замечание" with the (localised) message.
     static void showRemark(const QString& message);
-    static void postDataChanged();
     // The delete of a day row behind the edit guard: `remove` is the one store write; a refused
     // write shows the failure and leaves the form as it was; a done one notes `lastAction`,
     // clears the form and reloads the day.

@@ -264,7 +264,6 @@ void ExpenceFinancesDS::afterWrite()
         form_.selectedDate = now;
     setOriginDate();
     loadHistory();
-    postDataChanged();
 }
 
 // --- The day's records ----------------------------------------------------------------------------
@@ -401,6 +400,5 @@ bool ExpenceFinancesDS::lendMoney()
         form_.currencyLabel = kept.currencyLabel;
     }
     loadHistory();
-    postDataChanged();
     return true;
 }

@@ -102,7 +102,6 @@ void PairFinancesDS::afterWrite()
 {
     cancelExpense();
     loadHistory();
-    postDataChanged();
 }
 
 void PairFinancesDS::selectHistoryRow(int row)

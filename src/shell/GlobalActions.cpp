@@ -3,12 +3,11 @@
 #include "entry/SavedSelections.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppURLParser.h"
 #include "shell/WhatsNewStorage.h"
+#include "store/common/StoreEvents.h"
 #include "sync/engine/SyncBase.h"
 
 #include <QTimer>
@@ -25,15 +24,11 @@ GlobalActions::GlobalActions(SyncBase& engine, SavedSelections& selections, std:
     , setWindowRootView_(std::move(setWindowRootView))
     , context_(std::make_unique<QObject>())
 {
-    NotificationCenter::defaultCenter().addObserver(
-        this, NotificationNames::lastSync, [this](const Notification&) { handlerLWNotificationLastSync(); },
-        context_.get());
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::lastSync, context_.get(),
+                     [this] { handlerLWNotificationLastSync(); });
 }
 
-GlobalActions::~GlobalActions()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+GlobalActions::~GlobalActions() = default;
 
 void GlobalActions::alertWrongLogin()
 {

@@ -1,14 +1,13 @@
 #include "shell/LedgerwickAppDelegate.h"
 
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
-#include "platform/NotificationCenter.h"
 #include "shell/LockOperations.h"
 #include "shell/LockSettings.h"
 #include "shell/MainScreenEntries.h"
 #include "shell/SyncTimerRules.h"
 #include "shell/WindowRoots.h"
+#include "store/common/StoreEvents.h"
 #include "sync/intake/PasteboardSmsQueue.h"
 
 #include <optional>
@@ -118,5 +117,5 @@ void LedgerwickAppDelegate::applicationDidBecomeActive()
 
 void LedgerwickAppDelegate::applicationSignificantTimeChange()
 {
-    NotificationCenter::defaultCenter().post(NotificationNames::updateDate);
+    StoreEvents::shared().announceUpdateDate();
 }

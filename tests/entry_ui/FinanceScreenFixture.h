@@ -55,7 +55,12 @@ protected:
     }
 
     void type(const char* amount) { control<QLineEdit>("amountField")->setText(QString::fromUtf8(amount)); }
-    void click(const char* name) { control<QPushButton>(name)->click(); }
+    // A click, and what the loop then delivers (the store's events) before the next input.
+    void click(const char* name)
+    {
+        control<QPushButton>(name)->click();
+        QCoreApplication::processEvents();
+    }
     void tab(int index)
     {
         static_cast<QAbstractButton*>(control<CustomSegmentedControl>("tabs")->buttonAt(index))->click();
@@ -124,6 +129,7 @@ protected:
         table->setCurrentIndex(table->tableModel()->indexForRow({0, row}));
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QCoreApplication::sendEvent(table, &key);
+        QCoreApplication::processEvents();
     }
     void pressDelete(int row) { pressDelete(control<TableView>("historyTable"), row); }
 

@@ -9,10 +9,9 @@
 #include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
+#include "store/common/StoreEvents.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -230,7 +229,8 @@ TEST_P(FinanceViewControllerTest, RecordGoneWhileOpenForEditingLeavesTheForm)
     QCoreApplication::sendEvent(control<QLineEdit>("amountField"), &focus);
     ASSERT_TRUE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
     sql("DELETE FROM \"Record\"");
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    StoreEvents::shared().announce(StoreEvents::everything);
+    QCoreApplication::processEvents();
     formLeft();
     EXPECT_EQ(messages().last(),
               Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));

@@ -9,12 +9,11 @@
 #include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
 #include "entry/kit/ui/SelectRepositoryViewController.h"
-#include "foundation/NotificationNames.h"
 #include "foundation/ui/BundleImage.h"
 #include "platform/Localization.h"
 #include "platform/NamedLock.h"
-#include "platform/NotificationCenter.h"
 #include "store/common/SavedBalanceUpkeep.h"
+#include "store/common/StoreEvents.h"
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
@@ -239,7 +238,8 @@ TEST_F(PairTabsTest, ATransferGoneWhileOpenForEditingLeavesTheForm)
     formLeft();
 
     openForEditing();
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    StoreEvents::shared().announce(StoreEvents::everything);
+    QCoreApplication::processEvents();
     formLeft();
     EXPECT_EQ(messages().last(),
               Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
@@ -261,7 +261,7 @@ TEST_F(PairTabsTest, EveryTabFilesOnTheNewDayOnceItBegan)
     tab(0);
 
     clock.set(QDateTime(evening.addDays(1), QTime(0, 10)));
-    NotificationCenter::defaultCenter().post(NotificationNames::updateDate);
+    StoreEvents::shared().announceUpdateDate();
     QCoreApplication::processEvents();
     EXPECT_EQ(control<QPushButton>("dateButton")->text(), Localized(QStringLiteral("Сегодня")));
     type("5");
@@ -650,7 +650,7 @@ TEST_F(PairTabsTest, RenumberingWhileTheTabIsOpenIsFollowed)
     type("5");
     // The service gives the card its own id.
     sql("UPDATE \"MyObject\" SET \"moId\" = 50102 WHERE \"moId\" = 102");
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    StoreEvents::shared().announce(StoreEvents::everything);
     QCoreApplication::processEvents();
     click("saveButton");
     auto [from, to] = onePair();
@@ -659,7 +659,7 @@ TEST_F(PairTabsTest, RenumberingWhileTheTabIsOpenIsFollowed)
     // The outgoing record of the pair under edit is renumbered too: the edit goes on.
     tap(control<TableView>("historyTable"), 0);
     sql(QStringLiteral("UPDATE \"Record\" SET \"moId\" = 90001 WHERE \"pk\" = %1").arg(from.pk));
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    StoreEvents::shared().announce(StoreEvents::everything);
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->currentStrategy()->form().isEdit());
     sql("DELETE FROM \"ChangeListCD\"");
@@ -674,7 +674,7 @@ TEST_F(PairTabsTest, RenumberingWhileTheTabIsOpenIsFollowed)
     click("buyCurrencyButton");
     pick(QStringLiteral("Euro"));
     sql("UPDATE \"Currency\" SET \"moId\" = 50302 WHERE \"moId\" = 302");
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    StoreEvents::shared().announce(StoreEvents::everything);
     QCoreApplication::processEvents();
     EXPECT_EQ(control<QPushButton>("buyCurrencyButton")->text(), QStringLiteral("Eur"));
     type("10");

@@ -14,10 +14,10 @@
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/CalendarGrid.h"
 #include "platform/ui/SearchTableView.h"
+#include "store/common/StoreEvents.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -157,7 +157,8 @@ TEST_F(PickersTest, ChoicesOfEveryPickerAreSavedWithTheExpense)
     tree = picker<SelectCategoryViewController>()->searchTable()->table();
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Дом"}));
     addObject(205, "Сад", EntityTable<MyObject>::byMoId(connection(), 201).value()->objectType, std::nullopt);
-    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    StoreEvents::shared().announce(StoreEvents::everything);
+    QCoreApplication::processEvents();
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Кафе", "Дом", "Сад"}));
 }
 
@@ -197,7 +198,8 @@ TEST_F(PickersTest, PlacePickerListsDebtPlacesLastAndFollowsSynchronisations)
     EXPECT_EQ(places->tableModel()->indexForRow({0, 1}).data(Qt::ForegroundRole).value<QColor>(), QColor(84, 84, 84));
 
     addObject(103, "Банк", placeTypePk, std::nullopt);
-    NotificationCenter::defaultCenter().post(QStringLiteral("LWNotificationSyncFinished"));
+    StoreEvents::shared().announce(StoreEvents::everything);
+    QCoreApplication::processEvents();
     EXPECT_EQ(rowsOf(places), (QStringList{"Карта", "Банк", "Кошелек"}));
     pick(QStringLiteral("Банк"));
     EXPECT_EQ(screen->currentStrategy()->form().repository_id, 103);

@@ -10,15 +10,14 @@
 #include "fakes/ManualClock.h"
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
-#include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/BalanceCollapseState.h"
 #include "reports/BalanceListLayout.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "service/DemoDataSet.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -150,7 +149,7 @@ TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecoun
 
     // A simulated midnight: the timer the last load set refreshes, and the balances are recounted.
     clock.set(QDateTime(today, QTime(23, 59, 59)));
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished); // a load that re-arms the timer
+    StoreEvents::shared().announce(StoreEvents::everything); // a load that re-arms the timer
     ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
     spinEventLoop(300);
     EXPECT_EQ(writer.countBalanceDate(), nextDay(QDateTime(today, QTime(12, 0))));

@@ -11,9 +11,7 @@
 #include "entry/ui/FinanceViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/DateFormatRU.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "entry/kit/ui/KalViewController.h"
 #include "platform/ui/CalendarGrid.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/TableView.h"
 #include "reports/BaseHistoryDS.h"
 #include "reports/HistoryRanges.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -93,6 +92,7 @@ protected:
 
     void loaded()
     {
+        QCoreApplication::processEvents(); // what the store told starts its reload first
         ASSERT_TRUE(waitUntil([&] {
             const BaseHistoryDS* shown = history->selectedStrategy();
             return shown && !shown->isLoading() && shown->historyArray();
@@ -128,6 +128,7 @@ protected:
         table->setCurrentIndex(table->tableModel()->indexForRow({0, row}));
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QCoreApplication::sendEvent(table, &key);
+        QCoreApplication::processEvents();
     }
 
     // The family's expenses and incomes of the range in the currency, in cents, as the records
@@ -361,7 +362,7 @@ TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
     pickDate(QDate::currentDate());
     ASSERT_EQ(history->dateLabel()->text(), Localized("Сегодня"));
     clock.advanceSeconds(24 * 3600);
-    NotificationCenter::defaultCenter().post(NotificationNames::updateDate);
+    StoreEvents::shared().announceUpdateDate();
     EXPECT_EQ(history->dateLabel()->text(), Localized("Вчера"));
     EXPECT_FALSE(history->selectedStrategy()->isLoading()) << "the text alone changed";
 }

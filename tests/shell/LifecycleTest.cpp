@@ -7,16 +7,15 @@
 #include "fakes/FakeAuthenticator.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/settings/AppSettingsScanner.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/LockOperations.h"
 #include "shell/MainScreenEntries.h"
 #include "shell/PassCodeStore.h"
 #include "shell/WindowRoots.h"
+#include "store/common/StoreEvents.h"
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>
@@ -265,10 +264,9 @@ TEST_F(LifecycleTest, WidgetPaymentsAreImportedUnlessTheBalanceRefreshStarted)
 TEST_F(LifecycleTest, ATimeChangeTellsTheScreensTheDateChanged)
 {
     int told = 0;
-    NotificationCenter::defaultCenter().addObserver(&told, NotificationNames::updateDate,
-                                                    [&told](const Notification&) { ++told; });
+    QObject screen;
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::updateDate, &screen, [&told] { ++told; });
     app->applicationSignificantTimeChange();
-    NotificationCenter::defaultCenter().removeObserver(&told);
     EXPECT_EQ(told, 1);
 }
 

@@ -2,23 +2,29 @@
 // login makes them over for the user now logged in. One member collapses a place and steps the
 // history back a day; after a logout the other member's balance screen shows his own collapsed
 // rows (and not hers), her choice is stored under her name, and his history starts at today.
-// The header row's amount has its colour.
+// The header row's amount has its colour. A save on the operation screen reloads only the lists
+// that show what it changed.
 #include "shell_ui/ShellFixture.h"
 
+#include "entry/ui/FinanceViewController.h"
 #include "foundation/UserStateKeys.h"
 #include "platform/Localization.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "reports/BaseHistoryDS.h"
 #include "reports/ui/HistoryViewController.h"
 #include "shell/WhatsNewStorage.h"
+#include "shell/ui/MoreViewController.h"
 #include "shell/ui/RootTabBarController.h"
+#include "shopping/ui/PurchaseGroupeList.h"
 #include "support/EventLoop.h"
 
 #include <QAction>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -140,6 +146,58 @@ TEST_F(PhoneTabsTest, EachLoginMakesTheBalanceAndHistoryTabsOverForTheUserNowLog
     EXPECT_TRUE(rows.back().closed) << "his own collapsed total is applied";
     showHistory(app);
     EXPECT_EQ(historyDate(app)->text(), Localized("Сегодня")) << "his history starts at today, not at her day";
+}
+
+// Each screen's lists reload as their models are reset; a save tells the store's events which
+// kinds changed, and only the screens that show one of them read again.
+TEST_F(PhoneTabsTest, ASaveOnTheOperationScreenReloadsTheDayListsAndTheBalancesAndNothingElse)
+{
+    ShellDevice app;
+    logIn(app, annaEmail);
+    showBalances(app);
+    showHistory(app);
+    RootTabBarController& tabs = app.shell.tabs();
+    tapTab(tabs, tabs.moreIndex());
+    NavigationController& more = *tabs.viewControllerAt(tabs.moreIndex())->findChild<MoreViewController*>()
+                                      ->navigationController();
+    press(more.viewControllers().front()->findChild<QPushButton*>(MoreViewController::shoppingListEntry));
+    auto* shopping = qobject_cast<PurchaseGroupeList*>(more.viewControllers().value(1));
+    ASSERT_NE(shopping, nullptr);
+    tapTab(tabs, 0);
+    spinEventLoop(50);
+
+    // The resets of every list of a screen (the shopping screen's lists with the list it opened).
+    const auto resetsOf = [](const QList<TableView*>& tables) {
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (TableView* table : tables)
+            spies.push_back(std::make_unique<QSignalSpy>(table->model(), &QAbstractItemModel::modelReset));
+        return spies;
+    };
+    const auto count = [](const std::vector<std::unique_ptr<QSignalSpy>>& spies) {
+        qsizetype resets = 0;
+        for (const auto& spy : spies)
+            resets += spy->count();
+        return resets;
+    };
+    FinanceViewController* finance = tabs.financeController();
+    const auto dayList = resetsOf({finance->findChild<TableView*>("historyTable")});
+    const auto balances = resetsOf(app.shell.balanceScreen().findChildren<TableView*>());
+    const auto reports = resetsOf(history(app)->findChildren<TableView*>());
+    const auto lists = resetsOf(more.findChildren<TableView*>());
+
+    finance->findChild<QLineEdit*>("amountField")->setText("7");
+    press(finance->findChild<QPushButton*>("saveButton"));
+    ASSERT_TRUE(waitUntil([&] { return count(balances) > 0 && !app.shell.balanceScreen().isBalanceRecounting(); }));
+    spinEventLoop(50);
+
+    EXPECT_GE(count(dayList), 1);
+    EXPECT_GE(count(balances), 1);
+    EXPECT_EQ(count(lists), 0) << "the shopping lists show nothing the save changed";
+    // The history, out of sight, reads its day again when it comes into view.
+    EXPECT_EQ(count(reports), 0);
+    showHistory(app);
+    EXPECT_GE(count(reports), 1);
+    EXPECT_EQ(count(lists), 0);
 }
 
 } // namespace

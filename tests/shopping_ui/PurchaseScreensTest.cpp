@@ -5,15 +5,14 @@
 // currency picked for another member's item, which the editing user then owns.
 #include "ShoppingStoreFixture.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "shopping/ui/PurchaseDetailViewController.h"
 #include "shopping/ui/PurchaseGroupDetailed.h"
 #include "shopping/ui/PurchaseGroupeList.h"
+#include "store/common/StoreEvents.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,7 +119,14 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Counts in `posted` each time the shopping lists are told they changed.
+    void countShoppingChanges()
+    {
+        QObject::connect(&StoreEvents::shared(), &StoreEvents::shoppingChanged, &told, [this] { ++posted; });
+    }
+
     int posted = 0;
+    QObject told;
     std::vector<qint32> expenses;
     PurchaseGroupeList* overview = nullptr;
     std::unique_ptr<NavigationController> navigation;
@@ -173,9 +179,8 @@ TEST_F(PurchaseScreensTest, withNoListTheOverviewSaysWhereListsAreMadeAndOpensNo
 
 TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpensesAndClearedWithItsRows)
 {
-    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::syncFinished,
-                                                    [this](const Notification&) { ++posted; });
     open();
+    countShoppingChanges();
     ASSERT_NE(detail(), nullptr);
     EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
     TableModel* model = detail()->table()->tableModel();
@@ -217,19 +222,19 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     EXPECT_EQ(stored()[1].price, 80.5);
     EXPECT_EQ(rows(), (std::vector<Row>{{milk, 2}}));
 
-    // Bread moved down past kefir: two change rows, told to every screen.
+    // Bread moved down past kefir: two change rows, told to the shopping screens.
     forgetRows();
     posted = 0;
     moveSelected(1, 0, Qt::Key_Down);
     EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
     EXPECT_EQ(rows(), (std::vector<Row>{{milk, 2}, {bread, 2}}));
     EXPECT_EQ(posted, 1);
-    moveSelected(1, 2, Qt::Key_Down); // past the end: nothing moves, still told
+    moveSelected(1, 2, Qt::Key_Down); // past the end: nothing moves, nothing is told
     EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
-    EXPECT_EQ(posted, 2);
+    EXPECT_EQ(posted, 1);
 
     // Dragged with the mouse: cheese to the top and back down, a change row each that moved;
-    // a drop on itself moves nothing and is still told.
+    // a drop on itself moves nothing and tells nothing.
     forgetRows();
     drag({1, 2}, {1, 0});
     EXPECT_EQ(section(1), (QStringList{"Сыр", "Кефир", "Хлеб"}));
@@ -238,11 +243,11 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     EXPECT_EQ(section(1), (QStringList{"Сыр", "Кефир", "Хлеб"}));
     drag({1, 0}, {1, 2});
     EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
-    EXPECT_EQ(posted, 5);
+    EXPECT_EQ(posted, 3);
     for (const Row& row : rows())
         EXPECT_EQ(row.actionId, ChangeListCD::change);
 
-    // Checked off and back, and in bulk: no rows, nothing told.
+    // Checked off and back, and in bulk: no rows; each write is told.
     forgetRows();
     posted = 0;
     tap(1, 1);
@@ -255,7 +260,7 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     EXPECT_EQ(section(2), QStringList{"Сыр"});
     EXPECT_TRUE(stored()[2].isBuying);
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(posted, 4);
 
     // A bought item goes to the expense form by its id.
     press(2, 0, "toExpenseButton");
@@ -269,7 +274,6 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{bread, 3}, {milk, 3}, {cheese, 3}}));
     EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
-    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWritesNothing)
@@ -308,8 +312,7 @@ TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWrites
 
     // A write the store refuses keeps the form, says so and tells no screen.
     sql("CREATE TRIGGER \"refuse\" BEFORE INSERT ON \"Purchase\" BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    NotificationCenter::defaultCenter().addObserver(this, NotificationNames::syncFinished,
-                                                    [this](const Notification&) { ++posted; });
+    countShoppingChanges();
     pressEdit();
     tap(0, 0);
     fill("Дом", "9223372036854");
@@ -326,7 +329,6 @@ TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWrites
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].price, 9223372036854.0);
     EXPECT_EQ(posted, 1);
-    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(PurchaseScreensTest, aListGoneFromTheStoreLeavesItsScreenAtTheNextReload)
@@ -336,7 +338,7 @@ TEST_F(PurchaseScreensTest, aListGoneFromTheStoreLeavesItsScreenAtTheNextReload)
     overview->selectDetailedPurchaseListAtIndexPath({0, 1});
     ASSERT_EQ(navigation->topViewController(), detail());
     sql("DELETE FROM \"PurchaseGroup\" WHERE \"moId\" = 2");
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
+    StoreEvents::shared().announce(StoreEvents::everything);
     QCoreApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), overview);
     EXPECT_EQ(overview->table()->tableModel()->rowCount(overview->table()->tableModel()->index(0, 0)), 1);

@@ -1,14 +1,13 @@
 // Place icons fetched for the engine's store: only places with an icon and no image are asked
 // for, a failed or empty download leaves no image, and screens hear of it once, after the last.
 #include "platform/DispatchQueue.h"
-#include "platform/NotificationCenter.h"
 #include "store/EngineStoreFixture.h"
+#include "store/common/StoreEvents.h"
 #include "support/EventLoop.h"
 #include "sync/LoopbackServer.h"
 #include "sync/engine/PlaceIconRequests.h"
 #include "sync/protocol/ProtocolEnvironment.h"
 
-#include <atomic>
 
 namespace {
 
@@ -16,7 +15,6 @@ class PlaceIconRequestsTest : public EngineStoreFixture {
 protected:
     void TearDown() override
     {
-        NotificationCenter::defaultCenter().removeObserver(this);
         queue.sync([&] { requests.reset(); });
         ProtocolEnvironment::install(ProtocolEnvironment::defaults());
     }
@@ -49,17 +47,17 @@ TEST_F(PlaceIconRequestsTest, placesWithoutImagesAreAskedForAndScreensHearOnce)
     ProtocolEnvironment::install(environment);
     ASSERT_OK(ServerListApply(manager).setPlaceList(
         {place(10, {{"icon_id", "1"}}), place(11, {{"icon_id", "2"}}), place(12, {{"icon_id", "25"}}), place(13)}));
-    std::atomic<int> finished{0};
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LWNotificationSyncFinished"),
-                                                    [&](const Notification&) { ++finished; });
+    int finished = 0;
+    QObject screen;
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::placesChanged, &screen, [&] { ++finished; });
 
     queue.sync([&] {
         requests = std::make_unique<PlaceIconRequests>(manager);
         ASSERT_OK(requests->checkPlacesForIconsPresenceInQueue(&queue));
     });
-    ASSERT_TRUE(waitUntil([&] { return finished.load() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return finished > 0; }));
     spinEventLoop(100);
-    EXPECT_EQ(finished.load(), 1);
+    EXPECT_EQ(finished, 1);
     EXPECT_EQ(server.received().size(), 3); // place 13 names no icon
     EXPECT_EQ(iconOf(10), "PNG1");
     EXPECT_TRUE(iconOf(11).isEmpty());
@@ -67,7 +65,7 @@ TEST_F(PlaceIconRequestsTest, placesWithoutImagesAreAskedForAndScreensHearOnce)
 
     // Only the places still without an image are asked again.
     queue.sync([&] { ASSERT_OK(requests->checkPlacesForIconsPresenceInQueue(&queue)); });
-    ASSERT_TRUE(waitUntil([&] { return finished.load() > 1; }));
+    ASSERT_TRUE(waitUntil([&] { return finished > 1; }));
     EXPECT_EQ(server.received().size(), 5);
 }
 

@@ -2,8 +2,8 @@
 // without the network, and a reload refused while a run is active.
 #include "EngineHarness.h"
 
-#include "platform/NotificationCenter.h"
 #include "platform/Reachability.h"
+#include "store/common/StoreEvents.h"
 #include "support/EventLoop.h"
 #include "sync/engine/SyncStatusDisplay.h"
 
@@ -37,8 +37,8 @@ TEST_F(EngineTest, TheDemoUserNeverRuns)
     ASSERT_EQ(demo.login(), true);
     ASSERT_TRUE(demo.engine().userIsDemo());
     int started = 0;
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LWNotificationStartSync"),
-                                                    [&](const Notification&) { ++started; });
+    QObject screen;
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::startSync, &screen, [&] { ++started; });
     const size_t shown = alerts.all().size();
     service.log().clear();
 
@@ -51,7 +51,6 @@ TEST_F(EngineTest, TheDemoUserNeverRuns)
     EXPECT_EQ(started, 0);
     EXPECT_EQ(alerts.all().size(), shown);
     EXPECT_TRUE(service.log().entries().isEmpty());
-    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(EngineTest, NoRunWithoutTheNetwork)
@@ -107,8 +106,8 @@ TEST_F(EngineTest, RunShowsItsProgressAndTellsScreensOnlyWhenDataChanged)
     auto display = std::make_shared<RecordingDisplay>();
     anna.engine().setStatusDisplay(display);
     int finished = 0;
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("LWNotificationSyncFinished"),
-                                                    [&](const Notification&) { ++finished; });
+    QObject screen;
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::syncFinished, &screen, [&] { ++finished; });
 
     ASSERT_EQ(anna.sync(), true); // nothing on either side
     spinEventLoop(50);
@@ -118,8 +117,9 @@ TEST_F(EngineTest, RunShowsItsProgressAndTellsScreensOnlyWhenDataChanged)
     EXPECT_EQ(display->colour, 0xff313131u);
 
     anna.addExpense(ids, 3.0, QStringLiteral("tea"));
+    spinEventLoop(50);
+    finished = 0; // the save told the screens itself
     ASSERT_EQ(anna.sync(), true);
     spinEventLoop(50);
     EXPECT_EQ(finished, 1);
-    NotificationCenter::defaultCenter().removeObserver(this);
 }

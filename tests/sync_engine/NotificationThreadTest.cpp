@@ -1,9 +1,8 @@
-// The notifications screens observe arrive on the main thread, whichever thread of the engine
-// posts them: a run started from a screen and a run a receipt code starts from the engine's queue.
+// What screens hear of a run arrives on the main thread, whichever thread of the engine tells
+// it: a run started from a screen and a run a receipt code starts from the engine's queue.
 #include "EngineHarness.h"
 
-#include "foundation/NotificationNames.h"
-#include "platform/NotificationCenter.h"
+#include "store/common/StoreEvents.h"
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>
@@ -13,21 +12,22 @@
 
 namespace {
 
-// Observes without a context, so each handler runs on the thread the notification reached.
+// Listens without a context, so each handler runs on the thread the signal was emitted on.
 class DeliveryThreads {
 public:
-    explicit DeliveryThreads(const QList<QString>& names)
+    DeliveryThreads()
     {
-        for (const QString& name : names) {
-            NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification& posted) {
-                std::lock_guard hold(mutex_);
-                heard_.append(posted.name);
-                if (QThread::currentThread() != QCoreApplication::instance()->thread())
-                    offMain_.append(posted.name);
-            });
-        }
+        StoreEvents& events = StoreEvents::shared();
+        follow(QObject::connect(&events, &StoreEvents::startSync, [this] { heard("startSync"); }));
+        follow(QObject::connect(&events, &StoreEvents::syncFinished, [this] { heard("syncFinished"); }));
+        follow(QObject::connect(&events, &StoreEvents::recordsChanged, [this] { heard("recordsChanged"); }));
+        follow(QObject::connect(&events, &StoreEvents::lastSync, [this] { heard("lastSync"); }));
     }
-    ~DeliveryThreads() { NotificationCenter::defaultCenter().removeObserver(this); }
+    ~DeliveryThreads()
+    {
+        for (const QMetaObject::Connection& connection : connections_)
+            QObject::disconnect(connection);
+    }
 
     qsizetype count(const QString& name) const
     {
@@ -41,6 +41,16 @@ public:
     }
 
 private:
+    void follow(QMetaObject::Connection connection) { connections_.push_back(connection); }
+    void heard(const char* name)
+    {
+        std::lock_guard hold(mutex_);
+        heard_.append(QLatin1String(name));
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            offMain_.append(QLatin1String(name));
+    }
+
+    std::vector<QMetaObject::Connection> connections_;
     mutable std::mutex mutex_;
     QStringList heard_;
     QStringList offMain_;
@@ -48,22 +58,21 @@ private:
 
 } // namespace
 
-TEST_F(EngineTest, ScreensHearEveryNotificationOfARunOnTheMainThread)
+TEST_F(EngineTest, ScreensHearEverySignalOfARunOnTheMainThread)
 {
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
-    const QString startSync = NotificationNames::startSync;
-    const QString syncFinished = NotificationNames::syncFinished;
-    const QString lastSync = NotificationNames::lastSync;
-    DeliveryThreads threads({startSync, syncFinished, lastSync});
+    DeliveryThreads threads;
 
-    anna.addExpense(ids, 3.0, QStringLiteral("tea")); // the run changes data: "finished" is posted too
+    anna.addExpense(ids, 3.0, QStringLiteral("tea")); // the run changes data: it tells what changed too
     ASSERT_EQ(anna.sync(), true);
     anna.engine().addQRCode(QStringLiteral("t=20240308T1200&s=250.00&fn=1&i=2&fp=3&n=1"));
-    ASSERT_TRUE(waitUntil([&] { return threads.count(lastSync) == 2 && !anna.engine().isSyncProcess(); }, 30000));
+    ASSERT_TRUE(
+        waitUntil([&] { return threads.count("lastSync") == 2 && !anna.engine().isSyncProcess(); }, 30000));
     spinEventLoop(50);
 
-    EXPECT_EQ(threads.count(startSync), 2);
-    EXPECT_GE(threads.count(syncFinished), 1);
+    EXPECT_EQ(threads.count("startSync"), 2);
+    EXPECT_GE(threads.count("syncFinished"), 1);
+    EXPECT_EQ(threads.count("recordsChanged"), threads.count("syncFinished"));
     EXPECT_EQ(threads.offMain(), QStringList());
 }

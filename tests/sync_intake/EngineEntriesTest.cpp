@@ -2,6 +2,7 @@
 // with the last one taken) and the screens told, receipt codes stored and followed by a run
 // except for the demo account, and the widget import telling the screens only when records were added.
 #include "sync/intake/EngineEntries.h"
+#include "store/common/StoreEvents.h"
 #include "sync/intake/PasteboardSmsQueue.h"
 
 #include "entry/core/FastOperationsLoader.h"
@@ -11,7 +12,6 @@
 #include "foundation/UserStateDictionary.h"
 #include "platform/AppGroupStore.h"
 #include "platform/DispatchQueue.h"
-#include "platform/NotificationCenter.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "store/EngineStoreFixture.h"
 #include "support/EventLoop.h"
@@ -37,11 +37,10 @@ protected:
     }
     void TearDown() override
     {
-        // What this test's writes posted is delivered now, not to a later test's observers.
+        // What this test's writes announced is delivered now, not to a later test's observers.
         dbqueue.sync([] {});
         QCoreApplication::processEvents();
         setCurrentUserIdentString(QString());
-        NotificationCenter::defaultCenter().removeObserver(this);
     }
 
     // The waiting items' texts, oldest first, once the engine's queue has written everything.
@@ -85,8 +84,8 @@ TEST_F(EngineEntriesTest, APasteboardTextIsQueuedOnceEvenWhenCopiedAgainWithOthe
 TEST_F(EngineEntriesTest, AQueuedPasteboardTextTellsTheScreens)
 {
     int finished = 0;
-    NotificationCenter::defaultCenter().addObserver(this, "LWNotificationSyncFinished",
-                                                    [&](const Notification&) { finished++; });
+    QObject screen;
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::smsItemsChanged, &screen, [&] { finished++; });
     paste(QStringLiteral("Pokupka 250.00 RUB karta *1234"));
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
 }
@@ -135,8 +134,8 @@ TEST_F(EngineEntriesTest, TheWidgetImportTellsTheScreensOnlyWhenRecordsWereAdded
     AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); });
     WidgetUserDefaults::setLoggedUserId(manager.userIdentString());
     int finished = 0;
-    NotificationCenter::defaultCenter().addObserver(this, "LWNotificationSyncFinished",
-                                                    [&](const Notification&) { finished++; });
+    QObject screen;
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::recordsChanged, &screen, [&] { finished++; });
 
     EngineEntries::loadWidgetOperations(dbqueue, manager, importPayments, nullptr);
     dbqueue.sync([] {});

@@ -10,8 +10,8 @@
 #include "foundation/UserIdent.h"
 #include "foundation/UserStateDictionary.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "foundation/settings/BWQuincyManager.h"
+#include "store/common/StoreEvents.h"
 #include "store/engine/CoreDataManage.h"
 #include "fakes/ManualClock.h"
 #include "support/EventLoop.h"
@@ -24,7 +24,6 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include <atomic>
 
 namespace {
 
@@ -77,12 +76,11 @@ protected:
     // and the screen shows its result again.
     static bool untilTheResultShows(Screen& screen, const std::function<void()>& start)
     {
-        std::atomic<bool> finished = false;
-        NotificationCenter::defaultCenter().addObserver(&finished, "LWNotificationLastSync",
-                                                        [&](const Notification&) { finished = true; });
+        bool finished = false;
+        QObject told;
+        QObject::connect(&StoreEvents::shared(), &StoreEvents::lastSync, &told, [&] { finished = true; });
         start();
         const bool ended = waitUntil([&] { return finished && screen.view.syncButton()->isEnabled(); }, 20000);
-        NotificationCenter::defaultCenter().removeObserver(&finished);
         spinEventLoop(50); // the posts of the run's end
         return ended;
     }
@@ -181,7 +179,7 @@ TEST_F(SyncScreenTest, AStoredFailureIsShownInRedAndTheBalanceNoticeStaysHidden)
 
     // What the engine leaves after a failed run, then its end-of-run notification.
     anna.engine().userStateSetValueForKey("errorText", "Synchronization failed. Error report being sent to developers.");
-    NotificationCenter::defaultCenter().post("LWNotificationLastSync");
+    StoreEvents::shared().announceLastSync();
     ASSERT_TRUE(waitUntil([&] {
         return screen.view.changeListTextView()->toPlainText() ==
                Localized("Synchronization failed. Error report being sent to developers.");
@@ -348,14 +346,14 @@ TEST_F(SyncScreenTest, TheDemoAccountIsToldInRedAndNothingRuns)
     ASSERT_TRUE(demo.engine().getUserByID(demoId));
     ASSERT_TRUE(demo.engine().userIsDemo());
     Screen screen(demo.engine());
-    std::atomic<bool> started = false;
-    NotificationCenter::defaultCenter().addObserver(&started, "LWNotificationStartSync",
-                                                    [&](const Notification&) { started = true; });
+    bool started = false;
+    QObject told;
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::startSync, &told, [&] { started = true; });
     const auto requests = service.log().entries().size();
 
     screen.view.syncButton()->click();
     spinEventLoop(50);
-    NotificationCenter::defaultCenter().removeObserver(&started);
+    QObject::disconnect(&StoreEvents::shared(), nullptr, &told, nullptr);
 
     const QString notice = Localized("Synchronization is not available for demo account");
     EXPECT_EQ(screen.view.changeListTextView()->toPlainText(), notice);

@@ -5,9 +5,7 @@
 #include "entry/kit/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "store/screens/UICoreDataStorage.h"
 
 CurrencyEditor::CurrencyEditor(UICoreDataStorage& storage, std::function<bool()> synchronizationRunning)
@@ -93,5 +91,4 @@ bool CurrencyEditor::removeCurrency(const Currency& currency)
 void CurrencyEditor::changed(const char* lastAction) const
 {
     addLastAction(QLatin1String(lastAction));
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
 }

@@ -3,8 +3,8 @@
 // checked before anything is written), and the removal of a currency, refused in this order:
 // while a synchronisation runs, for the default currency, for a currency that records use, while
 // the engine holds the edit lock. Each change is one store write with its change-log rows; a
-// refused or failed change writes nothing and says why. After a change every open list re-reads
-// (LWNotificationSyncFinished).
+// refused or failed change writes nothing and says why. After a change the lists that show
+// currencies re-read (the writer tells them, StoreEvents::placesChanged).
 #include "store/entities/Currency.h"
 
 #include <functional>

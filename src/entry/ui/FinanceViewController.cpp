@@ -13,14 +13,13 @@
 #include "entry/kit/ui/PlaceIcon.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/SegmentButton.h"
 #include "platform/ui/TableView.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "platform/ui/NamedButton.h"
 
@@ -51,6 +50,10 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
     tabs_->setObjectName(QStringLiteral("tabs"));
     layout->addWidget(tabs_, 0, Qt::AlignHCenter);
     layout->addWidget(makeFormPage(idiom));
+    // The day list, the chosen place and currency and a record open for editing follow the store.
+    StoreEvents::follow(this, StoreEvents::records | StoreEvents::pairs | StoreEvents::places,
+                        [this] { refreshAfterSync(); });
+    connect(&StoreEvents::shared(), &StoreEvents::updateDate, this, &FinanceViewController::setCurrentDay);
 }
 
 FinanceViewController::~FinanceViewController() = default;
@@ -438,7 +441,6 @@ void FinanceViewController::finishedUploadPhoto()
     receiptSpinner_->stopAnimating();
     receiptLabel_->setText(Localized(QStringLiteral("Чек")));
     receiptLabel_->setEnabled(true);
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
 }
 
 void FinanceViewController::amountBeginsEditing(QLineEdit* field)

@@ -11,9 +11,7 @@
 // sits beside the list and the keyboard opens in a popover under the amount field being typed.
 #include "entry/BaseFinancesDS.h"
 #include "entry/kit/ui/CustomKeyboardPopoverHolder.h"
-#include "entry/ui/DayChangeObserver.h"
 #include "entry/kit/ui/ReceiptLabel.h"
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "entry/kit/ui/TextFieldDelegate.h"
 #include "platform/ui/CustomSegmentedControlDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
@@ -151,7 +149,5 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     TableView* historyTable_ = nullptr;
-    SyncFinishedObserver observer_{this, [this] { refreshAfterSync(); }};
-    DayChangeObserver dayObserver_{this, [this] { setCurrentDay(); }};
     std::function<void()> backForPurchase_;
 };

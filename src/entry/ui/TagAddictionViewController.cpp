@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -22,8 +23,8 @@ TagAddictionViewController::TagAddictionViewController(SetCommentDelegate* paren
     , tableTagSelection_(new TableView(this))
     , buttonDone_(new QPushButton(Localized(QStringLiteral("Apply")), this))
     , buttonCancel_(new QPushButton(Localized(QStringLiteral("Отмена")), this))
-    , observer_(this, [this] { refreshAfterSync(); })
 {
+    connect(&StoreEvents::shared(), &StoreEvents::placesChanged, this, &TagAddictionViewController::refreshAfterSync);
     setTitle(Localized(QStringLiteral("Выбрать комментарий")));
     tagTextView_->setObjectName(QStringLiteral("tagTextView"));
     buttonDone_->setObjectName(QStringLiteral("buttonDone"));

@@ -3,7 +3,6 @@
 // up to 150 pixels, then scrolling) over the list of visible tags, each checked when the comment
 // carries it. A tap on a tag puts it into the comment or takes it out; "Apply" hands the trimmed
 // comment back, "Cancel" closes without a word. The tags re-read after every synchronisation.
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "store/entities/Tags.h"
@@ -49,5 +48,4 @@ private:
     TableView* tableTagSelection_;
     QPushButton* buttonDone_;
     QPushButton* buttonCancel_;
-    SyncFinishedObserver observer_;
 };

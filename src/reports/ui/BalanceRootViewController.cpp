@@ -14,6 +14,7 @@
 #include "reports/BalanceTree.h"
 #include "reports/ReportsLog.h"
 #include "reports/ui/BalanceOptionsViewController.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
@@ -63,9 +64,7 @@ void BalanceRootViewController::viewDidLoad()
 {
     changeUser();
     isBalanceRecounting_ = false;
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const QString name : {NotificationNames::syncFinished, NotificationNames::balanceNeedRecount})
-        center.addObserver(this, name, [this](const Notification&) { refreshBalance(); }, this);
+    StoreEvents::follow(this, StoreEvents::balances | StoreEvents::places, [this] { refreshBalance(); });
     auto* options = new QAction(Localized(QStringLiteral("ОстаткиОпции")), this);
     connect(options, &QAction::triggered, this, [this] { showBalanceOptions(); });
     setRightBarButtons({options});

@@ -2,10 +2,8 @@
 
 #include "entry/kit/ui/KalViewController.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/ScreenPresenter.h"
@@ -18,6 +16,7 @@
 #include "reports/YearHistoryDS.h"
 #include "reports/ui/HistoryCells.h"
 #include "reports/ui/HistoryRowDelete.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "platform/ui/NamedButton.h"
 
@@ -60,17 +59,14 @@ HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     connect(operationTypeButton_, &QComboBox::activated, this, &HistoryViewController::selectType);
 }
 
-HistoryViewController::~HistoryViewController()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+HistoryViewController::~HistoryViewController() = default;
 
 void HistoryViewController::viewDidLoad()
 {
     fillFilterRows(HistoryFilter::dayPeriod);
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, NotificationNames::syncFinished, [this](const Notification&) { refreshAfterSync(); }, this);
-    center.addObserver(this, NotificationNames::updateDate, [this](const Notification&) { showDateTitle(); }, this);
+    StoreEvents::follow(this, StoreEvents::records | StoreEvents::pairs | StoreEvents::places,
+                        [this] { refreshAfterSync(); });
+    connect(&StoreEvents::shared(), &StoreEvents::updateDate, this, &HistoryViewController::showDateTitle);
     dateLabel_->setCursor(Qt::PointingHandCursor);
     dateLabel_->installEventFilter(this);
 }
@@ -354,5 +350,4 @@ void HistoryViewController::commitDeleteRowAt(const IndexPath& indexPath)
     }
     day->removeRow(indexPath.row);
     tableView_->reloadData();
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
 }

@@ -6,9 +6,7 @@
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QFocusEvent>
@@ -203,7 +201,6 @@ void PurchaseDetailViewController::makePurchase()
         WriteFailure::show(existing ? "change a purchase" : "add a purchase", written.error());
         return;
     }
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
     if (saved_)
         saved_();
     ScreenPresenter::close(*this);

@@ -3,14 +3,13 @@
 #include "entry/kit/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
-#include "foundation/NotificationNames.h"
 #include "platform/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "shopping/ui/PurchaseCell.h"
 #include "shopping/ui/PurchaseDetailViewController.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QHBoxLayout>
@@ -26,8 +25,8 @@ PurchaseGroupDetailed::PurchaseGroupDetailed(const ShoppingContext& context, qin
     , list_(context.storage, groupId)
     , editButton_(new QAction(this))
     , purchaseTable_(new TableView(this))
-    , observer_(this, [this] { refreshAfterSync(); })
 {
+    StoreEvents::follow(this, StoreEvents::shopping | StoreEvents::places, [this] { refreshAfterSync(); });
     setTitle(context.idiom == ScreenPresenter::Idiom::phone ? Localized(QStringLiteral("Список")) : Localized(title));
     purchaseTable_->setObjectName(QStringLiteral("purchaseTable"));
     purchaseTable_->installEventFilter(this);
@@ -265,12 +264,11 @@ void PurchaseGroupDetailed::allClean()
 
 void PurchaseGroupDetailed::moveRowAt(const IndexPath& from, const IndexPath& to)
 {
-    // A row never leaves its half; a refused drop still tells every screen, like a done one.
+    // A row never leaves its half; a refused drop shows the rows as they were.
     if (isItemSection(from.section) && from.section == to.section) {
         if (const StoreStatus written = list_.move(halfOf(from.section), from.row, to.row); !written)
             WriteFailure::show("reorder a list", written.error());
     }
-    NotificationCenter::defaultCenter().post(NotificationNames::syncFinished);
     reloadTable();
 }
 

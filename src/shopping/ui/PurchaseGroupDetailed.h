@@ -7,7 +7,6 @@
 // off, the bulk actions and clearing are not. Reorders and the editor's saves tell every screen
 // that data changed; the other actions only reload this screen. The screen leaves when its list
 // is no longer in the store.
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "shopping/ShoppingList.h"
@@ -70,5 +69,4 @@ private:
     bool needRecalc_ = false;
     QAction* editButton_;
     TableView* purchaseTable_;
-    SyncFinishedObserver observer_;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "shopping/ui/PurchaseGroupDetailed.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QHBoxLayout>
@@ -22,8 +23,8 @@ PurchaseGroupeList::PurchaseGroupeList(ShoppingContext context, QWidget* parent)
     , context_(std::move(context))
     , groupPurchaseList_(new TableView(this))
     , emptyListLabel_(new QLabel(this))
-    , observer_(this, [this] { refreshAfterSync(); })
 {
+    StoreEvents::follow(this, StoreEvents::shopping | StoreEvents::places, [this] { refreshAfterSync(); });
     setTitle(Localized(QStringLiteral("Покупки")));
     groupPurchaseList_->setObjectName(QStringLiteral("groupPurchaseList"));
     emptyListLabel_->setObjectName(QStringLiteral("emptyListLabel"));

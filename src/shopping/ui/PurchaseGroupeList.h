@@ -4,7 +4,6 @@
 // overview is first shown the phone opens it (or the only list) on top of the overview, and the
 // tablet shows it, or the first list, beside the overview. With no list a text says where lists
 // are made. The list in memory changes on the main thread; only the store write leaves it.
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "shopping/ui/ShoppingContext.h"
@@ -52,5 +51,4 @@ private:
     QLabel* emptyListLabel_;
     NavigationController* rightSlot_ = nullptr;
     QPointer<PurchaseGroupDetailed> detail_;
-    SyncFinishedObserver observer_;
 };

@@ -1,6 +1,5 @@
 #include "smsimport/ui/SmsHistoryViewController.h"
 
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
@@ -10,6 +9,7 @@
 #include "smsimport/ui/SmsHistoryCell.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/TappedTextView.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QLabel>
@@ -62,14 +62,15 @@ void SmsHistoryViewController::viewDidLoad()
 
 void SmsHistoryViewController::viewWillAppear()
 {
-    observer_ = std::make_unique<SyncFinishedObserver>(this, [this] { reload(); });
+    following_ = StoreEvents::follow(this, StoreEvents::smsItems | StoreEvents::records | StoreEvents::places,
+                                     [this] { reload(); });
     reload();
 }
 
 void SmsHistoryViewController::viewWillDisappear()
 {
     // Hidden, the list follows nothing and shows nothing.
-    observer_.reset();
+    disconnect(following_);
     entries_.clear();
     rows_.clear();
     table_->reloadData();

@@ -3,7 +3,7 @@
 // or its processing state. A tap offers to open the operation (an SMS with a record), to delete
 // the item (never its record) or to cancel. While SMS import is off the list is headed by a
 // notice whose link opens the import settings; while it is on and empty, a hint says how to use
-// it. The list follows every synchronisation and every other screen's write.
+// it. While shown, the list follows the SMS items and the records and currencies they show.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/SmsHistoryRow.h"
@@ -14,7 +14,6 @@
 #include <vector>
 
 class QLabel;
-class SyncFinishedObserver;
 class TableView;
 class TappedTextView;
 
@@ -63,6 +62,6 @@ private:
     QLabel* hint_;
     std::vector<Entry> entries_;
     std::vector<SmsHistoryRow> rows_;
-    std::unique_ptr<SyncFinishedObserver> observer_;
+    QMetaObject::Connection following_;
     RecordOpener opener_;
 };

@@ -62,7 +62,7 @@ StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::fun
 
 StoreResult<ManagedObjectID> ObjectUpdateStorage::createNewCurrency()
 {
-    return write<ManagedObjectID>([&](SqliteConnection& db) -> StoreResult<ManagedObjectID> {
+    return write<ManagedObjectID>(StoreEvents::places, [&](SqliteConnection& db) -> StoreResult<ManagedObjectID> {
         auto user = CurrentAccount::user(db);
         if (!user)
             return user.error();
@@ -88,7 +88,7 @@ StoreResult<ManagedObjectID> ObjectUpdateStorage::createNewCurrency()
 
 StoreStatus ObjectUpdateStorage::setNameForCurrency(const QString& name, const ManagedObjectID& currency)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::places, [&](SqliteConnection& db) -> StoreStatus {
         auto row = EntityTable<Currency>::byKey(db, currency.pk);
         if (!row)
             return row.error();
@@ -101,7 +101,7 @@ StoreStatus ObjectUpdateStorage::setNameForCurrency(const QString& name, const M
 
 StoreResult<ManagedObjectID> ObjectUpdateStorage::addCurrencyWithName(const QString& name)
 {
-    return write<ManagedObjectID>([&](SqliteConnection&) -> StoreResult<ManagedObjectID> {
+    return write<ManagedObjectID>(StoreEvents::places, [&](SqliteConnection&) -> StoreResult<ManagedObjectID> {
         LW_TRY_ASSIGN(created, createNewCurrency());
         LW_TRY(renameCurrency(created, name));
         return created;
@@ -110,7 +110,7 @@ StoreResult<ManagedObjectID> ObjectUpdateStorage::addCurrencyWithName(const QStr
 
 StoreStatus ObjectUpdateStorage::renameCurrency(const ManagedObjectID& currency, const QString& name)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::places, [&](SqliteConnection& db) -> StoreStatus {
         LW_TRY(setNameForCurrency(name, currency));
         auto row = EntityTable<Currency>::byKey(db, currency.pk);
         if (!row)
@@ -124,7 +124,7 @@ StoreStatus ObjectUpdateStorage::renameCurrency(const ManagedObjectID& currency,
 
 StoreResult<bool> ObjectUpdateStorage::removeCurrencyWithoutRecords(const ManagedObjectID& currency)
 {
-    return write<bool>([&](SqliteConnection& db) -> StoreResult<bool> {
+    return write<bool>(StoreEvents::places, [&](SqliteConnection& db) -> StoreResult<bool> {
         auto row = EntityTable<Currency>::byKey(db, currency.pk);
         if (!row)
             return row.error();
@@ -157,7 +157,7 @@ StoreResult<bool> ObjectUpdateStorage::currencyHasRecords(SqliteConnection& db, 
 
 StoreResult<qint32> ObjectUpdateStorage::addDebitorWithName(const QString& name)
 {
-    return write<qint32>([&](SqliteConnection& db) -> StoreResult<qint32> {
+    return write<qint32>(StoreEvents::places, [&](SqliteConnection& db) -> StoreResult<qint32> {
         auto type = currentPlaceType(db);
         if (!type)
             return type.error();
@@ -213,7 +213,7 @@ StoreResult<std::optional<qint32>> ObjectUpdateStorage::getDebitorForName(const 
 
 StoreStatus ObjectUpdateStorage::setNonHiddenRepository(qint32 placeId)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::places, [&](SqliteConnection& db) -> StoreStatus {
         auto place = EntityTable<MyObject>::byMoId(db, placeId);
         if (!place)
             return place.error();
@@ -228,7 +228,8 @@ StoreResult<std::optional<qint32>> ObjectUpdateStorage::debtPlaceForNameLogged(c
 {
     if (name.isEmpty())
         return std::optional<qint32>();
-    return write<std::optional<qint32>>([&](SqliteConnection& db) -> StoreResult<std::optional<qint32>> {
+    using Found = std::optional<qint32>;
+    return write<Found>(StoreEvents::places, [&](SqliteConnection& db) -> StoreResult<Found> {
         auto named = getDebitorForName(name);
         if (!named)
             return named.error();
@@ -260,7 +261,7 @@ StoreStatus ObjectUpdateStorage::addNewPurchaseByDictionary(const QVariantMap& m
 {
     if (!map.contains(QStringLiteral("group_id")))
         return {};
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         // The group is looked up before anything is made, so a missing group leaves no trace.
         auto group = EntityTable<PurchaseGroup>::byMoId(db, WireFormat::int32(map.value(QStringLiteral("group_id"))));
         if (!group)
@@ -291,7 +292,7 @@ StoreStatus ObjectUpdateStorage::addNewPurchaseByDictionary(const QVariantMap& m
 
 StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& map)
 {
-    return write<void>([&](SqliteConnection& db) {
+    return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) {
         return withPurchase(db, WireFormat::int32(map.value(QStringLiteral("id"))), [&](Purchase& purchase) {
             if (map.contains(QStringLiteral("sum_currency_id"))) {
                 auto currency = currencyOf(db, map);
@@ -324,7 +325,7 @@ StoreStatus ObjectUpdateStorage::setPriorityForPurchase(qint32 priority, qint32 
 
 StoreStatus ObjectUpdateStorage::setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         for (const qint32 id : purchaseIds) {
             LW_TRY(withPurchase(db, id, [&](Purchase& purchase) {
                 purchase.isBuying = isBuying;
@@ -337,7 +338,7 @@ StoreStatus ObjectUpdateStorage::setForPurchasesIsBuying(const std::vector<qint3
 
 StoreStatus ObjectUpdateStorage::removePurchases(const std::vector<qint32>& purchaseIds)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         for (const qint32 id : purchaseIds) {
             LW_TRY(withPurchase(db, id, [&](Purchase& purchase) -> StoreStatus {
                 LW_TRY(logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord));
@@ -350,7 +351,7 @@ StoreStatus ObjectUpdateStorage::removePurchases(const std::vector<qint32>& purc
 
 StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         for (const PurchasePriority& change : priorities) {
             LW_TRY(withPurchase(db, change.purchaseId, [&](Purchase& purchase) {
                 purchase.priority = change.priority;
@@ -368,7 +369,7 @@ StoreResult<qint64> ObjectUpdateStorage::addNewRecordLoggedRemovingPurchase(cons
                                                                           qint32 purchaseId)
 {
     // The two writes run inside this one as savepoints: either both are kept or neither.
-    return write<qint64>([&](SqliteConnection&) -> StoreResult<qint64> {
+    return write<qint64>(recordWrite | StoreEvents::shopping, [&](SqliteConnection&) -> StoreResult<qint64> {
         auto added = addNewRecordLogged(object, typeChanged);
         if (!added)
             return added;
@@ -380,7 +381,7 @@ StoreResult<qint64> ObjectUpdateStorage::addNewRecordLoggedRemovingPurchase(cons
 
 StoreStatus ObjectUpdateStorage::setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         // The group is looked up first: an id that is not there leaves every group as it was.
         auto group = EntityTable<PurchaseGroup>::byMoId(db, groupId);
         if (!group)
@@ -409,7 +410,7 @@ StoreStatus ObjectUpdateStorage::removeSmsHistory(const ManagedObjectID& item)
     if (item.entityName != QLatin1String("SmsHistory"))
         return StoreError{StoreError::unknownEntity,
                           QStringLiteral("%1 is not an SMS history item").arg(item.entityName)};
-    return write<void>([&](SqliteConnection&) { return deleteManagedObject(item); });
+    return write<void>(StoreEvents::smsItems, [&](SqliteConnection&) { return deleteManagedObject(item); });
 }
 
 qint32 ObjectUpdateStorage::getObjectIdByManagedObjectId(const ManagedObjectID& object)

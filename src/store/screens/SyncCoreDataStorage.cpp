@@ -99,7 +99,7 @@ StoreStatus SyncCoreDataStorage::deleteManagedObjectByID(const ManagedObjectID& 
 
 StoreStatus SyncCoreDataStorage::setOrUpdatePlaceList(const QVariantMap& place)
 {
-    return write<void>([&](SqliteConnection& db) { return writePlace(db, place); });
+    return write<void>(StoreEvents::places, [&](SqliteConnection& db) { return writePlace(db, place); });
 }
 
 StoreStatus SyncCoreDataStorage::writePlace(SqliteConnection& db, const QVariantMap& dictionary)

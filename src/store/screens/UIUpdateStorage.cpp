@@ -59,22 +59,22 @@ bool fromIsOutgoing(const RecordObject& to, const RecordObject& from)
 
 StoreResult<qint64> UIUpdateStorage::addNewRecordByRecordObject(const RecordObject& object)
 {
-    return write<qint64>([&](SqliteConnection& db) { return addRecord(db, object); });
+    return write<qint64>(recordWrite, [&](SqliteConnection& db) { return addRecord(db, object); });
 }
 
 StoreStatus UIUpdateStorage::updateRecordByRecordObject(qint64 recordPk, const RecordObject& object)
 {
-    return write<void>([&](SqliteConnection& db) { return updateRecord(db, recordPk, object); });
+    return write<void>(recordWrite, [&](SqliteConnection& db) { return updateRecord(db, recordPk, object); });
 }
 
 StoreStatus UIUpdateStorage::removeRecord(qint64 recordPk)
 {
-    return write<void>([&](SqliteConnection& db) { return removeRecordIn(db, recordPk); });
+    return write<void>(pairWrite, [&](SqliteConnection& db) { return removeRecordIn(db, recordPk); });
 }
 
 StoreResult<qint64> UIUpdateStorage::addNewRecordLogged(const RecordObject& object, const QString& typeChanged)
 {
-    return write<qint64>([&](SqliteConnection& db) -> StoreResult<qint64> {
+    return write<qint64>(recordWrite, [&](SqliteConnection& db) -> StoreResult<qint64> {
         auto added = addRecord(db, object);
         if (!added)
             return added;
@@ -87,7 +87,7 @@ StoreResult<qint64> UIUpdateStorage::addNewRecordLogged(const RecordObject& obje
 StoreStatus UIUpdateStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object,
                                                 const QString& typeChanged)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(recordWrite, [&](SqliteConnection& db) -> StoreStatus {
         if (auto updated = updateRecord(db, recordPk, object); !updated)
             return updated;
         return logRecord(db, recordPk, ChangeListCD::change, typeChanged);
@@ -96,7 +96,7 @@ StoreStatus UIUpdateStorage::updateRecordLogged(qint64 recordPk, const RecordObj
 
 StoreStatus UIUpdateStorage::removeRecordLogged(qint64 recordPk, const QString& typeChanged)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
         auto found = EntityTable<Record>::byKey(db, recordPk);
         if (!found)
             return found.error();
@@ -110,7 +110,7 @@ StoreStatus UIUpdateStorage::removeRecordLogged(qint64 recordPk, const QString& 
 
 StoreStatus UIUpdateStorage::removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
         auto link = EntityTable<RecordLinks>::first(db, "WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1", {recordPk});
         if (!link)
             return link.error();
@@ -198,25 +198,25 @@ StoreStatus UIUpdateStorage::removeRecordIn(SqliteConnection& db, qint64 recordP
 
 StoreStatus UIUpdateStorage::removeRecordLinks(qint64 linksPk)
 {
-    return write<void>([&](SqliteConnection& db) { return removeLinksIn(db, linksPk); });
+    return write<void>(pairWrite, [&](SqliteConnection& db) { return removeLinksIn(db, linksPk); });
 }
 
 StoreResult<qint64> UIUpdateStorage::addRecordLinksByRecordToAndRecordFrom(const RecordObject& to,
                                                                           const RecordObject& from)
 {
-    return write<qint64>([&](SqliteConnection& db) { return addLinks(db, to, from); });
+    return write<qint64>(pairWrite, [&](SqliteConnection& db) { return addLinks(db, to, from); });
 }
 
 StoreStatus UIUpdateStorage::updateRecordLinksByRecordToAndRecordFrom(qint64 linksPk, const RecordObject& to,
                                                                       const RecordObject& from)
 {
-    return write<void>([&](SqliteConnection& db) { return updateLinks(db, linksPk, to, from); });
+    return write<void>(pairWrite, [&](SqliteConnection& db) { return updateLinks(db, linksPk, to, from); });
 }
 
 StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to,
                                                      const RecordObject& from, const QString& typeChanged)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
         if (auto updated = updateLinks(db, linksPk, to, from); !updated)
             return updated;
         auto links = existingLinks(db, linksPk);
@@ -306,7 +306,7 @@ StoreStatus UIUpdateStorage::addToChangeListObjectWithActionIdAndObjectTypeIdAnd
     std::optional<qint32> objectId, qint32 actionId, qint32 objectTypeId, const QString& typeChanged,
     const QDateTime& date, const std::optional<ManagedObjectID>& object)
 {
-    return write<void>([&](SqliteConnection& db) -> StoreStatus {
+    return write<void>({}, [&](SqliteConnection& db) -> StoreStatus {
         std::optional<qint64> id = objectId;
         if (object) {
             auto current = moIdOfObject(*object);
@@ -340,7 +340,7 @@ StoreStatus UIUpdateStorage::changeBalanceForRecordForFamilyIdAdd(const Record& 
     // import and recount count up to the next midnight, and the daily recount heals the gap.
     if (!(record.operationDate < endOfDay(Clock::shared().now())))
         return {};
-    return write<void>([&](SqliteConnection& db) {
+    return write<void>(StoreEvents::balances, [&](SqliteConnection& db) {
         return SavedBalanceUpkeep::add(db, SavedBalanceUpkeep::Key::forRecord(record, familyId),
                                        add ? record.difference : -record.difference);
     });

@@ -10,8 +10,11 @@
 // Records are named by their internal key (the store identifier), which survives the service's
 // replacement of a client id. Single-record writes write no change-log row: their caller does,
 // after an add or update and before a removal. The pair add writes its own two rows.
+// Each write announces what it changed once committed (StoreEvents): a record write its records
+// and the balances, a pair write its pair too.
 // A record counts in the saved balance of its place and currency only when it is dated strictly
 // before the last second of today (endOfDay of now).
+#include "store/common/StoreEvents.h"
 #include "store/screens/BalanceCoreDataStorage.h"
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/RecordObject.h"
@@ -75,9 +78,15 @@ public:
 protected:
     using BalanceCoreDataStorage::BalanceCoreDataStorage;
 
-    // Runs the body on the storage queue as one write and hands back its result.
+    // What a record write and a pair write change for the screens.
+    static constexpr StoreEvents::Changes recordWrite{StoreEvents::records | StoreEvents::balances};
+    static constexpr StoreEvents::Changes pairWrite{recordWrite | StoreEvents::pairs};
+
+    // Runs the body on the storage queue as one write and hands back its result. Once a write
+    // that is no part of another is committed, `changes` are announced to the screens (the outer
+    // write announces what its inner writes change).
     template <class T>
-    StoreResult<T> write(const std::function<StoreResult<T>(SqliteConnection&)>& body);
+    StoreResult<T> write(StoreEvents::Changes changes, const std::function<StoreResult<T>(SqliteConnection&)>& body);
 
 private:
     StoreResult<qint64> addRecord(SqliteConnection& db, const RecordObject& object);
@@ -90,10 +99,14 @@ private:
 };
 
 template <class T>
-StoreResult<T> UIUpdateStorage::write(const std::function<StoreResult<T>(SqliteConnection&)>& body)
+StoreResult<T> UIUpdateStorage::write(StoreEvents::Changes changes,
+                                      const std::function<StoreResult<T>(SqliteConnection&)>& body)
 {
     std::optional<StoreResult<T>> result;
+    bool outermost = false;
     dispatchBlock([&] {
+        auto opened = connection();
+        outermost = opened && !opened.value()->inTransaction();
         const StoreStatus done = performWrite([&](SqliteConnection& db) -> StoreStatus {
             result.emplace(body(db));
             return result->ok() ? StoreStatus{} : StoreStatus(result->error());
@@ -101,5 +114,7 @@ StoreResult<T> UIUpdateStorage::write(const std::function<StoreResult<T>(SqliteC
         if (!done && (!result || result->ok()))
             result.emplace(done.error()); // the store could not be opened or the commit failed
     });
+    if (outermost && result->ok())
+        StoreEvents::shared().announce(changes);
     return std::move(*result);
 }

@@ -1,7 +1,6 @@
 #include "sync/engine/PlaceIconRequests.h"
 
-#include "foundation/NotificationNames.h"
-#include "platform/NotificationCenter.h"
+#include "store/common/StoreEvents.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/protocol/PlaceIconDataProvider.h"
@@ -62,7 +61,7 @@ void PlaceIconRequests::didFinishDataProviding(DataProvider* provider)
         manager_.rollback(); // the place asks again next time
     requests_->erase(found); // a provider may be released while it reports its end
     if (requests_->empty())
-        NotificationCenter::defaultCenter().postOnMainThread(NotificationNames::syncFinished);
+        StoreEvents::shared().announce(StoreEvents::places);
 }
 
 void PlaceIconRequests::stopPlaceIconsRequests()

@@ -1,8 +1,8 @@
 #pragma once
 // Downloads the icons of places that name a server icon but hold no image yet, for the
 // engine's store manager: one request per such place, each completing on the engine's queue,
-// where the image (or, after a failure or an empty reply, no image) is stored. Screens hear
-// LWNotificationSyncFinished once, after the last request of a batch has been handled.
+// where the image (or, after a failure or an empty reply, no image) is stored. Screens are told
+// the places changed (StoreEvents) once, after the last request of a batch has been handled.
 #include "sync/protocol/DataProviderDelegate.h"
 
 #include "store/sqlite/StoreError.h"

@@ -13,7 +13,6 @@
 #include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
-#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
 #include "foundation/WaitIndicatorAlert.h"
@@ -22,6 +21,7 @@
 #include "platform/MainQueue.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
+#include "store/common/StoreEvents.h"
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
@@ -61,7 +61,7 @@ void SyncRun::start(bool manual, qint32 startState, std::shared_ptr<SyncBaseDele
     if (!checkNetworkPresence())
         return;
     runFlag_.setManualSynchronization(manual);
-    postToScreens(NotificationNames::startSync);
+    StoreEvents::shared().announceStartSync();
     indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Connection"));
     setDelegate(std::move(delegate));
     dbqueue_->async([this, manual, startState] {
@@ -588,8 +588,9 @@ void SyncRun::finishSynchronization(bool success)
             qCWarning(lwSync) << "change log not returned to pending:" << returned.error().message;
     }
     storeRunOutcome(success);
+    // What came in or went out may touch any list (a sent object takes the service's id).
     if (state_.flagDataIsLoaded || state_.flagDataIsSent)
-        postToScreens(NotificationNames::syncFinished);
+        StoreEvents::shared().announce(StoreEvents::everything);
     callDelegate(success);
     MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
     setProgress(15);
@@ -597,7 +598,7 @@ void SyncRun::finishSynchronization(bool success)
     providersPool_.clearSequence();
     receivePool_.clearSequence();
     engine_.signSyncOff();
-    postToScreens(NotificationNames::lastSync);
+    StoreEvents::shared().announceLastSync();
     if (auto icons = placeIcons_->checkPlacesForIconsPresenceInQueue(dbqueue_); !icons)
         qCWarning(lwSync) << "icons not checked:" << icons.error().message;
 }

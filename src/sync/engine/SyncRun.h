@@ -100,8 +100,6 @@ private:
     void indicateSyncTitleMessage(const QString& title, const QString& message);
     void indicateSyncMessage(const QString& message);
     void callDelegate(bool success);
-    // Screens observe the engine's notifications on the main thread, whichever thread posts.
-    static void postToScreens(const QString& name);
     std::shared_ptr<SyncBaseDelegate> delegate() const;
     void setDelegate(std::shared_ptr<SyncBaseDelegate> delegate);
     void startRequest(const std::function<void(SOAPRequestDataProvider&)>& request);

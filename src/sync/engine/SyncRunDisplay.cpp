@@ -1,6 +1,6 @@
 // The run's making and what it shows and tells: its parts made and dropped on the engine's queue,
 // the network check before a run, the progress bar, the status texts (through the translation
-// tables; in the wait alert while logging in), the notifications to the screens and the delegate.
+// tables; in the wait alert while logging in), and the delegate.
 #include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
@@ -8,7 +8,6 @@
 #include "foundation/WaitIndicatorAlert.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/engine/PlaceIconRequests.h"
@@ -145,15 +144,6 @@ void SyncRun::callDelegate(bool success)
         reportedError_ = failure;
         target->syncBaseDidExecute(engine_, success);
     });
-}
-
-void SyncRun::postToScreens(const QString& name)
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (MainQueue::isCurrent())
-        center.post(name);
-    else
-        center.postOnMainThread(name);
 }
 
 void SyncRun::startRequest(const std::function<void(SOAPRequestDataProvider&)>& request)

@@ -1,9 +1,8 @@
 #include "sync/intake/EngineEntries.h"
 
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "platform/DispatchQueue.h"
-#include "platform/NotificationCenter.h"
+#include "store/common/StoreEvents.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/SmsHistoryItems.h"
 #include "sync/protocol/SyncLog.h"
@@ -28,6 +27,6 @@ void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage&
         return;
     dbqueue.async([&dbManager, import = std::move(import), dataSource = std::move(dataSource)] {
         if (import(dbManager, dataSource))
-            NotificationCenter::defaultCenter().postOnMainThread(NotificationNames::syncFinished);
+            StoreEvents::shared().announce(StoreEvents::records | StoreEvents::balances);
     });
 }

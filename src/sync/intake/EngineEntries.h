@@ -27,8 +27,8 @@ public:
     static void addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager, const QString& code,
                           std::function<void()> startRun);
 
-    // Runs `import` on the engine's queue; when every payment became a record,
-    // LWNotificationSyncFinished is posted on the main queue. (Committed records are visible to
+    // Runs `import` on the engine's queue; when every payment became a record, the screens are
+    // told the records and balances changed (StoreEvents). (Committed records are visible to
     // every connection at its next read, so no store context has to be refreshed.)
     static void loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager, WidgetPaymentImport import,
                                      std::shared_ptr<const FastOperationsDataSource> dataSource);

@@ -1,14 +1,13 @@
 #include "sync/intake/PasteboardSmsQueue.h"
 
 #include "foundation/GlobalState.h"
-#include "foundation/NotificationNames.h"
 #include "foundation/UserStateDictionary.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
-#include "platform/NotificationCenter.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/core/SmsText.h"
+#include "store/common/StoreEvents.h"
 #include "store/engine/CoreDataManage.h"
 #include "sync/protocol/SyncLog.h"
 
@@ -52,7 +51,7 @@ void PasteboardSmsQueue::queue(DispatchQueue& dbqueue, CoreDataManage& dbManager
             return;
         }
         // The SMS history on screen lists the new item at once, as after any other write.
-        NotificationCenter::defaultCenter().postOnMainThread(NotificationNames::syncFinished);
+        StoreEvents::shared().announce(StoreEvents::smsItems);
     });
 }
 

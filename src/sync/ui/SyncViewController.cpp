@@ -1,15 +1,14 @@
 #include "sync/ui/SyncViewController.h"
 
 #include "foundation/AlertHelper.h"
-#include "foundation/NotificationNames.h"
 #include "foundation/DateFormatRU.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
 #include "foundation/settings/AppSettingsScanner.h"
+#include "store/common/StoreEvents.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncScreenBridge.h"
 
@@ -43,10 +42,7 @@ SyncViewController::SyncViewController(SyncBase& engine, QWidget* parent)
     buildView();
 }
 
-SyncViewController::~SyncViewController()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+SyncViewController::~SyncViewController() = default;
 
 std::shared_ptr<SyncStatusDisplay> SyncViewController::statusDisplay() const
 {
@@ -101,16 +97,12 @@ void SyncViewController::viewDidLoad()
     syncErrorButton_->setText(Localized(QStringLiteral("UploadDataFromServer")));
     lastSinc_->setAlignment(isPad() ? Qt::AlignLeft : Qt::AlignHCenter);
 
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(
-        this, NotificationNames::startSync, [this](const Notification&) { displaySyncIsProceeding(true); }, this);
-    center.addObserver(
-        this, NotificationNames::lastSync,
-        [this](const Notification&) {
-            displaySyncIsProceeding(false);
-            flashSyncResult();
-        },
-        this);
+    StoreEvents& events = StoreEvents::shared();
+    connect(&events, &StoreEvents::startSync, this, [this] { displaySyncIsProceeding(true); });
+    connect(&events, &StoreEvents::lastSync, this, [this] {
+        displaySyncIsProceeding(false);
+        flashSyncResult();
+    });
 }
 
 void SyncViewController::viewWillAppear()

@@ -3,8 +3,8 @@
 // the data were last updated, what the last run changed or why it failed, and, when the local
 // balances differ from the server's, a notice with a button that reloads everything from the
 // server. Its button starts a manual run. The screen runs nothing itself: it asks the engine,
-// follows LWNotificationStartSync and LWNotificationLastSync, and reads the engine's per-user
-// state ("date", "errorText", "CommonChanges"). During a run the engine writes its messages and
+// follows the run's start and end (StoreEvents::startSync, lastSync), and reads the engine's
+// per-user state ("date", "errorText", "CommonChanges"). During a run the engine writes its messages and
 // progress here through statusDisplay().
 //
 // One layout serves the phone (a bordered column) and the tablet (the lower part of the balance

@@ -8,6 +8,7 @@
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/SearchTableView.h"
 #include "platform/ui/TableView.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
@@ -21,8 +22,8 @@ SelectCategoryViewController::SelectCategoryViewController(SelectCategoryDelegat
     , parentController_(parentController)
     , closedCategories_(defaults)
     , view_(new SearchTableView(this))
-    , observer_(this, [this] { refreshAfterSync(); })
 {
+    connect(&StoreEvents::shared(), &StoreEvents::placesChanged, this, &SelectCategoryViewController::refreshAfterSync);
     setTitle(Localized(QStringLiteral("Выбор категории")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,7 +9,6 @@
 // picker takes its place.
 #include "entry/kit/CategoryTree.h"
 #include "entry/kit/ClosedCategories.h"
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 
@@ -56,5 +55,4 @@ private:
     std::vector<MyObject> searchResults_;
     bool isSearching_ = false;
     SearchTableView* view_;
-    SyncFinishedObserver observer_;
 };

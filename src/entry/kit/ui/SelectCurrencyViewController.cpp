@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QAction>
@@ -22,8 +23,8 @@ SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDeleg
     , editButton_(new QAction(this))
     , addButton_(new QAction(Localized(QStringLiteral("Добавить")), this))
     , currencyTableView_(new TableView(this))
-    , observer_(this, [this] { refreshAfterSync(); })
 {
+    connect(&StoreEvents::shared(), &StoreEvents::placesChanged, this, &SelectCurrencyViewController::refreshAfterSync);
     setTitle(Localized(QStringLiteral("Выбор валюты")));
     editButton_->setObjectName(QStringLiteral("editButton"));
     addButton_->setObjectName(QStringLiteral("addButton"));

@@ -6,7 +6,6 @@
 // re-reads after every change and every synchronisation.
 #include "entry/kit/CurrencyEditor.h"
 #include "entry/kit/ui/EditCurrencyDelegate.h"
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 
@@ -52,5 +51,4 @@ private:
     QAction* addButton_;
     QList<QAction*> cancelBarButtons_;
     TableView* currencyTableView_;
-    SyncFinishedObserver observer_;
 };

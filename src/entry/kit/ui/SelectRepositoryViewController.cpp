@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
+#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataManage.h"
 
 #include <QVBoxLayout>
@@ -23,8 +24,9 @@ SelectRepositoryViewController::SelectRepositoryViewController(SetRepositoryDele
     , nomButtonRepository_(nomButtonRepository)
     , places_(places)
     , table_(new TableView(this))
-    , observer_(this, [this] { refreshAfterSync(); })
 {
+    connect(&StoreEvents::shared(), &StoreEvents::placesChanged, this,
+            &SelectRepositoryViewController::refreshAfterSync);
     setTitle(Localized(QStringLiteral("Выбор места хранения денег")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,6 @@
 // each group in its own order; debt places in grey, each with its icon). A tap hands the place
 // back through the callback the picker's number names and closes the picker. The list re-reads
 // after every synchronisation or other screen's write.
-#include "entry/kit/ui/SyncFinishedObserver.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "store/entities/MyObject.h"
@@ -35,5 +34,4 @@ private:
     UICoreDataManage& places_;
     std::vector<MyObject> arrayRepositories_;
     TableView* table_;
-    SyncFinishedObserver observer_;
 };
