@@ -5,8 +5,10 @@
 #include "platform/ui/TableView.h"
 
 #include <QAbstractItemModelTester>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,38 @@ TEST_F(Table, DeleteReachesTheDelegateOnlyForRowsItLetsEdit)
     EXPECT_FALSE(table.deleteRowAt(table.rectForRow({1, 0}).center()));
     EXPECT_FALSE(table.deleteRowAt(table.visualRect(table.tableModel()->index(0, 0)).center())) << "a header";
     EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}, {0, 0}}));
+}
+
+// The context menu comes up without a loop of its own; its delete reaches the delegate for the
+// row it was opened on, and for no row once that row was reloaded away.
+TEST_F(Table, TheContextMenuDeletesTheRowItWasOpenedOn)
+{
+    const auto openMenu = [&](const IndexPath& at) -> QMenu* {
+        const QPoint position = table.rectForRow(at).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position, table.viewport()->mapToGlobal(position));
+        QCoreApplication::sendEvent(table.viewport(), &event);
+        for (QMenu* menu : table.findChildren<QMenu*>()) {
+            if (menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    };
+    const auto choose = [](QMenu* menu) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    EXPECT_EQ(openMenu({1, 0}), nullptr) << "the delegate lets no row of the second section go";
+    QMenu* menu = openMenu({0, 1});
+    ASSERT_NE(menu, nullptr);
+    choose(menu);
+    EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}}));
+
+    menu = openMenu({0, 0});
+    ASSERT_NE(menu, nullptr);
+    screen.sections = {{"Other", {"X"}}};
+    table.reloadData();
+    choose(menu);
+    EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}})) << "the row it was opened on is gone";
 }
 
 TEST_F(Table, ADraggedRowIsDroppedWhereTheDelegateLetsItLand)

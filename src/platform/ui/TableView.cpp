@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -40,6 +41,15 @@ void TableView::setDelegate(TableDelegate* delegate)
     delegate_ = delegate;
     painter_->setTableDelegate(delegate);
     scheduleDelayedItemsLayout();
+}
+
+void TableView::fillScreen(QWidget* screen, TableDataSource* dataSource, TableDelegate* delegate)
+{
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    setDataSource(dataSource);
+    setDelegate(delegate);
 }
 
 void TableView::reloadData()
@@ -197,8 +207,14 @@ void TableView::contextMenuEvent(QContextMenuEvent* event)
     const QPoint position = event->pos();
     if (!deletableRow(indexAt(position)))
         return;
-    QMenu menu(this);
-    QAction* remove = menu.addAction(Localized(QStringLiteral("Удалить")));
-    if (menu.exec(event->globalPos()) == remove)
-        deleteRowAt(position);
+    // The menu shows without a loop of its own; its choice comes back through the action. A
+    // row reloaded away meanwhile is not there to delete any more.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPersistentModelIndex row = indexAt(position);
+    connect(menu->addAction(Localized(QStringLiteral("Удалить"))), &QAction::triggered, this, [this, row] {
+        if (const auto deletable = deletableRow(row))
+            delegate_->commitDeleteRowAt(*deletable);
+    });
+    menu->popup(event->globalPos());
 }

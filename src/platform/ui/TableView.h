@@ -2,8 +2,8 @@
 // A list of sections and rows in the manner of the screens' tables: the owning screen answers
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
 // whenever its data change. Return on the current row taps it. A row the delegate lets edit is
-// deleted from its context menu or with the Delete key; the delegate is asked again at that
-// moment. A press on a row's group button toggles the group instead of selecting the row. A row
+// deleted from its context menu (shown without a loop of its own) or with the Delete key; the
+// delegate is asked again at that moment. A press on a row's group button toggles the group instead of selecting the row. A row
 // the delegate lets move is dragged with the mouse (pressed, moved beyond the drag distance,
 // released over another row) and the delegate is told where it was dropped; such a drag is no
 // tap, and a reload ends it undropped.
@@ -24,6 +24,9 @@ public:
     // Neither is owned; both must outlive the table or be replaced first.
     void setDataSource(TableDataSource* dataSource);
     void setDelegate(TableDelegate* delegate);
+    // Makes the table the whole of `screen`, edge to edge, answered by `dataSource` and
+    // `delegate` (for a screen that is one list).
+    void fillScreen(QWidget* screen, TableDataSource* dataSource, TableDelegate* delegate);
     void reloadData();
 
     TableModel* tableModel() const { return model_; }

@@ -3,8 +3,6 @@
 #include "platform/Localization.h"
 #include "platform/ui/TableView.h"
 
-#include <QVBoxLayout>
-
 BalanceOptionsViewController::BalanceOptionsViewController(const QString& identString, std::vector<Currency> currencies,
                                                            QWidget* parent)
     : ViewController(parent)
@@ -12,11 +10,7 @@ BalanceOptionsViewController::BalanceOptionsViewController(const QString& identS
     , tableView_(new TableView(this))
 {
     setTitle(Localized(QStringLiteral("ОстаткиОпции")));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tableView_);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
+    tableView_->fillScreen(this, this, this);
 }
 
 int BalanceOptionsViewController::numberOfRowsInSection(int) const

@@ -3,19 +3,13 @@
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
 
-#include <QVBoxLayout>
-
 CheckListViewController::CheckListViewController(const QStringList& rows, int selectedRow, QWidget* parent)
     : ViewController(parent)
     , rows_(rows)
     , selectedRow_(selectedRow)
     , table_(new TableView(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_);
-    table_->setDataSource(this);
-    table_->setDelegate(this);
+    table_->fillScreen(this, this, this);
     table_->reloadData();
 }
 

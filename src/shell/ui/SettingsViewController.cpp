@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSysInfo>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -64,11 +63,7 @@ SettingsViewController::SettingsViewController(Stores stores, Hooks hooks, QWidg
 {
     setTitle(Localized(QStringLiteral("Настройки")));
     table_->setObjectName(QStringLiteral("settingsTable"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_);
-    table_->setDataSource(this);
-    table_->setDelegate(this);
+    table_->fillScreen(this, this, this);
     NotificationCenter::defaultCenter().addObserver(
         this, PassCode::closeNotificationName, [this](const Notification&) { unassignedPassCode(); }, this);
 }

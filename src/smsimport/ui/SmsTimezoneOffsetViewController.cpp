@@ -4,8 +4,6 @@
 #include "platform/ui/TableView.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 
-#include <QVBoxLayout>
-
 namespace {
 
 constexpr int widest = 12;
@@ -17,11 +15,7 @@ SmsTimezoneOffsetViewController::SmsTimezoneOffsetViewController(std::function<v
     , table_(new TableView(this))
     , chosen_(std::move(chosen))
 {
-    table_->setDataSource(this);
-    table_->setDelegate(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_);
+    table_->fillScreen(this, this, this);
     table_->reloadData();
 }
 

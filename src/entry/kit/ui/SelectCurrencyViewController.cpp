@@ -10,7 +10,6 @@
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QAction>
-#include <QVBoxLayout>
 
 SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDelegate* parent,
                                                            UICoreDataStorage& storage,
@@ -28,11 +27,7 @@ SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDeleg
     setTitle(Localized(QStringLiteral("Выбор валюты")));
     editButton_->setObjectName(QStringLiteral("editButton"));
     addButton_->setObjectName(QStringLiteral("addButton"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(currencyTableView_);
-    currencyTableView_->setDataSource(this);
-    currencyTableView_->setDelegate(this);
+    currencyTableView_->fillScreen(this, this, this);
     connect(editButton_, &QAction::triggered, this, [this] { setEditing(!editing_); });
     connect(addButton_, &QAction::triggered, this, &SelectCurrencyViewController::pressAdd);
     setEditing(false);

@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 const QColor dutyColor(84, 84, 84);
@@ -23,11 +22,7 @@ SelectRepositoryForLendViewController::SelectRepositoryForLendViewController(Sel
     , table_(new TableView(this))
 {
     setTitle(Localized(QStringLiteral("Select lend")));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_);
-    table_->setDataSource(this);
-    table_->setDelegate(this);
+    table_->fillScreen(this, this, this);
     table_->reloadData();
 }
 

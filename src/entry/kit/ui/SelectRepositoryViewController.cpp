@@ -9,8 +9,6 @@
 #include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataManage.h"
 
-#include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -28,11 +26,7 @@ SelectRepositoryViewController::SelectRepositoryViewController(SetRepositoryDele
     connect(&StoreEvents::shared(), &StoreEvents::placesChanged, this,
             &SelectRepositoryViewController::refreshAfterSync);
     setTitle(Localized(QStringLiteral("Выбор места хранения денег")));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(table_);
-    table_->setDataSource(this);
-    table_->setDelegate(this);
+    table_->fillScreen(this, this, this);
     loadRepositories();
 }
 
