@@ -38,13 +38,13 @@ void BaseHistoryDS::setDateAndOperationTypes(const std::optional<QDateTime>& dat
             parent_->historyLoaded();
         return;
     }
-    startLoad();
+    startLoad(changed ? Rows::cleared : Rows::kept);
 }
 
 void BaseHistoryDS::updateData()
 {
     if (!isLoading_)
-        startLoad();
+        startLoad(Rows::kept);
 }
 
 void BaseHistoryDS::moveTo(const QDateTime& date)
@@ -52,13 +52,14 @@ void BaseHistoryDS::moveTo(const QDateTime& date)
     if (isLoading_)
         return;
     selectedDate_ = date;
-    startLoad();
+    startLoad(Rows::cleared);
 }
 
-void BaseHistoryDS::startLoad()
+void BaseHistoryDS::startLoad(Rows rows)
 {
     isLoading_ = true;
-    historyArray_.reset();
+    if (rows == Rows::cleared)
+        historyArray_.reset();
     if (parent_)
         parent_->activityIndicator(true);
     // The section covers the queuing only: a load never holds it while it reads.

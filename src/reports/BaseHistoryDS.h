@@ -38,7 +38,7 @@ public:
     // Takes a new date and/or types (none: keep) and loads when either changed or the data
     // changed meanwhile; otherwise the rows it has stand and the load ends at once.
     void setDateAndOperationTypes(const std::optional<QDateTime>& date, const std::optional<Types>& types);
-    // Loads again with the same date and types.
+    // Loads again with the same date and types; the rows it has stand until the new ones come.
     void updateData();
     void setPrevDate() { makeDateWithShift(-1); }
     void setNextDate() { makeDateWithShift(1); }
@@ -48,7 +48,8 @@ public:
 
     const QDateTime& selectedDate() const { return selectedDate_; }
     const Types& operationTypes() const { return operationTypes_; }
-    // The rows of the last load; null while one is pending or before the first.
+    // The rows of the last load; null while one for another date or types is pending, and
+    // before the first.
     const HistoryContent* historyArray() const { return historyArray_ ? &*historyArray_ : nullptr; }
     HistoryContent* historyArray() { return historyArray_ ? &*historyArray_ : nullptr; }
     bool isLoading() const { return isLoading_; }
@@ -65,7 +66,9 @@ protected:
     virtual HistoryLoad::Body loader() const = 0;
 
 private:
-    void startLoad();
+    // A load for the same date and types keeps the rows shown until it ends.
+    enum class Rows { kept, cleared };
+    void startLoad(Rows rows);
     void historyLoaded(HistoryContent content);
 
     HistoryParent* parent_;

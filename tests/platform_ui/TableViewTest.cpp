@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@ public:
     std::vector<IndexPath> deleted;
     std::vector<std::pair<IndexPath, IndexPath>> moved;
     bool customFirstCell = false;
+    bool named = false; // each row named by its text
     bool colouredFirstCell = false; // a cell of controls: a label in red
 
     int numberOfSections() const override { return static_cast<int>(sections.size()); }
@@ -42,6 +45,7 @@ public:
         cell.selectable = !cell.text.startsWith('-');
         return cell;
     }
+    QString rowIdAt(const IndexPath& at) const override { return named ? sections[at.section].rows[at.row] : QString(); }
     QWidget* cellWidgetForRowAt(const IndexPath& at) override
     {
         if (at != IndexPath{0, 0})
@@ -153,6 +157,56 @@ TEST_F(Table, DeleteReachesTheDelegateOnlyForRowsItLetsEdit)
     EXPECT_FALSE(table.deleteRowAt(table.rectForRow({1, 0}).center()));
     EXPECT_FALSE(table.deleteRowAt(table.visualRect(table.tableModel()->index(0, 0)).center())) << "a header";
     EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}, {0, 0}}));
+}
+
+// Rows named by the data source survive a reload: one that changed nothing keeps the selection
+// and the scroll position, and rows added, taken away or moved reach the view as row signals.
+TEST_F(Table, NamedRowsKeepSelectionAndScrollOverAReload)
+{
+    QStringList rows;
+    for (int i = 0; i < 100; ++i)
+        rows << QStringLiteral("Row %1").arg(i);
+    screen.sections = {{"Named", rows}};
+    screen.named = true;
+    table.reloadData();
+    TableModel* model = table.tableModel();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    table.scrollTo(model->indexForRow({0, 40}), QAbstractItemView::PositionAtTop);
+    tap({0, 50});
+    ASSERT_EQ(table.currentIndex(), model->indexForRow({0, 50}));
+    const int scrolled = table.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    table.reloadData();
+    EXPECT_EQ(table.currentIndex(), model->indexForRow({0, 50}));
+    EXPECT_TRUE(table.selectionModel()->isSelected(model->indexForRow({0, 50})));
+    EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(resets.count() + inserted.count() + removed.count() + changed.count(), 0);
+
+    screen.sections[0].rows.insert(0, "New");
+    screen.sections[0].rows[10] = "Row 9 renamed";
+    screen.sections[0].rows.removeAt(99);
+    table.reloadData();
+    EXPECT_EQ(table.currentIndex().data().toString(), "Row 50") << "the selection follows its row";
+    EXPECT_EQ(model->indexForRow({0, 0}).data().toString(), "New");
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 100);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 2); // "New" and the renamed row, which is another one by its name
+    EXPECT_EQ(removed.count(), 2);
+
+    QSignalSpy moved(model, &QAbstractItemModel::rowsMoved);
+    screen.sections[0].rows.move(51, 1); // "Row 50", the selected one, to the top but one
+    screen.sections[0].rows.swapItemsAt(2, 3);
+    table.reloadData();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(moved.count(), 2);
+    EXPECT_EQ(table.currentIndex(), model->indexForRow({0, 1}));
+    EXPECT_EQ(table.currentIndex().data().toString(), "Row 50");
+    for (int row = 0; row < 100; ++row)
+        EXPECT_EQ(model->indexForRow({0, row}).data().toString(), screen.sections[0].rows[row]) << row;
 }
 
 // The context menu comes up without a loop of its own; its delete reaches the delegate for the

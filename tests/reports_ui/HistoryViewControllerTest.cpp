@@ -2,7 +2,8 @@
 // beside the operation screen as the application composes them: it browses the year, a month, a
 // week and a day of the family by its own rows, with sums that are the ones the records make;
 // filters by operation type; opens an operation on the operation screen, where it is edited; and
-// deletes operations from the day, refused while the edit lock is held.
+// deletes operations from the day, refused while the edit lock is held. A synchronisation that
+// changed nothing it shows leaves its selection and scroll alone.
 #include "reports/ui/HistoryViewController.h"
 
 #include "DemoFamilyFixture.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -309,6 +311,30 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
 
 // A load that cannot read the store says so in every period, instead of an empty day ("список
 // пуст") or sums of 0.00 that read as a period without operations.
+TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelectionAndTheScroll)
+{
+    screens->tabs.resize(375, 300); // the year's months do not fit
+    loaded();
+    period(3);
+    TableView* table = history->tableView();
+    table->setFocus();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(table, Qt::Key_Down);
+    const QString chosen = table->currentIndex().data().toString();
+    ASSERT_FALSE(chosen.isEmpty());
+    const int scrolled = table->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // What a run that changed data tells: the history reads its year again and finds it as it was.
+    StoreEvents::shared().announce(StoreEvents::everything);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(history->selectedStrategy()->isLoading());
+    loaded();
+    EXPECT_EQ(table->currentIndex().data().toString(), chosen);
+    EXPECT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
+    EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
+}
+
 TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
 {
     ScratchDir broken;

@@ -148,8 +148,8 @@ TEST_F(PhoneTabsTest, EachLoginMakesTheBalanceAndHistoryTabsOverForTheUserNowLog
     EXPECT_EQ(historyDate(app)->text(), Localized("Сегодня")) << "his history starts at today, not at her day";
 }
 
-// Each screen's lists reload as their models are reset; a save tells the store's events which
-// kinds changed, and only the screens that show one of them read again.
+// A save tells the store's events which kinds changed, and only the screens that show one of
+// them read again (each reload of a list is counted by its model).
 TEST_F(PhoneTabsTest, ASaveOnTheOperationScreenReloadsTheDayListsAndTheBalancesAndNothingElse)
 {
     ShellDevice app;
@@ -166,11 +166,11 @@ TEST_F(PhoneTabsTest, ASaveOnTheOperationScreenReloadsTheDayListsAndTheBalancesA
     tapTab(tabs, 0);
     spinEventLoop(50);
 
-    // The resets of every list of a screen (the shopping screen's lists with the list it opened).
+    // The reloads of every list of a screen (the shopping screen's lists with the list it opened).
     const auto resetsOf = [](const QList<TableView*>& tables) {
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (TableView* table : tables)
-            spies.push_back(std::make_unique<QSignalSpy>(table->model(), &QAbstractItemModel::modelReset));
+            spies.push_back(std::make_unique<QSignalSpy>(table->tableModel(), &TableModel::reloaded));
         return spies;
     };
     const auto count = [](const std::vector<std::unique_ptr<QSignalSpy>>& spies) {

@@ -36,6 +36,13 @@ TableCell FinanceHistorySource::cellForRowAt(const IndexPath& indexPath) const
     return cell;
 }
 
+QString FinanceHistorySource::rowIdAt(const IndexPath& indexPath) const
+{
+    const auto& records = strategy_->financeArray();
+    return indexPath.row < int(records.size()) ? QString::number(records[std::size_t(indexPath.row)].pk)
+                                               : QStringLiteral("total");
+}
+
 TableCell FinanceHistorySource::recordCell(int row) const
 {
     const Record& record = strategy_->financeArray()[std::size_t(row)];

@@ -18,6 +18,8 @@ public:
 
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    // A record by its key, the last row as the total.
+    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
     bool canEditRowAt(const IndexPath& indexPath) const override;
     void commitDeleteRowAt(const IndexPath& indexPath) override;

@@ -21,6 +21,11 @@ TableCell PairHistorySource::cellForRowAt(const IndexPath& indexPath) const
     return cell;
 }
 
+QString PairHistorySource::rowIdAt(const IndexPath& indexPath) const
+{
+    return QString::number(strategy_->pairs()[std::size_t(indexPath.row)].links.pk);
+}
+
 void PairHistorySource::didSelectRowAt(const IndexPath& indexPath)
 {
     strategy_->selectHistoryRow(indexPath.row);

@@ -17,6 +17,8 @@ public:
 
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    // A pair by the key of its link.
+    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
     bool canEditRowAt(const IndexPath& indexPath) const override;
     void commitDeleteRowAt(const IndexPath& indexPath) override;

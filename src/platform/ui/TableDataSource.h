@@ -43,6 +43,11 @@ public:
     virtual QString titleForHeaderInSection(int /*section*/) const { return {}; }
     // A cell of the screen's own making, shown over the standard one; the table takes ownership.
     virtual QWidget* cellWidgetForRowAt(const IndexPath& /*indexPath*/) { return nullptr; }
+    // What names the row across reloads (a record's key, say). When every row has one, a reload
+    // keeps the rows whose id stays (moving and repainting those that changed), removes and
+    // inserts the others, and so keeps the selection and the scroll position; without one (empty, the
+    // default), a reload shows the whole list afresh.
+    virtual QString rowIdAt(const IndexPath& /*indexPath*/) const { return {}; }
 };
 
 class TableDelegate {

@@ -1,10 +1,16 @@
 #pragma once
 // The item model behind a table view: sections are the top-level items (their text is the
-// header title), rows are their children. Everything is asked of the data source each time,
-// so the model holds no copy that could go stale; `reload` tells the views to ask again.
+// header title), rows are their children. `reload` tells the views what changed. A data source
+// that names its rows (TableDataSource::rowIdAt) gets row signals: the model keeps what it
+// showed and, on a reload, removes the rows that are gone, moves those that changed places,
+// inserts the new ones and repaints those whose cell changed, so selection and scroll stay. Any other list is asked afresh each
+// time and reset by a reload.
 #include "platform/ui/TableDataSource.h"
 
 #include <QAbstractItemModel>
+
+#include <optional>
+#include <vector>
 
 class TableModel final : public QAbstractItemModel {
     Q_OBJECT
@@ -35,8 +41,29 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // After every reload, whether it reset the model or changed it row by row.
+    void reloaded();
+
 private:
+    struct Row {
+        QString id;
+        TableCell cell;
+    };
+    struct Section {
+        QString title;
+        std::vector<Row> rows;
+    };
+
+    // The rows as the data source gives them now; nothing when a row has no id.
+    std::optional<std::vector<Section>> namedRows() const;
+    // Whether the kept rows become `fresh` by row signals: the same sections and unique ids.
+    bool canApply(const std::vector<Section>& fresh) const;
+    void applySection(int section, Section& fresh);
+    TableCell cellAt(const IndexPath& indexPath) const;
     QVariant cellData(const IndexPath& indexPath, int role) const;
 
     TableDataSource* dataSource_ = nullptr;
+    // What the model shows of a source that names its rows; none for any other.
+    std::optional<std::vector<Section>> kept_;
 };

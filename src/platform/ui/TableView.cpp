@@ -28,7 +28,7 @@ TableView::TableView(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeView::clicked, this, &TableView::rowClicked);
-    connect(model_, &QAbstractItemModel::modelReset, this, &TableView::layOutSections);
+    connect(model_, &TableModel::reloaded, this, &TableView::layOutSections);
 }
 
 void TableView::setDataSource(TableDataSource* dataSource)

@@ -229,6 +229,15 @@ TableCell BalanceRootViewController::cellForRowAt(const IndexPath& indexPath) co
     return cell;
 }
 
+QString BalanceRootViewController::rowIdAt(const IndexPath& indexPath) const
+{
+    // A place's (or the total's) line by the place and the line; the loading row by itself.
+    const auto slot = BalanceListLayout::slotAt(arrayBalances_, indexPath.row);
+    if (!slot)
+        return QStringLiteral("loading");
+    return arrayBalances_[size_t(slot->listRow)].key() + QLatin1Char('/') + QString::number(slot->line);
+}
+
 void BalanceRootViewController::didSelectRowAt(const IndexPath& indexPath)
 {
     cellButtonClick(indexPath.row);

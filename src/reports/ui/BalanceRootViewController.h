@@ -64,6 +64,7 @@ public:
 
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
     int heightForRowAt(const IndexPath& indexPath) const override;
 

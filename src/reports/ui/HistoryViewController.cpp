@@ -303,6 +303,21 @@ TableCell HistoryViewController::cellForRowAt(const IndexPath& indexPath) const
     return total;
 }
 
+QString HistoryViewController::rowIdAt(const IndexPath& indexPath) const
+{
+    // An operation by its record, a sub-period by its start, the rest by what it is.
+    const HistoryContent* content = selectedStrategy_->historyArray();
+    if (!content)
+        return QStringLiteral("waiting");
+    if (content->failed)
+        return QStringLiteral("failed");
+    const auto row = std::size_t(indexPath.row);
+    if (rangeStrategy())
+        return row < content->ranges.size() ? content->ranges[row].range.start.toString(Qt::ISODate)
+                                            : QStringLiteral("total");
+    return row < content->rows.size() ? QString::number(content->rows[row].recordPk) : QStringLiteral("total");
+}
+
 void HistoryViewController::didSelectRowAt(const IndexPath& indexPath)
 {
     const HistoryContent* content = selectedStrategy_ ? selectedStrategy_->historyArray() : nullptr;

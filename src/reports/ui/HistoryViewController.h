@@ -85,6 +85,7 @@ public:
     // TableDataSource, TableDelegate
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
     int heightForRowAt(const IndexPath& indexPath) const override;
     bool canEditRowAt(const IndexPath& indexPath) const override;

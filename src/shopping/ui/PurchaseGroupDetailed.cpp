@@ -124,6 +124,13 @@ QString PurchaseGroupDetailed::currencyNameOf(const Purchase& purchase) const
     return {};
 }
 
+QString PurchaseGroupDetailed::rowIdAt(const IndexPath& indexPath) const
+{
+    // An item by its key, the single rows of the other sections by their section.
+    return isItemSection(indexPath.section) ? QString::number(itemAt(indexPath).pk)
+                                            : QStringLiteral("section %1").arg(indexPath.section);
+}
+
 TableCell PurchaseGroupDetailed::cellForRowAt(const IndexPath& indexPath) const
 {
     TableCell cell;

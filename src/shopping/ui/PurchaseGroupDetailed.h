@@ -38,6 +38,7 @@ private:
     int numberOfSections() const override { return 5; }
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    QString rowIdAt(const IndexPath& indexPath) const override;
     QString titleForHeaderInSection(int section) const override;
     QWidget* cellWidgetForRowAt(const IndexPath& indexPath) override;
     void didSelectRowAt(const IndexPath& indexPath) override;

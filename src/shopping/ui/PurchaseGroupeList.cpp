@@ -102,6 +102,11 @@ TableCell PurchaseGroupeList::cellForRowAt(const IndexPath& indexPath) const
     return cell;
 }
 
+QString PurchaseGroupeList::rowIdAt(const IndexPath& indexPath) const
+{
+    return purchaseArray_[std::size_t(indexPath.row)].value(QStringLiteral("id")).toString();
+}
+
 void PurchaseGroupeList::didSelectRowAt(const IndexPath& indexPath)
 {
     selectDetailedPurchaseListAtIndexPath(indexPath);

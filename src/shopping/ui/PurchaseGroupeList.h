@@ -36,6 +36,7 @@ protected:
 private:
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
 
     // The list to open when the overview first shows: the open one; the only one on the phone;

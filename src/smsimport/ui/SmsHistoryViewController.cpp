@@ -145,6 +145,11 @@ int SmsHistoryViewController::heightForRowAt(const IndexPath& indexPath) const
     return SmsHistoryCell::heightFor(rows_[size_t(indexPath.row)], table_->viewport()->width());
 }
 
+QString SmsHistoryViewController::rowIdAt(const IndexPath& indexPath) const
+{
+    return QString::number(entries_[std::size_t(indexPath.row)].item.pk);
+}
+
 void SmsHistoryViewController::didSelectRowAt(const IndexPath& indexPath)
 {
     const Entry entry = entries_[size_t(indexPath.row)];

@@ -70,6 +70,11 @@ TableCell SelectCurrencyViewController::cellForRowAt(const IndexPath& indexPath)
     return cell;
 }
 
+QString SelectCurrencyViewController::rowIdAt(const IndexPath& indexPath) const
+{
+    return QString::number(arrayCurrency_[std::size_t(indexPath.row)].pk);
+}
+
 void SelectCurrencyViewController::didSelectRowAt(const IndexPath& indexPath)
 {
     Currency currency = arrayCurrency_[std::size_t(indexPath.row)];

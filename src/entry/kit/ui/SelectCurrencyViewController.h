@@ -33,6 +33,7 @@ public:
 private:
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
+    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
     bool canEditRowAt(const IndexPath& indexPath) const override;
     void commitDeleteRowAt(const IndexPath& indexPath) override;

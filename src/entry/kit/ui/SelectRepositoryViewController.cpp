@@ -61,6 +61,11 @@ TableCell SelectRepositoryViewController::cellForRowAt(const IndexPath& indexPat
     return cell;
 }
 
+QString SelectRepositoryViewController::rowIdAt(const IndexPath& indexPath) const
+{
+    return QString::number(arrayRepositories_[std::size_t(indexPath.row)].pk);
+}
+
 void SelectRepositoryViewController::didSelectRowAt(const IndexPath& indexPath)
 {
     const MyObject place = arrayRepositories_[std::size_t(indexPath.row)];
