@@ -1,9 +1,9 @@
 // The SMS history screen, headless, against the stand-in service: a bank text taken from the
 // pasteboard and a receipt code go through a run and show up with what they became; the action
 // sheet opens the record, and deleting an item keeps its record. A code read by the live camera
-// takes the same road. With import off only the notice shows, on and empty only the hint. The
-// tablet's introduction sheet closes, turns into the settings, and runs nothing when its window
-// is closed.
+// takes the same road. The rows are painted. With import off only the notice shows, on and empty
+// only the hint. The tablet's introduction sheet closes, turns into the settings, and runs
+// nothing when its window is closed.
 #include "smsimport/ui/SmsHistoryViewController.h"
 
 #include "entry/kit/ui/SelectRepositoryViewController.h"
@@ -13,6 +13,7 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
@@ -20,6 +21,7 @@
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/camera/QRCodeFlow.h"
 #include "smsimport/ui/receipt/QRConfirmation.h"
+#include "smsimport/ui/SmsHistoryRowPainter.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/TappedTextView.h"
 #include "store/engine/CoreDataManage.h"
@@ -32,6 +34,7 @@
 #include "support/TableRows.h"
 #include "sync_engine/EngineHarness.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -129,10 +132,27 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
     EXPECT_FALSE(rows[1].canOpen);
     EXPECT_FALSE(screen->hint()->isVisible());
 
+    // The rows are painted, not made of widgets, each as high as its text needs; the amount in
+    // its red.
+    TableView* table = screen->tableView();
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(table->indexWidget(table->tableModel()->indexForRow({0, row})), nullptr);
+        EXPECT_EQ(table->rectForRow({0, row}).height(),
+                  SmsHistoryRowPainter::heightFor(rows[size_t(row)], table->viewport()->width()));
+    }
+    const QImage first = table->viewport()->grab(table->rectForRow({0, 0})).toImage();
+    bool red = false;
+    for (int y = 0; y < first.height() && !red; ++y) {
+        for (int x = 0; x < first.width() && !red; ++x) {
+            const QColor pixel = first.pixelColor(x, y);
+            red = pixel.red() > 150 && pixel.green() < 60 && pixel.blue() < 60;
+        }
+    }
+    EXPECT_TRUE(red);
+
     // Open: the operation screen's expense tab with the record.
     std::optional<int> openedTab;
     screen->setRecordOpener([&](int tab, const QDateTime&, qint32) { openedTab = tab; });
-    TableView* table = screen->tableView();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
     press("ИсторияОбработкиСМС_Открыть");
     EXPECT_EQ(openedTab, 0);

@@ -6,7 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
-#include "smsimport/ui/SmsHistoryCell.h"
+#include "smsimport/ui/SmsHistoryRowPainter.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/TappedTextView.h"
 #include "store/common/StoreEvents.h"
@@ -35,6 +35,9 @@ SmsHistoryViewController::SmsHistoryViewController(SmsImportStores stores, QWidg
 {
     table_->setDataSource(this);
     table_->setDelegate(this);
+    // The rows are painted, not made of widgets.
+    table_->setItemDelegate(new SmsHistoryRowPainter(
+        [this](int row) -> const SmsHistoryRow& { return rows_[size_t(row)]; }, table_));
     notice_->setFixedHeight(40);
     notice_->setFont(lightFont());
     notice_->setOnLink([this] { openSettings(); });
@@ -130,19 +133,15 @@ int SmsHistoryViewController::numberOfRowsInSection(int) const
     return int(rows_.size());
 }
 
-TableCell SmsHistoryViewController::cellForRowAt(const IndexPath&) const
+TableCell SmsHistoryViewController::cellForRowAt(const IndexPath& indexPath) const
 {
-    return {};
-}
-
-QWidget* SmsHistoryViewController::cellWidgetForRowAt(const IndexPath& indexPath)
-{
-    return new SmsHistoryCell(rows_[size_t(indexPath.row)]);
-}
-
-int SmsHistoryViewController::heightForRowAt(const IndexPath& indexPath) const
-{
-    return SmsHistoryCell::heightFor(rows_[size_t(indexPath.row)], table_->viewport()->width());
+    // What the row says, for whoever reads the list; SmsHistoryRowPainter draws it.
+    const SmsHistoryRow& row = rows_[size_t(indexPath.row)];
+    TableCell cell;
+    cell.text = row.message;
+    cell.detailText = row.summa;
+    cell.detailTextColor = row.summaColor;
+    return cell;
 }
 
 QString SmsHistoryViewController::rowIdAt(const IndexPath& indexPath) const

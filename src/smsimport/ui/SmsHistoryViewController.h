@@ -47,8 +47,6 @@ private:
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
     QString rowIdAt(const IndexPath& indexPath) const override;
-    QWidget* cellWidgetForRowAt(const IndexPath& indexPath) override;
-    int heightForRowAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
 
     void reload();

@@ -1,0 +1,76 @@
+#include "smsimport/ui/SmsHistoryRowPainter.h"
+
+#include "platform/ui/TableModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// The first line and the margins around the text.
+constexpr int chrome = 26;
+constexpr int sideMargins = 6;
+constexpr int topMargin = 2;
+const QColor messageColour(85, 85, 85);
+constexpr int messageFlags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+QFont messageFont()
+{
+    QFont font(QStringLiteral("HelveticaNeue-Light"));
+    font.setPointSize(12);
+    return font;
+}
+
+} // namespace
+
+SmsHistoryRowPainter::SmsHistoryRowPainter(RowAt rowAt, QAbstractItemView* view)
+    : QStyledItemDelegate(view)
+    , rowAt_(std::move(rowAt))
+    , view_(view)
+{
+}
+
+void SmsHistoryRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (TableModel::isHeader(index))
+        return;
+    const SmsHistoryRow& row = rowAt_(index.row());
+    // The row's background and selection as the style draws them, without the model's text.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+    const QRect area = option.rect.adjusted(sideMargins / 2, topMargin, -sideMargins / 2, -topMargin);
+    const QRect firstLine(area.left(), area.top(), area.width(), chrome - 2 * topMargin);
+    painter->save();
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::WindowText));
+    painter->drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter, row.date);
+    painter->setPen(row.summaColor.isValid() ? row.summaColor : option.palette.color(QPalette::WindowText));
+    painter->drawText(firstLine, Qt::AlignRight | Qt::AlignVCenter, row.summa);
+    painter->setFont(messageFont());
+    painter->setPen(messageColour);
+    painter->drawText(area.adjusted(0, firstLine.height(), 0, 0), messageFlags, row.message);
+    painter->restore();
+}
+
+QSize SmsHistoryRowPainter::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const
+{
+    const int width = view_->viewport()->width();
+    if (TableModel::isHeader(index))
+        return {width, 0};
+    return {width, heightFor(rowAt_(index.row()), width)};
+}
+
+int SmsHistoryRowPainter::heightFor(const SmsHistoryRow& row, int width)
+{
+    const QRect text = QFontMetrics(messageFont())
+                           .boundingRect(QRect(0, 0, std::max(width - sideMargins, 1), 100000), messageFlags,
+                                         row.message);
+    return text.height() + chrome;
+}
