@@ -18,10 +18,11 @@ StoreEvents::StoreEvents() = default;
 
 QMetaObject::Connection StoreEvents::follow(QObject* screen, Changes kinds, std::function<void()> reload)
 {
-    return connect(&shared(), &StoreEvents::syncFinished, screen, [kinds, reload = std::move(reload)](Changes changes) {
+    const auto told = [kinds, reload = std::move(reload)](Changes changes) {
         if (changes & kinds)
             reload();
-    });
+    };
+    return connect(&shared(), &StoreEvents::syncFinished, screen, told);
 }
 
 void StoreEvents::announce(Changes changes)

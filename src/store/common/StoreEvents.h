@@ -8,8 +8,8 @@
 // Changes are always delivered from the main loop, after the code that made them has returned
 // to it, and changes announced before one delivery are told together: each signal of a kind at
 // most once, then `syncFinished` with every kind. The run's and the day's signals come at once
-// when announced on the main thread (after any changes still waiting), else from the main loop
-// in the order they were announced.
+// when announced on the main thread, else from the main loop; either way after the changes
+// announced before them.
 #include <QFlags>
 #include <QObject>
 
