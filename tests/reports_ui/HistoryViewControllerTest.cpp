@@ -28,6 +28,7 @@
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -201,6 +202,7 @@ protected:
 
 TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDeletes)
 {
+    const QAbstractItemModelTester checked(history->tableView()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     // The first period shown is today's day.
     loaded();
     EXPECT_EQ(history->selectedPeriod(), 0);
@@ -314,6 +316,7 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
 TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelectionAndTheScroll)
 {
     screens->tabs.resize(375, 300); // the year's months do not fit
+    const QAbstractItemModelTester checked(history->tableView()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     loaded();
     period(3);
     TableView* table = history->tableView();

@@ -14,6 +14,7 @@
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "store/common/StoreEvents.h"
 
+#include <QAbstractItemModelTester>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +183,8 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     open();
     countShoppingChanges();
     ASSERT_NE(detail(), nullptr);
+    // Every change of the list reaches its view as row signals that keep the model consistent.
+    const QAbstractItemModelTester checked(detail()->table()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
     TableModel* model = detail()->table()->tableModel();
     EXPECT_EQ(model->rowCount(model->index(3, 0)), 0); // no totals row

@@ -34,6 +34,7 @@
 #include "support/TableRows.h"
 #include "sync_engine/EngineHarness.h"
 
+#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -107,6 +108,7 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
 {
     auto* screen = new SmsHistoryViewController(stores());
     NavigationController navigation(screen);
+    const QAbstractItemModelTester checked(screen->tableView()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     navigation.resize(375, 667);
     navigation.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
