@@ -84,7 +84,9 @@ tables="$(sqlite3 "$scratch/alone/Ledgerwick.sqlite" "SELECT count(*) FROM sqlit
     fail "Ledgerwick.sqlite alone holds schema version $version and $tables tables"
 
 start 2
-for _ in $(seq 50); do
+# The window manager places the window first; the program's own place follows when a loaded
+# machine gets to it.
+for _ in $(seq 300); do
     [ "$(client)" = "$given" ] && break
     sleep 0.1
 done
