@@ -1,11 +1,12 @@
 // The desktop's states told as the application's lifecycle: each change in the order a phone
 // tells it (resign before background, foreground before active), nothing for a repeated state,
-// and a minimised window as the background.
+// and a minimised window as the background until it is restored.
 #include "platform/ApplicationLifecycleDelegate.h"
 #include "platform/ui/LifecycleBridge.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,17 +48,27 @@ TEST(LifecycleBridge, EachChangeInThePhonesOrder)
     }
 }
 
-TEST(LifecycleBridge, AMinimisedWindowIsTheBackground)
+// Minimised and restored so soon that the focus never left it (the window system hands no
+// activation again): the window is active again all the same.
+TEST(LifecycleBridge, AMinimisedWindowIsTheBackgroundUntilItIsRestored)
 {
     RecordingLifecycle delegate;
     QWidget window;
     LifecycleBridge bridge(delegate, &window);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     bridge.moveTo(LifecycleBridge::State::active);
     window.showMinimized();
     QCoreApplication::processEvents();
     EXPECT_EQ(bridge.state(), LifecycleBridge::State::background);
     EXPECT_EQ(delegate.calls, (QStringList{"active", "resign", "background"}));
+
+    delegate.calls.clear();
+    window.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bridge.state(), LifecycleBridge::State::active);
+    EXPECT_EQ(delegate.calls, (QStringList{"foreground", "active"}));
 }
 
 } // namespace

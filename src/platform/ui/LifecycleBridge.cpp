@@ -55,6 +55,8 @@ bool LifecycleBridge::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::WindowStateChange) {
             if (window_->isMinimized())
                 moveTo(State::background);
+            else if (window_->isActiveWindow()) // back so soon that the focus never went elsewhere
+                moveTo(State::active);
         } else if (event->type() == QEvent::WindowActivate && !window_->isMinimized()) {
             moveTo(State::active);
         }
