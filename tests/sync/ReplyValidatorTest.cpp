@@ -32,6 +32,9 @@ const QVariantMap kAccum{{"id", "50010"},      {"family_id", "77"},        {"ord
                          {"created", "2024-03-01 09:00:00"}};
 const QVariantMap kOrder{{"id", "50011"}, {"user_id", "1000000000539"}};
 const QVariantMap kAdded{{"client_id", "12"}, {"server_id", "50020"}, {"status", "added"}};
+const QVariantMap kParsed{{"type", "3"},          {"sum", "-34500"},           {"cur", "50004"},
+                          {"place_from_id", "50002"}, {"cat_id", "50003"},       {"date", "2024-03-01 10:00:00"},
+                          {"comment", "Карта"},      {"is_autodetected", "t"}, {"is_defaultdate", "f"}};
 const QVariantMap kBalance{{"place_id", "50002"}, {"currency_id", "50004"}, {"sum", "-1250"}};
 
 QVariant records(const QVariantMap& record)
@@ -177,6 +180,21 @@ const ValidatorCase kCases[] = {
     {"balance", Kind::GetBalance, QVariantList{kBalance}, nullptr},
     {"balance place negative", Kind::GetBalance, QVariantList{with(kBalance, "place_id", "-5")}, "place_id"},
     {"balance sum with letters", Kind::GetBalance, QVariantList{with(kBalance, "sum", "12x")}, "sum"},
+
+    // What the service made of SMS texts and receipts: an empty item (nothing recognised) and an
+    // empty value pass, a date the service could not give passes (the text keeps its own time).
+    {"parsed text", Kind::ParseTextData, QVariantList{kParsed}, nullptr},
+    {"nothing recognised", Kind::ParseTextData, QVariantList{QVariant(), kParsed}, nullptr},
+    {"empty comment", Kind::ParseTextData, QVariantList{with(kParsed, "comment", QVariant(QMetaType(QMetaType::QString)))}, nullptr},
+    {"empty sum", Kind::ParseTextData, QVariantList{with(kParsed, "sum", QVariant(QMetaType(QMetaType::QString)))}, nullptr},
+    {"parsed date as a word", Kind::ParseTextData, QVariantList{with(kParsed, "date", "вчера")}, nullptr},
+    {"parsed sum with letters", Kind::ParseTextData, QVariantList{with(kParsed, "sum", "345abc")}, "sum"},
+    {"parsed sum NaN", Kind::ParseTextData, QVariantList{QVariant(), with(kParsed, "sum", "NaN")}, "sum"},
+    {"parsed sum beyond the largest", Kind::ParseTextData, QVariantList{with(kParsed, "sum", "1e300")}, "sum"},
+    {"parsed currency with letters", Kind::ParseTextData, QVariantList{with(kParsed, "cur", "RUB")}, "cur"},
+    {"parsed place past 32 bits", Kind::ParseTextData, QVariantList{with(kParsed, "place_from_id", "4294967296")},
+     "place_from_id"},
+    {"parsed item no dictionary", Kind::ParseTextData, QVariantList{"345"}, "item 1"},
 
     // Answers that store nothing of theirs are not looked at.
     {"right access", Kind::GetRightAccess, "whatever", nullptr},

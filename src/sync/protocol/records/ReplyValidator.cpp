@@ -32,6 +32,9 @@ struct AnswerRule {
     Shape shape;
     Value text = Value::Revision; // of a Text answer
     std::vector<Field> fields;    // of each dictionary
+    // An answer read with its empty elements kept: an empty item (nothing recognised) and an
+    // empty value (the same as a missing one) pass.
+    bool keepsEmpty = false;
 };
 
 const std::vector<AnswerRule>& answerRules()
@@ -130,6 +133,22 @@ const std::vector<AnswerRule>& answerRules()
          {{QStringLiteral("place_id"), Value::Id},
           {QStringLiteral("currency_id"), Value::Id},
           {QStringLiteral("sum"), Value::Amount}}},
+        // What the service made of each SMS text or receipt. A date it could not give in its
+        // form is no date (the text keeps the time it was taken), so any text passes there.
+        {{Kind::ParseTextData},
+         Shape::List,
+         {},
+         {{QStringLiteral("type"), Value::Integer},
+          {QStringLiteral("sum"), Value::Amount},
+          {QStringLiteral("cur"), Value::Reference},
+          {QStringLiteral("place_from_id"), Value::Reference},
+          {QStringLiteral("place_to_id"), Value::Reference},
+          {QStringLiteral("cat_id"), Value::Reference},
+          {QStringLiteral("date"), Value::Text},
+          {QStringLiteral("comment"), Value::Text},
+          {QStringLiteral("is_autodetected"), Value::Text},
+          {QStringLiteral("is_defaultdate"), Value::Text}},
+         true},
     };
     return rules;
 }
@@ -245,7 +264,7 @@ std::optional<QString> problemInFields(const AnswerRule& rule, const QVariantMap
     const auto where = [index] { return itemName(index); };
     for (const Field& field : rule.fields) {
         const auto found = map.constFind(field.key);
-        if (found == map.constEnd()) {
+        if (found == map.constEnd() || (rule.keepsEmpty && found->isNull())) {
             if (field.required)
                 return QStringLiteral("%1 has no \"%2\"").arg(where(), field.key);
             continue;
@@ -303,6 +322,8 @@ std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVari
         return QStringLiteral("the answer is not a list: %1").arg(quoted(answer));
     const QVariantList items = itemsOf(*rule, answer);
     for (qsizetype i = 0; i < items.size(); ++i) {
+        if (rule->keepsEmpty && items.at(i).isNull())
+            continue;
         if (auto problem = problemInDictionary(*rule, items.at(i), i))
             return problem;
     }
