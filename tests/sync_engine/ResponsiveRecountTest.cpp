@@ -46,7 +46,7 @@ TEST_F(EngineTest, TheMainThreadKeepsTurningWhileTheBalancesAreRecounted)
     timer.start(0);
     std::optional<bool> recounted;
     int ticksBeforeTheAnswer = 0;
-    anna.engine().calculateBalance([&](bool done) {
+    anna.engine().calculateBalance(&timer, [&](bool done) {
         recounted = done;
         ticksBeforeTheAnswer = ticks;
     });

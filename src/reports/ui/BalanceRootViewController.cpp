@@ -109,14 +109,12 @@ bool BalanceRootViewController::refreshBalance()
 
 void BalanceRootViewController::recountBalance()
 {
-    // The answer comes on the main thread; the screen may have gone meanwhile.
-    engine_.calculateBalance([screen = QPointer<BalanceRootViewController>(this)](bool recounted) {
-        if (!screen)
-            return;
+    // The answer comes on the main thread, only while the screen lives.
+    engine_.calculateBalance(this, [this](bool recounted) {
         // A recount that failed is not marked done: the next refresh tries again.
         if (recounted)
-            screen->stores_.writer.setCountBalanceDate(nextDay(Clock::shared().now()));
-        screen->loadBalance();
+            stores_.writer.setCountBalanceDate(nextDay(Clock::shared().now()));
+        loadBalance();
     });
 }
 

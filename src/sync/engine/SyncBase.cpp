@@ -5,7 +5,7 @@
 #include "foundation/UserIdent.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
-#include "platform/MainQueue.h"
+#include "platform/OffMainThread.h"
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/CoreDataManage.h"
 #include "sync/engine/ReachabilityWatcher.h"
@@ -14,7 +14,6 @@
 #include "sync/protocol/ServiceFaultCode.h"
 #include "sync/protocol/SyncLog.h"
 
-#include <QCoreApplication>
 
 SyncBase& SyncBase::shared()
 {
@@ -23,11 +22,8 @@ SyncBase& SyncBase::shared()
 }
 
 SyncBase::SyncBase(const QString& storeDirectory)
-    : mainContext_(std::make_unique<QObject>())
-    , dbqueue_(std::make_unique<DispatchQueue>(QStringLiteral("Sync_Queue_for_database")))
+    : dbqueue_(std::make_unique<DispatchQueue>(QStringLiteral("Sync_Queue_for_database")))
 {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        mainContext_->moveToThread(app->thread()); // the engine may be made on any thread
     SyncEnvironment::install(credentials_);
     ReachabilityWatcher::shared();
     dbqueue_->sync([&] {
@@ -179,17 +175,17 @@ bool SyncBase::userIsBalanceCorrected()
     return corrected;
 }
 
-void SyncBase::calculateBalance(std::function<void(bool recounted)> done)
+void SyncBase::calculateBalance(QObject* asker, std::function<void(bool recounted)> done)
 {
-    dbqueue_->async([this, done = std::move(done)] {
-        const StoreStatus recounted = BalanceRecount(*dbManager_).calculateBalance();
-        if (!recounted)
-            qCWarning(lwSync) << "balances not recounted:" << recounted.error().message;
-        MainQueue::async(mainContext_.get(), [done, recountedOk = bool(recounted)] {
-            if (done)
-                done(recountedOk);
-        });
-    });
+    OffMainThread::onQueue(
+        *dbqueue_, asker,
+        [this] {
+            const StoreStatus recounted = BalanceRecount(*dbManager_).calculateBalance();
+            if (!recounted)
+                qCWarning(lwSync) << "balances not recounted:" << recounted.error().message;
+            return bool(recounted);
+        },
+        std::move(done));
 }
 
 // --- per-user state ---

@@ -119,8 +119,9 @@ public:
     void executeLoginPasswordForDelegate(const QString& email, const QString& password,
                                          std::shared_ptr<SyncBaseDelegate> delegate);
     // Rebuilds the saved balances (the balance screen asks) on the engine's queue, without
-    // waiting for it; `done` hears on the main thread whether they were rebuilt.
-    void calculateBalance(std::function<void(bool recounted)> done);
+    // waiting for it; `done` hears on the main thread whether they were rebuilt, while `asker`
+    // (an object of the main thread) still lives.
+    void calculateBalance(QObject* asker, std::function<void(bool recounted)> done);
     // A receipt code from the camera or a photo: stored for parsing, then an automatic run.
     void addQRCode(const QString& code);
     // A text found on the pasteboard: queued once for parsing when it reads like a bank SMS.
@@ -150,9 +151,7 @@ private:
     mutable std::mutex userMailMutex_;
     QString userMail_;
 
-    // Main thread only. Blocks the engine's queue posts for the main thread are bound to
-    // `mainContext_`, so none of them runs once the engine is gone.
-    std::unique_ptr<QObject> mainContext_;
+    // Main thread only.
     PasteboardSmsQueue pasteboard_;
     EngineEntries::WidgetPaymentImport widgetPaymentImport_;
 

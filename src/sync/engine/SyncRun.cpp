@@ -535,21 +535,21 @@ void SyncRun::requestFailed(DataProvider& provider)
     const SyncFailureHandling handling =
         SyncErrorReporter::handlingFor(code, state_.error, engine_.isManualSynchronization() || engine_.isLogining());
     if (handling.dismissWaitAlert)
-        MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
+        MainQueue::async(this, [this] { waitAlert_->dismiss(); });
     engine_.userStateSetValueForKey(UserStateKeys::errorText, handling.errorText);
     if (handling.sendReport && state_.error)
         SyncErrorReporter::sendErrorMailFromProvider(*state_.error, soap ? soap->resultNodeName() : QString(), engine_.userLogin());
     if (handling.alert == SyncFailureHandling::Alert::wrongLogin) {
         auto target = delegate();
         const bool manual = engine_.isManualSynchronization();
-        MainQueue::async(mainContext_.get(), [this, target, manual] {
+        MainQueue::async(this, [this, target, manual] {
             if (target && target->handlesWrongLogin())
                 target->alertWrongLogin();
             else if (manual && shellActions_)
                 shellActions_->alertWrongLogin();
         });
     } else if (handling.alert == SyncFailureHandling::Alert::serverError) {
-        MainQueue::async(mainContext_.get(), [this, text = handling.alertText] {
+        MainQueue::async(this, [this, text = handling.alertText] {
             if (shellActions_)
                 shellActions_->alertServerError(text);
         });
@@ -592,7 +592,7 @@ void SyncRun::finishSynchronization(bool success)
     if (state_.flagDataIsLoaded || state_.flagDataIsSent)
         StoreEvents::shared().announce(StoreEvents::everything);
     callDelegate(success);
-    MainQueue::async(mainContext_.get(), [this] { waitAlert_->dismiss(); });
+    MainQueue::async(this, [this] { waitAlert_->dismiss(); });
     setProgress(15);
     // The answers are not needed any more; large first loads should not stay in memory.
     providersPool_.clearSequence();
@@ -616,7 +616,7 @@ void SyncRun::startReload(std::shared_ptr<SyncBaseDelegate> delegate)
             return;
         }
         engine_.refreshUserCache();
-        MainQueue::async(mainContext_.get(),
+        MainQueue::async(this,
                          [this, delegate] { startLogin(engine_.userLogin(), engine_.userPassword(), delegate); });
     });
 }
@@ -626,7 +626,7 @@ void SyncRun::startReload(std::shared_ptr<SyncBaseDelegate> delegate)
 void SyncRun::refuseReload(std::shared_ptr<SyncBaseDelegate> delegate)
 {
     engine_.signSyncOff();
-    MainQueue::async(mainContext_.get(), [this, delegate] {
+    MainQueue::async(this, [this, delegate] {
         waitAlert_->dismiss();
         AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
             Localized(QStringLiteral("Synchronization")), Localized(QStringLiteral("Local data not cleared")),

@@ -12,6 +12,7 @@
 #include "sync/protocol/RequestError.h"
 #include "sync/protocol/RequestsPool.h"
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
@@ -27,7 +28,6 @@ class CoreDataManage;
 class DispatchQueue;
 class LocalChangesSender;
 class PlaceIconRequests;
-class QObject;
 class ServerChangesReceiver;
 class SmsSynchronization;
 class SOAPRequestDataProvider;
@@ -40,7 +40,8 @@ class SyncShellActions;
 class SyncStatusDisplay;
 class WaitIndicatorAlert;
 
-class SyncRun final : public DataProviderDelegate {
+// A QObject living on the main thread: what the run posts for the main thread dies with it.
+class SyncRun final : public QObject, public DataProviderDelegate {
 public:
     // The run state (`syncBaseState`).
     enum State : qint32 {
@@ -213,9 +214,7 @@ private:
     mutable std::mutex delegateMutex_;
     std::shared_ptr<SyncBaseDelegate> delegate_;
 
-    // Main thread only. Blocks the engine queues for the main thread are bound to `mainContext_`,
-    // so none of them runs once the run is gone.
-    std::unique_ptr<QObject> mainContext_;
+    // Main thread only.
     std::optional<RequestError> reportedError_;
     std::shared_ptr<SyncStatusDisplay> statusDisplay_;
     std::shared_ptr<SyncShellActions> shellActions_;

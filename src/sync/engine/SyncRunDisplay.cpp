@@ -28,11 +28,10 @@ SyncRun::SyncRun(SyncBase& engine)
     , credentials_(engine.credentials_)
     , dbqueue_(&engine.dbqueue())
     , dbManager_(&engine.dbManager())
-    , mainContext_(std::make_unique<QObject>())
     , waitAlert_(std::make_unique<WaitIndicatorAlert>(nullptr, WaitIndicatorAlert::CancelAction()))
 {
     if (QCoreApplication* app = QCoreApplication::instance())
-        mainContext_->moveToThread(app->thread()); // the engine may be made on any thread
+        moveToThread(app->thread()); // the engine may be made on any thread
     dbqueue_->sync([&] {
         smsSynchronization_ = std::make_unique<SmsSynchronization>(*dbManager_);
         receiver_ = std::make_unique<ServerChangesReceiver>(*dbManager_, this, dbqueue_);
@@ -79,7 +78,7 @@ bool SyncRun::checkNetworkPresence()
     }
     engine_.signSyncOff();
     engine_.userStateSetValueForKey(UserStateKeys::errorText, Localized(QStringLiteral("Network is not available")));
-    MainQueue::async(mainContext_.get(), [this] {
+    MainQueue::async(this, [this] {
         if (statusDisplay_)
             statusDisplay_->flashSyncResult();
     });
@@ -90,7 +89,7 @@ void SyncRun::setProgress(float step)
 {
     const float stage = step / 15.0f;
     currentStage_ = stage;
-    MainQueue::async(mainContext_.get(), [this, stage] {
+    MainQueue::async(this, [this, stage] {
         if (statusDisplay_)
             statusDisplay_->showProgress(stage);
     });
@@ -117,7 +116,7 @@ void SyncRun::indicateSyncMessage(const QString& message)
         waitAlert_->setTitleMessage(waitAlert_->title(), text);
         return;
     }
-    MainQueue::async(mainContext_.get(), [this, text] {
+    MainQueue::async(this, [this, text] {
         if (statusDisplay_)
             statusDisplay_->showStatusMessage(text, colorLabelDisplayStatus_);
     });
@@ -140,7 +139,7 @@ void SyncRun::callDelegate(bool success)
     auto target = delegate();
     if (!target)
         return;
-    MainQueue::async(mainContext_.get(), [this, target, success, failure = state_.error] {
+    MainQueue::async(this, [this, target, success, failure = state_.error] {
         reportedError_ = failure;
         target->syncBaseDidExecute(engine_, success);
     });
