@@ -22,10 +22,8 @@ GlobalActions::GlobalActions(SyncBase& engine, SavedSelections& selections, std:
     : engine_(engine)
     , selections_(selections)
     , setWindowRootView_(std::move(setWindowRootView))
-    , context_(std::make_unique<QObject>())
 {
-    QObject::connect(&StoreEvents::shared(), &StoreEvents::lastSync, context_.get(),
-                     [this] { handlerLWNotificationLastSync(); });
+    QObject::connect(&StoreEvents::shared(), &StoreEvents::lastSync, this, [this] { handlerLWNotificationLastSync(); });
 }
 
 GlobalActions::~GlobalActions() = default;
@@ -110,7 +108,7 @@ void GlobalActions::handlerLWNotificationLastSync()
 void GlobalActions::doLogout()
 {
     if (engine_.isSyncProcess()) {
-        QTimer::singleShot(retryDelay, context_.get(), [this] { doLogout(); });
+        QTimer::singleShot(retryDelay, this, [this] { doLogout(); });
         return;
     }
     UserDefaults::standard().setValue(QStringLiteral("userOut"), true);
@@ -129,7 +127,7 @@ void GlobalActions::doLogout()
 void GlobalActions::syncBaseDidExecute(SyncBase& engine, bool success)
 {
     if (success)
-        QTimer::singleShot(retryDelay, context_.get(), [&engine] { engine.executeSynchronization(); });
+        QTimer::singleShot(retryDelay, this, [&engine] { engine.executeSynchronization(); });
 }
 
 void GlobalActions::showFinancesFromWidgetWithAmount(const QString& amount)

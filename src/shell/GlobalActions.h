@@ -21,7 +21,9 @@
 class SavedSelections;
 class SyncBase;
 
-class GlobalActions final : public SyncShellActions,
+// A QObject: its delayed retries and its notification die with it.
+class GlobalActions final : public QObject,
+                            public SyncShellActions,
                             public SyncBaseDelegate,
                             public MainScreenEntries,
                             public std::enable_shared_from_this<GlobalActions> {
@@ -67,8 +69,6 @@ private:
     SavedSelections& selections_;
     std::function<void()> setWindowRootView_;
     MainScreenEntries* mainScreen_ = nullptr;
-    // Delayed calls and notifications die with this object.
-    std::unique_ptr<QObject> context_;
     bool wrongLoginShown_ = false;
     bool changePasswordShown_ = false;
     bool waitingForRunEnd_ = false;
