@@ -34,6 +34,12 @@ void DispatchQueue::async(Block block)
     QMetaObject::invokeMethod(context_.get(), std::move(block), Qt::QueuedConnection);
 }
 
+void DispatchQueue::async(QObject* context, Block block)
+{
+    Q_ASSERT(context->thread() == thread_.get());
+    QMetaObject::invokeMethod(context, std::move(block), Qt::QueuedConnection);
+}
+
 void DispatchQueue::sync(const Block& block)
 {
     if (isCurrent()) {

@@ -23,6 +23,10 @@ public:
 
     // Queues the block and returns at once.
     void async(Block block);
+    // The same, for blocks that use an object which may go away first: `context` (an object that
+    // lives on this queue, owned by that object) is destroyed with it, and a block still queued
+    // for a destroyed context is dropped instead of run.
+    void async(QObject* context, Block block);
     // Runs the block on the queue and waits for it. Called from the queue itself it runs inline,
     // so a block that calls another operation of the same queue never waits for itself.
     void sync(const Block& block);

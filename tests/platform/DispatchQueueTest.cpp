@@ -130,6 +130,28 @@ TEST(MainQueue, BlockBoundToAContextIsDroppedWhenTheContextGoesFirst)
     EXPECT_FALSE(ran);
 }
 
+// The same on a serial queue: a block bound to an object of the queue is dropped once that
+// object went, and runs while it lives.
+TEST(DispatchQueue, BlockBoundToAContextIsDroppedWhenTheContextGoesFirst)
+{
+    DispatchQueue worker("worker");
+    bool ran = false;
+    bool ranWithLiveContext = false;
+    worker.sync([&] {
+        auto* gone = new QObject;
+        worker.async(gone, [&] { ran = true; });
+        delete gone; // before the queue's next turn
+        auto* live = new QObject;
+        worker.async(live, [&, live] {
+            ranWithLiveContext = true;
+            delete live;
+        });
+    });
+    worker.sync([] {});
+    EXPECT_TRUE(ranWithLiveContext);
+    EXPECT_FALSE(ran);
+}
+
 // Work off the main thread comes back there with its result to a context that still lives; a
 // context gone meanwhile gets nothing, and the result goes to the release given for that case.
 TEST(OffMainThread, TheResultComesBackOnTheMainThreadOnlyWhileTheContextLives)

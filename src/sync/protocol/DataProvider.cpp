@@ -1,8 +1,10 @@
 #include "sync/protocol/DataProvider.h"
 
+#include "platform/DispatchQueue.h"
+#include "platform/MainQueue.h"
 #include "sync/protocol/transport/NetworkErrorCode.h"
 
-#include <QTimer>
+#include <QPointer>
 
 DataProvider::DataProvider(DataProviderDelegate* delegate, DispatchQueue* completionQueue)
     : connection_(std::nullopt, this)
@@ -14,7 +16,6 @@ DataProvider::DataProvider(DataProviderDelegate* delegate, DispatchQueue* comple
 // Releasing a provider cancels its exchange without calling its delegate.
 DataProvider::~DataProvider()
 {
-    alive_.reset();
     state_ = Stopped;
 }
 
@@ -113,21 +114,21 @@ void DataProvider::didCancelConnection(OverConnection*)
 
 void DataProvider::scheduleCallDelegate()
 {
-    std::weak_ptr<bool> alive = alive_;
-    QTimer::singleShot(0, [this, alive] {
-        if (!alive.expired())
-            callDelegate();
-    });
+    const auto call = [this] { callDelegate(); };
+    if (completionQueue_)
+        completionQueue_->async(this, call);
+    else
+        MainQueue::async(this, call);
 }
 
 void DataProvider::callDelegate()
 {
     if (!delegate_)
         return;
-    std::weak_ptr<bool> alive = alive_;
+    const QPointer<DataProvider> self(this);
     delegate_->didFinishDataProviding(this);
     // The delegate may release the provider when it hears of the end.
-    if (alive.expired() || !success_ || !delegate_)
+    if (!self || !success_ || !delegate_)
         return;
     delegate_->dataProviderSuccessDeliverData(this, deliveredData());
 }

@@ -7,17 +7,20 @@
 // A provider that cannot start (no request, an address that is not http or https) fails:
 // startConnection answers false with the reason in error(), and the delegate hears of the
 // failure on the next turn of the event loop, so nobody waits for it forever.
+//
+// A QObject that lives on its completion queue (without one, on the main thread), where it is
+// made, driven and released: what it schedules for itself dies with it.
 #include "sync/protocol/DataProviderDelegate.h"
 #include "sync/protocol/transport/OverConnection.h"
 
+#include <QObject>
 #include <QVariant>
 
-#include <memory>
 #include <optional>
 
 class DispatchQueue;
 
-class DataProvider : public OverConnectionDelegate {
+class DataProvider : public QObject, public OverConnectionDelegate {
 public:
     enum State : qint32 { New = 0, CannotConnect = 1, Running = 2, Stopped = 3, Cancelled = 4, Failed = 5, Finished = 6 };
 
@@ -87,5 +90,4 @@ private:
     DataProviderDelegate* delegate_;
     QVariant parsedData_;
     DispatchQueue* completionQueue_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
