@@ -28,10 +28,10 @@ void QRCodeFlow::showQRCodeCamera(ViewController& from, ScreenPresenter::Idiom i
     screen->codeWindow().setDone([presenter, addQRCode = std::move(addQRCode)](const QString& code) {
         addQRCode(code);
         // The camera screen owns the reader that is calling: it goes on the next turn.
-        MainQueue::async([presenter] {
-            if (presenter)
+        if (presenter)
+            MainQueue::async(presenter, [presenter] {
                 presenter->dismiss([] { QRConfirmation::shared().showConfirmationMessage(); });
-        });
+            });
     });
     if (!from.present(navigation))
         delete navigation;
