@@ -39,13 +39,19 @@ OverConnection::OverConnection(std::optional<UrlRequest> request, OverConnection
 
 OverConnection::~OverConnection()
 {
-    alive_.reset();
     dropTask();
     timer_.reset();
     // A manager can only be deleted on its own thread, and not while its reply is still
     // announcing its end (a delegate may release the connection from that announcement).
     if (manager_ && (inFinish_ || manager_->thread() != QThread::currentThread()))
         manager_.release()->deleteLater();
+}
+
+void OverConnection::setCompletionQueue(DispatchQueue* queue)
+{
+    completionQueue_ = queue;
+    if (queue && thread() != queue->context()->thread())
+        moveToThread(queue->context()->thread());
 }
 
 void OverConnection::startConnection()
@@ -57,9 +63,8 @@ void OverConnection::startConnection()
         begin();
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
-    completionQueue_->async([this, alive] {
-        if (!alive.expired() && running_ && !task_)
+    completionQueue_->async(this, [this] {
+        if (running_ && !task_)
             begin();
     });
 }
@@ -83,15 +88,8 @@ void OverConnection::begin()
     QNetworkReply* reply = send(request);
     task_ = reply;
 
-    std::weak_ptr<bool> alive = alive_;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, alive, reply] {
-        if (!alive.expired())
-            takeBody(*reply);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, alive] {
-        if (!alive.expired())
-            finish();
-    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeBody(*reply); });
+    connect(reply, &QNetworkReply::finished, this, [this] { finish(); });
     timer_ = std::make_unique<QTimer>();
     timer_->setSingleShot(true);
     QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
@@ -171,11 +169,11 @@ void OverConnection::finish()
     state_ = success_ ? EndedWithoutError : EndedWithError;
 
     // The exchange counts as running until the delegate has heard of its end.
-    std::weak_ptr<bool> alive = alive_;
+    const QPointer<OverConnection> self(this);
     inFinish_ = true;
     if (delegate_)
         delegate_->didFinishConnection(this);
-    if (alive.expired())
+    if (!self)
         return;
     inFinish_ = false;
     dropTask();

@@ -10,12 +10,16 @@
 // Redirects are followed only within the same origin; one to another origin is such a failure.
 // The body is taken as it arrives (ReplyBody); an exchange may let a large one go to a file, and
 // one that cannot be kept there ends as a failure.
+//
+// A QObject that lives on its completion queue (moved there when the queue is set; without one,
+// where it was made): the start handed to the queue and the reply's signals die with it.
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/RequestError.h"
 #include "sync/protocol/transport/UrlRequest.h"
 #include "sync/protocol/transport/UrlResponse.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QPointer>
 
 #include <memory>
@@ -35,12 +39,12 @@ public:
     virtual void didCancelConnection(OverConnection*) {}
 };
 
-class OverConnection {
+class OverConnection : public QObject {
 public:
     enum State : qint32 { Idle = 0, EndedWithError = 2, EndedWithoutError = 3, Cancelled = 4 };
 
     OverConnection(std::optional<UrlRequest> request, OverConnectionDelegate* delegate);
-    ~OverConnection();
+    ~OverConnection() override;
     OverConnection(const OverConnection&) = delete;
     OverConnection& operator=(const OverConnection&) = delete;
 
@@ -53,7 +57,8 @@ public:
     void setRequest(std::optional<UrlRequest> request);
     const std::optional<UrlRequest>& request() const { return request_; }
     // The queue the manager lives on and the delegate is called on; none = the starting thread.
-    void setCompletionQueue(DispatchQueue* queue) { completionQueue_ = queue; }
+    // Set from the thread the connection lives on.
+    void setCompletionQueue(DispatchQueue* queue);
     void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
     double timeoutInterval() const { return timeoutInterval_; }
     // Bodies longer than this go to an owner-only temporary file; none (the default) keeps every
@@ -93,6 +98,4 @@ private:
     double timeoutInterval_ = 60;
     OverConnectionDelegate* delegate_;
     DispatchQueue* completionQueue_ = nullptr;
-    // Blocks and callbacks that outlive the connection check this before touching it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
