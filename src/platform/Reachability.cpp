@@ -1,7 +1,8 @@
 #include "platform/Reachability.h"
 
+#include "platform/MainQueue.h"
+
 #include <QCoreApplication>
-#include <QThread>
 
 Reachability& Reachability::shared()
 {
@@ -14,8 +15,10 @@ Reachability::Reachability()
     // The backend object belongs to the main thread; a first use elsewhere attaches it there.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         moveToThread(app->thread());
-        QMetaObject::invokeMethod(this, &Reachability::attachBackend,
-            QThread::currentThread() == app->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+        if (MainQueue::isCurrent())
+            attachBackend();
+        else
+            MainQueue::async(this, [this] { attachBackend(); });
     }
 }
 
