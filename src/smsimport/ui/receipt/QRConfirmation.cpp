@@ -1,7 +1,6 @@
 #include "smsimport/ui/receipt/QRConfirmation.h"
 
 #include "platform/Localization.h"
-#include "platform/MainQueue.h"
 #include "smsimport/ui/ServicePage.h"
 #include "smsimport/ui/TappedTextView.h"
 #include "sync/protocol/RequestBuilder.h"
@@ -10,11 +9,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr double confirmationSeconds = 2.0;
+constexpr std::chrono::milliseconds confirmationShown{2000};
 
 QUrl rulesPage()
 {
@@ -77,12 +77,8 @@ void QRConfirmation::runFirst()
     connect(dialog, &QDialog::finished, this, [this] { onClose(); });
     shown_ = dialog;
     dialog->show();
-    if (message == Message::confirmation) {
-        MainQueue::after(confirmationSeconds, [dialog = QPointer<QDialog>(dialog)] {
-            if (dialog)
-                dialog->reject();
-        });
-    }
+    if (message == Message::confirmation)
+        QTimer::singleShot(confirmationShown, dialog, &QDialog::reject);
 }
 
 void QRConfirmation::onClose()
