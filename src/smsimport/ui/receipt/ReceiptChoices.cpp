@@ -82,7 +82,6 @@ void ReceiptChoices::callImagePicker(bool camera)
         if (presenter)
             presenter->dismiss();
     });
-    QPointer<ReceiptChoices> self(this);
     photoScreen->setOnPhoto([self = QPointer<ReceiptChoices>(this), presenter](const QImage& photo) {
         if (presenter)
             presenter->dismiss();
