@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     size_t lines = 0;
     for (const BalanceRow& row : list)
         lines += row.currencies.size();
-    std::fprintf(stderr, "rows: %zu, lines: %zu, goal: ratio <= 3 and under 0.030 s\n", list.size(), lines);
+    std::fprintf(stderr, "rows: %zu, lines: %zu\n", list.size(), lines);
     std::printf("balance_list: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", oursSeconds,
                 referenceSeconds, oursSeconds / referenceSeconds, EngineBenchStore::peakRssMegabytes());
     return 0;

@@ -5,8 +5,8 @@
 // program started the same way: it opens a window and lists the same saved balances joined with
 // their places, read with the sqlite3 C API. Both are timed from the start of the process to its
 // end, the first run of each not counted (it only fills the file cache).
-// Prints one line: "cold_start: ours X s, reference Y s, ratio Z, peak RSS N MB" (the peak RSS
-// of the started program that shows the balance screen).
+// Prints one line: "cold_start: ours X s, reference Y s, ratio Z, over reference D s, peak RSS N MB"
+// (D = X - Y; the peak RSS of the started program that shows the balance screen).
 #include "EngineBenchData.h"
 
 #include "foundation/GlobalState.h"
@@ -150,8 +150,8 @@ int main(int argc, char** argv)
     const Started reference = startSelf(referenceMode, store.file());
     startSelf(oursMode, store.directory());
     const Started ours = startSelf(oursMode, store.directory());
-    std::fprintf(stderr, "goal: ours <= reference + 0.150 s (difference %.3f s)\n", ours.seconds - reference.seconds);
-    std::printf("cold_start: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", ours.seconds,
-                reference.seconds, ours.seconds / reference.seconds, ours.peakRssMegabytes);
+    std::printf("cold_start: ours %.3f s, reference %.3f s, ratio %.2f, over reference %.3f s, peak RSS %.0f MB\n",
+                ours.seconds, reference.seconds, ours.seconds / reference.seconds, ours.seconds - reference.seconds,
+                ours.peakRssMegabytes);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Benchmark: the CSV export of a family with 100,000 records (two users, 1,000 transfers, a
 // comment on every third record) through the writer's export code, beside the sqlite3 command
-// line tool writing the same columns of the same store file as CSV in the same run.
+// line tool writing the same columns of the same store file as CSV in the same run. Each side runs
+// three times, turn about, and its fastest run counts.
 // Prints one line: "csv_export: ours X s, reference Y s, ratio Z, peak RSS N MB"; the row counts
 // and file sizes of both go to standard error.
 #include "BenchSupport.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int records = 100000;
 constexpr int transfers = 1000;
+constexpr int runs = 3;
 using SteadyClock = std::chrono::steady_clock;
 
 qint64 addRecord(SqliteConnection& db, int i, qint64 user, qint64 place, qint64 object, qint64 currency)
@@ -133,9 +135,12 @@ int main(int argc, char** argv)
     seed(db);
 
     QString exported;
-    const double mine = ours(db, dir.filePath(QStringLiteral("Documents")), &exported);
     const QString referenceFile = dir.filePath(QStringLiteral("reference.csv"));
-    const double theirs = reference(StoreFile::path(dir.path()), referenceFile);
+    double mine = 0;
+    double theirs = 0;
+    benchTurnAbout(
+        runs, [&] { benchKeepFastest(mine, ours(db, dir.filePath(QStringLiteral("Documents")), &exported)); },
+        [&] { benchKeepFastest(theirs, reference(StoreFile::path(dir.path()), referenceFile)); });
 
     std::printf("csv_export: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", mine, theirs,
                 mine / theirs, EngineBenchStore::peakRssMegabytes());

@@ -1,18 +1,21 @@
 // Benchmark: one month of history loaded the way a history screen loads it, on a generated store
 // of 100,000 records over ten years (two family members; a tenth of the records are the sides of
-// transfers). A load makes a HistoryCoreDataStorage on its "LoadHistoryQueue", reads the month's
-// expenses, incomes, transfers and exchanges, and turns every record into its value object
-// (ExpenseObject, MoveMoneyObject, ChangeMoneyObject) with the names of its place, category and
-// currency. The reference runs the same range queries, joined to the same names, with the sqlite3
-// command-line tool on the same file. Both repeat the load for twelve different months.
+// transfers). A load is a HistoryLoad on its "LoadHistoryQueue", as the history's day and week
+// screens make it: it reads the month's expenses, incomes, transfers and exchanges in one read
+// transaction and turns every record into its history row (ExpenseObject, MoveMoneyObject,
+// ChangeMoneyObject) with the names of its place, category and currency. The reference runs the
+// same range queries, joined to the same names, with the sqlite3 command-line tool on the same
+// file. Both repeat the load for twelve different months; each side runs five times, turn about,
+// and its fastest run counts.
 // Prints one line: "history_month: ours X s, reference Y s, ratio Z, peak RSS N MB"; the query
 // plans of the two range reads go to standard error.
 #include "BenchSupport.h"
 #include "foundation/GlobalState.h"
 #include "platform/DispatchQueue.h"
 #include "store/entities/EntityTable.h"
+#include "reports/HistoryLoad.h"
 #include "store/screens/HistoryCoreDataStorage.h"
-#include "store/entities/RecordDetails.h"
+#include "store/sqlite/StoreTry.h"
 #include "store/sqlite/StoreFile.h"
 
 #include <QCoreApplication>
@@ -30,6 +33,7 @@ namespace {
 constexpr int recordCount = 100000;
 constexpr int years = 10;
 constexpr int loads = 12;
+constexpr int runs = 5;
 const QDate firstDay(2016, 1, 1);
 
 // The family (id 1) with users 7 and 8, four places, eight categories, two currencies, and the
@@ -114,58 +118,37 @@ DateRange monthRange(int load)
     return {QDateTime(month, QTime(0, 0)), QDateTime(month.addMonths(1), QTime(0, 0))};
 }
 
-struct Loaded {
-    std::vector<ExpenseObject> rows;
-    std::vector<MoveMoneyObject> moves;
-    std::vector<ChangeMoneyObject> changes;
-};
-
-// One history load of the month, as the screen's data source makes it; without `convert` only
-// the storage's four range reads.
-Loaded loadMonth(const QString& directory, const DateRange& range, bool convert = true)
+// One history load of the month, as the day and week screens make it (HistoryLoad: one read
+// transaction, the names of the rows each read once): the month's operations as rows, latest first;
+// the number of rows. Without `convert` only the storage's four range reads.
+std::size_t loadMonth(const QString& directory, const DateRange& range, bool convert = true)
 {
     DispatchQueue loadQueue{QLatin1String(HistoryCoreDataStorage::queueLabel)};
-    Loaded loaded;
+    std::size_t rows = 0;
     loadQueue.sync([&] {
-        HistoryCoreDataStorage history(directory, loadQueue);
-        auto db = history.connection(); // the rows' names, read on the load's own connection
-        if (!db)
-            benchFail("ours", db.error().message);
-        const auto details = [&](const Record& record) {
-            auto d = RecordDetails::load(*db.value(), record);
-            if (!d)
-                benchFail("ours", d.error().message);
-            return std::move(d).value();
-        };
-        for (const qint32 type : {Record::expense, Record::income}) {
-            const auto records = history.getRecordsForDateRangeAndOperationType(range, type);
-            if (!records)
-                benchFail("ours", QStringLiteral("the records could not be read"));
-            for (const Record& record : *records)
-                if (convert)
-                    loaded.rows.push_back(details(record).getExpenseObject());
+        if (!convert) {
+            HistoryCoreDataStorage history(directory, loadQueue);
+            for (const qint32 type : {Record::expense, Record::income})
+                if (!history.getRecordsForDateRangeAndOperationType(range, type))
+                    benchFail("ours", QStringLiteral("the records could not be read"));
+            for (const qint32 type : {RecordLinks::move, RecordLinks::change})
+                if (!history.getRecordLinksForDateRangeWithType(range, type))
+                    benchFail("ours", QStringLiteral("the links could not be read"));
+            return;
         }
-        for (const qint32 type : {RecordLinks::move, RecordLinks::change}) {
-            const auto links = history.getRecordLinksForDateRangeWithType(range, type);
-            if (!links)
-                benchFail("ours", QStringLiteral("the links could not be read"));
-            for (const RecordLinks& link : *links) {
-                if (!convert)
-                    continue;
-                auto one = EntityTable<Record>::byKey(*db.value(), link.record1.value_or(0));
-                auto two = EntityTable<Record>::byKey(*db.value(), link.record2.value_or(0));
-                if (!one || !two || !one.value() || !two.value())
-                    benchFail("ours", QStringLiteral("a link lost a record"));
-                const RecordDetails from = details(*one.value());
-                const RecordDetails to = details(*two.value());
-                if (type == RecordLinks::move)
-                    loaded.moves.push_back(RecordLinks::getMoveMoneyObject(from, to));
-                else
-                    loaded.changes.push_back(RecordLinks::getChangeMoneyObject(from, to));
-            }
-        }
+        const HistoryContent content =
+            HistoryLoad::run(directory, loadQueue, [&](HistoryLoad& load) -> StoreResult<HistoryContent> {
+                LW_TRY_ASSIGN(operations,
+                              load.rows(range, {Record::expense, Record::income, Record::transfer, Record::exchange}));
+                HistoryContent found;
+                found.rows = std::move(operations);
+                return found;
+            });
+        if (content.failed)
+            benchFail("ours", QStringLiteral("the month could not be read"));
+        rows = content.rows.size();
     });
-    return loaded;
+    return rows;
 }
 
 // The same reads as SQL text for the sqlite3 tool: the records with their names, and the links'
@@ -236,20 +219,26 @@ int main(int argc, char** argv)
     const QString file = StoreFile::path(dir.path());
 
     std::size_t rows = 0;
-    const double ours = seconds([&] {
-        for (int load = 0; load < loads; ++load) {
-            const Loaded loaded = loadMonth(dir.path(), monthRange(load));
-            rows += loaded.rows.size() + loaded.moves.size() + loaded.changes.size();
-        }
-    });
-    const double readsOnly = seconds([&] {
-        for (int load = 0; load < loads; ++load)
-            loadMonth(dir.path(), monthRange(load), false);
-    });
+    double ours = 0;
+    double readsOnly = 0;
+    double reference = 0;
     QString sql;
     for (int load = 0; load < loads; ++load)
         sql += referenceSql(monthRange(load));
-    const double reference = seconds([&] { runSqlite(file, sql, QProcess::SeparateChannels); });
+    benchTurnAbout(
+        runs,
+        [&] {
+            rows = 0;
+            benchKeepFastest(ours, seconds([&] {
+                for (int load = 0; load < loads; ++load)
+                    rows += loadMonth(dir.path(), monthRange(load));
+            }));
+            benchKeepFastest(readsOnly, seconds([&] {
+                for (int load = 0; load < loads; ++load)
+                    loadMonth(dir.path(), monthRange(load), false);
+            }));
+        },
+        [&] { benchKeepFastest(reference, seconds([&] { runSqlite(file, sql, QProcess::SeparateChannels); })); });
     const QString oneMonth = referenceSql(monthRange(0));
     const auto plan = [&](int statement) {
         return QStringLiteral("EXPLAIN QUERY PLAN ") + oneMonth.section(QLatin1Char(';'), statement, statement) +
