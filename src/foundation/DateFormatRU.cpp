@@ -1,5 +1,6 @@
 #include "foundation/DateFormatRU.h"
 
+#include "foundation/DeviceTime.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 
@@ -36,36 +37,43 @@ QString dayText(const QDateTime& local, bool withYear)
     return Localization::locale().toString(local, QStringLiteral("d MMM"));
 }
 
+// Made once: a locale is read-only once made, so every thread may use it.
+const QLocale& russian()
+{
+    static const QLocale locale(QStringLiteral("ru_RU"));
+    return locale;
+}
+
 } // namespace
 
 QString DateFormatRU::stringFromDate(const QDateTime& date, const QString& pattern)
 {
-    return QLocale(QStringLiteral("ru_RU")).toString(date.toLocalTime(), pattern);
+    return russian().toString(DeviceTime::of(date), pattern);
 }
 
 QString DateFormatRU::stringInInterfaceLocale(const QDateTime& date, const QString& pattern)
 {
-    return Localization::locale().toString(date.toLocalTime(), pattern);
+    return Localization::locale().toString(DeviceTime::of(date), pattern);
 }
 
 QDateTime DateFormatRU::dateFromString(const QString& text, const QString& pattern)
 {
-    return QLocale(QStringLiteral("ru_RU")).toDateTime(text, pattern);
+    return russian().toDateTime(text, pattern);
 }
 
 QString DateFormatRU::smartDate(const QDateTime& date)
 {
-    return dayText(date.toLocalTime(), true);
+    return dayText(DeviceTime::of(date), true);
 }
 
 QString DateFormatRU::smartDate1(const QDateTime& date)
 {
-    return dayText(date.toLocalTime(), false);
+    return dayText(DeviceTime::of(date), false);
 }
 
 QString DateFormatRU::smartDateAndTime(const QDateTime& date)
 {
-    const QDateTime local = date.toLocalTime();
+    const QDateTime local = DeviceTime::of(date);
     const QString time = QLocale::c().toString(local.time(), QStringLiteral("HH:mm"));
     switch (dayOf(local.date())) {
     case Day::Today:

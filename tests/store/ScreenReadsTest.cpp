@@ -1,12 +1,14 @@
 // The screens' reads on the main-thread storage and the history's reads on a load queue: day
-// boundaries in the device time zone (also on daylight-saving days), the day list's half-open
-// link range beside the history's closed one, family members, missing users and families, and
-// the list reads' filters and orders.
+// boundaries in the device time zone (also on daylight-saving days), the dates read back in that
+// zone across its clock changes, the day list's half-open link range beside the history's closed
+// one, family members, missing users and families, and the list reads' filters and orders.
 #include "ScreenStoreFixture.h"
 
 #include "platform/DispatchQueue.h"
 #include "store/screens/HistoryCoreDataStorage.h"
 #include "store/entities/PurchaseGroup.h"
+
+#include <QTimeZone>
 
 namespace {
 
@@ -44,6 +46,39 @@ TEST_F(ScreenReadsTest, aDayRunsFromItsMidnightToTheNextAlsoOnDaylightSavingDays
         const auto day = ui->getRecordsForDateAndOperationType(QDateTime(d, QTime(1, 0)), Record::expense);
         ASSERT_TRUE(day);
         EXPECT_EQ(keys(*day), (std::vector<qint64>{atEnd, member, atStart})); // latest first
+    }
+}
+
+// The dates a read gives back are made in the device's zone, looked up for the read: each keeps its
+// moment, its day and its wall time on both sides of the clock changes, also the two moments of
+// the hour the clocks repeat in autumn.
+TEST_F(ScreenReadsTest, datesReadBackKeepTheirDayAndWallTimeAcrossClockChanges)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    struct Case {
+        const char* name;
+        QDateTime moment;
+        QTime wallTime;
+        int offsetHours;
+    };
+    const QDate spring(2026, 3, 29);
+    const QDate autumn(2026, 10, 25);
+    for (const Case& c : {Case{"before the gap", QDateTime(spring, QTime(0, 30), utc), QTime(1, 30), 1},
+                          Case{"after the gap", QDateTime(spring, QTime(1, 30), utc), QTime(3, 30), 2},
+                          Case{"repeated hour, first", QDateTime(autumn, QTime(0, 30), utc), QTime(2, 30), 2},
+                          Case{"repeated hour, second", QDateTime(autumn, QTime(1, 30), utc), QTime(2, 30), 1}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connection().exec("DELETE FROM \"Record\""));
+        insertRecord(userPk, c.moment);
+        const auto day = ui->getRecordsForDateAndOperationType(c.moment, Record::expense);
+        ASSERT_TRUE(day);
+        ASSERT_EQ(day->size(), 1u);
+        const QDateTime read = day->front().operationDate;
+        EXPECT_EQ(read.toMSecsSinceEpoch(), c.moment.toMSecsSinceEpoch());
+        EXPECT_EQ(read.date(), c.moment.date());
+        EXPECT_EQ(read.time(), c.wallTime);
+        EXPECT_EQ(read.offsetFromUtc(), c.offsetHours * 3600);
+        EXPECT_EQ(read.timeZone().id(), QByteArray("Europe/Berlin"));
     }
 }
 

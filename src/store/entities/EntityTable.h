@@ -1,15 +1,20 @@
 #pragma once
 // Generic row access for every entity struct, driven by EntityTraits: insert (which assigns the
 // internal key), update, delete and select with a literal filter. Statements are prepared once
-// per connection and kept. Everything runs inside whatever transaction the caller has open.
+// per connection and kept. Everything runs inside whatever transaction the caller has open. The
+// dates a select reads back are made in the system's zone, looked up once for the select (a
+// local-time conversion would look at the zone file again for every date).
 #include "store/entities/EntityTraits.h"
 #include "store/sqlite/SqlFilter.h"
 #include "store/sqlite/SqliteConnection.h"
 
 #include <QStringList>
+#include <QTimeZone>
 #include <QVariantList>
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace entity_detail {
@@ -31,11 +36,20 @@ inline void readValue(const SqliteStatement& s, int c, double& v) { v = s.double
 inline void readValue(const SqliteStatement& s, int c, bool& v) { v = s.int64At(c) != 0; }
 inline void readValue(const SqliteStatement& s, int c, QString& v) { v = s.textAt(c); }
 inline void readValue(const SqliteStatement& s, int c, QByteArray& v) { v = s.bytesAt(c); }
-inline void readValue(const SqliteStatement& s, int c, QDateTime& v) { v = s.dateAt(c); }
 inline void readValue(const SqliteStatement& s, int c, RowRef& v) { v = s.keyAt(c); }
 inline void readValue(const SqliteStatement& s, int c, std::optional<qint32>& v)
 {
     v = s.isNull(c) ? std::nullopt : std::optional<qint32>(qint32(s.int64At(c)));
+}
+
+// Reads a column into its member; dates in `zone`.
+template <class T>
+void readColumn(const SqliteStatement& s, int c, T& v, const QTimeZone& zone)
+{
+    if constexpr (std::is_same_v<T, QDateTime>)
+        v = s.dateAt(c, zone);
+    else
+        readValue(s, c, v);
 }
 
 inline QString quoted(const char* name)
@@ -102,6 +116,7 @@ public:
         SqliteStatement& s = *statement.value();
         for (int i = 0; i < parameters.size(); ++i)
             s.bind(i + 1, parameters[i]);
+        const QTimeZone zone = hasDates() ? QTimeZone::systemTimeZone() : QTimeZone();
         std::vector<E> rows;
         for (;;) {
             auto row = s.step();
@@ -109,7 +124,7 @@ public:
                 return row.error();
             if (!row.value())
                 break;
-            rows.push_back(readRow(s));
+            rows.push_back(readRow(s, zone));
         }
         s.reset(); // releases the read so the connection holds no open statement
         return rows;
@@ -183,12 +198,21 @@ private:
                    Traits::columns);
     }
 
-    static E readRow(const SqliteStatement& s)
+    static constexpr bool hasDates()
+    {
+        return std::apply(
+            [](const auto&... c) {
+                return (std::is_same_v<std::decay_t<decltype(std::declval<E&>().*(c.member))>, QDateTime> || ...);
+            },
+            Traits::columns);
+    }
+
+    static E readRow(const SqliteStatement& s, const QTimeZone& zone)
     {
         E row;
         row.pk = s.int64At(0);
         int index = 0;
-        std::apply([&](const auto&... c) { (entity_detail::readValue(s, ++index, row.*(c.member)), ...); },
+        std::apply([&](const auto&... c) { (entity_detail::readColumn(s, ++index, row.*(c.member), zone), ...); },
                    Traits::columns);
         return row;
     }

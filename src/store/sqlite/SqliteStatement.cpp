@@ -161,11 +161,13 @@ QByteArray SqliteStatement::bytesAt(int column) const
     return size == 0 ? QByteArray("") : QByteArray(static_cast<const char*>(data), size);
 }
 
-QDateTime SqliteStatement::dateAt(int column) const
+QDateTime SqliteStatement::dateAt(int column, const QTimeZone& zone) const
 {
     if (isNull(column))
         return {};
-    return QDateTime::fromMSecsSinceEpoch(int64At(column));
+    if (!zone.isValid())
+        return QDateTime::fromMSecsSinceEpoch(int64At(column));
+    return QDateTime::fromMSecsSinceEpoch(int64At(column), zone);
 }
 
 std::optional<qint64> SqliteStatement::keyAt(int column) const

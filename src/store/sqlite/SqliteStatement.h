@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <optional>
@@ -50,7 +51,9 @@ public:
     // NULL reads as a null QString, the empty text as an empty (non-null) one.
     QString textAt(int column) const;
     QByteArray bytesAt(int column) const;
-    QDateTime dateAt(int column) const;
+    // The date in `zone` (the caller looks it up once for all the rows it reads); in local time
+    // when the zone is not valid.
+    QDateTime dateAt(int column, const QTimeZone& zone) const;
     std::optional<qint64> keyAt(int column) const;
 
 private:

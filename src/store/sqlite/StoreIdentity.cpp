@@ -5,6 +5,9 @@
 #include "store/sqlite/StoreSchema.h"
 #include "store/sqlite/StoreTry.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 
 namespace {
@@ -73,6 +76,18 @@ StoreResult<QStringList> StoreIdentity::schemaObjects(SqliteConnection& connecti
 }
 
 StoreResult<QStringList> StoreIdentity::schemaObjectsOfVersion(int version)
+{
+    static QMutex mutex;
+    static QHash<int, QStringList> built;
+    const QMutexLocker lock(&mutex);
+    if (const auto known = built.constFind(version); known != built.constEnd())
+        return *known;
+    LW_TRY_ASSIGN(objects, buildSchemaObjectsOfVersion(version));
+    built.insert(version, objects);
+    return objects;
+}
+
+StoreResult<QStringList> StoreIdentity::buildSchemaObjectsOfVersion(int version)
 {
     LW_TRY_ASSIGN(scratch, SqliteConnection::open(QStringLiteral(":memory:"), SqliteConnection::Mode::ReadWrite));
     LW_TRY(SchemaMigrator::migrate(*scratch, StoreSchema::steps().mid(0, version)));

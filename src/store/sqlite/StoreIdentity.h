@@ -25,6 +25,8 @@ private:
     static StoreResult<qint64> markOf(SqliteConnection& connection);
     // "type name" of every schema object but SQLite's own, sorted.
     static StoreResult<QStringList> schemaObjects(SqliteConnection& connection);
-    // The schema objects our steps make up to `version`, built in a scratch in-memory database.
+    // The schema objects our steps make up to `version`, built in a scratch in-memory database
+    // once per version and process: every connection to a store asks for them.
     static StoreResult<QStringList> schemaObjectsOfVersion(int version);
+    static StoreResult<QStringList> buildSchemaObjectsOfVersion(int version);
 };
