@@ -50,6 +50,24 @@ StoreResult<std::vector<HistoryRow>> HistoryCoreDataFacade::getRecordsForDateRan
     return rows;
 }
 
+StoreResult<std::vector<HistorySums::Part>> HistoryCoreDataFacade::getSumPartsForDateRangeAndOperationTypes(
+    const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage)
+{
+    std::vector<HistorySums::Part> parts;
+    for (const qint32 type : types) {
+        const bool link = type == transferType || type == exchangeType;
+        const auto amounts =
+            link ? storage.getLinkAmountsForDateRangeWithType(range, type == transferType ? RecordLinks::move
+                                                                                            : RecordLinks::change)
+                 : storage.getAmountsForDateRangeAndOperationType(range, type);
+        if (!amounts)
+            return unreadable();
+        for (const RangeReads::Amount& amount : *amounts)
+            parts.push_back({amount.currencyId, link ? std::nullopt : std::optional<double>(amount.difference)});
+    }
+    return parts;
+}
+
 StoreStatus HistoryCoreDataFacade::appendRecords(std::vector<HistoryRow>& rows, const DateRange& range, qint32 type,
                                                  Read read)
 {

@@ -4,8 +4,9 @@
 // history's rows with the names of their places, categories and currencies, latest first.
 // Records count over [start, end) and pairs by their outgoing record over [start, end], so a
 // transfer at exactly a range's end shows in both ranges. Runs on the storage's queue, with the
-// names of the load.
+// names of the load. The sums of a range read only the currencies and amounts.
 #include "reports/HistoryRow.h"
+#include "reports/HistorySums.h"
 #include "store/entities/DateRange.h"
 #include "store/sqlite/StoreError.h"
 
@@ -21,6 +22,10 @@ public:
 
     static StoreResult<std::vector<HistoryRow>> getRecordsForDateRangeAndOperationTypes(
         const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage, HistoryNames& names);
+    // What the sums take from the same operations, without making their rows (nor reading their
+    // names), in no particular order.
+    static StoreResult<std::vector<HistorySums::Part>> getSumPartsForDateRangeAndOperationTypes(
+        const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage);
 
 private:
     struct Read {

@@ -51,6 +51,6 @@ StoreResult<std::vector<HistoryRow>> HistoryLoad::rows(const DateRange& range, c
 
 StoreResult<HistoryRangeRow> HistoryLoad::rangeRow(const DateRange& range, const Types& types)
 {
-    LW_TRY_ASSIGN(operations, rows(range, types));
-    return HistoryRangeRow{range, HistorySums::sumsByCurrencyForRows(operations, currencies_)};
+    LW_TRY_ASSIGN(parts, HistoryCoreDataFacade::getSumPartsForDateRangeAndOperationTypes(range, types, storage_));
+    return HistoryRangeRow{range, HistorySums::sumsByCurrency(parts, currencies_)};
 }

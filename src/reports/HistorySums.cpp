@@ -17,12 +17,23 @@ struct Tally {
 std::vector<CurrencySum> HistorySums::sumsByCurrencyForRows(const std::vector<HistoryRow>& rows,
                                                             const std::vector<Currency>& currencies)
 {
-    std::unordered_map<qint32, Tally> tallies;
+    std::vector<Part> parts;
+    parts.reserve(rows.size());
     for (const HistoryRow& row : rows) {
-        Tally& tally = tallies[row.currencyId()];
+        const ExpenseObject* expense = row.expense();
+        parts.push_back({row.currencyId(), expense ? std::optional<double>(expense->sum) : std::nullopt});
+    }
+    return sumsByCurrency(parts, currencies);
+}
+
+std::vector<CurrencySum> HistorySums::sumsByCurrency(const std::vector<Part>& parts,
+                                                     const std::vector<Currency>& currencies)
+{
+    std::unordered_map<qint32, Tally> tallies;
+    for (const Part& part : parts) {
+        Tally& tally = tallies[part.currencyId];
         tally.seen = true;
-        if (const ExpenseObject* expense = row.expense())
-            tally.sum += expense->sum;
+        tally.sum += part.amount.value_or(0.0);
     }
     std::vector<CurrencySum> sums;
     for (const Currency& currency : currencies) {

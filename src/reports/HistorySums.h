@@ -9,12 +9,22 @@
 #include "reports/HistoryRow.h"
 #include "store/entities/Currency.h"
 
+#include <optional>
 #include <vector>
 
 class HistorySums {
 public:
+    // An operation's part in the sums: its currency, and its amount when it is an expense or an
+    // income.
+    struct Part {
+        qint32 currencyId = 0;
+        std::optional<double> amount;
+    };
+
     static std::vector<CurrencySum> sumsByCurrencyForRows(const std::vector<HistoryRow>& rows,
                                                           const std::vector<Currency>& currencies);
+    static std::vector<CurrencySum> sumsByCurrency(const std::vector<Part>& parts,
+                                                   const std::vector<Currency>& currencies);
     static std::vector<CurrencySum> totalsByCurrencyForRanges(const std::vector<HistoryRangeRow>& ranges,
                                                               const std::vector<Currency>& currencies);
 };

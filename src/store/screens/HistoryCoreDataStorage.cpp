@@ -54,3 +54,18 @@ std::optional<std::vector<RecordLinks>> HistoryCoreDataStorage::getRecordLinksFo
         return RangeReads::links(db, family, type, range, RangeReads::LinkEnd::included);
     });
 }
+
+std::optional<std::vector<RangeReads::Amount>> HistoryCoreDataStorage::getAmountsForDateRangeAndOperationType(
+    const DateRange& range, qint32 operationType)
+{
+    return readForFamily<RangeReads::Amount>([&](SqliteConnection& db, qint64 family) {
+        return RangeReads::recordAmounts(db, family, operationType, range);
+    });
+}
+
+std::optional<std::vector<RangeReads::Amount>> HistoryCoreDataStorage::getLinkAmountsForDateRangeWithType(
+    const DateRange& range, qint32 type)
+{
+    return readForFamily<RangeReads::Amount>(
+        [&](SqliteConnection& db, qint64 family) { return RangeReads::linkAmounts(db, family, type, range); });
+}

@@ -12,6 +12,7 @@
 #include "store/entities/DateRange.h"
 #include "store/entities/Record.h"
 #include "store/entities/RecordLinks.h"
+#include "store/screens/RangeReads.h"
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,11 @@ public:
     std::optional<std::vector<Record>> getRecordsForDateRangeAndOperationType(const DateRange& range,
                                                                               qint32 operationType);
     std::optional<std::vector<RecordLinks>> getRecordLinksForDateRangeWithType(const DateRange& range, qint32 type);
+    // What the sums of the same records and links take from them (RangeReads::recordAmounts, linkAmounts).
+    std::optional<std::vector<RangeReads::Amount>> getAmountsForDateRangeAndOperationType(const DateRange& range,
+                                                                                          qint32 operationType);
+    std::optional<std::vector<RangeReads::Amount>> getLinkAmountsForDateRangeWithType(const DateRange& range,
+                                                                                      qint32 type);
 
 private:
     // The read of `rows` (connection, the current family's key); nothing when the family or the

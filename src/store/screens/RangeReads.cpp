@@ -1,6 +1,28 @@
 #include "store/screens/RangeReads.h"
 
 #include "store/entities/EntityTable.h"
+#include "store/sqlite/StoreTry.h"
+
+namespace {
+
+StoreResult<std::vector<RangeReads::Amount>> amounts(SqliteConnection& connection, const QString& sql,
+                                                     const QVariantList& parameters)
+{
+    LW_TRY_ASSIGN(statement, connection.cached(sql));
+    for (int i = 0; i < parameters.size(); ++i)
+        statement->bind(i + 1, parameters[i]);
+    std::vector<RangeReads::Amount> read;
+    for (;;) {
+        LW_TRY_ASSIGN(row, statement->step());
+        if (!row)
+            break;
+        read.push_back({qint32(statement->int64At(0)), statement->doubleAt(1)});
+    }
+    statement->reset(); // releases the read so the connection holds no open statement
+    return read;
+}
+
+} // namespace
 
 StoreResult<std::vector<Record>> RangeReads::records(SqliteConnection& connection, qint64 familyPk,
                                                      qint32 operationType, const DateRange& range)
@@ -38,4 +60,33 @@ StoreResult<std::vector<RecordLinks>> RangeReads::links(SqliteConnection& connec
         " ORDER BY (SELECT \"operationDate\" FROM \"Record\" WHERE \"Record\".\"pk\" = \"RecordLinks\".\"record1\")"
         " DESC, \"pk\" DESC",
         parameters);
+}
+
+StoreResult<std::vector<RangeReads::Amount>> RangeReads::recordAmounts(SqliteConnection& connection, qint64 familyPk,
+                                                                       qint32 operationType, const DateRange& range)
+{
+    if (range.isEmpty())
+        return std::vector<Amount>();
+    return amounts(connection,
+                   QStringLiteral(
+                       "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"Record\" r"
+                       " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
+                       " WHERE r.\"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = ?1) AND r.\"operationType\" = ?2"
+                       " AND r.\"difference\" != 0.0 AND r.\"operationDate\" >= ?3 AND r.\"operationDate\" < ?4"),
+                   {familyPk, operationType, range.start, range.end});
+}
+
+StoreResult<std::vector<RangeReads::Amount>> RangeReads::linkAmounts(SqliteConnection& connection, qint64 familyPk,
+                                                                     qint32 type, const DateRange& range)
+{
+    if (range.isEmpty())
+        return std::vector<Amount>();
+    return amounts(connection,
+                   QStringLiteral(
+                       "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"RecordLinks\" l"
+                       " JOIN \"Record\" r ON r.\"pk\" = l.\"record1\""
+                       " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
+                       " WHERE +l.\"family\" = ?1 AND l.\"type\" = ?2 AND r.\"operationDate\" >= ?3"
+                       " AND r.\"operationDate\" <= ?4 AND EXISTS (SELECT 1 FROM \"Record\" WHERE \"pk\" = l.\"record2\")"),
+                   {familyPk, type, range.start, range.end});
 }

@@ -18,9 +18,24 @@ class RangeReads {
 public:
     enum class LinkEnd { excluded, included };
 
+    // What a range's sums take from one of its operations: the service id of its currency (0
+    // when it has none) and its amount.
+    struct Amount {
+        qint32 currencyId = 0;
+        double difference = 0.0;
+    };
+
     static StoreResult<std::vector<Record>> records(SqliteConnection& connection, qint64 familyPk,
                                                     qint32 operationType, const DateRange& range);
     // Latest From record first.
     static StoreResult<std::vector<RecordLinks>> links(SqliteConnection& connection, qint64 familyPk, qint32 type,
                                                        const DateRange& range, LinkEnd end);
+
+    // For sums, without reading the rows whole: the amounts of the records `records` reads, and the
+    // From records' amounts of the links `links` reads with both ends included whose two records
+    // are both in the store; in no particular order.
+    static StoreResult<std::vector<Amount>> recordAmounts(SqliteConnection& connection, qint64 familyPk,
+                                                          qint32 operationType, const DateRange& range);
+    static StoreResult<std::vector<Amount>> linkAmounts(SqliteConnection& connection, qint64 familyPk, qint32 type,
+                                                        const DateRange& range);
 };
