@@ -4,6 +4,8 @@
 #include "foundation/GlobalState.h"
 #include "store/entities/EntityTable.h"
 
+#include "store/sqlite/StoreTry.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -26,13 +28,15 @@ const QString linkRowsSql =
     + rowJoins + QStringLiteral(" WHERE l.\"family\" = ?1 ORDER BY l.\"pk\", s.side");
 
 // "+" keeps SQLite on the key range: the user's index would sort the user's rows for every page.
+// The records of links are left out by the export, from the keys it read once (two index probes
+// per row in SQL cost more than the rest of the row's read).
 const QString userRowsSql =
     QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("o.\"name\"")) + QStringLiteral("FROM \"Record\" r")
-    + rowJoins
-    + QStringLiteral(" WHERE +r.\"user\" = ?1 AND r.\"pk\" > ?2"
-                     " AND NOT EXISTS (SELECT 1 FROM \"RecordLinks\" WHERE \"record1\" = r.\"pk\")"
-                     " AND NOT EXISTS (SELECT 1 FROM \"RecordLinks\" WHERE \"record2\" = r.\"pk\")"
-                     " ORDER BY r.\"pk\" LIMIT ?3");
+    + rowJoins + QStringLiteral(" WHERE +r.\"user\" = ?1 AND r.\"pk\" > ?2 ORDER BY r.\"pk\" LIMIT ?3");
+
+const QString linkedRecordsSql = QStringLiteral(
+    "SELECT \"record1\" FROM \"RecordLinks\" WHERE \"record1\" IS NOT NULL"
+    " UNION SELECT \"record2\" FROM \"RecordLinks\" WHERE \"record2\" IS NOT NULL");
 
 StoreError fileError(const QSaveFile& file)
 {
@@ -93,38 +97,61 @@ StoreResult<QByteArray> BalanceCsvExport::getRecordLinksCSVString(qint64 familyP
     if (!statement)
         return statement.error();
     QByteArray text;
-    auto read = readRows(statement.value()->bind(1, familyPk), [&](const RecordCsvRow& row) { text += row.toCSVString(); });
+    auto read = readRows(statement.value()->bind(1, familyPk), [&](const RecordCsvRow& row) { row.appendCSVTo(text); });
     if (!read)
         return read.error();
     return text;
 }
 
+StoreStatus BalanceCsvExport::readLinkedRecords()
+{
+    if (linkedRecords_)
+        return {};
+    LW_TRY_ASSIGN(statement, db_.prepare(linkedRecordsSql));
+    std::unordered_set<qint64> keys;
+    for (;;) {
+        LW_TRY_ASSIGN(row, statement.step());
+        if (!row)
+            break;
+        keys.insert(statement.int64At(0));
+    }
+    linkedRecords_ = std::move(keys);
+    return {};
+}
+
 StoreResult<std::vector<RecordCsvRow>> BalanceCsvExport::getRecordsForUserInRange(qint64 userPk, qint64 afterPk,
                                                                                    int count)
 {
-    auto statement = db_.cached(userRowsSql);
-    if (!statement)
-        return statement.error();
+    LW_TRY(readLinkedRecords());
     std::vector<RecordCsvRow> rows;
     rows.reserve(size_t(count));
-    SqliteStatement& s = statement.value()->bind(1, userPk).bind(2, afterPk).bind(3, qint64(count));
-    auto read = readRows(s, [&](RecordCsvRow row) { rows.push_back(std::move(row)); });
-    if (!read)
-        return read.error();
+    // The rows of links read on the way are skipped; the read goes on until the page is full.
+    for (bool more = true; more && rows.size() < size_t(count);) {
+        LW_TRY_ASSIGN(statement, db_.cached(userRowsSql));
+        SqliteStatement& s = statement->bind(1, userPk).bind(2, afterPk).bind(3, qint64(count) - qint64(rows.size()));
+        more = false;
+        LW_TRY(readRows(s, [&](RecordCsvRow row) {
+            more = true;
+            afterPk = row.pk;
+            if (!linkedRecords_->count(row.pk))
+                rows.push_back(std::move(row));
+        }));
+    }
     return rows;
 }
 
 StoreStatus BalanceCsvExport::writeUserRecords(qint64 userPk, QSaveFile& file)
 {
+    QByteArray text; // one buffer for every page
     for (qint64 after = 0;;) {
         auto page = getRecordsForUserInRange(userPk, after, pageSize);
         if (!page)
             return page.error();
         if (page.value().empty())
             return {};
-        QByteArray text;
+        text.resize(0); // keeps its capacity
         for (const RecordCsvRow& row : page.value())
-            text += row.toCSVString();
+            row.appendCSVTo(text);
         if (file.write(text) != text.size())
             return fileError(file);
         after = page.value().back().pk;

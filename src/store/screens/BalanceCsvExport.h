@@ -16,6 +16,8 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 class QSaveFile;
@@ -43,6 +45,8 @@ public:
     StoreResult<QString> writeDataToCSVFormat(const QString& directory);
 
 private:
+    // The keys of every record a link holds, read once for the export.
+    StoreStatus readLinkedRecords();
     StoreStatus writeUserRecords(qint64 userPk, QSaveFile& file);
     template <class Take>
     StoreStatus readRows(SqliteStatement& s, Take take) const;
@@ -51,4 +55,5 @@ private:
     // The device's zone, read once: a conversion to local time per row would ask the system
     // for its zone every time.
     QTimeZone zone_ = QTimeZone::systemTimeZone();
+    std::optional<std::unordered_set<qint64>> linkedRecords_;
 };

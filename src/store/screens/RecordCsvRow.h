@@ -8,14 +8,6 @@
 #include <QDateTime>
 #include <QString>
 
-// Every double quote doubled.
-QString csvEscapeQuotes(const QString& text);
-// Wrapped in double quotes when the text holds a space, a comma, a semicolon, a line feed, a
-// carriage return or a double quote.
-QString csvQuoteIfNeeded(const QString& text);
-// The empty text for a null or empty one, else csvQuoteIfNeeded(csvEscapeQuotes(text)).
-QString csvField(const QString& text);
-
 struct RecordCsvRow {
     qint64 pk = 0; // the record's internal key, where the next page of the export resumes
     double difference = 0.0;
@@ -29,4 +21,6 @@ struct RecordCsvRow {
 
     // The row as UTF-8, line feed included.
     QByteArray toCSVString() const;
+    // The same, added to the end of `out` (a page of rows goes into one buffer).
+    void appendCSVTo(QByteArray& out) const;
 };
