@@ -6,6 +6,7 @@
 #include "store/entities/WireFormat.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -45,8 +46,8 @@ qint64 IdReplacement::updatedIDFromDict(const QVariantMap& item)
     return WireFormat::int64(server);
 }
 
-template <class Replace>
-StoreStatus IdReplacement::forEachReplacement(const QVariantList& answer, Replace replace)
+template <class Replace, class Finish>
+StoreStatus IdReplacement::forEachReplacement(const QVariantList& answer, Replace replace, Finish finish)
 {
     const auto apply = [&]() -> StoreStatus {
         for (const QVariant& item : answer) {
@@ -54,6 +55,7 @@ StoreStatus IdReplacement::forEachReplacement(const QVariantList& answer, Replac
             if (ids.oldID != 0 && ids.newID != 0)
                 LW_TRY(replace(qint32(ids.oldID), qint32(ids.newID)));
         }
+        LW_TRY(finish());
         return manager_.saveData();
     };
     if (auto done = apply(); !done) {
@@ -119,17 +121,49 @@ StoreStatus IdReplacement::replaceAccumList(const QVariantList& answer)
 
 StoreStatus IdReplacement::replaceRecordList(const QVariantList& answer)
 {
-    return forEachReplacement(answer, [&](qint32 oldID, qint32 newID) -> StoreStatus {
-        LW_TRY_ASSIGN(record, manager_.existentRecordByID(oldID));
-        if (!record)
+    QHash<qint32, qint32> replaced;
+    return forEachReplacement(
+        answer,
+        [&](qint32 oldID, qint32 newID) -> StoreStatus {
+            LW_TRY_ASSIGN(record, manager_.existentRecordByID(oldID));
+            if (!record)
+                return {};
+            record->moId = newID;
+            LW_TRY(manager_.update(*record));
+            replaced.insert(oldID, newID);
             return {};
-        record->moId = newID;
-        LW_TRY(manager_.update(*record));
-        return manager_.perform([&](SqliteConnection& c) {
-            return replaceCopies(c,
-                                 {R"(UPDATE "Record" SET "moveId" = ?1 WHERE "moveId" = ?2)",
-                                  R"(UPDATE "Record" SET "changeId" = ?1 WHERE "changeId" = ?2)"},
-                                 oldID, newID);
-        });
+        },
+        [&] { return replacePartnerIds(replaced); });
+}
+
+StoreStatus IdReplacement::replacePartnerIds(const QHash<qint32, qint32>& replaced)
+{
+    if (replaced.isEmpty())
+        return {};
+    return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        struct Side {
+            qint64 pk;
+            qint32 moveId;
+            qint32 changeId;
+        };
+        std::vector<Side> sides;
+        LW_TRY_ASSIGN(read, c.prepare(QStringLiteral(
+                                R"(SELECT "pk", "moveId", "changeId" FROM "Record" WHERE "moveId" <> 0 OR "changeId" <> 0)")));
+        for (;;) {
+            LW_TRY_ASSIGN(row, read.step());
+            if (!row)
+                break;
+            const qint32 moveId = qint32(read.int64At(1));
+            const qint32 changeId = qint32(read.int64At(2));
+            if (replaced.contains(moveId) || replaced.contains(changeId))
+                sides.push_back({read.int64At(0), replaced.value(moveId, moveId), replaced.value(changeId, changeId)});
+        }
+        read.reset();
+        LW_TRY_ASSIGN(write, c.cached(QStringLiteral(R"(UPDATE "Record" SET "moveId" = ?1, "changeId" = ?2 WHERE "pk" = ?3)")));
+        for (const Side& side : sides) {
+            write->reset();
+            LW_TRY(write->bind(1, side.moveId).bind(2, side.changeId).bind(3, side.pk).run());
+        }
+        return {};
     });
 }

@@ -7,6 +7,7 @@
 // Each answer is saved once at its end, also when empty.
 #include "store/sqlite/StoreError.h"
 
+#include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -34,9 +35,17 @@ public:
     static qint64 updatedIDFromDict(const QVariantMap& item);
 
 private:
-    // Runs `replace(old, new)` for every item that counts, then saves.
+    // Runs `replace(old, new)` for every item that counts, then `finish()`, then saves.
+    template <class Replace, class Finish>
+    StoreStatus forEachReplacement(const QVariantList& answer, Replace replace, Finish finish);
     template <class Replace>
-    StoreStatus forEachReplacement(const QVariantList& answer, Replace replace);
+    StoreStatus forEachReplacement(const QVariantList& answer, Replace replace)
+    {
+        return forEachReplacement(answer, replace, [] { return StoreStatus(); });
+    }
+    // The partner ids of transfer and exchange sides that name a replaced record, in one read of
+    // the sides that have a partner (not one scan of the record table per answered record).
+    StoreStatus replacePartnerIds(const QHash<qint32, qint32>& replaced);
 
     CoreDataManage& manager_;
 };
