@@ -124,15 +124,25 @@ TEST_F(ServerListApplyTest, aRecordIdAnswerMovesThePartnerIdsOfAnUnlinkedSide)
 {
     addPlaces({10, 11});
     addCurrencies({1});
-    importRecords({record(60001, -500, 10, 1, at(1), 4, {{"server_move_id", "40"}})});
-    Record local;
-    local.moId = 40;
-    local.user = manager.userObjectID();
-    ASSERT_OK(manager.insert(local));
+    // A transfer side and an exchange side whose partners are local; a third side names a
+    // partner the answer does not replace.
+    importRecords({record(60001, -500, 10, 1, at(1), 4, {{"server_move_id", "40"}}),
+                   record(60003, -700, 10, 1, at(1), 5, {{"server_change_id", "41"}}),
+                   record(60005, -900, 10, 1, at(1), 4, {{"server_move_id", "42"}})});
+    for (const qint32 id : {40, 41}) {
+        Record local;
+        local.moId = id;
+        local.user = manager.userObjectID();
+        ASSERT_OK(manager.insert(local));
+    }
     ASSERT_OK(manager.saveData());
-    ASSERT_OK(IdReplacement(manager).replaceRecordList({QVariantMap{{"client_id", "40"}, {"server_id", "60002"}}}));
+    ASSERT_OK(IdReplacement(manager).replaceRecordList({QVariantMap{{"client_id", "40"}, {"server_id", "60002"}},
+                                                        QVariantMap{{"client_id", "41"}, {"server_id", "60004"}}}));
     EXPECT_EQ(manager.existentRecordByID(60001).value()->moveId, 60002);
+    EXPECT_EQ(manager.existentRecordByID(60003).value()->changeId, 60004);
+    EXPECT_EQ(manager.existentRecordByID(60005).value()->moveId, 42);
     EXPECT_TRUE(manager.existentRecordByID(60002).value());
+    EXPECT_TRUE(manager.existentRecordByID(60004).value());
 }
 
 TEST_F(ServerListApplyTest, deletingACurrencyTakesItsLinksAndTheirOtherSideBalance)
