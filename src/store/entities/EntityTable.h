@@ -173,15 +173,20 @@ private:
             .arg(quotedTable(), names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
     }
 
+    // A row whose columns all hold their values already is not written (nor its indexes).
     static QString buildUpdate()
     {
         const QStringList names = quotedColumns();
         QStringList assignments;
-        for (int i = 0; i < names.size(); ++i)
+        QStringList differences;
+        for (int i = 0; i < names.size(); ++i) {
             assignments.append(QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1));
-        return QStringLiteral("UPDATE %1 SET %2 WHERE \"pk\" = ?%3")
+            differences.append(QStringLiteral("%1 IS NOT ?%2").arg(names[i]).arg(i + 1));
+        }
+        return QStringLiteral("UPDATE %1 SET %2 WHERE \"pk\" = ?%3 AND (%4)")
             .arg(quotedTable(), assignments.join(QLatin1Char(',')))
-            .arg(names.size() + 1);
+            .arg(names.size() + 1)
+            .arg(differences.join(QStringLiteral(" OR ")));
     }
 
     static QString selectPrefix()
