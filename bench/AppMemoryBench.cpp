@@ -44,9 +44,9 @@ int main(int argc, char** argv)
         shell.tapTab(tab);
     NavigationController& more =
         *tabs.viewControllerAt(tabs.moreIndex())->findChild<MoreViewController*>()->navigationController();
-    for (const char* entry : {MoreViewController::shoppingListEntry, MoreViewController::smsEntry,
-                              MoreViewController::exportEntry, MoreViewController::aboutEntry,
-                              MoreViewController::messageEntry, MoreViewController::settingsEntry}) {
+    for (const char* entry :
+         {MoreViewController::shoppingListEntry, MoreViewController::smsEntry, MoreViewController::exportEntry,
+          MoreViewController::aboutEntry, MoreViewController::messageEntry, MoreViewController::settingsEntry}) {
         BenchShell::press(more.viewControllers().front()->findChild<QPushButton*>(QLatin1String(entry)));
         BenchShell::settle();
         while (more.viewControllers().size() > 1)

@@ -56,8 +56,9 @@ int main(int argc, char** argv)
     const double oursSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const double referenceSeconds = EngineBenchStore::runSqliteCli(
-        store.file(), "SELECT p.*, b.* FROM \"SavedBalance\" b JOIN \"MyObject\" p ON b.\"repository\" = p.\"pk\" "
-                      "WHERE p.\"isHidden\" = 0 ORDER BY p.\"sort\", b.\"pk\";\n");
+        store.file(),
+        "SELECT p.*, b.* FROM \"SavedBalance\" b JOIN \"MyObject\" p ON b.\"repository\" = p.\"pk\" "
+        "WHERE p.\"isHidden\" = 0 ORDER BY p.\"sort\", b.\"pk\";\n");
 
     size_t lines = 0;
     for (const BalanceRow& row : list)

@@ -64,8 +64,7 @@ inline void benchKeepFastest(double& fastest, double seconds)
 }
 
 // Inserts the row and answers its internal key.
-template <class E>
-qint64 benchInserted(SqliteConnection& db, E row)
+template <class E> qint64 benchInserted(SqliteConnection& db, E row)
 {
     if (!EntityTable<E>::insert(db, row))
         benchFail("seed", QStringLiteral("could not write the fixture"));

@@ -73,8 +73,9 @@ int showBalanceScreen(int argc, char** argv, const QString& directory)
     navigation.show();
     // The first rows are there once the first refresh (with its recount) has listed the places.
     quitWhen(app, [screen] {
-        return !screen->isBalanceRecounting() && screen->arrayBalances().size() > 1 ? int(screen->arrayBalances().size())
-                                                                                     : 0;
+        return !screen->isBalanceRecounting() && screen->arrayBalances().size() > 1
+            ? int(screen->arrayBalances().size())
+            : 0;
     });
     return app.exec();
 }

@@ -7,8 +7,8 @@
 #include "BenchSupport.h"
 #include "EngineBenchData.h"
 #include "foundation/GlobalState.h"
-#include "store/screens/BalanceCsvExport.h"
 #include "store/entities/EntityTable.h"
+#include "store/screens/BalanceCsvExport.h"
 #include "store/sqlite/SqliteTransaction.h"
 #include "store/sqlite/StoreFile.h"
 
@@ -59,7 +59,8 @@ void seed(SqliteConnection& db)
         user.family = familyPk;
         users[u] = benchInserted(db, user);
     }
-    const qint64 type = benchInserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
+    const qint64 type =
+        benchInserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
     const auto object = [&](const QString& name) {
         MyObject o;
         o.name = name;
@@ -102,12 +103,14 @@ double ours(SqliteConnection& db, const QString& directory, QString* file)
 // The same columns of every record, by the sqlite3 tool, into a file.
 double reference(const QString& store, const QString& file)
 {
-    const QByteArray script = QStringLiteral(
-        ".mode csv\n.separator \";\" \"\\n\"\n.output \"%1\"\n"
-        "SELECT printf('%.2f', r.difference), c.name, o.name, a.name, "
-        "datetime(r.operationDate / 1000, 'unixepoch', 'localtime'), r.comment FROM Record r "
-        "LEFT JOIN Currency c ON c.pk = r.currency LEFT JOIN MyObject a ON a.pk = r.account "
-        "LEFT JOIN MyObject o ON o.pk = r.object WHERE r.user IS NOT NULL;\n").arg(file).toUtf8();
+    const QByteArray script =
+        QStringLiteral(".mode csv\n.separator \";\" \"\\n\"\n.output \"%1\"\n"
+                       "SELECT printf('%.2f', r.difference), c.name, o.name, a.name, "
+                       "datetime(r.operationDate / 1000, 'unixepoch', 'localtime'), r.comment FROM Record r "
+                       "LEFT JOIN Currency c ON c.pk = r.currency LEFT JOIN MyObject a ON a.pk = r.account "
+                       "LEFT JOIN MyObject o ON o.pk = r.object WHERE r.user IS NOT NULL;\n")
+            .arg(file)
+            .toUtf8();
     return EngineBenchStore::runSqliteCli(store, script);
 }
 
@@ -144,8 +147,7 @@ int main(int argc, char** argv)
 
     std::printf("csv_export: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", mine, theirs,
                 mine / theirs, EngineBenchStore::peakRssMegabytes());
-    std::fprintf(stderr, "csv_export rows: ours %lld (%lld bytes), reference %lld (%lld bytes)\n",
-                 lineCount(exported), qint64(QFile(exported).size()), lineCount(referenceFile),
-                 qint64(QFile(referenceFile).size()));
+    std::fprintf(stderr, "csv_export rows: ours %lld (%lld bytes), reference %lld (%lld bytes)\n", lineCount(exported),
+                 qint64(QFile(exported).size()), lineCount(referenceFile), qint64(QFile(referenceFile).size()));
     return 0;
 }

@@ -3,8 +3,8 @@
 #include "BenchSupport.h"
 
 #include "store/engine/ServerListApply.h"
-#include "store/sqlite/StoreFile.h"
 #include "store/entities/User.h"
+#include "store/sqlite/StoreFile.h"
 
 #include <QProcess>
 
@@ -23,11 +23,13 @@ EngineBenchStore::EngineBenchStore(Shape shape)
     check(manager_->familyByID(1), "family");
     QVariantList placeList, currencyList;
     for (int i = 1; i <= shape.places; ++i)
-        placeList.append(QVariantMap{{"id", QString::number(1000 + i)}, {"name", QStringLiteral("place %1").arg(i)},
-                                     {"budget_family_id", "1"}, {"is_hidden", "f"}});
+        placeList.append(QVariantMap{{"id", QString::number(1000 + i)},
+                                     {"name", QStringLiteral("place %1").arg(i)},
+                                     {"budget_family_id", "1"},
+                                     {"is_hidden", "f"}});
     for (int i = 1; i <= shape.currencies; ++i)
-        currencyList.append(QVariantMap{{"id", QString::number(i)}, {"name", QStringLiteral("C%1").arg(i)},
-                                        {"family_id", "1"}, {"course", "1"}});
+        currencyList.append(QVariantMap{
+            {"id", QString::number(i)}, {"name", QStringLiteral("C%1").arg(i)}, {"family_id", "1"}, {"course", "1"}});
     check(ServerListApply(*manager_).setPlaceList(placeList), "places");
     check(ServerListApply(*manager_).setCurrencyList(currencyList), "currencies");
 }
@@ -46,16 +48,20 @@ QVariantMap EngineBenchStore::recordList(int count, Shape shape)
         const bool transfer = i % 10 >= 8; // records 8 and 9 of every ten are a pair
         const int partner = i % 10 == 8 ? id + 1 : id - 1;
         const qint64 cents = (i % 2 ? -1 : 1) * (100 + qint64(i) * 7919 % 500000);
-        QVariantMap record{{"id", QString::number(id)},
-                           {"sum", QString::number(transfer && i % 10 == 8 ? -std::abs(cents) : cents)},
-                           {"operation_date", start.addSecs(qint64(i) * 263).toString("yyyy-MM-dd HH:mm:ss")},
-                           {"operation_type", transfer ? "4" : i % 2 ? "3" : "2"},
-                           {"place_id", QString::number(1001 + i % shape.places)},
-                           // The currency also steps once per round of places, so every place holds every currency.
-                           {"currency_id", QString::number(1 + (transfer ? 0 : (i + i / shape.places) % shape.currencies))},
-                           {"budget_object_id", "0"},
-                           {"is_duty", "f"},
-                           {"comment", i % 3 ? QString() : QStringLiteral("обед")}};
+        QVariantMap record{
+            {"id", QString::number(id)},
+            {"sum", QString::number(transfer && i % 10 == 8 ? -std::abs(cents) : cents)},
+            {"operation_date", start.addSecs(qint64(i) * 263).toString("yyyy-MM-dd HH:mm:ss")},
+            {"operation_type",
+             transfer    ? "4"
+                 : i % 2 ? "3"
+                         : "2"},
+            {"place_id", QString::number(1001 + i % shape.places)},
+            // The currency also steps once per round of places, so every place holds every currency.
+            {"currency_id", QString::number(1 + (transfer ? 0 : (i + i / shape.places) % shape.currencies))},
+            {"budget_object_id", "0"},
+            {"is_duty", "f"},
+            {"comment", i % 3 ? QString() : QStringLiteral("обед")}};
         if (transfer)
             record.insert("server_move_id", QString::number(partner));
         list.insert(QString::number(id), record);

@@ -30,8 +30,7 @@ public:
 
     static QVariantMap recordList(int count, Shape shape = {});
     // Stops the program with the message when a store step failed.
-    template <class Result>
-    static void check(const Result& result, const char* what)
+    template <class Result> static void check(const Result& result, const char* what)
     {
         if (!result)
             fail(what, result.error().message);

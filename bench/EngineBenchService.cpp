@@ -1,14 +1,14 @@
 #include "EngineBenchService.h"
 
-#include "service/StandinData.h"
 #include "platform/Keychain.h"
+#include "service/StandinData.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -48,7 +48,10 @@ private:
 
 class LoopDelegate final : public SyncBaseDelegate {
 public:
-    explicit LoopDelegate(QEventLoop& loop) : loop_(loop) {}
+    explicit LoopDelegate(QEventLoop& loop)
+        : loop_(loop)
+    {
+    }
     void syncBaseDidExecute(SyncBase&, bool success) override
     {
         outcome = success;
@@ -92,14 +95,17 @@ EngineBenchService::EngineBenchService(int records)
     std::vector<qint64> places, categories;
     for (int i = 0; i < 10; ++i) {
         places.push_back(data.addObject(family, ObjectKind::Place, {{"name", QStringLiteral("Place %1").arg(i)}}));
-        categories.push_back(data.addObject(family, ObjectKind::Category, {{"name", QStringLiteral("Category %1").arg(i)}}));
+        categories.push_back(
+            data.addObject(family, ObjectKind::Category, {{"name", QStringLiteral("Category %1").arg(i)}}));
     }
     const QDateTime start(QDate(2024, 1, 1), QTime(9, 0));
     for (int i = 0; i < records; ++i) {
         data.addObject(family, ObjectKind::Record,
-                       {{"operation_type", "3"}, {"place_id", QString::number(places[i % 10])},
+                       {{"operation_type", "3"},
+                        {"place_id", QString::number(places[i % 10])},
                         {"budget_object_id", QString::number(categories[i % 10])},
-                        {"currency_id", QString::number(currency)}, {"sum", QString::number(-(i % 10000) - 1)},
+                        {"currency_id", QString::number(currency)},
+                        {"sum", QString::number(-(i % 10000) - 1)},
                         {"operation_date", start.addSecs(i * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                         {"comment", QStringLiteral("Groceries, receipt %1").arg(i % 977)}});
     }

@@ -11,8 +11,8 @@
 
 #include "foundation/GlobalState.h"
 #include "store/entities/Record.h"
-#include "sync/protocol/RequestBuilder.h"
 #include "sync/engine/SyncBase.h"
+#include "sync/protocol/RequestBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,9 +72,8 @@ int main(int argc, char** argv)
             stored = rows && rows.value() ? qint64(rows.value()->size()) : 0;
         });
         if (!loaded || stored != records)
-            EngineBenchStore::fail("first load", QStringLiteral("%1, %2 records stored")
-                                                     .arg(loaded ? "succeeded" : "failed")
-                                                     .arg(stored));
+            EngineBenchStore::fail(
+                "first load", QStringLiteral("%1, %2 records stored").arg(loaded ? "succeeded" : "failed").arg(stored));
     };
     double reference = 0;
     const QString replyFile = service.directory() + QStringLiteral("/records.xml");

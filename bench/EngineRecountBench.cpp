@@ -26,7 +26,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     EngineBenchStore store;
-    EngineBenchStore::check(RecordImport(store.manager()).setRecordList(EngineBenchStore::recordList(records)), "import");
+    EngineBenchStore::check(RecordImport(store.manager()).setRecordList(EngineBenchStore::recordList(records)),
+                            "import");
     // The generated list was just freed: let the allocator tidy its free lists now, so that
     // work is not charged to the recount's first allocation.
     malloc_trim(0);
@@ -37,11 +38,11 @@ int main(int argc, char** argv)
     const auto rows = BalanceRecount(store.manager()).savedBalances();
     EngineBenchStore::check(rows, "balances");
 
-    const QByteArray query = QStringLiteral(
-                                 "SELECT \"account\", \"currency\", round(SUM(\"difference\"), 2) FROM \"Record\" "
-                                 "WHERE \"operationDate\" < %1 GROUP BY \"account\", \"currency\";\n")
-                                 .arg(nextDay(Clock::shared().now()).toMSecsSinceEpoch())
-                                 .toUtf8();
+    const QByteArray query =
+        QStringLiteral("SELECT \"account\", \"currency\", round(SUM(\"difference\"), 2) FROM \"Record\" "
+                       "WHERE \"operationDate\" < %1 GROUP BY \"account\", \"currency\";\n")
+            .arg(nextDay(Clock::shared().now()).toMSecsSinceEpoch())
+            .toUtf8();
     const double referenceSeconds = EngineBenchStore::runSqliteCli(store.file(), query);
 
     std::fprintf(stderr, "balance rows: %zu\n", rows.value() ? rows.value()->size() : size_t(0));

@@ -9,13 +9,13 @@
 #include "EngineBenchService.h"
 
 #include "foundation/GlobalState.h"
-#include "store/entities/ChangeListCD.h"
 #include "store/engine/CoreDataManage.h"
+#include "store/entities/ChangeListCD.h"
 #include "store/screens/SyncCoreDataStorage.h"
-#include "sync/protocol/RequestBuilder.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncRun.h"
 #include "sync/engine/UploadMaps.h"
+#include "sync/protocol/RequestBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,7 +95,7 @@ double uploadOnce(const EngineBenchService& service, std::vector<Upload>& upload
                     ManagedObjectID{QStringLiteral("Record"), pk.value()}),
                 "change log");
             upload.idScript += QByteArray("UPDATE \"Record\" SET \"moId\" = ") + QByteArray::number(900000 + i) +
-                               " WHERE \"pk\" = " + QByteArray::number(pk.value()) + ";\n";
+                " WHERE \"pk\" = " + QByteArray::number(pk.value()) + ";\n";
         }
         upload.idScript += "DELETE FROM \"ChangeListCD\";\nCOMMIT;\n";
     }
@@ -117,9 +117,8 @@ double uploadOnce(const EngineBenchService& service, std::vector<Upload>& upload
         pending = rows && rows.value() ? qint64(rows.value()->size()) : 0;
     });
     if (!sent || pending != 0)
-        EngineBenchStore::fail("upload", QStringLiteral("%1, %2 change-log rows left")
-                                             .arg(sent ? "succeeded" : "failed")
-                                             .arg(pending));
+        EngineBenchStore::fail(
+            "upload", QStringLiteral("%1, %2 change-log rows left").arg(sent ? "succeeded" : "failed").arg(pending));
     return seconds;
 }
 

@@ -12,11 +12,11 @@
 #include "BenchSupport.h"
 #include "foundation/GlobalState.h"
 #include "platform/DispatchQueue.h"
-#include "store/entities/EntityTable.h"
 #include "reports/HistoryLoad.h"
+#include "store/entities/EntityTable.h"
 #include "store/screens/HistoryCoreDataStorage.h"
-#include "store/sqlite/StoreTry.h"
 #include "store/sqlite/StoreFile.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -163,18 +163,18 @@ QString referenceSql(const DateRange& range)
     QString sql;
     for (const char* type : {"3", "2"})
         sql += QStringLiteral("SELECT r.*, a.\"name\", o.\"name\", c.\"name\" FROM \"Record\" r") + names +
-               QStringLiteral(" WHERE r.\"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = 1)"
-                              " AND r.\"operationType\" = %1 AND r.\"difference\" != 0.0"
-                              " AND r.\"operationDate\" >= %2 AND r.\"operationDate\" < %3"
-                              " ORDER BY r.\"operationDate\" DESC;\n")
-                   .arg(QLatin1String(type), start, end);
+            QStringLiteral(" WHERE r.\"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = 1)"
+                           " AND r.\"operationType\" = %1 AND r.\"difference\" != 0.0"
+                           " AND r.\"operationDate\" >= %2 AND r.\"operationDate\" < %3"
+                           " ORDER BY r.\"operationDate\" DESC;\n")
+                .arg(QLatin1String(type), start, end);
     for (const char* type : {"1", "2"})
         sql += QStringLiteral("SELECT l.\"pk\", r.*, a.\"name\", o.\"name\", c.\"name\" FROM \"RecordLinks\" l"
                               " JOIN \"Record\" r ON r.\"pk\" IN (l.\"record1\", l.\"record2\")") +
-               names +
-               QStringLiteral(" WHERE +l.\"family\" = 1 AND l.\"type\" = %1 AND l.\"record1\" IN (SELECT \"pk\" FROM"
-                              " \"Record\" WHERE \"operationDate\" >= %2 AND \"operationDate\" <= %3);\n")
-                   .arg(QLatin1String(type), start, end);
+            names +
+            QStringLiteral(" WHERE +l.\"family\" = 1 AND l.\"type\" = %1 AND l.\"record1\" IN (SELECT \"pk\" FROM"
+                           " \"Record\" WHERE \"operationDate\" >= %2 AND \"operationDate\" <= %3);\n")
+                .arg(QLatin1String(type), start, end);
     return sql;
 }
 
@@ -230,23 +230,23 @@ int main(int argc, char** argv)
         [&] {
             rows = 0;
             benchKeepFastest(ours, seconds([&] {
-                for (int load = 0; load < loads; ++load)
-                    rows += loadMonth(dir.path(), monthRange(load));
-            }));
+                                 for (int load = 0; load < loads; ++load)
+                                     rows += loadMonth(dir.path(), monthRange(load));
+                             }));
             benchKeepFastest(readsOnly, seconds([&] {
-                for (int load = 0; load < loads; ++load)
-                    loadMonth(dir.path(), monthRange(load), false);
-            }));
+                                 for (int load = 0; load < loads; ++load)
+                                     loadMonth(dir.path(), monthRange(load), false);
+                             }));
         },
         [&] { benchKeepFastest(reference, seconds([&] { runSqlite(file, sql, QProcess::SeparateChannels); })); });
     const QString oneMonth = referenceSql(monthRange(0));
     const auto plan = [&](int statement) {
         return QStringLiteral("EXPLAIN QUERY PLAN ") + oneMonth.section(QLatin1Char(';'), statement, statement) +
-               QStringLiteral(";\n");
+            QStringLiteral(";\n");
     };
     runSqlite(file, plan(0) + plan(2), QProcess::MergedChannels); // records; transfers
-    std::fprintf(stderr, "%d loads of one month, %zu value objects in all; the range reads alone %.3f s\n", loads,
-                 rows, readsOnly);
+    std::fprintf(stderr, "%d loads of one month, %zu value objects in all; the range reads alone %.3f s\n", loads, rows,
+                 readsOnly);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -71,8 +71,7 @@ int main(int argc, char** argv)
     if (!content || content->failed)
         EngineBenchStore::fail("ours", QStringLiteral("the month could not be read"));
 
-    std::fprintf(stderr, "week rows: %zu, total lines: %zu\n",
-                 content->ranges.size(), content->totals.size());
+    std::fprintf(stderr, "week rows: %zu, total lines: %zu\n", content->ranges.size(), content->totals.size());
     std::printf("history_month_screen: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %.0f MB\n", oursSeconds,
                 referenceSeconds, oursSeconds / referenceSeconds, EngineBenchStore::peakRssMegabytes());
     return 0;

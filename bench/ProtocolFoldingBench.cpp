@@ -6,9 +6,9 @@
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"
 #include "sync/RecordListReply.h"
-#include "sync/protocol/transport/ReplyBody.h"
-#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/records/RecordListStream.h"
+#include "sync/protocol/transport/ReplyBody.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

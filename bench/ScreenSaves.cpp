@@ -10,8 +10,8 @@
 #include "foundation/GlobalState.h"
 #include "platform/UserDefaults.h"
 #include "store/entities/EntityTable.h"
-#include "store/sqlite/StoreFile.h"
 #include "store/screens/SyncCoreDataStorage.h"
+#include "store/sqlite/StoreFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,14 +79,16 @@ Seeded seed(SqliteConnection& db)
     User user;
     user.moId = 7;
     user.family = familyPk;
-    const qint64 placeType = benchInserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
+    const qint64 placeType =
+        benchInserted(db, ObjectType{0, ObjectType::repository, QStringLiteral("repository"), familyPk});
     MyObject place, category;
     place.moId = 101;
     place.objectType = placeType;
     category.moId = 201;
     Currency currency;
     currency.moId = 301;
-    return {benchInserted(db, user), benchInserted(db, place), benchInserted(db, category), benchInserted(db, currency)};
+    return {benchInserted(db, user), benchInserted(db, place), benchInserted(db, category),
+            benchInserted(db, currency)};
 }
 
 RecordObject expense(int i)
@@ -110,9 +112,9 @@ Timing ours(const QString& directory)
     return timed([&](int i) {
         auto added = writer.addNewRecordByRecordObject(expense(i));
         return added &&
-               writer.addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
-                   std::nullopt, ChangeListCD::add, ChangeListCD::record, QStringLiteral("waste"),
-                   QDateTime::currentDateTime(), ManagedObjectID{QStringLiteral("Record"), added.value()});
+            writer.addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
+                std::nullopt, ChangeListCD::add, ChangeListCD::record, QStringLiteral("waste"),
+                QDateTime::currentDateTime(), ManagedObjectID{QStringLiteral("Record"), added.value()});
     });
 }
 
@@ -132,14 +134,14 @@ Timing reference(const QString& directory, const Seeded& rows)
             benchFail("reference", QString::fromUtf8(sqlite3_errmsg(db)));
         return s;
     };
-    sqlite3_stmt* record = prepare(
-        "INSERT INTO \"Record\" (\"moId\", \"difference\", \"operationType\", \"operationDate\", \"comment\", "
-        "\"accountId\", \"objectId\", \"currencyID\", \"account\", \"object\", \"currency\", \"user\") "
-        "VALUES (?1, ?2, 3, ?3, '', 101, 201, 301, ?4, ?5, ?6, ?7)");
-    sqlite3_stmt* balance = prepare(
-        "INSERT INTO \"SavedBalance\" (\"balance\", \"familyID\", \"repositiryID\", \"currencyID\") "
-        "VALUES (?1, 1, 101, 301) ON CONFLICT (\"familyID\", \"repositiryID\", \"currencyID\") "
-        "DO UPDATE SET \"balance\" = round(\"balance\" + ?1, 2)");
+    sqlite3_stmt* record =
+        prepare("INSERT INTO \"Record\" (\"moId\", \"difference\", \"operationType\", \"operationDate\", \"comment\", "
+                "\"accountId\", \"objectId\", \"currencyID\", \"account\", \"object\", \"currency\", \"user\") "
+                "VALUES (?1, ?2, 3, ?3, '', 101, 201, 301, ?4, ?5, ?6, ?7)");
+    sqlite3_stmt* balance =
+        prepare("INSERT INTO \"SavedBalance\" (\"balance\", \"familyID\", \"repositiryID\", \"currencyID\") "
+                "VALUES (?1, 1, 101, 301) ON CONFLICT (\"familyID\", \"repositiryID\", \"currencyID\") "
+                "DO UPDATE SET \"balance\" = round(\"balance\" + ?1, 2)");
     sqlite3_stmt* change = prepare(
         "INSERT INTO \"ChangeListCD\" (\"actionId\", \"objectId\", \"objectTypeId\", \"typeChanged\", \"date\", "
         "\"userId\") VALUES (1, ?1, 1, 'waste', ?2, 7)");
@@ -213,10 +215,11 @@ int main(int argc, char** argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("screen_saves: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %ld MB\n", mine.total,
-                theirs.total, mine.total / theirs.total, usage.ru_maxrss / 1024);
-    std::fprintf(stderr, "screen_saves latency per save: ours median %.3f ms, p99 %.3f ms; "
-                         "reference median %.3f ms, p99 %.3f ms\n",
+    std::printf("screen_saves: ours %.3f s, reference %.3f s, ratio %.2f, peak RSS %ld MB\n", mine.total, theirs.total,
+                mine.total / theirs.total, usage.ru_maxrss / 1024);
+    std::fprintf(stderr,
+                 "screen_saves latency per save: ours median %.3f ms, p99 %.3f ms; "
+                 "reference median %.3f ms, p99 %.3f ms\n",
                  mine.percentile(0.5) * 1e3, mine.percentile(0.99) * 1e3, theirs.percentile(0.5) * 1e3,
                  theirs.percentile(0.99) * 1e3);
     return 0;

@@ -38,14 +38,16 @@ GlancepadWindow::GlancepadWindow(QWidget* parent)
     connect(controller_, &TodayViewController::preferredContentSizeChanged, controller_,
             [this](const QSize& size) { controller_->setFixedSize(size); });
     connect(&sharedStore_, &AppGroupStoreWatcher::changed, controller_, &TodayViewController::performWidgetUpdate);
-    connect(controller_, &TodayViewController::languageChanged, this, [this] { setDisplayMode(controller_->displayMode()); });
+    connect(controller_, &TodayViewController::languageChanged, this,
+            [this] { setDisplayMode(controller_->displayMode()); });
     setDisplayMode(TodayViewController::DisplayMode::expanded);
 }
 
 void GlancepadWindow::setDisplayMode(TodayViewController::DisplayMode mode)
 {
     const bool expanded = mode == TodayViewController::DisplayMode::expanded;
-    toggle_->setText(Localized(expanded ? QStringLiteral("Показать меньше") : QStringLiteral("Показать большой виджет")));
+    toggle_->setText(
+        Localized(expanded ? QStringLiteral("Показать меньше") : QStringLiteral("Показать большой виджет")));
     controller_->widgetActiveDisplayModeDidChange(mode, expanded ? expandedMaximum : compactMaximum);
 }
 

@@ -18,8 +18,7 @@ bool isServiceAddress(const QString& text)
 // The scheme is compared without case, as the desktop does when it routes the URL to us.
 bool isOurUrl(const QString& text)
 {
-    return text.section(':', 0, 0).compare(QLatin1String(urlScheme), Qt::CaseInsensitive) == 0
-        && text.contains(':');
+    return text.section(':', 0, 0).compare(QLatin1String(urlScheme), Qt::CaseInsensitive) == 0 && text.contains(':');
 }
 } // namespace
 
@@ -61,19 +60,19 @@ LaunchOptions::Parsed LaunchOptions::parse(const QStringList& arguments, const Q
         }
     }
     if (!options.serverAddress.isEmpty() && !isServiceAddress(options.serverAddress))
-        return {std::nullopt, serverSource + QStringLiteral(" needs an http or https address, not ") + options.serverAddress};
+        return {std::nullopt,
+                serverSource + QStringLiteral(" needs an http or https address, not ") + options.serverAddress};
     return {options, {}};
 }
 
 QString LaunchOptions::helpText(const QString& program)
 {
-    return QStringLiteral(
-        "Usage: %1 [options] [penniweave://...]\n"
-        "  --phone            phone layout\n"
-        "  --tablet           tablet layout (the default)\n"
-        "  --server URL       service address (also LEDGERWICK_SERVER)\n"
-        "  --data-dir DIR     keep the store and other data in DIR\n"
-        "  --config-dir DIR   keep settings in DIR\n")
+    return QStringLiteral("Usage: %1 [options] [penniweave://...]\n"
+                          "  --phone            phone layout\n"
+                          "  --tablet           tablet layout (the default)\n"
+                          "  --server URL       service address (also LEDGERWICK_SERVER)\n"
+                          "  --data-dir DIR     keep the store and other data in DIR\n"
+                          "  --config-dir DIR   keep settings in DIR\n")
         .arg(program);
 }
 

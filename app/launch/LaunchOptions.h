@@ -16,7 +16,7 @@ struct LaunchOptions {
     // A desktop screen has the room of a tablet.
     Idiom idiom = Idiom::Tablet;
     QString serverAddress; // empty: the settings decide
-    QString dataDir;       // empty: the user's standard locations
+    QString dataDir; // empty: the user's standard locations
     QString configDir;
     // The URL exactly as given (scheme and host keep their case): the URL handler compares text.
     QString url;

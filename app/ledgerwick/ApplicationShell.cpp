@@ -10,7 +10,6 @@
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/ui/CompriseBalanceController.h"
 #include "reports/ui/HistoryViewController.h"
 #include "shell/AccountDeletionRequest.h"
 #include "shell/AppURLParser.h"
@@ -20,6 +19,7 @@
 #include "shell/LockOperations.h"
 #include "shell/LockSettings.h"
 #include "shell/WhatsNewCoordinator.h"
+#include "shell/ui/CompriseBalanceController.h"
 #include "shell/ui/DeleteAccountWebViewController.h"
 #include "shell/ui/DescriptionViewController.h"
 #include "shell/ui/ExportViewController.h"
@@ -38,11 +38,11 @@
 #include "smsimport/core/StoreSmsSettingsCatalog.h"
 #include "smsimport/ui/NewSmsFeatureIPadFlow.h"
 #include "smsimport/ui/NewSmsFeatureIPhoneFlow.h"
+#include "smsimport/ui/SmsHistoryViewController.h"
+#include "smsimport/ui/camera/SystemCamera.h"
 #include "smsimport/ui/receipt/QRConfirmation.h"
 #include "smsimport/ui/receipt/ReceiptChoices.h"
-#include "smsimport/ui/SmsHistoryViewController.h"
 #include "store/screens/SyncCoreDataStorage.h"
-#include "smsimport/ui/camera/SystemCamera.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncViewController.h"
@@ -74,13 +74,15 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     engine.setShellActions(actions_);
     AppURLParser::sharedParser().setTarget(actions_.get());
     // A receipt the service read while the user has no import rules gets its message.
-    SmsSynchronization::setReceiptsWithoutRulesHandler([] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
+    SmsSynchronization::setReceiptsWithoutRulesHandler(
+        [] { QRConfirmation::shared().showReceiptsWithoutRulesMessage(); });
     // The SMS settings name only places, categories and sources the store still shows; the
     // engine's store answers, on the engine's queue.
     SmsSynchronizationSettings::setCatalog(std::make_shared<StoreSmsSettingsCatalog>(engine.dbManager()));
 
     const SmsImportStores sms{entry.lookups, entry.storage, entry.defaults};
-    ViewController* main = idiom == ScreenPresenter::Idiom::phone ? makeTabBar(std::move(entry), idiom) : makeSplit(entry);
+    ViewController* main =
+        idiom == ScreenPresenter::Idiom::phone ? makeTabBar(std::move(entry), idiom) : makeSplit(entry);
     auto* loginStack = new NavigationController(nullptr);
     root_ = new ShellRootView(loginStack, main, [this] {
         if (tabs_)
@@ -91,9 +93,9 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     windowLock_ = new WindowLock(*root_);
     authenticator_ = std::make_unique<FprintdAuthenticator>();
     LockSettings::switchOffTouchIdWhenUnavailable(*authenticator_);
-    lock_ = std::make_unique<LockOperations>(*windowLock_, *authenticator_,
-                                             [](int status) { QCoreApplication::exit(status); },
-                                             idiom == ScreenPresenter::Idiom::tablet);
+    lock_ = std::make_unique<LockOperations>(
+        *windowLock_, *authenticator_, [](int status) { QCoreApplication::exit(status); },
+        idiom == ScreenPresenter::Idiom::tablet);
 
     AppSettingsScanner& settings = AppSettingsScanner::sharedAppSettings();
     LedgerwickAppDelegate::Hooks hooks;
@@ -148,7 +150,8 @@ ViewController* ApplicationShell::makeTabBar(BaseFinancesDS::Context entry, Scre
         balanceScreen_->changeUser();
         history->changeUser();
     });
-    tabs_->setSettingsMaker([this, sms, running = shopping.synchronizationRunning] { return makeSettings(sms, running); });
+    tabs_->setSettingsMaker(
+        [this, sms, running = shopping.synchronizationRunning] { return makeSettings(sms, running); });
     actions_->setMainScreen(tabs_);
     return tabs_;
 }
@@ -188,9 +191,11 @@ ViewController* ApplicationShell::makeSplit(const BaseFinancesDS::Context& entry
         {QStringLiteral("settingsEntry"), Localized(QStringLiteral("Настройки")), QSize(375, 500),
          [this, sms, running = entry.synchronizationRunning] { return makeSettings(sms, running); }, true}};
     // An entry of the account menu is one line here.
-    std::vector<MenuController::Item> account{
-        {QStringLiteral("deleteAccountEntry"), Localized(QStringLiteral("Delete account")), [this] { showDeleteAccount(); }, true},
-        {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")), [this] { actions_->alertAskLogout(); }, true}};
+    std::vector<MenuController::Item> account{{QStringLiteral("deleteAccountEntry"),
+                                               Localized(QStringLiteral("Delete account")),
+                                               [this] { showDeleteAccount(); }, true},
+                                              {QStringLiteral("logoutEntry"), Localized(QStringLiteral("Выход")),
+                                               [this] { actions_->alertAskLogout(); }, true}};
     split_ = new HalfSplitController(std::move(screens), std::move(sheets), std::move(account));
     actions_->setMainScreen(split_);
     return split_;
@@ -250,7 +255,8 @@ HistoryViewController* ApplicationShell::makeHistory(const BaseFinancesDS::Conte
 {
     // The screens beside the operation screen read the same store and ask the same question
     // about a running synchronisation.
-    auto* history = new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
+    auto* history =
+        new HistoryViewController({entry.storage, entry.storage.storeDirectory(), entry.synchronizationRunning});
     // An operation opened from the history is edited on the operation screen.
     history->setShowFinances([this](int tab, const QDateTime& date, qint32 id) {
         actions_->showFinancesWithTypeDateManagedObjectId(tab, date, id);
@@ -337,19 +343,18 @@ void ApplicationShell::showNewSmsFeature(const SmsImportStores& stores, ScreenPr
     }
     // On a phone the introduction stands in the window's place of the main screen until it is left.
     auto introduction = std::make_shared<QPointer<ViewController>>();
-    NewSmsFeatureIPhoneFlow::configure(
-        {[this, introduction](ViewController* screen) {
-             *introduction = screen;
-             root_->addWidget(screen);
-             root_->setCurrentWidget(screen);
-         },
-         [this, introduction] {
-             root_->setMainScreenAsRoot();
-             if (*introduction)
-                 (*introduction)->deleteLater();
-             appDelegate_->showWhatsNew();
-         },
-         [this] { tabs_->showSmsSettings(); }});
+    NewSmsFeatureIPhoneFlow::configure({[this, introduction](ViewController* screen) {
+                                            *introduction = screen;
+                                            root_->addWidget(screen);
+                                            root_->setCurrentWidget(screen);
+                                        },
+                                        [this, introduction] {
+                                            root_->setMainScreenAsRoot();
+                                            if (*introduction)
+                                                (*introduction)->deleteLater();
+                                            appDelegate_->showWhatsNew();
+                                        },
+                                        [this] { tabs_->showSmsSettings(); }});
 }
 
 ApplicationShell::~ApplicationShell()

@@ -16,8 +16,8 @@ constexpr int maxSocketPath = 100;
 SingleInstance::SingleInstance(const QString& key, QObject* parent)
     : QObject(parent)
 {
-    const QString id = QString::fromLatin1(
-        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString id =
+        QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
     const QString name = QStringLiteral("ledgerwick-") + id;
     // The runtime directory is private to the user (0700), so no one else can connect.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

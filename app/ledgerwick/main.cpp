@@ -9,6 +9,8 @@
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
+#include "foundation/settings/AppSettingsScanner.h"
+#include "foundation/settings/BWQuincyManager.h"
 #include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
 #include "ledgerwick/ApplicationShell.h"
@@ -23,17 +25,15 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/LifecycleBridge.h"
 #include "platform/ui/WidgetAlertPresenter.h"
-#include "foundation/settings/AppSettingsScanner.h"
-#include "sync/engine/SyncBase.h"
-#include "store/screens/SyncCoreDataStorage.h"
-#include "store/screens/UICoreDataManage.h"
-#include "store/screens/UICoreDataStorage.h"
-#include "foundation/settings/BWQuincyManager.h"
 #include "shell/AppURLParser.h"
 #include "shell/CrashReportSender.h"
 #include "shell/FatalErrorReports.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/ui/ShellRootView.h"
+#include "store/screens/SyncCoreDataStorage.h"
+#include "store/screens/UICoreDataManage.h"
+#include "store/screens/UICoreDataStorage.h"
+#include "sync/engine/SyncBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +52,8 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("ledgerwick"));
     QApplication::setWindowIcon(AppIcon::icon());
 
-    const LaunchOptions::Parsed parsed = LaunchOptions::parse(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
+    const LaunchOptions::Parsed parsed =
+        LaunchOptions::parse(QApplication::arguments(), QProcessEnvironment::systemEnvironment());
     QTextStream err(stderr);
     if (!parsed.options) {
         err << "ledgerwick: " << parsed.error << "\n" << LaunchOptions::helpText("ledgerwick");
@@ -115,13 +116,16 @@ int main(int argc, char** argv)
     // never meets another screen's work on the shared one.
     UICoreDataManage balancePlaces;
     MainWindow window(phone, UserDefaults::standard());
-    BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(), UICoreDataManage::sharedUICoreDataManage(),
-                                  SavedSelections::sharedSavedSelections(), UserDefaults::standard(),
+    BaseFinancesDS::Context entry{UICoreDataStorage::sharedUICDStorage(),
+                                  UICoreDataManage::sharedUICoreDataManage(),
+                                  SavedSelections::sharedSavedSelections(),
+                                  UserDefaults::standard(),
                                   [&settings] { return settings.isRememberChoices(); },
                                   [&engine] { return engine.isSyncProcess() || engine.isManualSynchronization(); }};
-    ApplicationShell shell(engine, std::move(entry),
-                           {balancePlaces, UICoreDataStorage::sharedUICDStorage(), SyncCoreDataStorage::sharedSyncCoreData()},
-                           phone ? ScreenPresenter::Idiom::phone : ScreenPresenter::Idiom::tablet);
+    ApplicationShell shell(
+        engine, std::move(entry),
+        {balancePlaces, UICoreDataStorage::sharedUICDStorage(), SyncCoreDataStorage::sharedSyncCoreData()},
+        phone ? ScreenPresenter::Idiom::phone : ScreenPresenter::Idiom::tablet);
     window.setCentralWidget(&shell.rootView());
     LifecycleBridge lifecycle(shell.appDelegate(), &window);
     AppURLParser& links = AppURLParser::sharedParser();
@@ -137,7 +141,8 @@ int main(int argc, char** argv)
     // tools/run and its check read this line; people starting the program see it has come up.
     qInfo("ledgerwick: the window is open%s", shell.rootView().isLoginRoot() ? " at the login screen" : "");
     // The stored error reports go out once, a little after start.
-    CrashReportSender reportUpload(BWQuincyManager::sharedQuincyManager(), [] { return Reachability::shared().isReachable(); });
+    CrashReportSender reportUpload(BWQuincyManager::sharedQuincyManager(),
+                                   [] { return Reachability::shared().isReachable(); });
     reportUpload.delayStartManager();
     if (const QString failure = engine.storeOpenError(); !failure.isEmpty()) {
         err << "ledgerwick: the store cannot be opened: " << failure << "\n";

@@ -38,7 +38,8 @@ std::vector<BaseFinancesDS::DayTotal> BaseFinancesDS::dayTotals() const
 {
     std::vector<std::pair<qint32, double>> sums;
     for (const Record& record : financeArray_) {
-        auto found = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == record.currencyID; });
+        auto found =
+            std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == record.currencyID; });
         if (found == sums.end())
             sums.emplace_back(record.currencyID, record.difference);
         else
@@ -46,7 +47,8 @@ std::vector<BaseFinancesDS::DayTotal> BaseFinancesDS::dayTotals() const
     }
     std::vector<DayTotal> totals;
     for (const auto& [currencyId, sum] : sums)
-        totals.push_back({BaseVCCategory::makeCurrencySubString(currencyNameOf(currencyId)), negatesShownAmounts() ? -sum : sum});
+        totals.push_back(
+            {BaseVCCategory::makeCurrencySubString(currencyNameOf(currencyId)), negatesShownAmounts() ? -sum : sum});
     return totals;
 }
 

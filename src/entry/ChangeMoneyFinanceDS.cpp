@@ -5,10 +5,9 @@
 #include "foundation/Days.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
-#include "store/screens/UICoreDataManage.h"
 #include "store/entities/ChangeMoneyObject.h"
+#include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
-
 
 ChangeMoneyFinanceDS::ChangeMoneyFinanceDS(Context context)
     : PairFinancesDS(std::move(context))
@@ -172,9 +171,9 @@ QString ChangeMoneyFinanceDS::rowTitle(const Pair& pair) const
 QString ChangeMoneyFinanceDS::rowDetail(const Pair& pair) const
 {
     const auto rate = ChangeMoneyObject::rateOf(pair.from.difference, pair.to.difference);
-    const QString rateText = Localized(QStringLiteral("Курс: %1.2f"))
-                                 .replace(QStringLiteral("%1.2f"),
-                                          rate ? QString::asprintf("%.2f", *rate) : QStringLiteral("—"));
-    return amountOf(pair.from.difference, pair.from.currencyID) + QStringLiteral(" → ")
-        + amountOf(pair.to.difference, pair.to.currencyID) + QStringLiteral(", ") + rateText;
+    const QString rateText =
+        Localized(QStringLiteral("Курс: %1.2f"))
+            .replace(QStringLiteral("%1.2f"), rate ? QString::asprintf("%.2f", *rate) : QStringLiteral("—"));
+    return amountOf(pair.from.difference, pair.from.currencyID) + QStringLiteral(" → ") +
+        amountOf(pair.to.difference, pair.to.currencyID) + QStringLiteral(", ") + rateText;
 }

@@ -1,7 +1,7 @@
 #include "entry/ExpenceFinancesDS.h"
 
-#include "entry/kit/AmountCheck.h"
 #include "entry/DebtEntry.h"
+#include "entry/kit/AmountCheck.h"
 #include "entry/kit/WriteFailure.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/BaseVCCategory.h"
@@ -234,7 +234,8 @@ bool ExpenceFinancesDS::makeRecord()
             return false;
         }
         const QDateTime date = BaseVCCategory::getDateFromDateByDate(stored.operationDate, form_.selectedDate);
-        if (const StoreStatus updated = context_.storage.updateRecordLogged(stored.pk, recordFromForm(date), typeChanged());
+        if (const StoreStatus updated =
+                context_.storage.updateRecordLogged(stored.pk, recordFromForm(date), typeChanged());
             !updated) {
             WriteFailure::show("change a record", updated.error());
             return false;

@@ -39,7 +39,8 @@ std::vector<BaseFinancesDS::ParamRow> MoveMoneyFinancesDS::paramRows() const
 
 void MoveMoneyFinancesDS::setOriginDate()
 {
-    form_.constParamsTableSourceData = {Localized(QStringLiteral("Взять из")), Localized(QStringLiteral("Личный кошелёк")),
+    form_.constParamsTableSourceData = {Localized(QStringLiteral("Взять из")),
+                                        Localized(QStringLiteral("Личный кошелёк")),
                                         Localized(QStringLiteral("Комментарий"))};
     form_.sumString.clear();
     form_.comment.clear();

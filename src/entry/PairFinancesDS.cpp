@@ -133,7 +133,10 @@ bool PairFinancesDS::commitDelete(int row)
 {
     return commitGuardedDelete(
         row, "delete a pair",
-        [&] { return context_.storage.removeRecordLinksWithTypeByRecordId(typeChanged(), pairs_[std::size_t(row)].from.pk); },
+        [&] {
+            return context_.storage.removeRecordLinksWithTypeByRecordId(typeChanged(),
+                                                                        pairs_[std::size_t(row)].from.pk);
+        },
         QStringLiteral("removeRecordLinksWithType: %1").arg(typeChanged()));
 }
 
@@ -147,6 +150,6 @@ QString PairFinancesDS::titleOf(const Pair& pair, const QString& what)
 
 QString PairFinancesDS::amountOf(double amount, qint32 currencyId) const
 {
-    return BaseVCCategory::makeSumStringArr(amount).join(QLatin1Char('.')) + QLatin1Char(' ')
-        + BaseVCCategory::makeCurrencySubString(currencyNameOf(currencyId));
+    return BaseVCCategory::makeSumStringArr(amount).join(QLatin1Char('.')) + QLatin1Char(' ') +
+        BaseVCCategory::makeCurrencySubString(currencyNameOf(currencyId));
 }

@@ -5,18 +5,10 @@
 namespace {
 
 constexpr std::array<const char*, 12> keys{
-    "keyExpensesSelectedPlace",
-    "keyExpensesSelectedCategory",
-    "keyExpensesSelectedCurrency",
-    "keyIncomesSelectedPlace",
-    "keyIncomesSelectedSource",
-    "keyIncomesSelectedCurrency",
-    "keyMoveMoneySelectedPlace",
-    "keyMoveMoneySelectedDestination",
-    "keyMoveMoneySelectedCurrency",
-    "keyChangeMoneySelectedPlace",
-    "keyChangeMoneySelectedSellCurrency",
-    "keyChangeMoneySelectedBuyCurrency",
+    "keyExpensesSelectedPlace",    "keyExpensesSelectedCategory",        "keyExpensesSelectedCurrency",
+    "keyIncomesSelectedPlace",     "keyIncomesSelectedSource",           "keyIncomesSelectedCurrency",
+    "keyMoveMoneySelectedPlace",   "keyMoveMoneySelectedDestination",    "keyMoveMoneySelectedCurrency",
+    "keyChangeMoneySelectedPlace", "keyChangeMoneySelectedSellCurrency", "keyChangeMoneySelectedBuyCurrency",
 };
 
 } // namespace

@@ -33,8 +33,8 @@ void AlertHelper::present(AlertRequest request, std::function<void(AlertPresente
 }
 
 void AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
-    QObject* screen, const QString& title, const QString& message, const QString& firstButtonTitle,
-    Action firstAction, const QString& secondButtonTitle, Action secondAction)
+    QObject* screen, const QString& title, const QString& message, const QString& firstButtonTitle, Action firstAction,
+    const QString& secondButtonTitle, Action secondAction)
 {
     AlertRequest request;
     request.title = title;

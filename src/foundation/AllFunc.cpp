@@ -22,15 +22,17 @@ constexpr Replacement escapes[] = {
 
 // How the service sends back the apostrophes and quotes that insertHTMLCodes sent.
 constexpr Replacement backslashForms[] = {
-    {"\\&amp;#039;", "'"}, {"\\&#039;", "'"}, {"\\&amp;quot;", "\""}, {"\\&quot;", "\""},
+    {"\\&amp;#039;", "'"},
+    {"\\&#039;", "'"},
+    {"\\&amp;quot;", "\""},
+    {"\\&quot;", "\""},
 };
 
 constexpr Replacement namedEntities[] = {
     {"amp", "&"}, {"quot", "\""}, {"gt", ">"}, {"lt", "<"}, {"laquo", "«"}, {"raquo", "»"},
 };
 
-template <std::size_t N>
-QString replaceAll(QString text, const Replacement (&table)[N])
+template <std::size_t N> QString replaceAll(QString text, const Replacement (&table)[N])
 {
     for (const auto& [from, to] : table)
         text.replace(QString::fromUtf8(from), QString::fromUtf8(to));
@@ -108,7 +110,7 @@ QString AllFunc::trimSpaces(const QString& text)
 }
 
 std::shared_ptr<AllFunc::WaitingAlert> AllFunc::showWaitingAlertWithTitleMessage(const QString& title,
-                                                                                const QString& message)
+                                                                                 const QString& message)
 {
     auto alert = std::make_shared<WaitingAlert>();
     AlertRequest request;

@@ -30,5 +30,6 @@ public:
     static std::shared_ptr<WaitingAlert> showWaitingAlertWithTitleMessage(const QString& title, const QString& message);
     // Takes the alert down and then runs the completion on the main thread; with no alert the
     // completion runs at once, on the calling thread.
-    static void hideWaitingAlertCompletion(const std::shared_ptr<WaitingAlert>& alert, std::function<void()> completion);
+    static void hideWaitingAlertCompletion(const std::shared_ptr<WaitingAlert>& alert,
+                                           std::function<void()> completion);
 };

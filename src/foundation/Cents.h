@@ -8,8 +8,7 @@ double roundToCents(double value);
 
 // The sum of `amountOf(item)` over a list, rounded to cents; 0 for an empty list.
 // sumRecordDifferences and sumPurchasePrices are this sum over their entities.
-template <typename List, typename AmountOf>
-double sumToCents(const List& items, AmountOf amountOf)
+template <typename List, typename AmountOf> double sumToCents(const List& items, AmountOf amountOf)
 {
     double sum = 0.0;
     for (const auto& item : items)

@@ -4,7 +4,6 @@
 
 #include <QSysInfo>
 
-
 namespace {
 
 constexpr int lastActionsCapacity = 20;
@@ -42,8 +41,7 @@ QStringList actions;
 std::mutex hooksMutex;
 Hooks hooks;
 
-template <typename T>
-T readState(const T& value)
+template <typename T> T readState(const T& value)
 {
     std::lock_guard<std::mutex> hold(stateMutex);
     return value;
@@ -81,13 +79,34 @@ void initGlobalState(const DeviceTraits& traits)
         device.apiId = QStringLiteral("vqm_tabl_cli");
 }
 
-double systemVersionNumber() { return readState(device.systemVersionNumber); }
-bool isPad() { return readState(device.isPad); }
-bool isPhone() { return !isPad(); }
-bool isFourInchPhone() { return readState(device.isFourInchPhone); }
-QString deviceSystemName() { return readState(device.systemName); }
-QString deviceSystemVersion() { return readState(device.systemVersion); }
-QString apiId() { return readState(device.apiId); }
+double systemVersionNumber()
+{
+    return readState(device.systemVersionNumber);
+}
+bool isPad()
+{
+    return readState(device.isPad);
+}
+bool isPhone()
+{
+    return !isPad();
+}
+bool isFourInchPhone()
+{
+    return readState(device.isFourInchPhone);
+}
+QString deviceSystemName()
+{
+    return readState(device.systemName);
+}
+QString deviceSystemVersion()
+{
+    return readState(device.systemVersion);
+}
+QString apiId()
+{
+    return readState(device.apiId);
+}
 
 std::mutex& globalEditLock()
 {
@@ -95,7 +114,10 @@ std::mutex& globalEditLock()
     return lock;
 }
 
-QString serverAddress() { return readState(address); }
+QString serverAddress()
+{
+    return readState(address);
+}
 
 void setServerAddress(const QString& newAddress)
 {
@@ -103,10 +125,22 @@ void setServerAddress(const QString& newAddress)
     address = newAddress;
 }
 
-QString currentUserIdentString() { return readState(user.identString); }
-qint64 currentUserId() { return readState(user.id); }
-QString currentUserLogin() { return readState(user.login); }
-qint64 currentFamilyId() { return readState(user.familyId); }
+QString currentUserIdentString()
+{
+    return readState(user.identString);
+}
+qint64 currentUserId()
+{
+    return readState(user.id);
+}
+QString currentUserLogin()
+{
+    return readState(user.login);
+}
+qint64 currentFamilyId()
+{
+    return readState(user.familyId);
+}
 
 void setCurrentUserIdentString(const QString& identString)
 {

@@ -13,8 +13,8 @@
 
 // What the program's entry point knows about the device before anything else runs.
 struct DeviceTraits {
-    bool isPad = true;              // tablet layout (the desktop default)
-    double mainScreenHeight = 0.0;  // points; 568 marks the four-inch phone layout
+    bool isPad = true; // tablet layout (the desktop default)
+    double mainScreenHeight = 0.0; // points; 568 marks the four-inch phone layout
 };
 
 // Called once, first thing in main, before any other thread exists.
@@ -39,7 +39,7 @@ void setServerAddress(const QString& address);
 
 QString currentUserIdentString(); // null when nobody is logged in
 qint64 currentUserId();
-QString currentUserLogin();       // null when unknown
+QString currentUserLogin(); // null when unknown
 qint64 currentFamilyId();
 
 void setCurrentUserIdentString(const QString& identString);

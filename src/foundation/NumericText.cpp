@@ -53,6 +53,6 @@ qint64 NumericText::longLongValue(QStringView text)
 qint32 NumericText::intValue(QStringView text)
 {
     const qint64 value = longLongValue(text);
-    return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                                                  std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(
+        std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }

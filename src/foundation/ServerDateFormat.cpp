@@ -27,8 +27,8 @@ int digits(const QString& text, qsizetype from, qsizetype count)
 // fields are read at their fixed places: a general pattern parser costs a fifth of a large import.
 std::optional<std::pair<QDate, QTime>> partsOf(const QString& text)
 {
-    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')
-        || text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
+    if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-') ||
+        text.at(10) != QLatin1Char(' ') || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
         return std::nullopt;
     const int year = digits(text, 0, 4);
     const int month = digits(text, 5, 2);
@@ -46,8 +46,7 @@ std::optional<std::pair<QDate, QTime>> partsOf(const QString& text)
 }
 
 // The date of a server text in `zone` (a Qt::TimeSpec or a QTimeZone).
-template <class Zone>
-QDateTime dateIn(const QString& text, const Zone& zone)
+template <class Zone> QDateTime dateIn(const QString& text, const Zone& zone)
 {
     const std::optional<std::pair<QDate, QTime>> parts = partsOf(text);
     if (!parts)

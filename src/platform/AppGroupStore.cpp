@@ -21,8 +21,8 @@ std::optional<QVariantMap> load(const QString& path)
 
 QString AppGroupStore::sharedPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/ledgerwick-group/group.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/ledgerwick-group/group.json");
 }
 
 AppGroupStore& AppGroupStore::shared()

@@ -22,10 +22,13 @@ DispatchQueue::~DispatchQueue()
     // thread, taking any queue-owned children with it, and ends the loop.
     QObject* context = context_.release();
     QThread* thread = thread_.get();
-    QMetaObject::invokeMethod(context, [context, thread] {
-        delete context;
-        thread->quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context,
+        [context, thread] {
+            delete context;
+            thread->quit();
+        },
+        Qt::QueuedConnection);
     thread_->wait();
 }
 
@@ -58,9 +61,7 @@ void DispatchQueue::after(double seconds, Block block)
 {
     const int ms = seconds <= 0 ? 0 : static_cast<int>(seconds * 1000.0);
     QObject* context = context_.get();
-    async([context, ms, block = std::move(block)]() mutable {
-        QTimer::singleShot(ms, context, std::move(block));
-    });
+    async([context, ms, block = std::move(block)]() mutable { QTimer::singleShot(ms, context, std::move(block)); });
 }
 
 bool DispatchQueue::isCurrent() const

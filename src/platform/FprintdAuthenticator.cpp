@@ -27,9 +27,9 @@ void call(const QDBusMessage& message, QObject* context, std::function<void(cons
     auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(message, callTimeoutMs), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
                      [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        done(finished->reply());
-    });
+                         finished->deleteLater();
+                         done(finished->reply());
+                     });
 }
 
 bool answered(const QDBusMessage& reply)
@@ -56,8 +56,8 @@ void FprintdAuthenticator::defaultDevice(QObject* context, std::function<void(co
 {
     call(QDBusMessage::createMethodCall(service, managerPath, managerInterface, QStringLiteral("GetDefaultDevice")),
          context, [found = std::move(found)](const QDBusMessage& reply) {
-        found(answered(reply) ? qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path() : QString());
-    });
+             found(answered(reply) ? qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path() : QString());
+         });
 }
 
 void FprintdAuthenticator::canEvaluatePolicy(QObject* context, Availability answer)
@@ -67,8 +67,8 @@ void FprintdAuthenticator::canEvaluatePolicy(QObject* context, Availability answ
             answer(false);
             return;
         }
-        QDBusMessage list = QDBusMessage::createMethodCall(service, device, deviceInterface,
-                                                           QStringLiteral("ListEnrolledFingers"));
+        QDBusMessage list =
+            QDBusMessage::createMethodCall(service, device, deviceInterface, QStringLiteral("ListEnrolledFingers"));
         list << QString(); // the user this process runs as
         call(list, context, [answer](const QDBusMessage& reply) {
             answer(answered(reply) && !reply.arguments().constFirst().toStringList().isEmpty());
@@ -96,7 +96,7 @@ void FprintdAuthenticator::verifyOn(const QString& device)
 {
     device_ = device;
     bus().connect(service, device_, deviceInterface, QStringLiteral("VerifyStatus"), this,
-                 SLOT(verifyStatus(QString, bool)));
+                  SLOT(verifyStatus(QString, bool)));
     QDBusMessage claim = QDBusMessage::createMethodCall(service, device_, deviceInterface, QStringLiteral("Claim"));
     claim << QString();
     call(claim, this, [this](const QDBusMessage& claimed) {
@@ -104,7 +104,8 @@ void FprintdAuthenticator::verifyOn(const QString& device)
             finish(Result::otherFailure);
             return;
         }
-        QDBusMessage start = QDBusMessage::createMethodCall(service, device_, deviceInterface, QStringLiteral("VerifyStart"));
+        QDBusMessage start =
+            QDBusMessage::createMethodCall(service, device_, deviceInterface, QStringLiteral("VerifyStart"));
         start << QStringLiteral("any");
         call(start, this, [this](const QDBusMessage& started) {
             if (started.type() == QDBusMessage::ErrorMessage)
@@ -134,7 +135,7 @@ void FprintdAuthenticator::finish(Result result)
 {
     if (!device_.isEmpty()) {
         bus().disconnect(service, device_, deviceInterface, QStringLiteral("VerifyStatus"), this,
-                        SLOT(verifyStatus(QString, bool)));
+                         SLOT(verifyStatus(QString, bool)));
         callDevice(QStringLiteral("VerifyStop"));
         callDevice(QStringLiteral("Release"));
         device_.clear();

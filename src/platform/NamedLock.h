@@ -14,6 +14,7 @@ public:
     class Guard {
     public:
         explicit Guard(const QString& name);
+
     private:
         std::lock_guard<std::recursive_mutex> lock_;
     };

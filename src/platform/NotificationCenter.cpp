@@ -70,8 +70,11 @@ void NotificationCenter::deliver(const Entry& entry, const Notification& notific
         return;
     }
     // Queued onto the context's thread; Qt drops the call if the context dies first.
-    QMetaObject::invokeMethod(context, [this, id = entry.id, handler = entry.handler, notification] {
-        if (isRegistered(id))
-            handler(notification);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context,
+        [this, id = entry.id, handler = entry.handler, notification] {
+            if (isRegistered(id))
+                handler(notification);
+        },
+        Qt::QueuedConnection);
 }

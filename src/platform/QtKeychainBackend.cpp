@@ -77,11 +77,12 @@ QtKeychainBackend::Answer QtKeychainBackend::run(const JobFactory& makeJob)
 bool QtKeychainBackend::store(const QString& service, const QString& account, const QString& secret)
 {
     return run([=](QObject* parent) {
-        auto* job = new QKeychain::WritePasswordJob(service, parent);
-        job->setKey(account);
-        job->setTextData(secret);
-        return job;
-    }).ok;
+               auto* job = new QKeychain::WritePasswordJob(service, parent);
+               job->setKey(account);
+               job->setTextData(secret);
+               return job;
+           })
+        .ok;
 }
 
 std::optional<QString> QtKeychainBackend::read(const QString& service, const QString& account)
@@ -99,8 +100,9 @@ std::optional<QString> QtKeychainBackend::read(const QString& service, const QSt
 bool QtKeychainBackend::remove(const QString& service, const QString& account)
 {
     return run([=](QObject* parent) {
-        auto* job = new QKeychain::DeletePasswordJob(service, parent);
-        job->setKey(account);
-        return job;
-    }).ok;
+               auto* job = new QKeychain::DeletePasswordJob(service, parent);
+               job->setKey(account);
+               return job;
+           })
+        .ok;
 }

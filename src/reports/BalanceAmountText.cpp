@@ -18,7 +18,8 @@ BalanceAmountText::Parts BalanceAmountText::split(double sum)
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
         digits.insert(at, QLatin1Char(' '));
     const bool negative = sum < 0 && cents != 0;
-    return {(negative ? QStringLiteral("-") : QString()) + digits, QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'))};
+    return {(negative ? QStringLiteral("-") : QString()) + digits,
+            QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'))};
 }
 
 QString BalanceAmountText::text(double sum)

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-std::optional<Currency> BalanceOptions::balanceCurrency(const QString& identString, const std::vector<Currency>& currencies)
+std::optional<Currency> BalanceOptions::balanceCurrency(const QString& identString,
+                                                        const std::vector<Currency>& currencies)
 {
     const QVariant stored = UserStateDictionary::value(identString, UserStateKeys::balanceTargetCurrencyId);
     if (!stored.isValid())
@@ -20,7 +21,8 @@ std::optional<Currency> BalanceOptions::balanceCurrency(const QString& identStri
 
 const Currency* BalanceOptions::currencyForId(qint32 id, const std::vector<Currency>& currencies)
 {
-    const auto found = std::find_if(currencies.begin(), currencies.end(), [id](const Currency& c) { return c.moId == id; });
+    const auto found =
+        std::find_if(currencies.begin(), currencies.end(), [id](const Currency& c) { return c.moId == id; });
     return found == currencies.end() ? nullptr : &*found;
 }
 

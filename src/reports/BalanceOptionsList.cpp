@@ -34,7 +34,8 @@ bool BalanceOptionsList::select(int row)
     }
     if (row < 0 || row > int(currencies_.size()))
         return false;
-    BalanceOptions::choose(identString_, row == 0 ? std::nullopt : std::optional<qint32>(currencies_[size_t(row) - 1].moId));
+    BalanceOptions::choose(identString_,
+                           row == 0 ? std::nullopt : std::optional<qint32>(currencies_[size_t(row) - 1].moId));
     return true;
 }
 

@@ -29,7 +29,8 @@ StoreResult<std::vector<PlaceBalances>> BalanceSnapshotReader::placesWithBalance
     LW_TRY_ASSIGN(listed, places_.repositoriesForBalance());
     std::vector<PlaceBalances> result;
     for (MyObject& place : listed.value_or(std::vector<MyObject>())) {
-        LW_TRY_ASSIGN(balances, places_.getEntities<SavedBalance>("WHERE \"repository\" = ?1 ORDER BY \"pk\"", {place.pk}));
+        LW_TRY_ASSIGN(balances,
+                      places_.getEntities<SavedBalance>("WHERE \"repository\" = ?1 ORDER BY \"pk\"", {place.pk}));
         result.push_back({std::move(place), balances.value_or(std::vector<SavedBalance>())});
     }
     LW_TRY(transaction.commit());

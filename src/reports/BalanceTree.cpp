@@ -21,7 +21,8 @@ SubBalanceObject lineIn(const Currency& currency, double sum)
 
 // The currency lines of one place: each non-zero balance, converted when it can be, the lines
 // that landed in the target merged into one after the others.
-std::vector<SubBalanceObject> linesOf(const PlaceBalances& place, const BalanceInputs& inputs, const BalanceRates& rates)
+std::vector<SubBalanceObject> linesOf(const PlaceBalances& place, const BalanceInputs& inputs,
+                                      const BalanceRates& rates)
 {
     const Currency* target = inputs.target ? &*inputs.target : nullptr;
     std::vector<SubBalanceObject> lines;

@@ -32,8 +32,9 @@ QByteArray iconOf(const RecordDetails& record)
 
 } // namespace
 
-StoreResult<std::vector<HistoryRow>> HistoryCoreDataFacade::getRecordsForDateRangeAndOperationTypes(
-    const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage, HistoryNames& names)
+StoreResult<std::vector<HistoryRow>>
+HistoryCoreDataFacade::getRecordsForDateRangeAndOperationTypes(const DateRange& range, const std::vector<qint32>& types,
+                                                               HistoryCoreDataStorage& storage, HistoryNames& names)
 {
     const Read read{storage, names};
     std::vector<HistoryRow> rows;
@@ -56,10 +57,9 @@ StoreResult<std::vector<HistorySums::Part>> HistoryCoreDataFacade::getSumPartsFo
     std::vector<HistorySums::Part> parts;
     for (const qint32 type : types) {
         const bool link = type == transferType || type == exchangeType;
-        const auto amounts =
-            link ? storage.getLinkAmountsForDateRangeWithType(range, type == transferType ? RecordLinks::move
-                                                                                            : RecordLinks::change)
-                 : storage.getAmountsForDateRangeAndOperationType(range, type);
+        const auto amounts = link ? storage.getLinkAmountsForDateRangeWithType(
+                                        range, type == transferType ? RecordLinks::move : RecordLinks::change)
+                                  : storage.getAmountsForDateRangeAndOperationType(range, type);
         if (!amounts)
             return unreadable();
         for (const RangeReads::Amount& amount : *amounts)
@@ -81,8 +81,8 @@ StoreStatus HistoryCoreDataFacade::appendRecords(std::vector<HistoryRow>& rows, 
     return {};
 }
 
-StoreStatus HistoryCoreDataFacade::appendLinks(std::vector<HistoryRow>& rows, const DateRange& range,
-                                               qint32 linkType, Read read)
+StoreStatus HistoryCoreDataFacade::appendLinks(std::vector<HistoryRow>& rows, const DateRange& range, qint32 linkType,
+                                               Read read)
 {
     const auto links = read.storage.getRecordLinksForDateRangeWithType(range, linkType);
     if (!links)

@@ -20,12 +20,14 @@ public:
     static constexpr qint32 transferType = 4;
     static constexpr qint32 exchangeType = 5;
 
-    static StoreResult<std::vector<HistoryRow>> getRecordsForDateRangeAndOperationTypes(
-        const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage, HistoryNames& names);
+    static StoreResult<std::vector<HistoryRow>>
+    getRecordsForDateRangeAndOperationTypes(const DateRange& range, const std::vector<qint32>& types,
+                                            HistoryCoreDataStorage& storage, HistoryNames& names);
     // What the sums take from the same operations, without making their rows (nor reading their
     // names), in no particular order.
-    static StoreResult<std::vector<HistorySums::Part>> getSumPartsForDateRangeAndOperationTypes(
-        const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage);
+    static StoreResult<std::vector<HistorySums::Part>>
+    getSumPartsForDateRangeAndOperationTypes(const DateRange& range, const std::vector<qint32>& types,
+                                             HistoryCoreDataStorage& storage);
 
 private:
     struct Read {

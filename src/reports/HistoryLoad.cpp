@@ -36,7 +36,8 @@ StoreResult<HistoryContent> HistoryLoad::read(HistoryCoreDataStorage& storage, c
     LW_TRY_ASSIGN(family, CurrentAccount::family(*db));
     if (!family)
         return StoreError{StoreError::missingObject, QStringLiteral("the current family is not in the store")};
-    LW_TRY_ASSIGN(currencies, EntityTable<Currency>::select(*db, UICoreDataStorage::getCurranciesFilter(), {family->pk}));
+    LW_TRY_ASSIGN(currencies,
+                  EntityTable<Currency>::select(*db, UICoreDataStorage::getCurranciesFilter(), {family->pk}));
     HistoryNames names(*db);
     HistoryLoad load(storage, names, std::move(currencies));
     LW_TRY_ASSIGN(content, body(load));

@@ -16,8 +16,7 @@ public:
 private:
     // The row `ref` points at into `into`, read from the store the first time it is asked for.
     template <class E>
-    StoreStatus related(std::unordered_map<qint64, std::optional<E>>& known, const RowRef& ref,
-                        std::optional<E>& into);
+    StoreStatus related(std::unordered_map<qint64, std::optional<E>>& known, const RowRef& ref, std::optional<E>& into);
 
     SqliteConnection& connection_;
     std::unordered_map<qint64, std::optional<MyObject>> objects_;

@@ -33,7 +33,8 @@ QString WeekHistoryDS::getButtonDateTitle() const
 
 QString WeekHistoryDS::captionForRow(int index, const HistoryRangeRow& row) const
 {
-    return Localized(QString::fromUtf8(daysOfWeek[std::size_t(index % 7)])) + QLatin1Char(' ') + dayText(row.range.start);
+    return Localized(QString::fromUtf8(daysOfWeek[std::size_t(index % 7)])) + QLatin1Char(' ') +
+        dayText(row.range.start);
 }
 
 void WeekHistoryDS::makeDateWithShift(int steps)

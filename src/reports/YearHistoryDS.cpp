@@ -6,7 +6,7 @@
 QString YearHistoryDS::getButtonDateTitle() const
 {
     return QString::number(selectedDate().toLocalTime().date().year()) + QLatin1Char(' ') +
-           Localized(QStringLiteral("год"));
+        Localized(QStringLiteral("год"));
 }
 
 QString YearHistoryDS::captionForRow(int /*index*/, const HistoryRangeRow& row) const

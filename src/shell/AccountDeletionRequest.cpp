@@ -1,9 +1,9 @@
 #include "shell/AccountDeletionRequest.h"
 
-#include "sync/protocol/transport/CredentialAddress.h"
-#include "sync/protocol/transport/NetworkPolicy.h"
 #include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/protocol/RequestBuilder.h"
+#include "sync/protocol/transport/CredentialAddress.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 
 std::optional<QNetworkRequest> AccountDeletionRequest::make(const QUrl& webHost, const QString& login,
                                                             const QString& password, const QString& userAgent)

@@ -1,7 +1,7 @@
 #include "shell/ActivationLockTable.h"
 
 std::vector<ActivationLockTable::Step> ActivationLockTable::stepsFor(Locks locks, std::optional<double> secondsAway,
-                                                                    bool tablet)
+                                                                     bool tablet)
 {
     const bool both = locks.passcode && locks.touchId;
     if (!secondsAway) {

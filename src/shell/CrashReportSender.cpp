@@ -4,8 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "sync/protocol/DataProvider.h"
-#include "sync/protocol/transport/NetworkPolicy.h"
 #include "sync/protocol/RequestBuilder.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -52,7 +52,8 @@ std::optional<QString> CrashReportSender::createCrashReportMessage(const QVarian
             body.typeId() != QMetaType::QString)
             continue;
         ++counter;
-        text += QStringLiteral("------------------------------------------Bug: %1------------------------------------------\n")
+        text += QStringLiteral(
+                    "------------------------------------------Bug: %1------------------------------------------\n")
                     .arg(counter);
         text += subject.toString() + QLatin1Char('\n') + body.toString();
     }
@@ -82,7 +83,8 @@ void CrashReportSender::startManager()
     sent_ = stored;
     provider_ = std::make_unique<DataProvider>(this, nullptr);
     provider_->setRequest(RequestBuilder::requestSendCrashReporter(*message));
-    provider_->overConnection().setTimeoutInterval(NetworkPolicy::ruleFor(NetworkPolicy::Purpose::errorReport).timeoutMs / 1000.0);
+    provider_->overConnection().setTimeoutInterval(
+        NetworkPolicy::ruleFor(NetworkPolicy::Purpose::errorReport).timeoutMs / 1000.0);
     provider_->startConnection();
 }
 

@@ -83,10 +83,10 @@ const int FatalErrorReports::fatalSignals[7] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE
 
 QVariantMap FatalErrorReports::fatalErrorReport(const QString& text)
 {
-    const QString body = QStringLiteral("OS: %1, Device: %2, UserID: %3\nDate: %4\n%5\n")
-                             .arg(deviceSystemName() + QLatin1Char(' ') + deviceSystemVersion(),
-                                  QSysInfo::currentCpuArchitecture(), currentUserIdentString(),
-                                  Clock::shared().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text);
+    const QString body =
+        QStringLiteral("OS: %1, Device: %2, UserID: %3\nDate: %4\n%5\n")
+            .arg(deviceSystemName() + QLatin1Char(' ') + deviceSystemVersion(), QSysInfo::currentCpuArchitecture(),
+                 currentUserIdentString(), Clock::shared().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text);
     return BWQuincyManager::reportWithSubjectBody(QStringLiteral("Unhandled exception"), body);
 }
 
@@ -98,7 +98,8 @@ void FatalErrorReports::collectSignalReport(const QString& signalFile)
     const QByteArray text = file.readAll();
     file.resize(0);
     if (!text.isEmpty())
-        BWQuincyManager::sharedQuincyManager().saveCrashReportAndErrorInfo(fatalErrorReport(QString::fromLocal8Bit(text)));
+        BWQuincyManager::sharedQuincyManager().saveCrashReportAndErrorInfo(
+            fatalErrorReport(QString::fromLocal8Bit(text)));
 }
 
 void FatalErrorReports::install(const QString& signalFile)
@@ -110,10 +111,10 @@ void FatalErrorReports::install(const QString& signalFile)
     signalFd = ::open(QFile::encodeName(signalFile).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     std::set_terminate(reportUncaughtException);
     for (const int number : fatalSignals) {
-        struct sigaction current {};
+        struct sigaction current { };
         if (sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = reportFatalSignal;
         sigemptyset(&action.sa_mask);
         sigaction(number, &action, nullptr);

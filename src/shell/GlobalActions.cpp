@@ -36,7 +36,8 @@ void GlobalActions::alertWrongLogin()
     AlertRequest request;
     request.title = Localized(QStringLiteral("Synchronization failed"));
     request.message = Localized(QStringLiteral("InvalidLoginPassword"));
-    request.buttons.push_back({Localized(QStringLiteral("Cancel")), [this](const QStringList&) { wrongLoginShown_ = false; }});
+    request.buttons.push_back(
+        {Localized(QStringLiteral("Cancel")), [this](const QStringList&) { wrongLoginShown_ = false; }});
     request.buttons.push_back({Localized(QStringLiteral("New password")), [this](const QStringList&) {
                                    wrongLoginShown_ = false;
                                    alertChangePassword();
@@ -50,14 +51,15 @@ void GlobalActions::alertChangePassword()
     AlertRequest request;
     request.title = Localized(QStringLiteral("Enter the password"));
     request.textFields.append({Localized(QStringLiteral("Enter the correct password.")), QString(), true});
-    request.buttons.push_back({Localized(QStringLiteral("Cancel")), [this](const QStringList&) { changePasswordShown_ = false; }});
-    request.buttons.push_back({Localized(QStringLiteral("Enter")), [this](const QStringList& fields) {
-                                   changePasswordShown_ = false;
-                                   engine_.executeLoginPasswordForDelegate(
-                                       engine_.userLogin(), fields.value(0),
-                                       std::shared_ptr<SyncBaseDelegate>(shared_from_this(),
-                                                                         static_cast<SyncBaseDelegate*>(this)));
-                               }});
+    request.buttons.push_back(
+        {Localized(QStringLiteral("Cancel")), [this](const QStringList&) { changePasswordShown_ = false; }});
+    request.buttons.push_back(
+        {Localized(QStringLiteral("Enter")), [this](const QStringList& fields) {
+             changePasswordShown_ = false;
+             engine_.executeLoginPasswordForDelegate(
+                 engine_.userLogin(), fields.value(0),
+                 std::shared_ptr<SyncBaseDelegate>(shared_from_this(), static_cast<SyncBaseDelegate*>(this)));
+         }});
     AlertHelper::present(std::move(request));
 }
 

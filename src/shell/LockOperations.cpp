@@ -14,8 +14,8 @@ constexpr int settleMs = 100;
 
 } // namespace
 
-LockOperations::LockOperations(LockScreens& screens, Authenticator& authenticator,
-                               std::function<void(int)> exitProcess, bool tablet)
+LockOperations::LockOperations(LockScreens& screens, Authenticator& authenticator, std::function<void(int)> exitProcess,
+                               bool tablet)
     : screens_(screens)
     , authenticator_(authenticator)
     , exitProcess_(std::move(exitProcess))
@@ -43,8 +43,7 @@ void LockOperations::touchIdEnabled()
     screens_.setBackgroundView();
     if (checking_)
         return; // the check under way answers for this one
-    whenReaderAnswers([this] { evaluate([this] { removeBackgroundView(); }); },
-                      [this] { removeBackgroundView(); });
+    whenReaderAnswers([this] { evaluate([this] { removeBackgroundView(); }); }, [this] { removeBackgroundView(); });
 }
 
 void LockOperations::pinAndTouchIdBothEnabled()
@@ -62,38 +61,38 @@ void LockOperations::pinAndTouchIdBothEnabled()
 void LockOperations::whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable)
 {
     checking_ = true;
-    authenticator_.canEvaluatePolicy(this, [this, available = std::move(available),
-                                            unavailable = std::move(unavailable)](bool canEvaluate) {
-        if (canEvaluate) {
-            available();
-            return;
-        }
-        checking_ = false;
-        unavailable();
-    });
+    authenticator_.canEvaluatePolicy(
+        this, [this, available = std::move(available), unavailable = std::move(unavailable)](bool canEvaluate) {
+            if (canEvaluate) {
+                available();
+                return;
+            }
+            checking_ = false;
+            unavailable();
+        });
 }
 
 void LockOperations::evaluate(std::function<void()> then)
 {
     authenticator_.evaluatePolicy(Localized(QStringLiteral("Please authorize")),
                                   [this, then = std::move(then)](Authenticator::Result result) {
-        MainQueue::async(this, [this, then, result] {
-            QTimer::singleShot(settleMs, this, [this, then, result] {
-                checking_ = false;
-                switch (result) {
-                case Authenticator::Result::success:
-                    then();
-                    break;
-                case Authenticator::Result::authenticationFailed:
-                case Authenticator::Result::userCancel:
-                    exitProcess_(1);
-                    break;
-                case Authenticator::Result::otherFailure:
-                    break; // the cover stays until the next activation decides again
-                }
-            });
-        });
-    });
+                                      MainQueue::async(this, [this, then, result] {
+                                          QTimer::singleShot(settleMs, this, [this, then, result] {
+                                              checking_ = false;
+                                              switch (result) {
+                                              case Authenticator::Result::success:
+                                                  then();
+                                                  break;
+                                              case Authenticator::Result::authenticationFailed:
+                                              case Authenticator::Result::userCancel:
+                                                  exitProcess_(1);
+                                                  break;
+                                              case Authenticator::Result::otherFailure:
+                                                  break; // the cover stays until the next activation decides again
+                                              }
+                                          });
+                                      });
+                                  });
 }
 
 void LockOperations::apply(const std::vector<ActivationLockTable::Step>& steps)

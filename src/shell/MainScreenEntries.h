@@ -14,8 +14,9 @@ public:
     virtual void showSettingsFromWidget(qint64 templateIndex) = 0;
     // The operation screen at tab `tab` (0 expense .. 3 exchange) on the day of `date`, with
     // the record `recordId` open for editing.
-    virtual void showFinancesWithTypeDateManagedObjectId(int /*tab*/, const QDateTime& /*date*/, qint32 /*recordId*/) {}
-    virtual void executeLogoutActions() {}
+    virtual void showFinancesWithTypeDateManagedObjectId(int /*tab*/, const QDateTime& /*date*/, qint32 /*recordId*/) {
+    }
+    virtual void executeLogoutActions() { }
     // True when the balance screen started nothing (the caller then imports widget payments).
     virtual bool refreshBalanceController() { return true; }
 };

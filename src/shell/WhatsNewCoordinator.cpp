@@ -2,8 +2,8 @@
 
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
-#include "sync/protocol/transport/NetworkPolicy.h"
 #include "sync/protocol/RequestBuilder.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -53,8 +53,9 @@ QString WhatsNewMessageDTO::pageHtml(const QString& text)
 {
     if (text.contains(QLatin1String("<body")) || text.contains(QLatin1String("style")))
         return text;
-    return QStringLiteral("<html>\n<head>\n    <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                          "</head>\n<body style=\"font-family: Verdana, Arial, sans-serif; color: #3f3f3f; font-size: 17px; "
-                          "font-weight: normal; margin: 20 8 8 8px;\">\n") +
-           text + QStringLiteral("\n</body>\n</html>");
+    return QStringLiteral(
+               "<html>\n<head>\n    <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+               "</head>\n<body style=\"font-family: Verdana, Arial, sans-serif; color: #3f3f3f; font-size: 17px; "
+               "font-weight: normal; margin: 20 8 8 8px;\">\n") +
+        text + QStringLiteral("\n</body>\n</html>");
 }

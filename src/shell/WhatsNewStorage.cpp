@@ -17,7 +17,10 @@ QDateTime referenceDate()
 
 } // namespace
 
-WhatsNewStorage::WhatsNewStorage(UserDefaults& userDefaults) : userDefaults_(userDefaults) {}
+WhatsNewStorage::WhatsNewStorage(UserDefaults& userDefaults)
+    : userDefaults_(userDefaults)
+{
+}
 
 std::optional<WhatsNewStorage::Data> WhatsNewStorage::load() const
 {

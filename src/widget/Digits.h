@@ -52,8 +52,8 @@ private:
     QString digits_;
     QString stringValue_;
     std::optional<double> numberValue_;
-    qint64 integer_ = 0;      // the integer part's value
-    qint64 fraction_ = 0;     // the first kept fraction digits as a whole number
-    int fractionDigits_ = 0;  // how many of them (up to keptFractionDigits)
+    qint64 integer_ = 0; // the integer part's value
+    qint64 fraction_ = 0; // the first kept fraction digits as a whole number
+    int fractionDigits_ = 0; // how many of them (up to keptFractionDigits)
     quint64 revision_ = 0;
 };

@@ -33,7 +33,8 @@ std::vector<QRect> GridCells::operationRows(const QSize& view, int rows)
     const int height = share(view.height(), rows);
     for (int row = 0; row < rows; ++row) {
         const bool last = row == rows - 1;
-        cells.emplace_back(0, row * (height + spacing), view.width(), last ? view.height() - height * (rows - 1) : height);
+        cells.emplace_back(0, row * (height + spacing), view.width(),
+                           last ? view.height() - height * (rows - 1) : height);
     }
     return cells;
 }

@@ -2,8 +2,8 @@
 // when it is shown and whenever the shared store changes (login, logout, templates, language),
 // switching between the expanded and the compact look, and the scripted entry taking its option
 // off the command line.
-#include "glancepad/GlancepadScript.h"
 #include "glancepad/GlancepadWindow.h"
+#include "glancepad/GlancepadScript.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
 #include "support/EventLoop.h"
@@ -53,7 +53,8 @@ TEST(GlancepadWindowTest, FollowsTheSharedStoreWhileItRuns)
     const QString anna = QStringLiteral("1000000000001");
     const QString boris = QStringLiteral("1000000000002");
     const auto stored = [](const char* category, int id) {
-        return QVariantMap{{"repository_id", 10}, {"category_id", id}, {"currency_id", 1}, {"comment", ""},
+        return QVariantMap{{"repository_id", 10},       {"category_id", id},
+                           {"currency_id", 1},          {"comment", ""},
                            {"repository_name", "Cash"}, {"category_name", QString::fromUtf8(category)}};
     };
     AppGroupStore::shared().update([&](QVariantMap& all) {
@@ -72,7 +73,8 @@ TEST(GlancepadWindowTest, FollowsTheSharedStoreWhileItRuns)
         all[anna] = QVariantMap{{"FastOperations", QVariantList{stored("Такси", 101)}}};
     });
     ASSERT_TRUE(waitUntil([&] { return buttons.cell(0)->title() == "Такси"; }, 10000)) << "a template changed";
-    QTest::mouseClick(widget.amountInputView()->numberPad()->button(*NumberPadKeys::indexForKey(0, "7", {})), Qt::LeftButton);
+    QTest::mouseClick(widget.amountInputView()->numberPad()->button(*NumberPadKeys::indexForKey(0, "7", {})),
+                      Qt::LeftButton);
     QTest::mouseClick(buttons.cell(0), Qt::LeftButton);
     const QVariantList payments = AppGroupStore::shared().values()->value(anna).toMap().value("payments").toList();
     ASSERT_EQ(payments.size(), 1);
@@ -84,7 +86,8 @@ TEST(GlancepadWindowTest, FollowsTheSharedStoreWhileItRuns)
         all["loggedUserId"] = boris;
         all[boris] = QVariantMap{{"FastOperations", QVariantList{stored("Продукты", 102)}}, {"language", "en"}};
     });
-    ASSERT_TRUE(waitUntil([&] { return widget.mainView()->isVisible() && buttons.cell(0)->title() == "Продукты"; }, 10000))
+    ASSERT_TRUE(
+        waitUntil([&] { return widget.mainView()->isVisible() && buttons.cell(0)->title() == "Продукты"; }, 10000))
         << "another user logged in";
     ASSERT_TRUE(waitUntil([&] { return widget.openAppButton()->text() == "Open the application"; }, 10000));
     EXPECT_EQ(buttons.cell(1)->title(), "No category chosen");

@@ -1,7 +1,7 @@
 // Start-up options: idiom, service address from the command line or the environment, the URL
 // kept as typed, and clear errors for what cannot be used; and the programs' icon.
-#include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
+#include "launch/AppIcon.h"
 #include "support/ScratchDir.h"
 
 #include <QDir>
@@ -31,9 +31,9 @@ TEST(LaunchOptions, DefaultsAreTabletAndNoOverrides)
 
 TEST(LaunchOptions, ValuesAreTakenAsGiven)
 {
-    const auto parsed = parse({"--phone", "--server", "https://cmd.example/soap/", "--data-dir", "d",
-                                  "--config-dir", "c", "PenniWeave://LocalHost/open?amount=12,50"},
-        "https://env.example/soap/");
+    const auto parsed = parse({"--phone", "--server", "https://cmd.example/soap/", "--data-dir", "d", "--config-dir",
+                               "c", "PenniWeave://LocalHost/open?amount=12,50"},
+                              "https://env.example/soap/");
     ASSERT_TRUE(parsed.options) << qPrintable(parsed.error);
     EXPECT_EQ(parsed.options->idiom, LaunchOptions::Idiom::Phone);
     EXPECT_EQ(parsed.options->serverAddress, "https://cmd.example/soap/") << "the command line wins";

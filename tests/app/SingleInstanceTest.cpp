@@ -95,10 +95,12 @@ TEST(SingleInstance, SecondProgramDeliversItsUrlToTheFirstProgram)
     first.start(LEDGERWICK_BINARY, common);
     QByteArray firstOutput;
     auto firstSays = [&](const QByteArray& text) {
-        return waitUntil([&] {
-            firstOutput += first.readAllStandardError();
-            return firstOutput.contains(text);
-        }, 30000);
+        return waitUntil(
+            [&] {
+                firstOutput += first.readAllStandardError();
+                return firstOutput.contains(text);
+            },
+            30000);
     };
     ASSERT_TRUE(firstSays("running as the first instance")) << firstOutput.constData();
 
@@ -122,8 +124,8 @@ TEST(SingleInstance, SecondProgramDeliversItsUrlToTheFirstProgram)
     EXPECT_TRUE(firstSays("activated with URL \"\"")) << firstOutput.constData();
 
     // The first start made its data and settings folders the user's alone.
-    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     for (const QString& folder : {config.file("ledgerwick"), config.file("data/ledgerwick"), config.file("data")}) {
         ASSERT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
         EXPECT_EQ(QFileInfo(folder).permissions() & others, QFileDevice::Permissions()) << folder.toStdString();

@@ -72,7 +72,7 @@ void PrintTo(const UnopenableStore& row, std::ostream* out)
     *out << row.name;
 }
 
-class StoreOpenFailure : public testing::TestWithParam<UnopenableStore> {};
+class StoreOpenFailure : public testing::TestWithParam<UnopenableStore> { };
 
 } // namespace
 
@@ -91,10 +91,13 @@ TEST_P(StoreOpenFailure, isReportedAndKept)
     program.setProcessEnvironment(environment);
     program.start(LEDGERWICK_BINARY, {"--config-dir", home.file("config"), "--data-dir", home.file("data")});
     QByteArray output;
-    EXPECT_TRUE(waitUntil([&] {
-        output += program.readAllStandardError();
-        return output.contains("the store cannot be opened");
-    }, 30000)) << output.constData();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            output += program.readAllStandardError();
+            return output.contains("the store cannot be opened");
+        },
+        30000))
+        << output.constData();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));
     output += program.readAllStandardError();
@@ -109,4 +112,6 @@ TEST_P(StoreOpenFailure, isReportedAndKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(App, StoreOpenFailure, testing::ValuesIn(unopenableStores),
-                         [](const testing::TestParamInfo<UnopenableStore>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<UnopenableStore>& info) {
+                             return std::string(info.param.name);
+                         });

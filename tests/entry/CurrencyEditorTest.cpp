@@ -2,8 +2,8 @@
 // change-log rows in one write; names refused before anything is written; the removal's refusals
 // in their order, and a currency that records use never removed, even when records arrive between
 // the screen's check and the write.
-#include "EntryStoreFixture.h"
 #include "entry/kit/CurrencyEditor.h"
+#include "EntryStoreFixture.h"
 #include "entry/kit/CurrencyNameCheck.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
@@ -69,9 +69,9 @@ TEST_F(CurrencyEditorTest, AddRenameAndDeleteWriteTheirChangeLogRows)
 
 TEST_F(CurrencyEditorTest, RefusedNamesWriteNothing)
 {
-    for (const QString& typed : {QString(), QStringLiteral("   "), QStringLiteral(" rub"), QStringLiteral("EURO"),
-                                 QString(10000, QLatin1Char('x')),
-                                 QString(CurrencyNameCheck::maximumLength + 1, QLatin1Char('y'))}) {
+    for (const QString& typed :
+         {QString(), QStringLiteral("   "), QStringLiteral(" rub"), QStringLiteral("EURO"),
+          QString(10000, QLatin1Char('x')), QString(CurrencyNameCheck::maximumLength + 1, QLatin1Char('y'))}) {
         EXPECT_FALSE(editor->setCurrencyName(typed, std::nullopt)) << typed.left(10).toStdString();
         EXPECT_EQ(messages().last(), Localized(QStringLiteral("Введите название валюты")));
         if (typed != QStringLiteral("EURO")) {
@@ -92,8 +92,15 @@ TEST_F(CurrencyEditorTest, RemovalRefusalsComeInOrderAndLeaveTheStore)
     sql("UPDATE \"Currency\" SET \"isDefault\" = 1 WHERE \"moId\" = 301");
     useInARecord(302);
     const std::vector<std::pair<std::function<bool()>, QString>> refusals{
-        {[&] { syncRunning = true; return editor->removeCurrency(currency(301)); }, "Wait for a while"},
-        {[&] { syncRunning = false; return editor->removeCurrency(currency(301)); },
+        {[&] {
+             syncRunning = true;
+             return editor->removeCurrency(currency(301));
+         },
+         "Wait for a while"},
+        {[&] {
+             syncRunning = false;
+             return editor->removeCurrency(currency(301));
+         },
          "Валюту, выбранную по умолчанию удалить нельзя. Сначала назначьте другую валюту по умолчанию."},
         {[&] { return editor->removeCurrency(currency(302)); },
          "Если с этим элементом связаны какие-то записи, то сначала их нужно тоже стереть, иначе удалить не "

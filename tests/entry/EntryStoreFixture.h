@@ -18,8 +18,7 @@ protected:
         nameObject(101, "Кошелек");
         nameObject(102, "Карта");
         nameObject(201, "Еда");
-        sql(
-            "UPDATE \"Currency\" SET \"name\" = CASE \"moId\" WHEN 301 THEN 'RUB' ELSE 'Euro' END");
+        sql("UPDATE \"Currency\" SET \"name\" = CASE \"moId\" WHEN 301 THEN 'RUB' ELSE 'Euro' END");
         selections = std::make_unique<SavedSelections>(defaults);
     }
 
@@ -34,8 +33,8 @@ protected:
     void nameObject(qint32 moId, const char* name)
     {
         sql(QStringLiteral("UPDATE \"MyObject\" SET \"name\" = '%1' WHERE \"moId\" = %2")
-                              .arg(QString::fromUtf8(name))
-                              .arg(moId));
+                .arg(QString::fromUtf8(name))
+                .arg(moId));
     }
 
     BaseFinancesDS::Context context()
@@ -57,9 +56,9 @@ protected:
     void failRecordWrites()
     {
         sql("CREATE TRIGGER \"refuse\" BEFORE INSERT ON \"Record\" "
-                          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+            "BEGIN SELECT RAISE(ABORT, 'injected'); END");
         sql("CREATE TRIGGER \"refuseUpdate\" BEFORE UPDATE ON \"Record\" "
-                          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
+            "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     }
 
     std::unique_ptr<UICoreDataManage> lookups;

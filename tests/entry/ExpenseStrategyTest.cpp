@@ -47,9 +47,15 @@ TEST_F(ExpenseStrategyTest, AmountTextsThatAreRefusedWriteNothing)
         const char* text;
         QString message;
     } cases[] = {
-        {"", wrong},          {"abc", wrong},         {"1/0", wrong},
-        {"-5", wrong},        {"5-7", wrong},         {"0", wrong},
-        {"2^99999", wrong},   {"9223372036855", ceiling}, {"9223372036854.01", ceiling},
+        {"", wrong},
+        {"abc", wrong},
+        {"1/0", wrong},
+        {"-5", wrong},
+        {"5-7", wrong},
+        {"0", wrong},
+        {"2^99999", wrong},
+        {"9223372036855", ceiling},
+        {"9223372036854.01", ceiling},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -184,8 +190,9 @@ TEST_F(ExpenseStrategyTest, EditFollowsARenumberedRecordAndEndsWhenItIsGone)
     sql("DELETE FROM \"Record\"");
     expense->updateData();
     EXPECT_FALSE(expense->form().isEdit());
-    EXPECT_EQ(messages().last(),
-              Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
+    EXPECT_EQ(
+        messages().last(),
+        Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
 }
 
 TEST_F(ExpenseStrategyTest, CurrencyFollowsRenumberingAndEmptiesWhenDeleted)

@@ -18,9 +18,9 @@ TEST(TagComment, TapsPutTagsInAndTakeThemOut)
         {"[A] ", "B", "[A] [B] "},
         {"обед", "X", "обед [X] "},
         {"[Еда] обед [Еда] ", "Еда", "обед "},
-        {"[Еда]", "Еда", "[Еда]"},         // no space after it: nothing matches exactly
+        {"[Еда]", "Еда", "[Еда]"}, // no space after it: nothing matches exactly
         {"еда вкусная", "Еда", "еда вкусная"}, // a bare name stays
-        {"[еда] ", "Еда", "[еда] "},       // another case is checked but not removed
+        {"[еда] ", "Еда", "[еда] "}, // another case is checked but not removed
     };
     for (const auto& [comment, tag, result] : taps)
         EXPECT_EQ(TagComment::toggled(QString::fromUtf8(comment), QString::fromUtf8(tag)), QString::fromUtf8(result))

@@ -2,9 +2,9 @@
 // categories and currencies and debt categories are not offered; an offered one without a name
 // still counts as offered.
 #include "entry/core/DefaultFastOperationsDataSource.h"
+#include "store/WriterFixture.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "store/WriterFixture.h"
 
 namespace {
 

@@ -126,12 +126,13 @@ TEST_F(FastOperationsLoaderTest, EveryPaymentBecomesAnExpenseDatedWhenEntered)
 
 TEST_F(FastOperationsLoaderTest, IdsNoLongerOfferedBecomeTheDefaultsAndTheTemplatesAreRepaired)
 {
-    const QVariantMap hiddenCategory{{"repository_id", 10}, {"category_id", 300}, {"currency_id", 1},
+    const QVariantMap hiddenCategory{{"repository_id", 10}, {"category_id", 300},        {"currency_id", 1},
                                      {"comment", ""},       {"repository_name", "Cash"}, {"category_name", "Hidden"}};
     WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{hiddenCategory, "not a template"}, "FastOperations");
     ASSERT_TRUE(FastOperationDTOs::addPayment(payment(2, 300)));
     ASSERT_TRUE(FastOperationDTOs::addPayment(payment(3, 200)));
-    ASSERT_TRUE(FastOperationDTOs::addPayment(FastOperationDTO{FastOperationKey{99, 200, 1, {}}, 4, at(3, 9)})); // a deleted place
+    ASSERT_TRUE(FastOperationDTOs::addPayment(
+        FastOperationDTO{FastOperationKey{99, 200, 1, {}}, 4, at(3, 9)})); // a deleted place
 
     EXPECT_TRUE(FastOperationsLoader(manager, std::make_shared<OfferedChoices>()).loadFastOperations());
 
@@ -258,7 +259,8 @@ TEST_F(FastOperationsLoaderTest, ARefusedWriteLeavesEveryPaymentForTheNextImport
         const size_t alertsBefore = alertsShown();
         const QVariantList stored{payment(1).dictionaryValue(), payment(2).dictionaryValue(), QStringLiteral("junk")};
         storePayments(stored);
-        auto other = SqliteConnection::open(dir.file(QLatin1String(StoreFile::fileName)), SqliteConnection::Mode::ReadWrite);
+        auto other =
+            SqliteConnection::open(dir.file(QLatin1String(StoreFile::fileName)), SqliteConnection::Mode::ReadWrite);
         ASSERT_TRUE(other);
         ASSERT_OK(other.value()->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" "
                                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")
@@ -294,7 +296,8 @@ TEST_F(FastOperationsLoaderTest, ASharedStoreFileItCannotUseIsLeftAsItIs)
         {"not JSON", QByteArray("payments = 6")},
         {"an array", "[" + valid + "]"},
         {"unreadable", QByteArray()},
-        {"payments of another shape", R"({"loggedUserId":")" + user + R"(",")" + user + R"(":{"payments":{"p":)" + valid + "}}}"},
+        {"payments of another shape",
+         R"({"loggedUserId":")" + user + R"(",")" + user + R"(":{"payments":{"p":)" + valid + "}}}"},
         {"a user of another shape", R"({"loggedUserId":")" + user + R"(",")" + user + R"(":[)" + valid + "]}"},
     };
     for (const auto& c : cases) {

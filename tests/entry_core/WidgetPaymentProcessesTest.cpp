@@ -84,10 +84,13 @@ protected:
 
 TEST_F(WidgetPaymentProcessesTest, PaymentsEnteredInTheWidgetDuringImportsBecomeOneRecordEach)
 {
-    WidgetUserDefaults::updateUserDictionaryForKey(
-        QVariantList{QVariantMap{{"repository_id", 10}, {"category_id", 100}, {"currency_id", 1}, {"comment", ""},
-                                 {"repository_name", "Cash"}, {"category_name", "Food"}}},
-        QStringLiteral("FastOperations"));
+    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{QVariantMap{{"repository_id", 10},
+                                                                            {"category_id", 100},
+                                                                            {"currency_id", 1},
+                                                                            {"comment", ""},
+                                                                            {"repository_name", "Cash"},
+                                                                            {"category_name", "Food"}}},
+                                                   QStringLiteral("FastOperations"));
     QFile script(dir.file(QStringLiteral("payments.txt")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     for (int amount = 1; amount <= enteredInTheWidget; ++amount)

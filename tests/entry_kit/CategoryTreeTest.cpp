@@ -1,10 +1,10 @@
 // The pickers' category tree without a store: building from the visible objects (a hidden
 // parent takes its subtree along), the rows of the open part, closing and opening with the
 // remembered list and the restore of roots, and the search matching names literally in memory.
-#include "support/ScratchDir.h"
 #include "entry/kit/CategoryTree.h"
 #include "entry/kit/ClosedCategories.h"
 #include "platform/UserDefaults.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,9 @@ QStringList names(const std::vector<MyObject>& objects)
 class CategoryTreeTest : public ::testing::Test {
 protected:
     // Еда (Кафе (Кофе), Магазин), Дом; a child of the hidden pk 9 is listed but has no parent.
-    std::vector<MyObject> visible{object(1, "Еда", std::nullopt, 2), object(2, "Кафе", 1, 1), object(3, "Кофе", 2),
-                                  object(4, "Магазин", 1, 0),       object(5, "Дом", std::nullopt, 1),
-                                  object(6, "Орфан", 9)};
+    std::vector<MyObject> visible{
+        object(1, "Еда", std::nullopt, 2), object(2, "Кафе", 1, 1),           object(3, "Кофе", 2),
+        object(4, "Магазин", 1, 0),        object(5, "Дом", std::nullopt, 1), object(6, "Орфан", 9)};
     ScratchDir dir;
     UserDefaults defaults{dir.file("defaults.json")};
     ClosedCategories closed{defaults};
@@ -98,11 +98,11 @@ TEST_F(CategoryTreeTest, SearchMatchesRootsAndTheirChildrenLiterally)
         {"%", {"100% сок"}},
         {"_", {"a_b"}},
         {"'s \"", {"Bob's \"bar\""}},
-        {"  кАф ", {"Кафе"}},         // trimmed, any case
-        {"елк", {"Ёлка"}},            // marks aside
+        {"  кАф ", {"Кафе"}}, // trimmed, any case
+        {"елк", {"Ёлка"}}, // marks aside
         {"creme", {"Crème"}},
-        {"Коф", {}},                  // a grandchild is not searched
-        {"е", {"Ёлка", "Кафе", "Еда"}},  // Дом's children first, then Еда's, each root after them
+        {"Коф", {}}, // a grandchild is not searched
+        {"е", {"Ёлка", "Кафе", "Еда"}}, // Дом's children first, then Еда's, each root after them
         {"Дом", {"Дом"}},
     };
     for (const auto& [text, expected] : cases)

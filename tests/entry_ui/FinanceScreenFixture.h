@@ -46,8 +46,7 @@ protected:
         screen->show();
     }
 
-    template <class W>
-    W* control(const char* name) const
+    template <class W> W* control(const char* name) const
     {
         W* found = screen->findChild<W*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -69,8 +68,7 @@ protected:
     static void tap(TableView* table, int row) { emit table->clicked(table->tableModel()->indexForRow({0, row})); }
 
     // The screen on top of what the operation screen presents (a picker, or what it pushed).
-    template <class P = ViewController>
-    P* picker() const
+    template <class P = ViewController> P* picker() const
     {
         auto* holder = qobject_cast<NavigationController*>(screen->presentedViewController());
         return holder ? qobject_cast<P*>(holder->topViewController()) : nullptr;

@@ -34,7 +34,9 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FinanceViewControllerTest,
                          testing::Values(ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet),
-                         [](const auto& info) { return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet"; });
+                         [](const auto& info) {
+                             return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet";
+                         });
 
 TEST_P(FinanceViewControllerTest, ExpenseEnteredEditedAndDeleted)
 {
@@ -160,7 +162,8 @@ TEST_P(FinanceViewControllerTest, EqualsEvaluatesAndEditingStartsFromThePlainNum
     type("1/0");
     click("equalsButton");
     EXPECT_EQ(messages().last(),
-              Localized(QStringLiteral("Ошибка")) + QStringLiteral(": ") + Localized(QStringLiteral("Dividing by zero.")));
+              Localized(QStringLiteral("Ошибка")) + QStringLiteral(": ") +
+                  Localized(QStringLiteral("Dividing by zero.")));
     EXPECT_EQ(alerts.alert(alerts.all().back()).title, Localized(QStringLiteral("Calculator")));
     EXPECT_EQ(field->text(), QStringLiteral("1/0"));
     type("");
@@ -232,8 +235,9 @@ TEST_P(FinanceViewControllerTest, RecordGoneWhileOpenForEditingLeavesTheForm)
     StoreEvents::shared().announce(StoreEvents::everything);
     QCoreApplication::processEvents();
     formLeft();
-    EXPECT_EQ(messages().last(),
-              Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
+    EXPECT_EQ(
+        messages().last(),
+        Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
     EXPECT_FALSE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
 }
 

@@ -49,7 +49,9 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LoanPickerTest,
                          testing::Values(ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet),
-                         [](const auto& info) { return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet"; });
+                         [](const auto& info) {
+                             return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet";
+                         });
 
 TEST_P(LoanPickerTest, TheCategoryAndSourcePickersLeadToTheKnownDebtorsOrANewOne)
 {

@@ -3,10 +3,10 @@
 // six (or said to have failed when the shared file cannot be read), an empty comment stored as
 // "", a currency newer than the open editor kept, the template asked for by the widget scrolled
 // to once, and a real glancepad process entering a payment against a template just edited here.
+#include "entry/ui/OperationsViewController.h"
 #include "FinanceScreenFixture.h"
 #include "entry/sharedstore/FastOperations.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
-#include "entry/ui/OperationsViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
@@ -22,9 +22,8 @@ namespace {
 
 QVariantMap storedTemplate(qint64 place, qint64 category, qint64 currency, const QString& comment)
 {
-    return {{"repository_id", place},         {"category_id", category},   {"currency_id", currency},
-            {"comment", comment},             {"repository_name", "name"}, {"category_name", "name"},
-            {"currency_name", "name"}};
+    return {{"repository_id", place},    {"category_id", category}, {"currency_id", currency}, {"comment", comment},
+            {"repository_name", "name"}, {"category_name", "name"}, {"currency_name", "name"}};
 }
 
 class OperationsViewControllerTest : public FinanceScreenTest {
@@ -108,7 +107,8 @@ TEST_F(OperationsViewControllerTest, OpeningRepairsAndStoresTheTemplatesBeforeSh
     EXPECT_EQ(templates[1].toMap().value("repository_id").toInt(), 101) << "the hidden place became the default";
     EXPECT_EQ(templates[1].toMap().value("repository_name"), "Кошелек");
     for (int slot = 2; slot < 6; ++slot)
-        EXPECT_EQ(templates[slot].toMap().value("category_id").toInt(), 201) << "a default template fills slot " << slot;
+        EXPECT_EQ(templates[slot].toMap().value("category_id").toInt(), 201)
+            << "a default template fills slot " << slot;
     EXPECT_EQ(shown(1, OperationsViewController::placeRow), "Кошелек");
     EXPECT_EQ(shown(0, OperationsViewController::currencyRow), "Euro");
     EXPECT_EQ(shown(0, OperationsViewController::commentRow), "Обед");
@@ -150,7 +150,8 @@ TEST_F(OperationsViewControllerTest, AChoiceTheSharedFileCannotTakeIsSaidAndTheF
     const UnreadableFile unreadable(AppGroupStore::sharedPath());
     choose(1, OperationsViewController::placeRow, "Карта");
     const QStringList shownMessages = messages();
-    EXPECT_TRUE(shownMessages.contains(Localized("Не удалось провести операцию"))) << shownMessages.join('|').toStdString();
+    EXPECT_TRUE(shownMessages.contains(Localized("Не удалось провести операцию")))
+        << shownMessages.join('|').toStdString();
     EXPECT_TRUE(unreadable.untouched());
 }
 
@@ -202,7 +203,8 @@ TEST_F(OperationsViewControllerTest, ATemplateEditedHereIsWhatTheGlancepadProces
 
     ASSERT_TRUE(runGlancepadScript(QStringLiteral(GLANCEPAD_BINARY), "42 3\n"));
 
-    const QVariantList payments = WidgetUserDefaults::userDictionary().value_or(QVariantMap{}).value("payments").toList();
+    const QVariantList payments =
+        WidgetUserDefaults::userDictionary().value_or(QVariantMap{}).value("payments").toList();
     ASSERT_EQ(payments.size(), 1);
     const QVariantMap payment = payments.front().toMap();
     EXPECT_EQ(payment.value("repository_id").toInt(), 102);

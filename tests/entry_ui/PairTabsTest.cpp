@@ -157,8 +157,8 @@ protected:
         EXPECT_DOUBLE_EQ(to.difference, QString::fromUtf8(amount).toDouble());
         EXPECT_EQ(std::pair(from.accountId, to.accountId), std::pair(fromPlace, toPlace));
         EXPECT_EQ(from.isDuty && to.isDuty, loan);
-        const std::vector<std::tuple<qint32, qint32, QString>> changed{
-            {ChangeListCD::change, from.moId, "move"}, {ChangeListCD::change, to.moId, "move"}};
+        const std::vector<std::tuple<qint32, qint32, QString>> changed{{ChangeListCD::change, from.moId, "move"},
+                                                                       {ChangeListCD::change, to.moId, "move"}};
         EXPECT_EQ(logRows(), changed);
         expectBalancesEqualRecount();
 
@@ -241,8 +241,9 @@ TEST_F(PairTabsTest, ATransferGoneWhileOpenForEditingLeavesTheForm)
     StoreEvents::shared().announce(StoreEvents::everything);
     QCoreApplication::processEvents();
     formLeft();
-    EXPECT_EQ(messages().last(),
-              Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
+    EXPECT_EQ(
+        messages().last(),
+        Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
 }
 
 TEST_F(PairTabsTest, EveryTabFilesOnTheNewDayOnceItBegan)
@@ -285,7 +286,8 @@ TEST_F(PairTabsTest, EveryTabFilesOnTheNewDayOnceItBegan)
     for (const Record& record : records())
         days[record.difference] = record.operationDate.date();
     const QDate morning = evening.addDays(1);
-    const std::map<double, QDate> expected{{-5, morning}, {2, evening}, {-7, morning}, {7, morning}, {-8, morning}, {1, morning}};
+    const std::map<double, QDate> expected{{-5, morning}, {2, evening},  {-7, morning},
+                                           {7, morning},  {-8, morning}, {1, morning}};
     EXPECT_EQ(days, expected);
 }
 
@@ -322,12 +324,17 @@ TEST_F(PairTabsTest, PlaceRowsShowThePlacesOwnIcons)
     EXPECT_FALSE(rows->indexForRow({0, 0}).data(Qt::DecorationRole).isValid()); // nothing chosen yet
     // The row's icon at the size of the image it was made from.
     const auto imageOf = [](const QModelIndex& row, QSize size) {
-        return row.data(Qt::DecorationRole).value<QIcon>().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        return row.data(Qt::DecorationRole)
+            .value<QIcon>()
+            .pixmap(size)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     };
     EXPECT_EQ(imageOf(rows->indexForRow({0, 1}), image.size()), image);
 
     // A place without an icon of its own shows "pl.png", on the form and in the picker.
-    const QImage fallback = BundleImage::named(QStringLiteral("pl.png")).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage fallback =
+        BundleImage::named(QStringLiteral("pl.png")).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(fallback.isNull());
     choose(0, QStringLiteral("Кошелек"));
     EXPECT_EQ(imageOf(rows->indexForRow({0, 0}), fallback.size()), fallback);
@@ -606,14 +613,15 @@ TEST_F(PairTabsTest, ExchangeSavedWhileTheEngineImportsALargeListFinishes)
     QVariantMap serviceRecords;
     for (int i = 0; i < 20000; ++i) {
         const QString id = QString::number(70000 + i);
-        serviceRecords.insert(id, QVariantMap{{"id", id},
-                                              {"sum", QString::number(-(100 + i % 97))},
-                                              {"operation_date", "2025-06-01 09:00:00"},
-                                              {"operation_type", "3"},
-                                              {"place_id", "102"},
-                                              {"currency_id", "301"},
-                                              {"budget_object_id", "201"},
-                                              {"is_duty", "f"}});
+        serviceRecords.insert(id,
+                              QVariantMap{{"id", id},
+                                          {"sum", QString::number(-(100 + i % 97))},
+                                          {"operation_date", "2025-06-01 09:00:00"},
+                                          {"operation_type", "3"},
+                                          {"place_id", "102"},
+                                          {"currency_id", "301"},
+                                          {"budget_object_id", "201"},
+                                          {"is_duty", "f"}});
     }
     tab(3);
     click("buyCurrencyButton");
@@ -628,8 +636,8 @@ TEST_F(PairTabsTest, ExchangeSavedWhileTheEngineImportsALargeListFinishes)
         // The engine holds the balance section for the whole import.
         const NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};
         importing = true;
-        imported = manager.setCurrentUserByIdentString(User::getStringIdFromInt(userId)).ok()
-            && RecordImport(manager).setRecordList(serviceRecords).ok();
+        imported = manager.setCurrentUserByIdentString(User::getStringIdFromInt(userId)).ok() &&
+            RecordImport(manager).setRecordList(serviceRecords).ok();
     });
     while (!importing)
         std::this_thread::yield();

@@ -82,8 +82,8 @@ protected:
         QMouseEvent down(QEvent::MouseButtonPress, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(table->viewport(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, table->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
         QCoreApplication::sendEvent(table->viewport(), &up);
     }
 
@@ -172,8 +172,8 @@ TEST_F(PickersTest, TagEditorStartsFromTheCommentAndStopsGrowing)
     QPlainTextEdit* text = tags->tagTextView();
     EXPECT_EQ(text->toPlainText(), QStringLiteral("[обед] суп "));
     const auto checked = [&](int row) {
-        return tags->tableTagSelection()->tableModel()->indexForRow({0, row}).data(TableModel::AccessoryRole).toInt()
-            == int(TableCell::Accessory::Checkmark);
+        return tags->tableTagSelection()->tableModel()->indexForRow({0, row}).data(TableModel::AccessoryRole).toInt() ==
+            int(TableCell::Accessory::Checkmark);
     };
     EXPECT_TRUE(checked(0)); // "Обед", another case
     EXPECT_FALSE(checked(1));

@@ -20,7 +20,7 @@ public:
     int answered() const { return answered_; }
 
     AlertId present(const AlertRequest& request) override;
-    void update(AlertId, const QString&, const QString&) override {}
+    void update(AlertId, const QString&, const QString&) override { }
     void dismiss(AlertId, const std::function<void()>& completion) override;
 
 private:

@@ -66,7 +66,7 @@ TEST_F(AlertsTest, ButtonsRunTheirOwnActionAndANullActionJustCloses)
     EXPECT_EQ(second, 1);
 
     AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(QStringLiteral("T"), QStringLiteral("M"),
-                                                                     QStringLiteral("Close"), {});
+                                                                    QStringLiteral("Close"), {});
     shownAlert(2);
     presenter.press(presenter.all().back(), QStringLiteral("Close"));
     EXPECT_TRUE(presenter.visible().empty());
@@ -82,7 +82,7 @@ public:
         presentedOn = QThread::currentThread();
         return 1;
     }
-    void update(AlertId, const QString&, const QString&) override {}
+    void update(AlertId, const QString&, const QString&) override { }
     void dismiss(AlertId, const std::function<void()>& completion) override { completion(); }
 
     std::atomic<QThread*> presentedOn{nullptr};

@@ -16,7 +16,8 @@ TEST(CentsTest, RoundsHalvesAwayFromZeroOnTheProduct)
         double in;
         double out;
     } cases[] = {
-        {0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.67}, {-2.675, -2.67}, {0.285, 0.28}, {1.115, 1.11}, {0.165, 0.17}, {1.005, 1.0}, {0.0, 0.0}, {-0.004, -0.0}, {1234.5678, 1234.57},
+        {0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.67}, {-2.675, -2.67}, {0.285, 0.28},        {1.115, 1.11},
+        {0.165, 0.17}, {1.005, 1.0},    {0.0, 0.0},    {-0.004, -0.0},  {1234.5678, 1234.57},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(roundToCents(c.in), c.out) << c.in;
@@ -36,7 +37,7 @@ struct ChangeDay {
     qint64 lengthSeconds;
 };
 
-class EndOfDayTest : public testing::TestWithParam<ChangeDay> {};
+class EndOfDayTest : public testing::TestWithParam<ChangeDay> { };
 
 TEST_P(EndOfDayTest, IsTheLastSecondOfTheLocalDay)
 {
@@ -106,8 +107,8 @@ TEST(ServerDateTest, FixedReaderAgreesWithTheGeneralParser)
         "2010-03-28 03:30:00", "2010-10-31 02:30:00", "2010-10-31 03:30:00", "2024-02-29 23:59:59",
         "2023-02-29 12:00:00", "1970-01-01 00:00:00", "2038-01-19 03:14:08", "9999-12-31 23:59:59",
         "2024-03-08 24:00:00", "2024-03-08 12:60:00", "2024-03-08 12:00:60", "2024-00-10 12:00:00",
-        "2024-03-00 12:00:00", "2024-3-08 12:00:00", "2024-03-08 1:00:000", "2024/03/08 12:00:00",
-        "2024-03-08T12:00:00", "2024-03-08 12:00", "2024-03-08 12:0a:00", "2024-03-08  12:00:0",
+        "2024-03-00 12:00:00", "2024-3-08 12:00:00",  "2024-03-08 1:00:000", "2024/03/08 12:00:00",
+        "2024-03-08T12:00:00", "2024-03-08 12:00",    "2024-03-08 12:0a:00", "2024-03-08  12:00:0",
     };
     for (const char* zoneName : {"Europe/Berlin", "Europe/Moscow"}) {
         const ScopedTimeZone zone(zoneName);
@@ -149,8 +150,8 @@ TEST(ServerDateTest, SkippedWallTimeIsReadAfterTheChange)
 {
     const ScopedTimeZone zone("Europe/Berlin");
     const QString skipped = QStringLiteral("2024-03-31 02:30:00");
-    for (const QDateTime& read :
-         {ServerDateFormat::dateFromString(skipped), ServerDateFormat::dateFromString(skipped, QTimeZone::systemTimeZone())}) {
+    for (const QDateTime& read : {ServerDateFormat::dateFromString(skipped),
+                                  ServerDateFormat::dateFromString(skipped, QTimeZone::systemTimeZone())}) {
         ASSERT_TRUE(read.isValid());
         EXPECT_EQ(read.toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
     }

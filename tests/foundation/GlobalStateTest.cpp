@@ -65,7 +65,7 @@ TEST(UserIdentTest, IdentStringsFromIds)
     } cases[] = {
         {0, "1000000000000"},
         {539, "1000000000539"},
-        {123456789012, "1123456789012"},   // 12 digits: no zeros, 13 characters
+        {123456789012, "1123456789012"}, // 12 digits: no zeros, 13 characters
         {1234567890123, "11234567890123"}, // 13 digits: written in full, 14 characters
     };
     for (const auto& c : cases) {

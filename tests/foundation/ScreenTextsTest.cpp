@@ -16,9 +16,8 @@ TEST(AmountTextTest, TwoPartsGroupedWithTiesToEven)
         const char* integer;
         const char* decimals;
     } cases[] = {
-        {1234567.891, "1 234 567", "89"}, {-5, "-5", "00"},     {0.125, "0", "12"},
-        {0.375, "0", "38"},               {999.999, "1 000", "00"}, {-1234.5, "-1 234", "50"},
-        {-0.001, "0", "00"},              {100, "100", "00"},
+        {1234567.891, "1 234 567", "89"}, {-5, "-5", "00"},          {0.125, "0", "12"},  {0.375, "0", "38"},
+        {999.999, "1 000", "00"},         {-1234.5, "-1 234", "50"}, {-0.001, "0", "00"}, {100, "100", "00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BaseVCCategory::makeSumStringArr(c.amount),
@@ -43,11 +42,11 @@ TEST(PickedDayTest, DateOfAnOperation)
         QDateTime picked;
         QDateTime expected;
     } cases[] = {
-        {QDateTime(), localTime(2024, 3, 8, 0, 0), now},                          // today: now
-        {QDateTime(), localTime(2024, 3, 5, 12, 0), localTime(2024, 3, 5, 23, 59)},   // past day
-        {QDateTime(), localTime(2024, 3, 9, 12, 0), localTime(2024, 3, 9, 0, 1)},     // future day
+        {QDateTime(), localTime(2024, 3, 8, 0, 0), now}, // today: now
+        {QDateTime(), localTime(2024, 3, 5, 12, 0), localTime(2024, 3, 5, 23, 59)}, // past day
+        {QDateTime(), localTime(2024, 3, 9, 12, 0), localTime(2024, 3, 9, 0, 1)}, // future day
         {localTime(2024, 3, 5, 8, 15), localTime(2024, 3, 5, 8, 15), localTime(2024, 3, 5, 8, 15)}, // edited, same
-        {QDateTime(), localTime(2024, 3, 31, 12, 0), localTime(2024, 3, 31, 0, 1)},   // 23-hour day
+        {QDateTime(), localTime(2024, 3, 31, 12, 0), localTime(2024, 3, 31, 0, 1)}, // 23-hour day
         {QDateTime(), localTime(2023, 10, 29, 12, 0), localTime(2023, 10, 29, 23, 59)}, // 25-hour day
     };
     for (const auto& c : cases)
@@ -90,8 +89,10 @@ TEST(DateFormatRUTest, PatternRoundTripInRussian)
 {
     const ScopedTimeZone zone("Europe/Moscow");
     const QDateTime date = localTime(2024, 3, 8, 9, 5);
-    EXPECT_EQ(DateFormatRU::stringFromDate(date, QStringLiteral("d MMMM yyyy, HH:mm")), QStringLiteral("8 марта 2024, 09:05"));
-    EXPECT_EQ(DateFormatRU::dateFromString(QStringLiteral("08.03.2024 09:05"), QStringLiteral("dd.MM.yyyy HH:mm")), date);
+    EXPECT_EQ(DateFormatRU::stringFromDate(date, QStringLiteral("d MMMM yyyy, HH:mm")),
+              QStringLiteral("8 марта 2024, 09:05"));
+    EXPECT_EQ(DateFormatRU::dateFromString(QStringLiteral("08.03.2024 09:05"), QStringLiteral("dd.MM.yyyy HH:mm")),
+              date);
     EXPECT_FALSE(DateFormatRU::dateFromString(QStringLiteral("8 of March"), QStringLiteral("dd.MM.yyyy")).isValid());
 }
 

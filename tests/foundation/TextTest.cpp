@@ -42,12 +42,12 @@ TEST(AllFuncTest, ReplaceHtmlCodesDecodesWhatItKnowsAndKeepsTheRest)
         {"\\&#039;", "'"},
         {"\\&amp;#039;", "'"},
         {"\\&quot;", "\""},
-        {"&AMP;", "&AMP;"},          // names compare with case
+        {"&AMP;", "&AMP;"}, // names compare with case
         {"AT&T no semicolon", "AT&T no semicolon"},
-        {"&amp;amp;lt;", "<"},       // decoded until nothing changes
+        {"&amp;amp;lt;", "<"}, // decoded until nothing changes
         {"a & b &amp; c;", "a & b & c;"},
         {"&;", "&;"},
-        {"&#65601;", "A"},           // 65601 modulo 65536
+        {"&#65601;", "A"}, // 65601 modulo 65536
         {"tail &", "tail &"},
     };
     for (const auto& c : cases)
@@ -78,7 +78,8 @@ TEST(ContainsStringTest, IsCaseInsensitiveWithTheEmptyRules)
         {QStringLiteral("abc"), QString(), true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(containsString(c.receiver, c.text), c.contains) << c.receiver.toStdString() << " / " << c.text.toStdString();
+        EXPECT_EQ(containsString(c.receiver, c.text), c.contains)
+            << c.receiver.toStdString() << " / " << c.text.toStdString();
 }
 
 TEST(NumericTextTest, LeadingNumbersOrZero)
@@ -87,7 +88,12 @@ TEST(NumericTextTest, LeadingNumbersOrZero)
         const char* text;
         qint64 value;
     } cases[] = {
-        {"42", 42}, {"  -17abc", -17}, {"+5", 5}, {"x1F", 0}, {"", 0}, {"-", 0},
+        {"42", 42},
+        {"  -17abc", -17},
+        {"+5", 5},
+        {"x1F", 0},
+        {"", 0},
+        {"-", 0},
         {"9223372036854775808", std::numeric_limits<qint64>::max()},
         {"-9223372036854775808", std::numeric_limits<qint64>::min()},
         {"-99999999999999999999", std::numeric_limits<qint64>::min()},

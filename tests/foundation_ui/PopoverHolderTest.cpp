@@ -2,8 +2,8 @@
 // own themselves go with their screen however it is closed, others stay with their creator,
 // a holder presents once, and the navigation-wrapped variant gives the content a bar.
 #include "foundation/ui/PopoverHolder.h"
-#include "platform/ui/NavigationController.h"
 #include "WaitUntilGone.h"
+#include "platform/ui/NavigationController.h"
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>

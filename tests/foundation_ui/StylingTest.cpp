@@ -2,6 +2,7 @@
 // and their margins after a resize, one background and one underline however often they are
 // added, underline positions by alignment, the back button's two roles, the bar image, and
 // rounded corners and borders.
+#include "WaitUntilGone.h"
 #include "foundation/GlobalState.h"
 #include "foundation/ui/BaseVCCategoryView.h"
 #include "foundation/ui/NavigationBarImage.h"
@@ -12,14 +13,13 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "WaitUntilGone.h"
 #include "support/EventLoop.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 
@@ -155,7 +155,7 @@ TEST(StylingTest, BackButtonPopsOnPhoneAndDismissesOnTablet)
     {
         Idiom phone(false);
         SerialViewConstructor::makeBackButtonForNavigationControllerOrPopoverControllerAndNavigationItem(&navigation,
-                                                                                                        nullptr, top);
+                                                                                                         nullptr, top);
         ASSERT_EQ(top->leftBarButtons().size(), 1);
         EXPECT_FALSE(top->leftBarButtons().front()->icon().isNull());
         top->leftBarButtons().front()->trigger();
@@ -168,7 +168,7 @@ TEST(StylingTest, BackButtonPopsOnPhoneAndDismissesOnTablet)
     QPointer<ViewController> content = new ViewController;
     QPointer<PopoverHolder> holder = new PopoverHolder(content, true);
     SerialViewConstructor::makeBackButtonForNavigationControllerOrPopoverControllerAndNavigationItem(&navigation,
-                                                                                                    holder, content);
+                                                                                                     holder, content);
     ASSERT_TRUE(holder->presentAsFormSheetFromAnimated(&presenter));
     content->leftBarButtons().front()->trigger();
     EXPECT_TRUE(waitUntilGone([&] { return holder.isNull() && content.isNull(); }));
@@ -204,7 +204,7 @@ TEST(StylingTest, ALayerRoundsTheViewAndDrawsItsBorderInside)
         double radius;
         double width;
         QColor corner; // the view's top-left pixel
-        QColor edge;   // the middle of its top edge, two pixels deep
+        QColor edge; // the middle of its top edge, two pixels deep
     } cases[] = {
         {0, 0, inside, inside},
         {10, 0, behind, inside},

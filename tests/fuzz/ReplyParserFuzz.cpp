@@ -3,8 +3,8 @@
 // with the streaming reader as a large record list is read (checked in batches, and collected),
 // and additionally with an XPath taken from the input's first line. Any crash, leak or
 // undefined behaviour is a finding.
-#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/xml/XMLParsing.h"
 
 #include <QByteArray>
@@ -18,7 +18,8 @@ XMLParsing soapParser(quint64 freeLimit, bool admitEmpty)
 {
     XMLParsing parser;
     parser.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
-    parser.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
+    parser.registerNameSpaceUri(QStringLiteral("SOAP-ENV"),
+                                QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
     parser.setFreeMemoryUpLimit(freeLimit);
     parser.setIsAdmitEmptyNodes(admitEmpty);
     return parser;

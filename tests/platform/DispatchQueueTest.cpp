@@ -120,9 +120,7 @@ TEST(MainQueue, BlockBoundToAContextIsDroppedWhenTheContextGoesFirst)
     bool ran = false;
     bool ranWithLiveContext = false;
     QObject* live = context.get();
-    worker.sync([&] {
-        MainQueue::async(live, [&] { ran = true; });
-    });
+    worker.sync([&] { MainQueue::async(live, [&] { ran = true; }); });
     context.reset();
     QObject survivor;
     worker.sync([&] { MainQueue::async(&survivor, [&] { ranWithLiveContext = true; }); });

@@ -38,13 +38,13 @@ public:
 
 public slots:
     QStringList ListEnrolledFingers(const QString&) { return enrolled; }
-    void Claim(const QString&) {}
+    void Claim(const QString&) { }
     void VerifyStart(const QString&)
     {
         QTimer::singleShot(0, this, [this] { emit VerifyStatus(verdict, true); });
     }
-    void VerifyStop() {}
-    void Release() {}
+    void VerifyStop() { }
+    void Release() { }
 
 signals:
     void VerifyStatus(const QString& result, bool done);
@@ -59,7 +59,8 @@ protected:
         if (daemon.isEmpty())
             return;
         bus_ = new QProcess;
-        bus_->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        bus_->start(daemon,
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!bus_->waitForReadyRead(30000))
             return;
         address_ = QString::fromUtf8(bus_->readLine()).trimmed();
@@ -94,7 +95,8 @@ protected:
     // The stand-in daemon on the bus, served by this (the main) thread.
     void startDaemon()
     {
-        daemonSide_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, QStringLiteral("fake-fprintd")));
+        daemonSide_ =
+            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, QStringLiteral("fake-fprintd")));
         ASSERT_TRUE(daemonSide_->isConnected());
         ASSERT_TRUE(daemonSide_->registerObject(managerPath, &manager, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(daemonSide_->registerObject(devicePath, &device,
@@ -150,7 +152,8 @@ TEST_F(FprintdAuthenticatorTest, ACheckEndsWithTheReadersVerdict)
         SCOPED_TRACE(c.verdict);
         device.verdict = QString::fromLatin1(c.verdict);
         std::optional<Authenticator::Result> result;
-        authenticator.evaluatePolicy(QStringLiteral("Please authorize"), [&result](Authenticator::Result r) { result = r; });
+        authenticator.evaluatePolicy(QStringLiteral("Please authorize"),
+                                     [&result](Authenticator::Result r) { result = r; });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
         EXPECT_EQ(*result, c.result);
     }

@@ -38,8 +38,10 @@ TEST(Localization, RetranslatesAKeptTextLineByLineIntoTheCurrentLanguage)
         Localization::setLanguage(language);
         return Localized(key);
     };
-    const QString russian = in("ru", "Synchronization failed") + "\n" + in("ru", "UnknownServerHost").arg("nohost.invalid");
-    const QString english = in("en", "Synchronization failed") + "\n" + in("en", "UnknownServerHost").arg("nohost.invalid");
+    const QString russian =
+        in("ru", "Synchronization failed") + "\n" + in("ru", "UnknownServerHost").arg("nohost.invalid");
+    const QString english =
+        in("en", "Synchronization failed") + "\n" + in("en", "UnknownServerHost").arg("nohost.invalid");
     const QString serviceWords = QStringLiteral("Сервис на обслуживании");
     struct Case {
         const char* language;

@@ -1,7 +1,7 @@
 // Notifications: delivery thread by context, removal, user info.
+#include "platform/NotificationCenter.h"
 #include "platform/DispatchQueue.h"
 #include "platform/MainQueue.h"
-#include "platform/NotificationCenter.h"
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>
@@ -18,10 +18,13 @@ TEST(NotificationCenter, ContextObserverRunsOnItsThreadWithUserInfo)
     QObject screen; // lives on the main thread
     QVariantMap received;
     bool onMain = false;
-    center.addObserver(&screen, "LWNotificationSyncFinished", [&](const Notification& n) {
-        received = n.userInfo;
-        onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
-    }, &screen);
+    center.addObserver(
+        &screen, "LWNotificationSyncFinished",
+        [&](const Notification& n) {
+            received = n.userInfo;
+            onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        },
+        &screen);
 
     DispatchQueue worker("poster");
     worker.sync([&] { center.post("LWNotificationSyncFinished", {{"changes", 3}}); });
@@ -46,7 +49,8 @@ TEST(NotificationCenter, RemovedObserverIsNotCalledEvenWhenAlreadyQueued)
     NotificationCenter center;
     QObject screen;
     int calls = 0;
-    center.addObserver(&screen, "A", [&](const Notification&) { ++calls; }, &screen);
+    center.addObserver(
+        &screen, "A", [&](const Notification&) { ++calls; }, &screen);
     DispatchQueue worker("poster");
     worker.sync([&] { center.post("A"); }); // queued towards the main thread
     center.removeObserver(&screen);
@@ -60,7 +64,8 @@ TEST(NotificationCenter, DeadContextIsSkipped)
     NotificationCenter center;
     int calls = 0;
     auto* screen = new QObject;
-    center.addObserver(screen, "A", [&](const Notification&) { ++calls; }, screen);
+    center.addObserver(
+        screen, "A", [&](const Notification&) { ++calls; }, screen);
     delete screen;
     center.post("A");
     EXPECT_EQ(calls, 0);

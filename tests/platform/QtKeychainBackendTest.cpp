@@ -1,7 +1,7 @@
 // The desktop keyring backend where no keyring answers (no session bus): every call fails,
 // from the main thread and from a queue alike, and the secret is written nowhere else.
-#include "platform/DispatchQueue.h"
 #include "platform/QtKeychainBackend.h"
+#include "platform/DispatchQueue.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,7 +18,7 @@ bool anyUserFileHolds(const QByteArray& needle)
 {
     for (auto location : {QStandardPaths::GenericConfigLocation, QStandardPaths::GenericDataLocation}) {
         QDirIterator it(QStandardPaths::writableLocation(location), QDir::Files | QDir::Hidden,
-            QDirIterator::Subdirectories);
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))

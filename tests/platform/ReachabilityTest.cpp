@@ -1,6 +1,6 @@
 // Reachability: which backend states mean "internet", and change callbacks on the main thread.
-#include "platform/DispatchQueue.h"
 #include "platform/Reachability.h"
+#include "platform/DispatchQueue.h"
 #include "support/EventLoop.h"
 
 #include <QCoreApplication>
@@ -15,11 +15,8 @@ using State = QNetworkInformation::Reachability;
 TEST(Reachability, OnlyAKnownLackOfInternetIsUnreachable)
 {
     const std::vector<std::pair<State, bool>> cases = {
-        {State::Online, true},
-        {State::Unknown, true},
-        {State::Disconnected, false},
-        {State::Local, false},
-        {State::Site, false},
+        {State::Online, true}, {State::Unknown, true}, {State::Disconnected, false},
+        {State::Local, false}, {State::Site, false},
     };
     for (const auto& [state, reachable] : cases)
         EXPECT_EQ(Reachability::isInternet(state), reachable) << int(state);

@@ -1,7 +1,7 @@
 // The standard user defaults: value model, restart, atomic writes, concurrent updates, and a
 // test program's own standard defaults, fresh for each run.
-#include "platform/FileWriter.h"
 #include "platform/UserDefaults.h"
+#include "platform/FileWriter.h"
 #include "support/ScratchDir.h"
 #include "support/TestEnvironment.h"
 

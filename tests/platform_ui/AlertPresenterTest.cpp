@@ -7,9 +7,9 @@
 #include "support/EventLoop.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCloseEvent>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -46,10 +46,11 @@ TEST_F(Alerts, UserReadsTypesAndPressesAButton)
     request.message = "Введите пароль";
     request.textFields = {{"E-mail", "a@b.c", false}, {"Пароль", "", true}};
     request.buttons = {{"Отмена", nullptr}, {"OK", [&](const QStringList& texts) {
-                           received = texts;
-                           ++okCalls;
-                           EXPECT_EQ(alertOnScreen(), nullptr) << "the action runs after the alert closed";
-                       }}};
+                                                 received = texts;
+                                                 ++okCalls;
+                                                 EXPECT_EQ(alertOnScreen(), nullptr)
+                                                     << "the action runs after the alert closed";
+                                             }}};
     presenter.present(request);
 
     AlertWindow* alert = alertOnScreen();

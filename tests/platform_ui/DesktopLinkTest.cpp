@@ -59,7 +59,7 @@ TEST_F(DesktopLinkTest, TheOpenersAnswerDecides)
     } cases[] = {
         {"exit 0", true},
         {"echo 'xdg-open: no method available' >&2; exit 3", false}, // nothing opens this kind of link
-        {"exit 4", false},                                            // the program it found failed
+        {"exit 4", false}, // the program it found failed
     };
     const QUrl mail(QStringLiteral("mailto:support@ledgerwick.example?subject=Hi%20there&body=a%26b"));
     for (const auto& c : cases) {
@@ -81,7 +81,8 @@ TEST_F(DesktopLinkTest, AnAnswerForAScreenGoneMeanwhileIsDropped)
     opener("exit 3");
     auto screen = std::make_unique<QObject>();
     bool answered = false;
-    DesktopLink::open(QUrl(QStringLiteral("https://ledgerwick.example/")), screen.get(), [&](bool) { answered = true; });
+    DesktopLink::open(QUrl(QStringLiteral("https://ledgerwick.example/")), screen.get(),
+                      [&](bool) { answered = true; });
     screen.reset();
     spinEventLoop(1000);
     EXPECT_FALSE(answered);

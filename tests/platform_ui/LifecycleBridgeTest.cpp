@@ -1,8 +1,8 @@
 // The desktop's states told as the application's lifecycle: each change in the order a phone
 // tells it (resign before background, foreground before active), nothing for a repeated state,
 // and a minimised window as the background until it is restored.
-#include "platform/ApplicationLifecycleDelegate.h"
 #include "platform/ui/LifecycleBridge.h"
+#include "platform/ApplicationLifecycleDelegate.h"
 
 #include <QCoreApplication>
 #include <QStringList>

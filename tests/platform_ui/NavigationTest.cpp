@@ -23,8 +23,9 @@ TEST(NavigationController, PushAndPopCallTheLifecycleInOrder)
     navigation.popViewController();
     navigation.popViewController(); // the root stays
 
-    EXPECT_EQ(log, (QStringList{"root.load", "root.appear", "detail.load", "root.disappear",
-                       "detail.appear", "detail.disappear", "root.appear"}));
+    EXPECT_EQ(log,
+              (QStringList{"root.load", "root.appear", "detail.load", "root.disappear", "detail.appear",
+                           "detail.disappear", "root.appear"}));
     EXPECT_EQ(navigation.viewControllers().size(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(detail.isNull()) << "a popped screen is deleted";
@@ -96,9 +97,9 @@ TEST(NavigationController, TheBarShowsAScreenPushedWhileTheOneBelowCameIntoView)
     EXPECT_EQ(bar->titleText(), "Entry");
     EXPECT_EQ(bar->backButton()->text(), QStringLiteral("‹ Lists"));
     const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>();
-    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
-                            [&](QToolButton* button) { return button->defaultAction() == &list->edit; }))
-        << "the entry's own button is in the bar";
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](QToolButton* button) {
+        return button->defaultAction() == &list->edit;
+    })) << "the entry's own button is in the bar";
 }
 
 TEST(NavigationController, PopToRootLeavesOnlyTheRoot)

@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -84,7 +84,8 @@ TEST_F(Presentation, DismissWithNothingPresentedStillCompletes)
 TEST_F(Presentation, ThePresentedScreenTakesTheKeysAndEscapeOrTheCloseButtonDismissesIt)
 {
     enum class Closing { escape, closeButton };
-    for (const auto style : {ViewController::PresentationStyle::Popover, ViewController::PresentationStyle::FormSheet}) {
+    for (const auto style :
+         {ViewController::PresentationStyle::Popover, ViewController::PresentationStyle::FormSheet}) {
         for (const Closing closing : {Closing::escape, Closing::closeButton}) {
             SCOPED_TRACE(int(style) * 2 + int(closing));
             QPointer<RecordingScreen> screen = new RecordingScreen("shown", &log);

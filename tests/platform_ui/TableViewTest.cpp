@@ -1,8 +1,8 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
 // row dragged with the mouse is dropped where the delegate lets it land.
-#include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
@@ -45,7 +45,10 @@ public:
         cell.selectable = !cell.text.startsWith('-');
         return cell;
     }
-    QString rowIdAt(const IndexPath& at) const override { return named ? sections[at.section].rows[at.row] : QString(); }
+    QString rowIdAt(const IndexPath& at) const override
+    {
+        return named ? sections[at.section].rows[at.row] : QString();
+    }
     QWidget* cellWidgetForRowAt(const IndexPath& at) override
     {
         if (at != IndexPath{0, 0})
@@ -256,12 +259,13 @@ TEST_F(Table, ADraggedRowIsDroppedWhereTheDelegateLetsItLand)
     const QPoint pastTheEnd(10, table.viewport()->height() - 2);
     drag({0, 0}, table.rectForRow({0, 2}).center());
     drag({0, 2}, table.rectForRow({0, 2}).center() + QPoint(0, 2)); // not far enough: a tap
-    drag({0, 1}, table.rectForRow({1, 0}).center());                  // another section: stays
+    drag({0, 1}, table.rectForRow({1, 0}).center()); // another section: stays
     drag({0, 1}, table.visualRect(table.tableModel()->index(1, 0)).center()); // a header
     drag({0, 1}, pastTheEnd);
     drag({1, 0}, table.rectForRow({0, 0}).center()); // a row that does not move
     using Move = std::pair<IndexPath, IndexPath>;
-    EXPECT_EQ(screen.moved, (std::vector<Move>{{{0, 0}, {0, 2}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}}));
+    EXPECT_EQ(screen.moved,
+              (std::vector<Move>{{{0, 0}, {0, 2}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}}));
     EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 2}})) << "only the short press was a tap";
 
     // The rows change under a drag: it ends without a drop.

@@ -1,7 +1,7 @@
 // Where the balance rows land in the table (open rows unfold their further lines, closed rows and
 // single lines take one row, the loading row before the first build) and how amounts are written.
-#include "reports/BalanceAmountText.h"
 #include "reports/BalanceListLayout.h"
+#include "reports/BalanceAmountText.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +43,17 @@ TEST(BalanceAmountText, GroupsThousandsAndKeepsTwoFractionDigits)
         const char* whole;
         const char* fraction;
     } cases[] = {
-        {0.0, "0", "00"},         {1234567.891, "1 234 567", "89"}, {-1000.5, "-1 000", "50"},
-        {999.999, "1 000", "00"}, {-0.001, "0", "00"},              {123.4, "123", "40"},
+        {0.0, "0", "00"},
+        {1234567.891, "1 234 567", "89"},
+        {-1000.5, "-1 000", "50"},
+        {999.999, "1 000", "00"},
+        {-0.001, "0", "00"},
+        {123.4, "123", "40"},
         // A recalculation whose rates overflow: a dash, never a huge or negative number.
-        {std::numeric_limits<double>::infinity(), "—", ""}, {-std::numeric_limits<double>::infinity(), "—", ""},
-        {std::numeric_limits<double>::quiet_NaN(), "—", ""}, {1e300, "—", ""},
+        {std::numeric_limits<double>::infinity(), "—", ""},
+        {-std::numeric_limits<double>::infinity(), "—", ""},
+        {std::numeric_limits<double>::quiet_NaN(), "—", ""},
+        {1e300, "—", ""},
     };
     for (const Case& c : cases) {
         const auto parts = BalanceAmountText::split(c.sum);

@@ -1,8 +1,8 @@
 // What the balance screens keep per user: the target currency (a deleted one reads as none and
 // its key goes), the choice with its notification, and the collapsed rows with the clean-up of
 // rows that are no longer listed.
-#include "reports/BalanceCollapseState.h"
 #include "reports/BalanceOptions.h"
+#include "reports/BalanceCollapseState.h"
 #include "reports/BalanceOptionsList.h"
 
 #include "foundation/NotificationNames.h"
@@ -131,7 +131,8 @@ TEST_F(BalanceStateTest, KeysOfPlacesNoLongerListedAreDroppedFromTheStoreOnly)
     BalanceRow total;
     total.closed = true;
     state.dropStaleKeys({listed, total});
-    EXPECT_EQ(UserStateDictionary::value(anna, UserStateKeys::balanceCollapsedRows).toMap(), (QVariantMap{{"10", true}}));
+    EXPECT_EQ(UserStateDictionary::value(anna, UserStateKeys::balanceCollapsedRows).toMap(),
+              (QVariantMap{{"10", true}}));
     EXPECT_EQ(state.keys().size(), 3);
 }
 

@@ -23,8 +23,10 @@ protected:
         setCurrentFamilyId(familyId);
         QVariantList currencies;
         for (const qint32 id : {1, 2})
-            currencies.append(QVariantMap{{"id", QString::number(id)}, {"name", QStringLiteral("C%1").arg(id)},
-                                          {"family_id", QString::number(familyId)}, {"is_default", id == 1 ? "t" : "f"},
+            currencies.append(QVariantMap{{"id", QString::number(id)},
+                                          {"name", QStringLiteral("C%1").arg(id)},
+                                          {"family_id", QString::number(familyId)},
+                                          {"is_default", id == 1 ? "t" : "f"},
                                           {"is_hidden", "f"}});
         ASSERT_OK(ServerListApply(manager).setCurrencyList(currencies));
         addPlaces({10, 11, 12});

@@ -3,14 +3,14 @@
 // their outgoing record over [start, end], so a transfer at exactly 00:00 shows in both days;
 // records of amount 0 and of other families never show. Bad input: a range whose end lies before
 // its start, a day with 10,000 records, records of a currency that was removed.
+#include "reports/HistoryLoad.h"
+#include "platform/DispatchQueue.h"
 #include "reports/DayHistoryDS.h"
 #include "reports/HistoryCoreDataFacade.h"
-#include "reports/HistoryLoad.h"
 #include "reports/HistoryRanges.h"
 #include "reports/HistorySums.h"
 #include "reports/MonthHistoryDS.h"
 #include "reports/WeekHistoryDS.h"
-#include "platform/DispatchQueue.h"
 #include "store/ScreenStoreFixture.h"
 #include "store/sqlite/SqliteTransaction.h"
 #include "store/sqlite/StoreTry.h"
@@ -120,11 +120,11 @@ TEST_F(HistoryLoadTest, ADayShowsItsOperationsAndSumsWithTheRangeEnds)
 {
     add(at(2026, 3, 10, 9), -10);
     add(at(2026, 3, 10, 10), 20, Record::income, 302, memberPk); // another member of the family
-    add(at(2026, 3, 10, 11), 0);                                 // amount 0: never shown
+    add(at(2026, 3, 10, 11), 0); // amount 0: never shown
     add(at(2026, 3, 10, 12), -99, Record::expense, 301, strangerPk); // another family
-    add(at(2026, 3, 11, 0), -5);                                 // the day's end: the next day only
-    add(at(2026, 3, 10, 0), -1.5);                               // the day's start: this day
-    pair(at(2026, 3, 11, 0), 7, RecordLinks::move);              // a transfer at 00:00: both days
+    add(at(2026, 3, 11, 0), -5); // the day's end: the next day only
+    add(at(2026, 3, 10, 0), -1.5); // the day's start: this day
+    pair(at(2026, 3, 11, 0), 7, RecordLinks::move); // a transfer at 00:00: both days
     pair(at(2026, 3, 10, 13), 100, RecordLinks::change, 301, 302);
 
     const struct {
@@ -133,7 +133,8 @@ TEST_F(HistoryLoadTest, ADayShowsItsOperationsAndSumsWithTheRangeEnds)
         QStringList rows;
         QString sums;
     } cases[] = {
-        {at(2026, 3, 10, 15), {3, 2, 4, 5},
+        {at(2026, 3, 10, 15),
+         {3, 2, 4, 5},
          {"11 00:00 transfer -7 RUB", "10 13:00 exchange -100 RUB", "10 10:00 record 20 EUR", "10 09:00 record -10 RUB",
           "10 00:00 record -1.5 RUB"},
          "RUB=-11.50 EUR=20.00"},
@@ -192,14 +193,13 @@ TEST_F(HistoryLoadTest, AWeekWithADaylightSavingChangeSumsSevenDistinctDays)
     QStringList lines;
     for (const HistoryRangeRow& row : days.ranges)
         lines << row.range.start.toString("dd") + ":" + sums(row.sums);
-    EXPECT_EQ(lines, QStringList({"23:RUB=-23.00", "24:RUB=-24.00", "25:RUB=-25.00", "26:RUB=-26.00", "27:RUB=-27.00",
-                                  "28:RUB=-28.00", "29:RUB=-28.75"}));
+    EXPECT_EQ(lines,
+              QStringList({"23:RUB=-23.00", "24:RUB=-24.00", "25:RUB=-25.00", "26:RUB=-26.00", "27:RUB=-27.00",
+                           "28:RUB=-28.00", "29:RUB=-28.75"}));
     EXPECT_EQ(sums(days.totals), "RUB=-181.75");
 
     // The week's transfer on the next Monday 00:00 shows in both weeks' last and first day.
-    const auto transfersOn = [&](const QDateTime& date) {
-        return day(date, {4}).rows.size();
-    };
+    const auto transfersOn = [&](const QDateTime& date) { return day(date, {4}).rows.size(); };
     EXPECT_EQ(transfersOn(at(2026, 3, 29, 12)), 1u);
     EXPECT_EQ(transfersOn(at(2026, 3, 30, 12)), 1u);
 
@@ -231,7 +231,8 @@ TEST_F(HistoryLoadTest, BadInputIsShownWithoutACrashAndWithTheRightSums)
     add(at(2026, 3, 10, 15), -2, Record::expense, 0);
     ASSERT_STORE_OK(EntityTable<Currency>::remove(connection(), keys[303]));
     const HistoryContent removed = day(at(2026, 3, 10, 20));
-    EXPECT_EQ(shown(removed), QStringList({"10 15:00 record -2 ", "10 12:00 record -10 RUB", "10 12:00 transfer -5 RUB"}));
+    EXPECT_EQ(shown(removed),
+              QStringList({"10 15:00 record -2 ", "10 12:00 record -10 RUB", "10 12:00 transfer -5 RUB"}));
     EXPECT_EQ(sums(removed.totals), "RUB=-10.00");
 
     // A day with 10,000 records.

@@ -46,7 +46,7 @@ TEST_F(HistoryStrategyTest, ALoadEndsOnTheMainThreadAndPendingCallsAreIgnored)
     EXPECT_TRUE(parent.animating_);
     EXPECT_FALSE(day.historyArray());
     day.setDateAndOperationTypes(at(2026, 3, 11, 12), std::nullopt); // ignored: a load is pending
-    day.updateData();                                                 // ignored too
+    day.updateData(); // ignored too
     loaded(day, 1);
     EXPECT_EQ(day.selectedDate(), at(2026, 3, 10, 12));
     EXPECT_EQ(day.historyArray()->rows.size(), 1u);

@@ -62,11 +62,13 @@ TEST(HistorySumsTest, RowsAddUpPerCurrency)
         QString expected;
     } cases[] = {
         {"nothing", {}, ""},
-        {"expenses and incomes, the default currency first", {expense(-10, 1), expense(25.5, 2), expense(-0.5, 2)},
+        {"expenses and incomes, the default currency first",
+         {expense(-10, 1), expense(25.5, 2), expense(-0.5, 2)},
          "RUB=25.00 EUR=-10.00"},
         {"a transfer alone shows its currency with 0", {transfer(-100, 3)}, "USD=0.00"},
         {"an exchange adds nothing either", {exchange(-50, 1), expense(-1.25, 1)}, "EUR=-1.25"},
-        {"halves round away from zero", {expense(0.005, 1), expense(-0.005, 2), expense(-2.675, 3)},
+        {"halves round away from zero",
+         {expense(0.005, 1), expense(-0.005, 2), expense(-2.675, 3)},
          "RUB=-0.01 EUR=0.01 USD=-2.67"},
         {"a currency the family no longer has counts nowhere", {expense(-7, 99), expense(-3, 1)}, "EUR=-3.00"},
     };
@@ -95,7 +97,8 @@ TEST(HistorySumsTest, TotalsAddTheRangesRoundedLinesAndDropZero)
          {range({expense(0.004, 1), expense(0.002, 1)}), range({expense(0.006, 1)}), range({expense(0.005, 1)})},
          "EUR=0.03"},
         {"a total of exactly 0 is left out", {range({expense(-5, 1), transfer(-1, 3)}), range({expense(5, 1)})}, ""},
-        {"each currency over every range", {range({expense(-5, 1)}), range({expense(-2, 2), expense(1, 1)})},
+        {"each currency over every range",
+         {range({expense(-5, 1)}), range({expense(-2, 2), expense(1, 1)})},
          "RUB=-2.00 EUR=-4.00"},
     };
     for (const auto& c : cases)

@@ -74,7 +74,6 @@ protected:
     {
         return !screen.isBalanceRecounting() && !screen.arrayBalances().empty();
     }
-
 };
 
 TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecountsAfterMidnight)
@@ -128,7 +127,8 @@ TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecoun
     EXPECT_EQ(navigation.topViewController(), options);
     options->didSelectRowAt({0, 0});
     const auto currencies = storage.getCurrancies().value();
-    const auto dollar = std::find_if(currencies.begin(), currencies.end(), [](const Currency& c) { return c.code == "USD"; });
+    const auto dollar =
+        std::find_if(currencies.begin(), currencies.end(), [](const Currency& c) { return c.code == "USD"; });
     ASSERT_NE(dollar, currencies.end());
     ASSERT_EQ(options->numberOfRowsInSection(0), int(currencies.size()) + 1);
     options->didSelectRowAt({0, int(dollar - currencies.begin()) + 1});

@@ -9,12 +9,12 @@
 #include "DemoFamilyFixture.h"
 #include "entry/BaseFinancesDS.h"
 #include "entry/SavedSelections.h"
+#include "entry/kit/ui/KalViewController.h"
 #include "entry/ui/FinanceViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/DateFormatRU.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "entry/kit/ui/KalViewController.h"
 #include "platform/ui/CalendarGrid.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/TableModel.h"
@@ -28,8 +28,8 @@
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 
-#include <QAbstractItemModelTester>
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -202,7 +202,8 @@ protected:
 
 TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDeletes)
 {
-    const QAbstractItemModelTester checked(history->tableView()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QAbstractItemModelTester checked(history->tableView()->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     // The first period shown is today's day.
     loaded();
     EXPECT_EQ(history->selectedPeriod(), 0);
@@ -226,7 +227,8 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
     EXPECT_EQ(history->selectedPeriod(), 2);
     const std::vector<DateRange> weeks = HistoryRanges::weeksOfMonth(lastMonth.startOfDay());
     ASSERT_EQ(rows(), int(weeks.size()) + 1);
-    EXPECT_EQ(shownRoubleTotal(), recordCents(HistoryRanges::rangeOfUnit(HistoryUnit::month, lastMonth.startOfDay()), "RUB"));
+    EXPECT_EQ(shownRoubleTotal(),
+              recordCents(HistoryRanges::rangeOfUnit(HistoryUnit::month, lastMonth.startOfDay()), "RUB"));
 
     // The week that holds the 10th, then the 10th itself: the bills and the cash withdrawal.
     const QDate tenth(lastMonth.year(), lastMonth.month(), 10);
@@ -237,7 +239,8 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
     loaded();
     EXPECT_EQ(history->selectedPeriod(), 1);
     ASSERT_EQ(rows(), 8);
-    EXPECT_EQ(shownRoubleTotal(), recordCents(HistoryRanges::rangeOfUnit(HistoryUnit::week, tenth.startOfDay()), "RUB"));
+    EXPECT_EQ(shownRoubleTotal(),
+              recordCents(HistoryRanges::rangeOfUnit(HistoryUnit::week, tenth.startOfDay()), "RUB"));
     EXPECT_EQ(detail(tenth.dayOfWeek() - 1), "-4 500.00 Руб");
     tap(tenth.dayOfWeek() - 1);
     loaded();
@@ -316,7 +319,8 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
 TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelectionAndTheScroll)
 {
     screens->tabs.resize(375, 300); // the year's months do not fit
-    const QAbstractItemModelTester checked(history->tableView()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QAbstractItemModelTester checked(history->tableView()->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     loaded();
     period(3);
     TableView* table = history->tableView();

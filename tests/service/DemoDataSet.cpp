@@ -9,15 +9,23 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 class DemoBuilder {
 public:
-    DemoBuilder(StandinData& data, qint64 familyId) : data_(data), familyId_(familyId) {}
+    DemoBuilder(StandinData& data, qint64 familyId)
+        : data_(data)
+        , familyId_(familyId)
+    {
+    }
 
     qint64 add(ObjectKind kind, const FieldMap& fields) { return data_.addObject(familyId_, kind, fields); }
 
     qint64 record(int type, qint64 place, qint64 object, qint64 currency, qint64 cents, const QDateTime& when,
-                  const QString& comment, const FieldMap& extra = {}) {
-        FieldMap fields{{"operation_type", QString::number(type)}, {"place_id", QString::number(place)},
-                        {"budget_object_id", QString::number(object)}, {"currency_id", QString::number(currency)},
-                        {"sum", QString::number(cents)}, {"operation_date", when.toString(kDateFormat)},
+                  const QString& comment, const FieldMap& extra = {})
+    {
+        FieldMap fields{{"operation_type", QString::number(type)},
+                        {"place_id", QString::number(place)},
+                        {"budget_object_id", QString::number(object)},
+                        {"currency_id", QString::number(currency)},
+                        {"sum", QString::number(cents)},
+                        {"operation_date", when.toString(kDateFormat)},
                         {"comment", comment}};
         fields.insert(extra);
         return add(ObjectKind::Record, fields);
@@ -26,15 +34,16 @@ public:
     // The two linked records of a transfer (type 4, linked by "server_move_id") or an exchange
     // (type 5, "server_change_id"): the outgoing side first.
     void pair(int type, qint64 fromPlace, qint64 fromCurrency, qint64 fromCents, qint64 toPlace, qint64 toCurrency,
-              qint64 toCents, const QDateTime& when, const QString& comment, bool duty = false) {
+              qint64 toCents, const QDateTime& when, const QString& comment, bool duty = false)
+    {
         const QString link = type == 5 ? "server_change_id" : "server_move_id";
         const FieldMap dutyField{{"is_duty", duty ? "t" : "f"}};
         const qint64 out = record(type, fromPlace, type == 5 ? fromPlace : toPlace, fromCurrency, -fromCents, when,
                                   comment, dutyField);
         FieldMap incoming = dutyField;
         incoming.insert(link, QString::number(out));
-        const qint64 in = record(type, toPlace, type == 5 ? toPlace : fromPlace, toCurrency, toCents, when, comment,
-                                 incoming);
+        const qint64 in =
+            record(type, toPlace, type == 5 ? toPlace : fromPlace, toCurrency, toCents, when, comment, incoming);
         data_.updateObject(out, {{link, QString::number(in)}});
     }
 
@@ -45,13 +54,15 @@ private:
 
 const QString kGuestEmail = QStringLiteral("guest@ledgerwick.example");
 
-QDateTime at(const QDate& day, int hour) {
+QDateTime at(const QDate& day, int hour)
+{
     return QDateTime(day, QTime(hour, 0));
 }
 
-}  // namespace
+} // namespace
 
-std::optional<DemoAccounts> DemoDataSet::accountsIn(const StandinData& data) {
+std::optional<DemoAccounts> DemoDataSet::accountsIn(const StandinData& data)
+{
     const StandinUser* demo = data.user(kDemoUserId);
     const StandinUser* guest = data.userByEmail(kGuestEmail);
     if (!demo || !guest)
@@ -59,7 +70,8 @@ std::optional<DemoAccounts> DemoDataSet::accountsIn(const StandinData& data) {
     return DemoAccounts{demo->email, demo->password, guest->email, guest->password};
 }
 
-DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today) {
+DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today)
+{
     const DemoAccounts accounts{"demo@ledgerwick.example", "zuqe", kGuestEmail, StandinData::newPassword()};
     const qint64 familyId = data.addFamily();
     data.addUser({kDemoUserId, accounts.demoEmail, accounts.demoPassword, "Demo", familyId});
@@ -80,12 +92,16 @@ DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today) {
     const qint64 gifts = demo.add(ObjectKind::Source, {{"name", "Подарки"}, {"sort", "2"}});
     demo.add(ObjectKind::Tag, {{"name", "Отпуск"}, {"sort", "1"}});
     demo.add(ObjectKind::Tag, {{"name", "Дети"}, {"sort", "2"}});
-    const qint64 groceries = demo.add(ObjectKind::Order, {{"name", "Магазин"}, {"user_id", ObjectKinds::identString(kDemoUserId)}});
+    const qint64 groceries =
+        demo.add(ObjectKind::Order, {{"name", "Магазин"}, {"user_id", ObjectKinds::identString(kDemoUserId)}});
     for (const auto& [name, cents] : {std::pair{"Молоко", "9000"}, std::pair{"Хлеб", "6000"}}) {
-        demo.add(ObjectKind::Accum, {{"name", name}, {"sum_need", cents}, {"order_id", QString::number(groceries)},
-                                     {"sum_currency_id", QString::number(rouble)},
-                                     {"user_id", ObjectKinds::identString(kDemoUserId)},
-                                     {"created", at(today, 9).toString(kDateFormat)}});
+        demo.add(ObjectKind::Accum,
+                 {{"name", name},
+                  {"sum_need", cents},
+                  {"order_id", QString::number(groceries)},
+                  {"sum_currency_id", QString::number(rouble)},
+                  {"user_id", ObjectKinds::identString(kDemoUserId)},
+                  {"created", at(today, 9).toString(kDateFormat)}});
     }
 
     for (int monthsBack = 2; monthsBack >= 0; --monthsBack) {
@@ -108,8 +124,8 @@ DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today) {
             demo.record(3, savings, home, dollar, -2500, at(first.addDays(14), 16), "Подписка");
         }
     }
-    data.setWhatsNew(QJsonObject{{"id", 1}, {"title", "Ledgerwick"},
-                                 {"text", "This is the local service for trying the application."}});
+    data.setWhatsNew(QJsonObject{
+        {"id", 1}, {"title", "Ledgerwick"}, {"text", "This is the local service for trying the application."}});
     demo.record(2, cash, gifts, rouble, 500000, at(today.addDays(-3), 15), "Подарок");
     demo.pair(4, cash, rouble, 300000, friendPlace, rouble, 300000, at(today.addDays(-2), 19), "В долг", true);
     return accounts;

@@ -1,7 +1,8 @@
 // Per-method queues of scripted faults.
 #include "service/FaultScript.h"
 
-ScriptedFault ScriptedFault::soapFault(const QString& code, const QString& message, int httpStatus) {
+ScriptedFault ScriptedFault::soapFault(const QString& code, const QString& message, int httpStatus)
+{
     ScriptedFault fault;
     fault.kind = Kind::SoapFault;
     fault.faultCode = code;
@@ -10,7 +11,8 @@ ScriptedFault ScriptedFault::soapFault(const QString& code, const QString& messa
     return fault;
 }
 
-ScriptedFault ScriptedFault::status(int httpStatus, const QByteArray& body) {
+ScriptedFault ScriptedFault::status(int httpStatus, const QByteArray& body)
+{
     ScriptedFault fault;
     fault.kind = Kind::HttpStatus;
     fault.httpStatus = httpStatus;
@@ -18,14 +20,16 @@ ScriptedFault ScriptedFault::status(int httpStatus, const QByteArray& body) {
     return fault;
 }
 
-ScriptedFault ScriptedFault::delay(int milliseconds) {
+ScriptedFault ScriptedFault::delay(int milliseconds)
+{
     ScriptedFault fault;
     fault.kind = Kind::Delay;
     fault.delayMs = milliseconds;
     return fault;
 }
 
-ScriptedFault ScriptedFault::redirect(int httpStatus, const QString& location) {
+ScriptedFault ScriptedFault::redirect(int httpStatus, const QString& location)
+{
     ScriptedFault fault;
     fault.kind = Kind::Redirect;
     fault.httpStatus = httpStatus;
@@ -33,32 +37,37 @@ ScriptedFault ScriptedFault::redirect(int httpStatus, const QString& location) {
     return fault;
 }
 
-ScriptedFault ScriptedFault::result(const QByteArray& text) {
+ScriptedFault ScriptedFault::result(const QByteArray& text)
+{
     ScriptedFault fault;
     fault.kind = Kind::Result;
     fault.body = text;
     return fault;
 }
 
-ScriptedFault ScriptedFault::of(Kind kind) {
+ScriptedFault ScriptedFault::of(Kind kind)
+{
     ScriptedFault fault;
     fault.kind = kind;
     return fault;
 }
 
-void FaultScript::add(const QString& method, const ScriptedFault& fault, int times) {
+void FaultScript::add(const QString& method, const ScriptedFault& fault, int times)
+{
     if (times == 0)
         return;
     std::lock_guard lock(mutex_);
     entries_[method].append(Entry{fault, times});
 }
 
-void FaultScript::clear() {
+void FaultScript::clear()
+{
     std::lock_guard lock(mutex_);
     entries_.clear();
 }
 
-std::optional<ScriptedFault> FaultScript::take(const QString& method) {
+std::optional<ScriptedFault> FaultScript::take(const QString& method)
+{
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(method);
     if (it == entries_.end() || it->isEmpty())

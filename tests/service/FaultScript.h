@@ -14,16 +14,16 @@
 
 struct ScriptedFault {
     enum class Kind {
-        SoapFault,          // faultcode + faultstring, with httpStatus (500 by default)
-        HttpStatus,         // httpStatus with body as given
-        Delay,              // waits delayMs, then answers as usual
-        TruncatedBody,      // the ordinary reply cut in the middle
-        MalformedBody,      // a body that is not XML
-        MissingResult,      // an envelope without the result element
-        EmptyResult,        // the result element present and empty
-        DroppedConnection,  // the connection closes before any body byte
-        Redirect,           // httpStatus (a 3xx) with the Location given
-        Result,             // the method's result holding body as its text
+        SoapFault, // faultcode + faultstring, with httpStatus (500 by default)
+        HttpStatus, // httpStatus with body as given
+        Delay, // waits delayMs, then answers as usual
+        TruncatedBody, // the ordinary reply cut in the middle
+        MalformedBody, // a body that is not XML
+        MissingResult, // an envelope without the result element
+        EmptyResult, // the result element present and empty
+        DroppedConnection, // the connection closes before any body byte
+        Redirect, // httpStatus (a 3xx) with the Location given
+        Result, // the method's result holding body as its text
     };
 
     Kind kind = Kind::SoapFault;

@@ -23,15 +23,18 @@ const char kIconPng[] =
     "\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xd0\xab\xbd\xf4\x1f\x00\x04\xd7"
     "\x02\x7d\x0f\x67\xfb\xdc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
-QByteArray toBytes(const std::string& text) {
+QByteArray toBytes(const std::string& text)
+{
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString param(const httplib::Request& request, const char* key) {
+QString param(const httplib::Request& request, const char* key)
+{
     return QString::fromStdString(request.get_param_value(key));
 }
 
-bool isAllowedImage(const std::string& bytes) {
+bool isAllowedImage(const std::string& bytes)
+{
     static const std::string kSignatures[] = {"\xff\xd8\xff", "\x89PNG", "GIF8"};
     for (const std::string& signature : kSignatures) {
         if (bytes.compare(0, signature.size(), signature) == 0)
@@ -40,37 +43,47 @@ bool isAllowedImage(const std::string& bytes) {
     return false;
 }
 
-HttpChannels::Reply notFound() {
+HttpChannels::Reply notFound()
+{
     return {404, "not found"};
 }
 
-}  // namespace
+} // namespace
 
 HttpChannels::HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript& faults, RequestLog& log)
-    : data_(data), dataMutex_(dataMutex), faults_(faults), log_(log), dispatcher_(data) {}
+    : data_(data)
+    , dataMutex_(dataMutex)
+    , faults_(faults)
+    , log_(log)
+    , dispatcher_(data)
+{
+}
 
-void HttpChannels::install(httplib::Server& server) {
+void HttpChannels::install(httplib::Server& server)
+{
     // The body is read here rather than by the library: a request without a Content-Type is
     // sent by the client's HTTP stack as form data, and the library refuses form bodies over
     // 8 KB (status 413) before any handler runs, which would refuse every larger upload.
-    server.Post(R"(/soap/?)", [this](const httplib::Request& received, httplib::Response& response,
-                                     const httplib::ContentReader& readContent) {
-        httplib::Request request = received;
-        readContent([&request](const char* data, size_t length) {
-            request.body.append(data, length);
-            return true;
-        });
-        QString error;
-        const std::optional<SoapRequest> call = SoapEnvelopeReader::read(toBytes(request.body), &error);
-        if (call)
-            error = RequestValidator::refusal(*call, QString::fromStdString(request.get_header_value("User-Agent")))
-                        .value_or(QString());
-        const QString method = call ? call->method : QStringLiteral("unreadable");
-        if (!error.isEmpty())
-            refuse(method, request, response, error);
-        else
-            serve(method, request, response, [this, &call] { return soap(*call); });
-    });
+    server.Post(R"(/soap/?)",
+                [this](const httplib::Request& received, httplib::Response& response,
+                       const httplib::ContentReader& readContent) {
+                    httplib::Request request = received;
+                    readContent([&request](const char* data, size_t length) {
+                        request.body.append(data, length);
+                        return true;
+                    });
+                    QString error;
+                    const std::optional<SoapRequest> call = SoapEnvelopeReader::read(toBytes(request.body), &error);
+                    if (call)
+                        error = RequestValidator::refusal(
+                                    *call, QString::fromStdString(request.get_header_value("User-Agent")))
+                                    .value_or(QString());
+                    const QString method = call ? call->method : QStringLiteral("unreadable");
+                    if (!error.isEmpty())
+                        refuse(method, request, response, error);
+                    else
+                        serve(method, request, response, [this, &call] { return soap(*call); });
+                });
     server.Post("/", [this](const httplib::Request& request, httplib::Response& response) {
         const QString module = param(request, "module");
         if (module == "v2_start" && param(request, "action") == "ios_bug")
@@ -97,7 +110,7 @@ void HttpChannels::install(httplib::Server& server) {
         }
     });
     server.Get(R"(/img/pl(\d+)\.png)", [this](const httplib::Request& request, httplib::Response& response) {
-        const int iconId = QString::fromStdString(request.matches[1]).toInt();   // 0 when out of range
+        const int iconId = QString::fromStdString(request.matches[1]).toInt(); // 0 when out of range
         serve("icon", request, response, [this, iconId] { return iconId <= 20 ? icon(iconId) : notFound(); });
     });
     server.Get("/gif.htm", [this](const httplib::Request& request, httplib::Response& response) {
@@ -106,18 +119,21 @@ void HttpChannels::install(httplib::Server& server) {
     });
 }
 
-void HttpChannels::interruptDelays() {
+void HttpChannels::interruptDelays()
+{
     std::lock_guard lock(delayMutex_);
     interrupted_ = true;
     delayEnded_.notify_all();
 }
 
-void HttpChannels::resumeDelays() {
+void HttpChannels::resumeDelays()
+{
     std::lock_guard lock(delayMutex_);
     interrupted_ = false;
 }
 
-void HttpChannels::log(const QString& method, const httplib::Request& request, const QString& refusal) {
+void HttpChannels::log(const QString& method, const httplib::Request& request, const QString& refusal)
+{
     LoggedRequest logged{method, QString::fromStdString(request.target), {}, toBytes(request.body), refusal};
     for (const auto& [name, value] : request.headers)
         logged.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
@@ -127,14 +143,16 @@ void HttpChannels::log(const QString& method, const httplib::Request& request, c
 }
 
 void HttpChannels::refuse(const QString& method, const httplib::Request& request, httplib::Response& response,
-                          const QString& why) {
+                          const QString& why)
+{
     // Never replaced by a scripted fault: a malformed request must not pass unseen.
     log(method, request, why);
     send({500, SoapReplyWriter::fault("SOAP-ENV:Client", why), kXml}, response);
 }
 
 void HttpChannels::serve(const QString& method, const httplib::Request& request, httplib::Response& response,
-                         const std::function<Reply()>& answer) {
+                         const std::function<Reply()>& answer)
+{
     log(method, request, {});
     const std::optional<ScriptedFault> fault = faults_.take(method);
     if (fault && fault->kind == ScriptedFault::Kind::DroppedConnection) {
@@ -152,7 +170,8 @@ void HttpChannels::serve(const QString& method, const httplib::Request& request,
     send(fault ? faultReply(*fault, method, answer) : answer(), response);
 }
 
-void HttpChannels::send(const Reply& reply, httplib::Response& response) {
+void HttpChannels::send(const Reply& reply, httplib::Response& response)
+{
     response.status = reply.status;
     // Sent as it is: the library would otherwise compress with the best encoding the client
     // accepts, and brotli at its default level takes far longer than any answer it shrinks.
@@ -168,7 +187,8 @@ void HttpChannels::send(const Reply& reply, httplib::Response& response) {
 }
 
 HttpChannels::Reply HttpChannels::faultReply(const ScriptedFault& fault, const QString& method,
-                                             const std::function<Reply()>& answer) {
+                                             const std::function<Reply()>& answer)
+{
     switch (fault.kind) {
     case ScriptedFault::Kind::SoapFault:
         return {fault.httpStatus, SoapReplyWriter::fault(fault.faultCode, fault.faultString), kXml};
@@ -191,28 +211,31 @@ HttpChannels::Reply HttpChannels::faultReply(const ScriptedFault& fault, const Q
     case ScriptedFault::Kind::Delay:
     case ScriptedFault::Kind::DroppedConnection:
     case ScriptedFault::Kind::Redirect:
-        break;   // handled before: the delay precedes the ordinary answer, the drop and the redirect have none
+        break; // handled before: the delay precedes the ordinary answer, the drop and the redirect have none
     }
     return answer();
 }
 
-HttpChannels::Reply HttpChannels::deletionPage(const httplib::Request& request) {
+HttpChannels::Reply HttpChannels::deletionPage(const httplib::Request& request)
+{
     // Signed in by the two headers, the page offers its button: a form posted back to the same
     // address, which the log records as "deleteConfirm".
     const std::string login = request.get_header_value("x-user-login");
     if (login.empty() || request.get_header_value("x-user-password").empty())
         return {200, "<html><body><p>Account deletion: not signed in</p></body></html>", "text/html; charset=utf-8"};
-    const QString page = QStringLiteral(
-        "<html><body><p>Account deletion</p>"
-        "<form method=\"post\" action=\"/?module=v2_tamLedgPrivateDeleteMain\">"
-        "<input type=\"hidden\" name=\"login\" value=\"%1\">"
-        "<button id=\"confirm\" type=\"submit\" style=\"width: 200px; height: 60px\">Delete my account</button>"
-        "</form></body></html>")
-        .arg(QString::fromStdString(login).toHtmlEscaped());
+    const QString page =
+        QStringLiteral(
+            "<html><body><p>Account deletion</p>"
+            "<form method=\"post\" action=\"/?module=v2_tamLedgPrivateDeleteMain\">"
+            "<input type=\"hidden\" name=\"login\" value=\"%1\">"
+            "<button id=\"confirm\" type=\"submit\" style=\"width: 200px; height: 60px\">Delete my account</button>"
+            "</form></body></html>")
+            .arg(QString::fromStdString(login).toHtmlEscaped());
     return {200, page.toUtf8(), "text/html; charset=utf-8"};
 }
 
-HttpChannels::Reply HttpChannels::soap(const SoapRequest& call) {
+HttpChannels::Reply HttpChannels::soap(const SoapRequest& call)
+{
     SoapOutcome outcome;
     {
         std::lock_guard lock(dataMutex_);
@@ -223,12 +246,14 @@ HttpChannels::Reply HttpChannels::soap(const SoapRequest& call) {
     return {200, SoapReplyWriter::result(call.method, outcome.result), kXml};
 }
 
-void HttpChannels::waitFor(int milliseconds) {
+void HttpChannels::waitFor(int milliseconds)
+{
     std::unique_lock lock(delayMutex_);
     delayEnded_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return interrupted_; });
 }
 
-HttpChannels::Reply HttpChannels::receiptUpload(const httplib::Request& request) {
+HttpChannels::Reply HttpChannels::receiptUpload(const httplib::Request& request)
+{
     const QString login = QString::fromStdString(request.get_file_value("login").content);
     const QString password = QString::fromStdString(request.get_file_value("pass").content);
     qint64 userId = 0;
@@ -254,7 +279,8 @@ HttpChannels::Reply HttpChannels::receiptUpload(const httplib::Request& request)
     return {200, "ok"};
 }
 
-HttpChannels::Reply HttpChannels::icon(int iconId) const {
+HttpChannels::Reply HttpChannels::icon(int iconId) const
+{
     if (iconId < 1)
         return notFound();
     return {200, QByteArray(kIconPng, sizeof(kIconPng) - 1), "image/png"};

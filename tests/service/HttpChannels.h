@@ -2,8 +2,8 @@
 // The service's HTTP side: the SOAP endpoint ("/soap/"), the error-report form, the receipt
 // upload and the account-deletion page's form (POST "/" with their module query), the what's-new
 // message and the account-deletion page, whose button posts that form when the page was asked
-// for with the credential headers (GET "/" with their query), and the place icons ("/img/pl<N>.png", "/gif.htm?icId=<N>").
-// Every request is logged first; then a scripted fault for its method, if any, replaces or
+// for with the credential headers (GET "/" with their query), and the place icons ("/img/pl<N>.png",
+// "/gif.htm?icId=<N>"). Every request is logged first; then a scripted fault for its method, if any, replaces or
 // precedes the ordinary answer. SOAP faults are answered with status 500, as SOAP 1.1
 // services do; an envelope that cannot be read, or that its method's schema refuses, gets a
 // fault too, and the log says why.
@@ -21,7 +21,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}  // namespace httplib
+} // namespace httplib
 
 class HttpChannels {
 public:

@@ -12,22 +12,26 @@ namespace {
 
 const QStringList kClientIds = {"vqm_cli", "vqm_tabl_cli"};
 
-QVariantMap toVariant(const FieldMap& fields) {
+QVariantMap toVariant(const FieldMap& fields)
+{
     QVariantMap map;
     for (auto it = fields.begin(); it != fields.end(); ++it)
         map.insert(it.key(), it.value());
     return map;
 }
 
-qint64 paramId(const SoapRequest& request, const QString& name) {
+qint64 paramId(const SoapRequest& request, const QString& name)
+{
     bool ok = false;
     const qint64 value = request.text(name).trimmed().toLongLong(&ok);
     return ok ? value : -1;
 }
 
-}  // namespace
+} // namespace
 
-MethodDispatcher::MethodDispatcher(StandinData& data) : data_(data) {
+MethodDispatcher::MethodDispatcher(StandinData& data)
+    : data_(data)
+{
     handlers_ = {
         {"getUserIdByLogin", &MethodDispatcher::userIdByLogin},
         {"getRightAccess", &MethodDispatcher::rightAccess},
@@ -47,12 +51,14 @@ MethodDispatcher::MethodDispatcher(StandinData& data) : data_(data) {
         {"setRecordList", ObjectKind::Record},
     };
     for (auto it = kinds_.begin(); it != kinds_.end(); ++it)
-        handlers_.insert(it.key(), it.key().startsWith("set") ? &MethodDispatcher::upload : &MethodDispatcher::objectList);
+        handlers_.insert(it.key(),
+                         it.key().startsWith("set") ? &MethodDispatcher::upload : &MethodDispatcher::objectList);
 }
 
-SoapOutcome MethodDispatcher::dispatch(const SoapRequest& request) {
+SoapOutcome MethodDispatcher::dispatch(const SoapRequest& request)
+{
     const auto handler = handlers_.find(request.method);
-    const bool registration = request.method == "userRegister";   // the one call without credentials
+    const bool registration = request.method == "userRegister"; // the one call without credentials
     if (handler == handlers_.end() && !registration)
         return SoapOutcome::fault("SOAP-ENV:Client", QStringLiteral("Unknown method %1").arg(request.method));
     if (!kClientIds.contains(request.apiId()))
@@ -65,21 +71,26 @@ SoapOutcome MethodDispatcher::dispatch(const SoapRequest& request) {
     return (this->*handler.value())(request, *user);
 }
 
-SoapOutcome MethodDispatcher::userIdByLogin(const SoapRequest&, const StandinUser& user) {
+SoapOutcome MethodDispatcher::userIdByLogin(const SoapRequest&, const StandinUser& user)
+{
     return SoapOutcome::ok(ObjectKinds::identString(user.id));
 }
 
-SoapOutcome MethodDispatcher::rightAccess(const SoapRequest&, const StandinUser& user) {
+SoapOutcome MethodDispatcher::rightAccess(const SoapRequest&, const StandinUser& user)
+{
     return SoapOutcome::ok(user.restricted ? "1" : "0");
 }
 
-SoapOutcome MethodDispatcher::currentRevision(const SoapRequest&, const StandinUser& user) {
+SoapOutcome MethodDispatcher::currentRevision(const SoapRequest&, const StandinUser& user)
+{
     return SoapOutcome::ok(QString::number(data_.revision(user.familyId)));
 }
 
-SoapOutcome MethodDispatcher::changeList(const SoapRequest& request, const StandinUser& user) {
+SoapOutcome MethodDispatcher::changeList(const SoapRequest& request, const StandinUser& user)
+{
     QVariantList changes;
-    for (const ChangeEntry& change : data_.changesSince(user.familyId, request.text("revision").trimmed().toLongLong())) {
+    for (const ChangeEntry& change :
+         data_.changesSince(user.familyId, request.text("revision").trimmed().toLongLong())) {
         changes.append(QVariantMap{{"object_id", QString::number(change.objectId)},
                                    {"object_type_id", QString::number(static_cast<int>(change.kind))},
                                    {"action_id", QString::number(static_cast<int>(change.action))}});
@@ -88,7 +99,8 @@ SoapOutcome MethodDispatcher::changeList(const SoapRequest& request, const Stand
 }
 
 std::vector<const StandinObject*> MethodDispatcher::wanted(const SoapRequest& request, const StandinUser& user,
-                                                           ObjectKind kind) const {
+                                                           ObjectKind kind) const
+{
     std::vector<const StandinObject*> objects = data_.objects(user.familyId, kind);
     if (const auto ids = request.idList()) {
         std::erase_if(objects, [&ids](const StandinObject* object) { return !ids->contains(object->id); });
@@ -96,37 +108,43 @@ std::vector<const StandinObject*> MethodDispatcher::wanted(const SoapRequest& re
     return objects;
 }
 
-SoapOutcome MethodDispatcher::objectList(const SoapRequest& request, const StandinUser& user) {
+SoapOutcome MethodDispatcher::objectList(const SoapRequest& request, const StandinUser& user)
+{
     QVariantList list;
     for (const StandinObject* object : wanted(request, user, kinds_.value(request.method)))
         list.append(toVariant(data_.dictionary(*object)));
     return SoapOutcome::ok(list);
 }
 
-SoapOutcome MethodDispatcher::recordList(const SoapRequest& request, const StandinUser& user) {
-    QVariantMap records;   // keyed by record id: the application reads the values only
+SoapOutcome MethodDispatcher::recordList(const SoapRequest& request, const StandinUser& user)
+{
+    QVariantMap records; // keyed by record id: the application reads the values only
     for (const StandinObject* record : wanted(request, user, ObjectKind::Record))
         records.insert(QString::number(record->id), toVariant(data_.dictionary(*record)));
     return SoapOutcome::ok(records);
 }
 
-SoapOutcome MethodDispatcher::upload(const SoapRequest& request, const StandinUser& user) {
+SoapOutcome MethodDispatcher::upload(const SoapRequest& request, const StandinUser& user)
+{
     const SoapNode* list = request.param("list");
     ObjectUploads uploads(data_, user.familyId, user.id);
     return SoapOutcome::ok(uploads.apply(kinds_.value(request.method), list->toListOfMaps()));
 }
 
-SoapOutcome MethodDispatcher::deleteObject(const SoapRequest& request, const StandinUser& user) {
+SoapOutcome MethodDispatcher::deleteObject(const SoapRequest& request, const StandinUser& user)
+{
     const auto kind = ObjectKinds::fromDeleteWord(request.text("type").trimmed());
     if (!kind)
         return SoapOutcome::fault("95", QStringLiteral("Unknown object type %1").arg(request.text("type")));
     const StandinObject* object = data_.object(paramId(request, "id"));
     if (!object || object->familyId != user.familyId)
-        return SoapOutcome::ok("0");   // already gone: the deletion is done either way
+        return SoapOutcome::ok("0"); // already gone: the deletion is done either way
     if (object->kind != *kind)
-        return SoapOutcome::fault("95", QStringLiteral("Object %1 is not a %2").arg(object->id).arg(request.text("type")));
+        return SoapOutcome::fault("95",
+                                  QStringLiteral("Object %1 is not a %2").arg(object->id).arg(request.text("type")));
     // A transfer or an exchange goes as a whole: the application names one of its records.
-    const qint64 partner = object->fields.value("server_move_id", object->fields.value("server_change_id")).toLongLong();
+    const qint64 partner =
+        object->fields.value("server_move_id", object->fields.value("server_change_id")).toLongLong();
     data_.removeObject(object->id);
     const StandinObject* other = data_.object(partner);
     if (other && other->familyId == user.familyId && other->kind == ObjectKind::Record)
@@ -134,10 +152,11 @@ SoapOutcome MethodDispatcher::deleteObject(const SoapRequest& request, const Sta
     return SoapOutcome::ok("1");
 }
 
-SoapOutcome MethodDispatcher::balance(const SoapRequest& request, const StandinUser& user) {
+SoapOutcome MethodDispatcher::balance(const SoapRequest& request, const StandinUser& user)
+{
     const SoapNode* params = request.param("params");
     const QString restDate = params ? params->toMap().value("restDate").trimmed() : QString();
-    QMap<QPair<qint64, qint64>, qint64> sums;   // (place, currency) -> cents
+    QMap<QPair<qint64, qint64>, qint64> sums; // (place, currency) -> cents
     for (const StandinObject* record : data_.objects(user.familyId, ObjectKind::Record)) {
         if (!restDate.isEmpty() && record->fields.value("operation_date").left(10) > restDate)
             continue;
@@ -157,7 +176,8 @@ SoapOutcome MethodDispatcher::balance(const SoapRequest& request, const StandinU
     return SoapOutcome::ok(balances);
 }
 
-SoapOutcome MethodDispatcher::parseTextData(const SoapRequest& request, const StandinUser& user) {
+SoapOutcome MethodDispatcher::parseTextData(const SoapRequest& request, const StandinUser& user)
+{
     const SoapNode* list = request.param("list");
     const ParseDefaults defaults{paramId(request, "defPlaceFromId"), paramId(request, "defCatId"),
                                  paramId(request, "defSrcId"), paramId(request, "defPlaceToId")};
@@ -171,7 +191,8 @@ SoapOutcome MethodDispatcher::parseTextData(const SoapRequest& request, const St
     return SoapOutcome::ok(answers);
 }
 
-SoapOutcome MethodDispatcher::registerUser(const SoapRequest& request) {
+SoapOutcome MethodDispatcher::registerUser(const SoapRequest& request)
+{
     static const QRegularExpression emailPattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     const QString email = request.login().trimmed();
     if (!emailPattern.match(email).hasMatch())

@@ -43,9 +43,10 @@ private:
     SoapOutcome registerUser(const SoapRequest& request);
 
     // The family objects of kind, limited to ids when the request names some.
-    std::vector<const StandinObject*> wanted(const SoapRequest& request, const StandinUser& user, ObjectKind kind) const;
+    std::vector<const StandinObject*> wanted(const SoapRequest& request, const StandinUser& user,
+                                             ObjectKind kind) const;
 
     StandinData& data_;
     QHash<QString, Handler> handlers_;
-    QHash<QString, ObjectKind> kinds_;   // the kind each list getter or upload works on
+    QHash<QString, ObjectKind> kinds_; // the kind each list getter or upload works on
 };

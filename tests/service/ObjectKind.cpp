@@ -20,19 +20,22 @@ constexpr KindInfo kKinds[] = {
     {ObjectKind::Order, "order", ""},
 };
 
-const KindInfo& info(ObjectKind kind) {
+const KindInfo& info(ObjectKind kind)
+{
     return kKinds[static_cast<int>(kind) - 1];
 }
 
-}  // namespace
+} // namespace
 
 namespace ObjectKinds {
 
-QString fileName(ObjectKind kind) {
+QString fileName(ObjectKind kind)
+{
     return QString::fromLatin1(info(kind).fileName);
 }
 
-std::optional<ObjectKind> fromFileName(const QString& name) {
+std::optional<ObjectKind> fromFileName(const QString& name)
+{
     for (const KindInfo& k : kKinds) {
         if (name == QLatin1String(k.fileName))
             return k.kind;
@@ -40,12 +43,12 @@ std::optional<ObjectKind> fromFileName(const QString& name) {
     return std::nullopt;
 }
 
-std::optional<ObjectKind> fromDeleteWord(const QString& word) {
+std::optional<ObjectKind> fromDeleteWord(const QString& word)
+{
     static const QMap<QString, ObjectKind> words = {
-        {"waste", ObjectKind::Record},      {"income", ObjectKind::Record},
-        {"move", ObjectKind::Record},       {"change", ObjectKind::Record},
-        {"repository", ObjectKind::Place},  {"currency", ObjectKind::Currency},
-        {"accum", ObjectKind::Accum},       {"order", ObjectKind::Order},
+        {"waste", ObjectKind::Record},  {"income", ObjectKind::Record},    {"move", ObjectKind::Record},
+        {"change", ObjectKind::Record}, {"repository", ObjectKind::Place}, {"currency", ObjectKind::Currency},
+        {"accum", ObjectKind::Accum},   {"order", ObjectKind::Order},
     };
     const auto it = words.find(word);
     if (it == words.end())
@@ -53,18 +56,20 @@ std::optional<ObjectKind> fromDeleteWord(const QString& word) {
     return it.value();
 }
 
-QString familyKey(ObjectKind kind) {
+QString familyKey(ObjectKind kind)
+{
     return QString::fromLatin1(info(kind).familyKey);
 }
 
-FieldMap defaults(ObjectKind kind) {
+FieldMap defaults(ObjectKind kind)
+{
     switch (kind) {
     case ObjectKind::Place:
         return {{"is_hidden", "f"}, {"is_for_duty", "f"}, {"is_autohide", "f"}, {"sort", "0"}, {"icon_id", "0"}};
     case ObjectKind::Category:
     case ObjectKind::Source:
-        return {{"is_hidden", "f"}, {"is_for_duty", "f"}, {"is_autohide", "f"}, {"sort", "0"}, {"icon_id", "0"},
-                {"parent_id", "-1"}};
+        return {{"is_hidden", "f"}, {"is_for_duty", "f"}, {"is_autohide", "f"},
+                {"sort", "0"},      {"icon_id", "0"},     {"parent_id", "-1"}};
     case ObjectKind::Currency:
         return {{"is_hidden", "f"}, {"is_default", "f"}, {"is_autoupdate", "f"}, {"course", "1"}};
     case ObjectKind::Tag:
@@ -79,8 +84,9 @@ FieldMap defaults(ObjectKind kind) {
     return {};
 }
 
-QString identString(qint64 userId) {
+QString identString(qint64 userId)
+{
     return QStringLiteral("1") + QStringLiteral("%1").arg(userId, 12, 10, QLatin1Char('0'));
 }
 
-}  // namespace ObjectKinds
+} // namespace ObjectKinds

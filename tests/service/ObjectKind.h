@@ -38,4 +38,4 @@ FieldMap defaults(ObjectKind kind);
 // "1" followed by the user id padded to 12 digits, as the service writes user ids.
 QString identString(qint64 userId);
 
-}  // namespace ObjectKinds
+} // namespace ObjectKinds

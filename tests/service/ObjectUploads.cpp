@@ -8,21 +8,25 @@ namespace {
 
 // Keys that frame a map rather than describe the object: ids, family, the place's fixed type,
 // and the nil items the purchase list always carries.
-const QStringList kFramingKeys = {"client_id", "server_id", "id", "budget_family_id", "family_id", "type",
-                                  "client_move_id", "client_change_id", "server_move_id", "server_change_id",
-                                  "date_from", "date_to", "pay_period", "pay_period_sum"};
+const QStringList kFramingKeys = {"client_id",        "server_id",        "id",
+                                  "budget_family_id", "family_id",        "type",
+                                  "client_move_id",   "client_change_id", "server_move_id",
+                                  "server_change_id", "date_from",        "date_to",
+                                  "pay_period",       "pay_period_sum"};
 
 // The application escapes an apostrophe of a typed text as a backslash and the numeric
 // entity; the service keeps the text as typed.
 const QStringList kTypedTextKeys = {"name", "comment", "code"};
 
-qint64 toId(const QString& text) {
+qint64 toId(const QString& text)
+{
     return text.trimmed().toLongLong();
 }
 
-}  // namespace
+} // namespace
 
-ObjectUploads::Stored ObjectUploads::storedFields(ObjectKind kind, const FieldMap& sent) const {
+ObjectUploads::Stored ObjectUploads::storedFields(ObjectKind kind, const FieldMap& sent) const
+{
     Stored stored;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const QString& key = it.key();
@@ -44,7 +48,8 @@ ObjectUploads::Stored ObjectUploads::storedFields(ObjectKind kind, const FieldMa
             stored.fields.insert("purse_of_nuid", ObjectKinds::identString(owner));
             stored.fields.insert("rest", "0");
         } else {
-            stored.removedKeys << "purse_of_nuid" << "rest";
+            stored.removedKeys << "purse_of_nuid"
+                               << "rest";
         }
     }
     if (kind == ObjectKind::Accum && !stored.fields.contains("place_id"))
@@ -52,7 +57,8 @@ ObjectUploads::Stored ObjectUploads::storedFields(ObjectKind kind, const FieldMa
     return stored;
 }
 
-qint64 ObjectUploads::partnerOf(const FieldMap& sent, const QHash<qint64, qint64>& addedIds, QString* linkKey) const {
+qint64 ObjectUploads::partnerOf(const FieldMap& sent, const QHash<qint64, qint64>& addedIds, QString* linkKey) const
+{
     static const struct {
         const char* sentKey;
         const char* linkKey;
@@ -73,7 +79,8 @@ qint64 ObjectUploads::partnerOf(const FieldMap& sent, const QHash<qint64, qint64
     return 0;
 }
 
-void ObjectUploads::linkPartner(qint64 partnerId, qint64 recordId, const QString& linkKey) {
+void ObjectUploads::linkPartner(qint64 partnerId, qint64 recordId, const QString& linkKey)
+{
     const StandinObject* partner = data_.object(partnerId);
     if (!partner || partner->familyId != familyId_ || partner->kind != ObjectKind::Record)
         return;
@@ -81,9 +88,10 @@ void ObjectUploads::linkPartner(qint64 partnerId, qint64 recordId, const QString
         data_.updateObject(partnerId, {{linkKey, QString::number(recordId)}});
 }
 
-QVariantList ObjectUploads::apply(ObjectKind kind, const std::vector<FieldMap>& maps) {
+QVariantList ObjectUploads::apply(ObjectKind kind, const std::vector<FieldMap>& maps)
+{
     QVariantList answers;
-    QHash<qint64, qint64> addedIds;   // client id -> server id, for pair keys naming a new record
+    QHash<qint64, qint64> addedIds; // client id -> server id, for pair keys naming a new record
     for (const FieldMap& sent : maps) {
         Stored stored = storedFields(kind, sent);
         QString linkKey;
@@ -111,12 +119,12 @@ QVariantList ObjectUploads::apply(ObjectKind kind, const std::vector<FieldMap>& 
             const bool ours = existing && existing->familyId == familyId_ && existing->kind == kind;
             if (ours)
                 data_.updateObject(serverId, stored.fields, stored.removedKeys);
-            answers.append(QVariantMap{{"server_id", QString::number(serverId)},
-                                       {"status", ours ? "updated" : "not found"}});
+            answers.append(
+                QVariantMap{{"server_id", QString::number(serverId)}, {"status", ours ? "updated" : "not found"}});
             if (!ours)
                 continue;
         } else {
-            continue;   // a map without an id item names no object
+            continue; // a map without an id item names no object
         }
         if (partnerId > 0)
             linkPartner(partnerId, serverId, linkKey);

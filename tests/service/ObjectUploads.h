@@ -14,7 +14,11 @@ public:
     // `userId`: the uploading user; an addition that user sent before (same client id, object
     // still there) is answered with the same server id instead of adding it again.
     ObjectUploads(StandinData& data, qint64 familyId, qint64 userId = 0)
-        : data_(data), familyId_(familyId), userId_(userId) {}
+        : data_(data)
+        , familyId_(familyId)
+        , userId_(userId)
+    {
+    }
 
     QVariantList apply(ObjectKind kind, const std::vector<FieldMap>& maps);
 

@@ -11,10 +11,10 @@
 
 struct LoggedRequest {
     QString method;
-    QString target;                    // path and query as requested
-    QMap<QString, QString> headers;    // names in lower case
+    QString target; // path and query as requested
+    QMap<QString, QString> headers; // names in lower case
     QByteArray body;
-    QString refusal;                   // empty when the request was taken
+    QString refusal; // empty when the request was taken
 };
 
 class RequestLog {

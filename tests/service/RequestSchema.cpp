@@ -9,30 +9,36 @@ namespace {
 
 using SoapNamespaces::schemaType;
 
-ParamSchema text(const char* name, const char* type = "string") {
+ParamSchema text(const char* name, const char* type = "string")
+{
     return {name, schemaType(type), {}, true};
 }
 
-ParamSchema array(const char* name, const QString& itemType, bool required = true) {
+ParamSchema array(const char* name, const QString& itemType, bool required = true)
+{
     return {name, SoapNamespaces::encodedArray(), itemType, required};
 }
 
 // Left out when the whole list is wanted.
-ParamSchema idList() {
+ParamSchema idList()
+{
     return array("idList", schemaType("int"), false);
 }
 
-ParamSchema map(const char* name) {
+ParamSchema map(const char* name)
+{
     return {name, SoapNamespaces::apacheMap(), {}, true};
 }
 
-MethodSchema withCredentials(std::vector<ParamSchema> params) {
+MethodSchema withCredentials(std::vector<ParamSchema> params)
+{
     std::vector<ParamSchema> all{text("apiId"), text("login"), text("pass")};
     all.insert(all.end(), params.begin(), params.end());
     return {all, true};
 }
 
-QHash<QString, MethodSchema> schemas() {
+QHash<QString, MethodSchema> schemas()
+{
     const MethodSchema listGetter = withCredentials({idList()});
     const MethodSchema upload = withCredentials({array("list", SoapNamespaces::apacheMap())});
     return {
@@ -61,9 +67,10 @@ QHash<QString, MethodSchema> schemas() {
     };
 }
 
-}  // namespace
+} // namespace
 
-const MethodSchema* RequestSchema::of(const QString& method) {
+const MethodSchema* RequestSchema::of(const QString& method)
+{
     static const QHash<QString, MethodSchema> table = schemas();
     const auto found = table.constFind(method);
     return found == table.constEnd() ? nullptr : &found.value();

@@ -8,8 +8,8 @@
 
 struct ParamSchema {
     QString name;
-    QString type;       // expanded xsi:type
-    QString itemType;   // arrays only: the expanded type of every item
+    QString type; // expanded xsi:type
+    QString itemType; // arrays only: the expanded type of every item
     bool required = true;
 };
 

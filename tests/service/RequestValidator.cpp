@@ -17,7 +17,8 @@ using SoapNamespaces::schemaType;
 
 // The lexical forms of the simple types a request may carry. "int" is read as any integer:
 // user ids travel typed int as thirteen-digit ident strings.
-const QHash<QString, QRegularExpression>& simpleTypes() {
+const QHash<QString, QRegularExpression>& simpleTypes()
+{
     static const QHash<QString, QRegularExpression> types = [] {
         const auto pattern = [](const char* text) {
             return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(text)),
@@ -36,10 +37,10 @@ const QHash<QString, QRegularExpression>& simpleTypes() {
 }
 
 // An expanded name as the application's envelope head would write it.
-QString shown(const QString& type) {
-    static const QHash<QString, QString> prefixes = {{SoapNamespaces::kSchema, "xsd"},
-                                                     {SoapNamespaces::kEncoding, "SOAP-ENC"},
-                                                     {SoapNamespaces::kApacheMap, "ns2"}};
+QString shown(const QString& type)
+{
+    static const QHash<QString, QString> prefixes = {
+        {SoapNamespaces::kSchema, "xsd"}, {SoapNamespaces::kEncoding, "SOAP-ENC"}, {SoapNamespaces::kApacheMap, "ns2"}};
     static const QRegularExpression form(QStringLiteral("^\\{([^}]*)\\}(.*)$"));
     const QRegularExpressionMatch match = form.match(type);
     if (!match.hasMatch() || !prefixes.contains(match.captured(1)))
@@ -47,7 +48,8 @@ QString shown(const QString& type) {
     return prefixes.value(match.captured(1)) + QLatin1Char(':') + match.captured(2);
 }
 
-Refusal checkValue(const SoapNode& node, const QString& type, const QString& where) {
+Refusal checkValue(const SoapNode& node, const QString& type, const QString& where)
+{
     if (!node.children.empty())
         return QStringLiteral("%1 holds elements where a %2 is due").arg(where, shown(type));
     if (!simpleTypes().value(type).match(node.text.trimmed()).hasMatch())
@@ -55,13 +57,14 @@ Refusal checkValue(const SoapNode& node, const QString& type, const QString& whe
     return std::nullopt;
 }
 
-Refusal checkMap(const SoapNode& node, const QString& where) {
+Refusal checkMap(const SoapNode& node, const QString& where)
+{
     QSet<QString> keys;
     for (size_t i = 0; i < node.children.size(); ++i) {
         const SoapNode& item = node.children[i];
         const QString at = QStringLiteral("%1/item[%2]").arg(where).arg(i + 1);
-        if (item.name != "item" || item.children.size() != 2 || item.children[0].name != "key"
-            || item.children[1].name != "value")
+        if (item.name != "item" || item.children.size() != 2 || item.children[0].name != "key" ||
+            item.children[1].name != "value")
             return QStringLiteral("%1 is not an item of a key and a value").arg(at);
         const SoapNode& key = item.children[0];
         const SoapNode& value = item.children[1];
@@ -82,7 +85,8 @@ Refusal checkMap(const SoapNode& node, const QString& where) {
 
 Refusal checkTyped(const SoapNode& node, const QString& type, const QString& itemType, const QString& where);
 
-Refusal checkArray(const SoapNode& node, const QString& itemType, const QString& where) {
+Refusal checkArray(const SoapNode& node, const QString& itemType, const QString& where)
+{
     const QString announced = QStringLiteral("%1[%2]").arg(itemType).arg(node.children.size());
     if (node.arrayType != announced)
         return QStringLiteral("%1 announces \"%2\" but holds %3[%4]")
@@ -100,7 +104,8 @@ Refusal checkArray(const SoapNode& node, const QString& itemType, const QString&
 }
 
 // The xsi:type first, then the content that type calls for.
-Refusal checkTyped(const SoapNode& node, const QString& type, const QString& itemType, const QString& where) {
+Refusal checkTyped(const SoapNode& node, const QString& type, const QString& itemType, const QString& where)
+{
     if (node.type.isEmpty())
         return QStringLiteral("%1 has no xsi:type").arg(where);
     if (node.type != type)
@@ -113,12 +118,15 @@ Refusal checkTyped(const SoapNode& node, const QString& type, const QString& ite
 }
 
 // The first required parameter in [from, to), if any.
-const ParamSchema* firstRequired(std::vector<ParamSchema>::const_iterator from, std::vector<ParamSchema>::const_iterator to) {
+const ParamSchema* firstRequired(std::vector<ParamSchema>::const_iterator from,
+                                 std::vector<ParamSchema>::const_iterator to)
+{
     const auto found = std::find_if(from, to, [](const ParamSchema& param) { return param.required; });
     return found == to ? nullptr : &*found;
 }
 
-Refusal checkParams(const std::vector<SoapNode>& nodes, const std::vector<ParamSchema>& params) {
+Refusal checkParams(const std::vector<SoapNode>& nodes, const std::vector<ParamSchema>& params)
+{
     auto next = params.begin();
     for (const SoapNode& node : nodes) {
         const auto named = [&node](const ParamSchema& param) { return param.name == node.name; };
@@ -139,9 +147,10 @@ Refusal checkParams(const std::vector<SoapNode>& nodes, const std::vector<ParamS
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<QString> RequestValidator::refusal(const SoapRequest& request, const QString& userAgent) {
+std::optional<QString> RequestValidator::refusal(const SoapRequest& request, const QString& userAgent)
+{
     const MethodSchema* schema = RequestSchema::of(request.method);
     if (!schema)
         return QStringLiteral("Unknown method %1").arg(request.method);

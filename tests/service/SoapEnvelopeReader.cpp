@@ -11,11 +11,13 @@
 
 namespace {
 
-QString fromXml(const xmlChar* text) {
+QString fromXml(const xmlChar* text)
+{
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
 
-QString takeXml(xmlChar* text) {
+QString takeXml(xmlChar* text)
+{
     const QString copy = fromXml(text);
     xmlFree(text);
     return copy;
@@ -23,7 +25,8 @@ QString takeXml(xmlChar* text) {
 
 // A qualified name written in an attribute value ("xsd:int", "ns2:Map[3]"), its prefix looked
 // up where the element stands; anything after the name (an array's "[3]") is kept.
-QString resolved(const xmlNode* element, const QString& written) {
+QString resolved(const xmlNode* element, const QString& written)
+{
     if (written.isEmpty())
         return written;
     const qsizetype colon = written.indexOf(QLatin1Char(':'));
@@ -35,25 +38,29 @@ QString resolved(const xmlNode* element, const QString& written) {
     return SoapNamespaces::expanded(ns ? fromXml(ns->href) : QString(), written.mid(colon + 1));
 }
 
-QString attribute(const xmlNode* element, const char* name, const char* namespaceUri) {
+QString attribute(const xmlNode* element, const char* name, const char* namespaceUri)
+{
     return takeXml(xmlGetNsProp(element, BAD_CAST name, BAD_CAST namespaceUri));
 }
 
 // The array type, also in the form the application writes its lists of maps with: a prefix
 // that is never declared, in lower case.
-QString arrayType(const xmlNode* element) {
+QString arrayType(const xmlNode* element)
+{
     const QString declared = attribute(element, "arrayType", SoapNamespaces::kEncoding);
     return declared.isEmpty() ? takeXml(xmlGetNoNsProp(element, BAD_CAST "soap-enc:arraytype")) : declared;
 }
 
-QString qualifiedName(const xmlNode* node) {
+QString qualifiedName(const xmlNode* node)
+{
     const QString local = fromXml(node->name);
     if (node->ns && node->ns->prefix)
         return fromXml(node->ns->prefix) + QLatin1Char(':') + local;
     return local;
 }
 
-const xmlNode* firstElement(const xmlNode* node) {
+const xmlNode* firstElement(const xmlNode* node)
+{
     for (; node; node = node->next) {
         if (node->type == XML_ELEMENT_NODE)
             return node;
@@ -61,12 +68,14 @@ const xmlNode* firstElement(const xmlNode* node) {
     return nullptr;
 }
 
-bool inEnvelopeNamespace(const xmlNode* node, const char* localName) {
-    return node && xmlStrEqual(node->name, BAD_CAST localName) && node->ns
-           && xmlStrEqual(node->ns->href, BAD_CAST SoapNamespaces::kEnvelope);
+bool inEnvelopeNamespace(const xmlNode* node, const char* localName)
+{
+    return node && xmlStrEqual(node->name, BAD_CAST localName) && node->ns &&
+        xmlStrEqual(node->ns->href, BAD_CAST SoapNamespaces::kEnvelope);
 }
 
-SoapNode toNode(const xmlNode* element) {
+SoapNode toNode(const xmlNode* element)
+{
     SoapNode node;
     node.name = qualifiedName(element);
     node.nil = attribute(element, "nil", SoapNamespaces::kSchemaInstance) == QLatin1String("true");
@@ -83,9 +92,10 @@ struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
-}  // namespace
+} // namespace
 
-std::optional<SoapRequest> SoapEnvelopeReader::read(const QByteArray& body, QString* error) {
+std::optional<SoapRequest> SoapEnvelopeReader::read(const QByteArray& body, QString* error)
+{
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
     auto fail = [error](const char* why) {

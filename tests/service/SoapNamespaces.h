@@ -12,20 +12,24 @@ inline constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema
 inline constexpr const char* kApacheMap = "http://xml.apache.org/xml-soap";
 inline constexpr const char* kService = "urn:lumora";
 
-inline QString expanded(const QString& namespaceUri, const QString& localName) {
+inline QString expanded(const QString& namespaceUri, const QString& localName)
+{
     return QLatin1Char('{') + namespaceUri + QLatin1Char('}') + localName;
 }
 
-inline QString schemaType(const char* localName) {
+inline QString schemaType(const char* localName)
+{
     return expanded(kSchema, localName);
 }
 
-inline QString encodedArray() {
+inline QString encodedArray()
+{
     return expanded(kEncoding, "Array");
 }
 
-inline QString apacheMap() {
+inline QString apacheMap()
+{
     return expanded(kApacheMap, "Map");
 }
 
-}  // namespace SoapNamespaces
+} // namespace SoapNamespaces

@@ -14,11 +14,13 @@ const char kHead[] =
     "SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\n<SOAP-ENV:Body>";
 const char kTail[] = "</SOAP-ENV:Body></SOAP-ENV:Envelope>\n";
 
-QString xmlEscaped(const QString& text) {
-    return text.toHtmlEscaped();   // & < > " as entities: what XML text and attributes need
+QString xmlEscaped(const QString& text)
+{
+    return text.toHtmlEscaped(); // & < > " as entities: what XML text and attributes need
 }
 
-void writeValue(QString& out, const QString& name, const QVariant& value) {
+void writeValue(QString& out, const QString& name, const QVariant& value)
+{
     if (value.typeId() == QMetaType::QVariantMap) {
         out += QStringLiteral("<%1 xsi:type=\"ns2:Map\">").arg(name);
         const QVariantMap map = value.toMap();
@@ -44,40 +46,56 @@ void writeValue(QString& out, const QString& name, const QVariant& value) {
     }
 }
 
-QByteArray envelope(const QString& body) {
+QByteArray envelope(const QString& body)
+{
     return QByteArray(kHead) + body.toUtf8() + QByteArray(kTail);
 }
 
-}  // namespace
+} // namespace
 
-QByteArray SoapReplyWriter::result(const QString& method, const QVariant& value) {
+QByteArray SoapReplyWriter::result(const QString& method, const QVariant& value)
+{
     QString body = QStringLiteral("<ns1:%1Response>").arg(method);
     writeValue(body, method + QStringLiteral("Return"), value);
     body += QStringLiteral("</ns1:%1Response>").arg(method);
     return envelope(body);
 }
 
-QByteArray SoapReplyWriter::withoutResult(const QString& method) {
+QByteArray SoapReplyWriter::withoutResult(const QString& method)
+{
     return envelope(QStringLiteral("<ns1:%1Response></ns1:%1Response>").arg(method));
 }
 
-QByteArray SoapReplyWriter::fault(const QString& code, const QString& message) {
+QByteArray SoapReplyWriter::fault(const QString& code, const QString& message)
+{
     return envelope(QStringLiteral("<SOAP-ENV:Fault><faultcode>%1</faultcode><faultstring>%2</faultstring>"
                                    "</SOAP-ENV:Fault>")
                         .arg(xmlEscaped(code), xmlEscaped(message)));
 }
 
-QString SoapReplyWriter::htmlEscaped(const QString& text) {
+QString SoapReplyWriter::htmlEscaped(const QString& text)
+{
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': escaped += QStringLiteral("&amp;"); break;
-        case '<': escaped += QStringLiteral("&lt;"); break;
-        case '>': escaped += QStringLiteral("&gt;"); break;
-        case '"': escaped += QStringLiteral("&quot;"); break;
-        case '\'': escaped += QStringLiteral("\\&#039;"); break;
-        default: escaped += c;
+        case '&':
+            escaped += QStringLiteral("&amp;");
+            break;
+        case '<':
+            escaped += QStringLiteral("&lt;");
+            break;
+        case '>':
+            escaped += QStringLiteral("&gt;");
+            break;
+        case '"':
+            escaped += QStringLiteral("&quot;");
+            break;
+        case '\'':
+            escaped += QStringLiteral("\\&#039;");
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;

@@ -1,7 +1,8 @@
 // Readers over the parameter tree of a SOAP call.
 #include "service/SoapRequest.h"
 
-const SoapNode* SoapNode::child(const QString& childName) const {
+const SoapNode* SoapNode::child(const QString& childName) const
+{
     for (const SoapNode& node : children) {
         if (node.name == childName)
             return &node;
@@ -9,7 +10,8 @@ const SoapNode* SoapNode::child(const QString& childName) const {
     return nullptr;
 }
 
-FieldMap SoapNode::toMap() const {
+FieldMap SoapNode::toMap() const
+{
     FieldMap map;
     for (const SoapNode& item : children) {
         const SoapNode* key = item.child("key");
@@ -21,7 +23,8 @@ FieldMap SoapNode::toMap() const {
     return map;
 }
 
-std::vector<FieldMap> SoapNode::toListOfMaps() const {
+std::vector<FieldMap> SoapNode::toListOfMaps() const
+{
     std::vector<FieldMap> maps;
     for (const SoapNode& item : children) {
         if (item.name == "item")
@@ -30,7 +33,8 @@ std::vector<FieldMap> SoapNode::toListOfMaps() const {
     return maps;
 }
 
-QStringList SoapNode::toStrings() const {
+QStringList SoapNode::toStrings() const
+{
     QStringList strings;
     for (const SoapNode& item : children) {
         if (item.name == "item")
@@ -39,7 +43,8 @@ QStringList SoapNode::toStrings() const {
     return strings;
 }
 
-const SoapNode* SoapRequest::param(const QString& name) const {
+const SoapNode* SoapRequest::param(const QString& name) const
+{
     for (const SoapNode& node : params) {
         if (node.name == name)
             return &node;
@@ -47,12 +52,14 @@ const SoapNode* SoapRequest::param(const QString& name) const {
     return nullptr;
 }
 
-QString SoapRequest::text(const QString& name) const {
+QString SoapRequest::text(const QString& name) const
+{
     const SoapNode* node = param(name);
     return node ? node->text : QString();
 }
 
-std::optional<QList<qint64>> SoapRequest::idList() const {
+std::optional<QList<qint64>> SoapRequest::idList() const
+{
     const SoapNode* list = param("idList");
     if (!list)
         return std::nullopt;

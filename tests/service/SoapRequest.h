@@ -12,9 +12,9 @@
 #include <vector>
 
 struct SoapNode {
-    QString name;         // as written, prefix included when the element has one
-    QString text;         // character content of a leaf; empty for elements with children
-    bool nil = false;     // xsi:nil="true"
+    QString name; // as written, prefix included when the element has one
+    QString text; // character content of a leaf; empty for elements with children
+    bool nil = false; // xsi:nil="true"
     // xsi:type and SOAP-ENC:arrayType with their prefixes resolved ("{namespace}local", the
     // array's "[count]" kept); as written when a prefix is not declared; empty when absent.
     QString type;
@@ -32,9 +32,9 @@ struct SoapNode {
 };
 
 struct SoapRequest {
-    QString method;                 // local name of the method element
-    QString methodNamespace;        // empty when the element's prefix is not declared
-    std::vector<SoapNode> params;   // the method's children in order, the credentials included
+    QString method; // local name of the method element
+    QString methodNamespace; // empty when the element's prefix is not declared
+    std::vector<SoapNode> params; // the method's children in order, the credentials included
 
     const SoapNode* param(const QString& name) const;
     QString text(const QString& name) const;

@@ -5,17 +5,20 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
-qint64 StandinData::addFamily() {
+qint64 StandinData::addFamily()
+{
     const qint64 id = nextFamilyId_++;
     families_[id] = Family{};
     return id;
 }
 
-bool StandinData::hasFamily(qint64 familyId) const {
+bool StandinData::hasFamily(qint64 familyId) const
+{
     return families_.count(familyId) != 0;
 }
 
-qint64 StandinData::addUser(StandinUser user) {
+qint64 StandinData::addUser(StandinUser user)
+{
     if (!hasFamily(user.familyId) || user.email.isEmpty() || userByEmail(user.email))
         return 0;
     if (user.id == 0)
@@ -27,7 +30,8 @@ qint64 StandinData::addUser(StandinUser user) {
     return user.id;
 }
 
-qint64 StandinData::createAccount(const QString& email, const QString& password, const QString& name) {
+qint64 StandinData::createAccount(const QString& email, const QString& password, const QString& name)
+{
     if (email.isEmpty() || userByEmail(email))
         return 0;
     const qint64 familyId = addFamily();
@@ -36,7 +40,8 @@ qint64 StandinData::createAccount(const QString& email, const QString& password,
     return userId;
 }
 
-QString StandinData::newPassword() {
+QString StandinData::newPassword()
+{
     static const QString kAlphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyz23456789");
     QString password;
     for (int i = 0; i < 8; ++i)
@@ -44,17 +49,20 @@ QString StandinData::newPassword() {
     return password;
 }
 
-const StandinUser* StandinData::user(qint64 userId) const {
+const StandinUser* StandinData::user(qint64 userId) const
+{
     const auto it = users_.find(userId);
     return it == users_.end() ? nullptr : &it->second;
 }
 
-StandinUser* StandinData::mutableUser(qint64 userId) {
+StandinUser* StandinData::mutableUser(qint64 userId)
+{
     const auto it = users_.find(userId);
     return it == users_.end() ? nullptr : &it->second;
 }
 
-const StandinUser* StandinData::userByEmail(const QString& email) const {
+const StandinUser* StandinData::userByEmail(const QString& email) const
+{
     for (const auto& [id, user] : users_) {
         if (user.email.compare(email, Qt::CaseInsensitive) == 0)
             return &user;
@@ -62,18 +70,21 @@ const StandinUser* StandinData::userByEmail(const QString& email) const {
     return nullptr;
 }
 
-std::optional<qint64> StandinData::uploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId) const {
+std::optional<qint64> StandinData::uploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId) const
+{
     const auto found = uploadedClientIds_.find({userId, kind, clientId});
     if (found == uploadedClientIds_.end() || !object(found->second))
         return std::nullopt;
     return found->second;
 }
 
-void StandinData::rememberUploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId, qint64 serverId) {
+void StandinData::rememberUploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId, qint64 serverId)
+{
     uploadedClientIds_[{userId, kind, clientId}] = serverId;
 }
 
-qint64 StandinData::addObject(qint64 familyId, ObjectKind kind, const FieldMap& fields) {
+qint64 StandinData::addObject(qint64 familyId, ObjectKind kind, const FieldMap& fields)
+{
     if (!hasFamily(familyId))
         return 0;
     StandinObject object{nextObjectId_++, kind, familyId, ObjectKinds::defaults(kind)};
@@ -83,7 +94,8 @@ qint64 StandinData::addObject(qint64 familyId, ObjectKind kind, const FieldMap& 
     return object.id;
 }
 
-bool StandinData::updateObject(qint64 objectId, const FieldMap& fields, const QStringList& removedKeys) {
+bool StandinData::updateObject(qint64 objectId, const FieldMap& fields, const QStringList& removedKeys)
+{
     const auto it = objects_.find(objectId);
     if (it == objects_.end())
         return false;
@@ -94,7 +106,8 @@ bool StandinData::updateObject(qint64 objectId, const FieldMap& fields, const QS
     return true;
 }
 
-bool StandinData::removeObject(qint64 objectId) {
+bool StandinData::removeObject(qint64 objectId)
+{
     const auto it = objects_.find(objectId);
     if (it == objects_.end())
         return false;
@@ -104,12 +117,14 @@ bool StandinData::removeObject(qint64 objectId) {
     return true;
 }
 
-const StandinObject* StandinData::object(qint64 objectId) const {
+const StandinObject* StandinData::object(qint64 objectId) const
+{
     const auto it = objects_.find(objectId);
     return it == objects_.end() ? nullptr : &it->second;
 }
 
-std::vector<const StandinObject*> StandinData::objects(qint64 familyId, ObjectKind kind) const {
+std::vector<const StandinObject*> StandinData::objects(qint64 familyId, ObjectKind kind) const
+{
     std::vector<const StandinObject*> found;
     for (const auto& [id, object] : objects_) {
         if (object.familyId == familyId && object.kind == kind)
@@ -118,7 +133,8 @@ std::vector<const StandinObject*> StandinData::objects(qint64 familyId, ObjectKi
     return found;
 }
 
-FieldMap StandinData::dictionary(const StandinObject& object) const {
+FieldMap StandinData::dictionary(const StandinObject& object) const
+{
     FieldMap dictionary = object.fields;
     dictionary.insert("id", QString::number(object.id));
     const QString familyKey = ObjectKinds::familyKey(object.kind);
@@ -127,12 +143,14 @@ FieldMap StandinData::dictionary(const StandinObject& object) const {
     return dictionary;
 }
 
-qint64 StandinData::revision(qint64 familyId) const {
+qint64 StandinData::revision(qint64 familyId) const
+{
     const auto it = families_.find(familyId);
     return it == families_.end() ? 0 : it->second.revision;
 }
 
-std::vector<ChangeEntry> StandinData::changesSince(qint64 familyId, qint64 revision) const {
+std::vector<ChangeEntry> StandinData::changesSince(qint64 familyId, qint64 revision) const
+{
     std::vector<ChangeEntry> changes;
     const auto it = families_.find(familyId);
     if (it == families_.end())
@@ -144,7 +162,8 @@ std::vector<ChangeEntry> StandinData::changesSince(qint64 familyId, qint64 revis
     return changes;
 }
 
-void StandinData::recordChange(const StandinObject& object, ChangeAction action) {
+void StandinData::recordChange(const StandinObject& object, ChangeAction action)
+{
     Family& family = families_[object.familyId];
     ++family.revision;
     family.changes.push_back({family.revision, object.id, object.kind, action});
@@ -154,7 +173,8 @@ void StandinData::recordChange(const StandinObject& object, ChangeAction action)
 
 namespace {
 
-QJsonObject fieldsToJson(const FieldMap& fields) {
+QJsonObject fieldsToJson(const FieldMap& fields)
+{
     QJsonObject json;
     for (auto it = fields.begin(); it != fields.end(); ++it)
         json.insert(it.key(), it.value());
@@ -162,7 +182,8 @@ QJsonObject fieldsToJson(const FieldMap& fields) {
 }
 
 // Reads a whole number that JSON holds as a number; anything else is an error.
-bool readId(const QJsonObject& json, const char* key, qint64* out) {
+bool readId(const QJsonObject& json, const char* key, qint64* out)
+{
     const QJsonValue value = json.value(QLatin1String(key));
     if (!value.isDouble())
         return false;
@@ -173,9 +194,10 @@ bool readId(const QJsonObject& json, const char* key, qint64* out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-QJsonObject StandinData::toJson() const {
+QJsonObject StandinData::toJson() const
+{
     QJsonArray families;
     for (const auto& [id, family] : families_) {
         QJsonArray changes;
@@ -207,26 +229,29 @@ QJsonObject StandinData::toJson() const {
     QJsonArray uploads;
     for (const auto& [key, serverId] : uploadedClientIds_) {
         const auto& [userId, kind, clientId] = key;
-        uploads.append(QJsonObject{{"userId", userId},
-                                   {"kind", ObjectKinds::fileName(kind)},
-                                   {"clientId", clientId},
-                                   {"serverId", serverId}});
+        uploads.append(QJsonObject{
+            {"userId", userId}, {"kind", ObjectKinds::fileName(kind)}, {"clientId", clientId}, {"serverId", serverId}});
     }
-    return QJsonObject{{"nextFamilyId", nextFamilyId_}, {"nextUserId", nextUserId_},
-                       {"nextObjectId", nextObjectId_}, {"families", families},
-                       {"users", users},              {"objects", objects},
-                       {"uploadedClientIds", uploads}, {"whatsNew", whatsNew_}};
+    return QJsonObject{{"nextFamilyId", nextFamilyId_},
+                       {"nextUserId", nextUserId_},
+                       {"nextObjectId", nextObjectId_},
+                       {"families", families},
+                       {"users", users},
+                       {"objects", objects},
+                       {"uploadedClientIds", uploads},
+                       {"whatsNew", whatsNew_}};
 }
 
-std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QString* error) {
+std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QString* error)
+{
     StandinData data;
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return std::nullopt;
     };
-    if (!readId(json, "nextFamilyId", &data.nextFamilyId_) || !readId(json, "nextUserId", &data.nextUserId_)
-        || !readId(json, "nextObjectId", &data.nextObjectId_))
+    if (!readId(json, "nextFamilyId", &data.nextFamilyId_) || !readId(json, "nextUserId", &data.nextUserId_) ||
+        !readId(json, "nextObjectId", &data.nextObjectId_))
         return fail("the id counters are missing");
 
     for (const QJsonValue& value : json.value("families").toArray()) {
@@ -240,15 +265,15 @@ std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QStrin
             ChangeEntry entry;
             qint64 action = 0;
             const auto kind = ObjectKinds::fromFileName(change.value("kind").toString());
-            if (!readId(change, "revision", &entry.revision) || !readId(change, "objectId", &entry.objectId)
-                || !readId(change, "action", &action) || !kind || action < 1 || action > 3)
+            if (!readId(change, "revision", &entry.revision) || !readId(change, "objectId", &entry.objectId) ||
+                !readId(change, "action", &action) || !kind || action < 1 || action > 3)
                 return fail("a change entry is incomplete");
             entry.kind = *kind;
             entry.action = static_cast<ChangeAction>(action);
             read.changes.push_back(entry);
         }
         data.families_[id] = read;
-        data.nextFamilyId_ = std::max(data.nextFamilyId_, id + 1);   // new families never reuse an id
+        data.nextFamilyId_ = std::max(data.nextFamilyId_, id + 1); // new families never reuse an id
     }
 
     for (const QJsonValue& value : json.value("users").toArray()) {
@@ -273,8 +298,8 @@ std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QStrin
         const auto kind = ObjectKinds::fromFileName(object.value("kind").toString());
         if (!readId(object, "id", &read.id) || !readId(object, "familyId", &read.familyId) || !kind)
             return fail("an object has no id, family or kind");
-        if (read.id < kFirstServerId || read.id >= data.nextObjectId_ || data.objects_.count(read.id)
-            || !data.hasFamily(read.familyId))
+        if (read.id < kFirstServerId || read.id >= data.nextObjectId_ || data.objects_.count(read.id) ||
+            !data.hasFamily(read.familyId))
             return fail(QStringLiteral("object %1 has a bad id or an unknown family").arg(read.id));
         read.kind = *kind;
         const QJsonObject fields = object.value("fields").toObject();
@@ -289,8 +314,8 @@ std::optional<StandinData> StandinData::fromJson(const QJsonObject& json, QStrin
         qint64 clientId = 0;
         qint64 serverId = 0;
         const auto kind = ObjectKinds::fromFileName(upload.value("kind").toString());
-        if (!readId(upload, "userId", &userId) || !readId(upload, "clientId", &clientId)
-            || !readId(upload, "serverId", &serverId) || !kind)
+        if (!readId(upload, "userId", &userId) || !readId(upload, "clientId", &clientId) ||
+            !readId(upload, "serverId", &serverId) || !kind)
             return fail("an uploaded client id is incomplete");
         data.uploadedClientIds_[{userId, *kind, clientId}] = serverId;
     }

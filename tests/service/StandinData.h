@@ -21,15 +21,15 @@ struct StandinUser {
     QString password;
     QString name;
     qint64 familyId = 0;
-    bool restricted = false;    // getRightAccess answers "1" for a restricted family member
-    bool receiptRules = true;   // without rules, receipt codes are answered with -12
+    bool restricted = false; // getRightAccess answers "1" for a restricted family member
+    bool receiptRules = true; // without rules, receipt codes are answered with -12
 };
 
 struct StandinObject {
     qint64 id = 0;
     ObjectKind kind = ObjectKind::Record;
     qint64 familyId = 0;
-    FieldMap fields;   // the dictionary as sent, without "id" and the family key
+    FieldMap fields; // the dictionary as sent, without "id" and the family key
 };
 
 enum class ChangeAction { Added = 1, Changed = 2, Deleted = 3 };

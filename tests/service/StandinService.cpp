@@ -13,18 +13,23 @@
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-constexpr size_t kMaxPayload = 16 * 1024 * 1024;   // above the 5 MB receipt limit, so it can be answered
-constexpr size_t kWorkers = 16;                    // a first load sends nine calls at once
+constexpr size_t kMaxPayload = 16 * 1024 * 1024; // above the 5 MB receipt limit, so it can be answered
+constexpr size_t kWorkers = 16; // a first load sends nine calls at once
 
-}  // namespace
+} // namespace
 
-StandinService::StandinService() : channels_(std::make_unique<HttpChannels>(data_, dataMutex_, faults_, log_)) {}
+StandinService::StandinService()
+    : channels_(std::make_unique<HttpChannels>(data_, dataMutex_, faults_, log_))
+{
+}
 
-StandinService::~StandinService() {
+StandinService::~StandinService()
+{
     stop();
 }
 
-bool StandinService::start(int port) {
+bool StandinService::start(int port)
+{
     if (server_)
         return false;
     auto server = std::make_unique<httplib::Server>();
@@ -51,7 +56,8 @@ bool StandinService::start(int port) {
     return true;
 }
 
-void StandinService::stop() {
+void StandinService::stop()
+{
     if (!server_)
         return;
     channels_->interruptDelays();
@@ -60,15 +66,18 @@ void StandinService::stop() {
     server_.reset();
 }
 
-QString StandinService::serviceUrl() const {
+QString StandinService::serviceUrl() const
+{
     return webHost() + QStringLiteral("/soap/");
 }
 
-QString StandinService::webHost() const {
+QString StandinService::webHost() const
+{
     return QStringLiteral("http://%1:%2").arg(QLatin1String(kHost)).arg(port_);
 }
 
-bool StandinService::loadDataSet(const QString& path, QString* error) {
+bool StandinService::loadDataSet(const QString& path, QString* error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -90,7 +99,8 @@ bool StandinService::loadDataSet(const QString& path, QString* error) {
     return true;
 }
 
-bool StandinService::saveDataSet(const QString& path, QString* error) const {
+bool StandinService::saveDataSet(const QString& path, QString* error) const
+{
     QByteArray text;
     {
         std::lock_guard lock(dataMutex_);
@@ -98,8 +108,8 @@ bool StandinService::saveDataSet(const QString& path, QString* error) const {
     }
     // The data set holds the accounts' passwords: readable by its owner only.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(text) != text.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -107,32 +117,38 @@ bool StandinService::saveDataSet(const QString& path, QString* error) const {
     return true;
 }
 
-qint64 StandinService::createAccount(const QString& email, const QString& password, const QString& name) {
+qint64 StandinService::createAccount(const QString& email, const QString& password, const QString& name)
+{
     return withData([&](StandinData& data) { return data.createAccount(email, password, name); });
 }
 
-qint64 StandinService::addUser(const StandinUser& user) {
+qint64 StandinService::addUser(const StandinUser& user)
+{
     return withData([&](StandinData& data) { return data.addUser(user); });
 }
 
-qint64 StandinService::addObject(qint64 familyId, ObjectKind kind, const FieldMap& fields) {
+qint64 StandinService::addObject(qint64 familyId, ObjectKind kind, const FieldMap& fields)
+{
     return withData([&](StandinData& data) { return data.addObject(familyId, kind, fields); });
 }
 
-std::optional<StandinObject> StandinService::object(qint64 objectId) {
+std::optional<StandinObject> StandinService::object(qint64 objectId)
+{
     return withData([&](StandinData& data) -> std::optional<StandinObject> {
         const StandinObject* found = data.object(objectId);
         return found ? std::optional<StandinObject>(*found) : std::nullopt;
     });
 }
 
-std::optional<StandinUser> StandinService::user(qint64 userId) {
+std::optional<StandinUser> StandinService::user(qint64 userId)
+{
     return withData([&](StandinData& data) -> std::optional<StandinUser> {
         const StandinUser* found = data.user(userId);
         return found ? std::optional<StandinUser>(*found) : std::nullopt;
     });
 }
 
-qint64 StandinService::revision(qint64 familyId) {
+qint64 StandinService::revision(qint64 familyId)
+{
     return withData([&](StandinData& data) { return data.revision(familyId); });
 }

@@ -30,16 +30,16 @@ public:
     void stop();
     bool isRunning() const { return server_ != nullptr; }
     int port() const { return port_; }
-    QString serviceUrl() const;   // "http://127.0.0.1:<port>/soap/"
-    QString webHost() const;      // "http://127.0.0.1:<port>"
+    QString serviceUrl() const; // "http://127.0.0.1:<port>/soap/"
+    QString webHost() const; // "http://127.0.0.1:<port>"
 
     // The data set as a JSON file; a file that cannot be read leaves the data unchanged.
     bool loadDataSet(const QString& path, QString* error = nullptr);
     bool saveDataSet(const QString& path, QString* error = nullptr) const;
 
     // Runs fn on the data set under the service's lock and returns its result.
-    template <typename Fn>
-    auto withData(Fn&& fn) {
+    template <typename Fn> auto withData(Fn&& fn)
+    {
         std::lock_guard lock(dataMutex_);
         return fn(data_);
     }

@@ -11,7 +11,8 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-int operationType(const QString& lower) {
+int operationType(const QString& lower)
+{
     static const struct {
         int type;
         QStringList words;
@@ -29,7 +30,8 @@ int operationType(const QString& lower) {
     return 0;
 }
 
-QString currencyCode(const QString& sign) {
+QString currencyCode(const QString& sign)
+{
     const QString lower = sign.toLower();
     if (lower == "usd" || lower == "$")
         return "USD";
@@ -38,17 +40,20 @@ QString currencyCode(const QString& sign) {
     return "RUB";
 }
 
-qint64 toCents(QString amount) {
+qint64 toCents(QString amount)
+{
     return std::llround(amount.replace(',', '.').toDouble() * 100.0);
 }
 
-QString boolText(bool value) {
+QString boolText(bool value)
+{
     return value ? "true" : "false";
 }
 
-}  // namespace
+} // namespace
 
-ParsedText TextDataParser::parse(const QString& sent) const {
+ParsedText TextDataParser::parse(const QString& sent) const
+{
     QString text = sent;
     text.replace(QStringLiteral("\\'"), QStringLiteral("'"));
     if (text.startsWith(QStringLiteral("QR:")))
@@ -56,7 +61,8 @@ ParsedText TextDataParser::parse(const QString& sent) const {
     return parseSms(text);
 }
 
-ParsedText TextDataParser::parseSms(const QString& text) const {
+ParsedText TextDataParser::parseSms(const QString& text) const
+{
     const QString lower = text.toLower();
     static const QStringList kCodeWords = {"код", "code", "пароль", "password"};
     for (const QString& word : kCodeWords) {
@@ -94,7 +100,8 @@ ParsedText TextDataParser::parseSms(const QString& text) const {
     bool found = false;
     for (const StandinObject* candidate : data_.objects(user_.familyId, ObjectKind::Place)) {
         const QString name = candidate->fields.value("name");
-        if (candidate->fields.value("is_hidden") != "t" && name.size() >= 2 && text.contains(name, Qt::CaseInsensitive)) {
+        if (candidate->fields.value("is_hidden") != "t" && name.size() >= 2 &&
+            text.contains(name, Qt::CaseInsensitive)) {
             place = candidate->id;
             found = true;
             break;
@@ -109,7 +116,8 @@ ParsedText TextDataParser::parseSms(const QString& text) const {
     return {answer, std::nullopt};
 }
 
-ParsedText TextDataParser::parseReceipt(const QString& code) const {
+ParsedText TextDataParser::parseReceipt(const QString& code) const
+{
     if (!user_.receiptRules)
         return {QVariantMap{{"type", "-12"}}, std::nullopt};
     const QUrlQuery query(code);
@@ -124,15 +132,23 @@ ParsedText TextDataParser::parseReceipt(const QString& code) const {
     const QString cents = QString::number(-toCents(sum));
     const QString currency = currencyId("RUB");
     const QString when = date.toString(kDateFormat);
-    ParsedText parsed{QVariantMap{{"type", "3"}, {"sum", cents}, {"cur", currency}, {"date", when},
-                                  {"is_autodetected", "true"}, {"is_defaultdate", "false"},
+    ParsedText parsed{QVariantMap{{"type", "3"},
+                                  {"sum", cents},
+                                  {"cur", currency},
+                                  {"date", when},
+                                  {"is_autodetected", "true"},
+                                  {"is_defaultdate", "false"},
                                   {"place_from_id", QString::number(defaults_.placeFrom)},
                                   {"cat_id", QString::number(defaults_.category)}},
                       std::nullopt};
     const StandinObject* place = data_.object(defaults_.placeFrom);
     if (place && place->kind == ObjectKind::Place && place->familyId == user_.familyId) {
-        FieldMap record{{"place_id", QString::number(place->id)}, {"sum", cents}, {"operation_date", when},
-                        {"currency_id", currency}, {"operation_type", "3"}, {"comment", "Receipt"}};
+        FieldMap record{{"place_id", QString::number(place->id)},
+                        {"sum", cents},
+                        {"operation_date", when},
+                        {"currency_id", currency},
+                        {"operation_type", "3"},
+                        {"comment", "Receipt"}};
         if (defaults_.category > 0)
             record.insert("budget_object_id", QString::number(defaults_.category));
         parsed.receiptRecord = record;
@@ -140,7 +156,8 @@ ParsedText TextDataParser::parseReceipt(const QString& code) const {
     return parsed;
 }
 
-QString TextDataParser::currencyId(const QString& code) const {
+QString TextDataParser::currencyId(const QString& code) const
+{
     const auto currencies = data_.objects(user_.familyId, ObjectKind::Currency);
     for (const StandinObject* currency : currencies) {
         if (currency->fields.value("code").compare(code, Qt::CaseInsensitive) == 0)

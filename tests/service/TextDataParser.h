@@ -19,14 +19,18 @@ struct ParseDefaults {
 };
 
 struct ParsedText {
-    QVariant answer;                      // a QVariantMap, or null when nothing was recognised
-    std::optional<FieldMap> receiptRecord;   // the record an accepted receipt becomes
+    QVariant answer; // a QVariantMap, or null when nothing was recognised
+    std::optional<FieldMap> receiptRecord; // the record an accepted receipt becomes
 };
 
 class TextDataParser {
 public:
     TextDataParser(const StandinData& data, const StandinUser& user, const ParseDefaults& defaults)
-        : data_(data), user_(user), defaults_(defaults) {}
+        : data_(data)
+        , user_(user)
+        , defaults_(defaults)
+    {
+    }
 
     ParsedText parse(const QString& text) const;
 

@@ -21,7 +21,8 @@ struct Options {
     bool demo = false;
 };
 
-bool parse(int argc, char** argv, Options* options) {
+bool parse(int argc, char** argv, Options* options)
+{
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -41,9 +42,10 @@ bool parse(int argc, char** argv, Options* options) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Options options;
     if (!parse(argc, argv, &options)) {
         std::fprintf(stderr, "usage: %s [--port N] [--data FILE] [--demo]\n", argv[0]);
@@ -73,7 +75,8 @@ int main(int argc, char** argv) {
             return loaded ? DemoDataSet::accountsIn(data) : DemoDataSet::build(data, QDate::currentDate());
         });
         if (accounts) {
-            std::printf("demo user:       %s / %s\n", qPrintable(accounts->demoEmail), qPrintable(accounts->demoPassword));
+            std::printf("demo user:       %s / %s\n", qPrintable(accounts->demoEmail),
+                        qPrintable(accounts->demoPassword));
             std::printf("ordinary account: %s / %s\n", qPrintable(accounts->email), qPrintable(accounts->password));
         }
     }

@@ -1,9 +1,9 @@
 // The settings store: completing the "Settings" dictionary (with the move from the older
 // top-level layout), the cached values, the language and the service address.
+#include "foundation/settings/AppSettingsScanner.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "foundation/GlobalState.h"
 #include "platform/UserDefaults.h"
-#include "foundation/settings/AppSettingsScanner.h"
 #include "support/ScratchDir.h"
 
 #include <QFile>
@@ -17,8 +17,8 @@ class AppSettingsScannerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QStringList keys{"Settings", "sync_time", "bgSync", "url_adress", "rememberChoices", "password",
-                               "AppleLanguages", "language"};
+        const QStringList keys{"Settings",        "sync_time", "bgSync",         "url_adress",
+                               "rememberChoices", "password",  "AppleLanguages", "language"};
         for (const QString& key : keys)
             defaults.removeObjectForKey(key);
         AppSettingsScanner::setDefaultsListPath(bundledList);

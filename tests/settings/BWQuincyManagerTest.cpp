@@ -1,6 +1,6 @@
 // The error-report store keeps the newest 10 reports and loses none to concurrent savers.
-#include "foundation/GlobalState.h"
 #include "foundation/settings/BWQuincyManager.h"
+#include "foundation/GlobalState.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ QStringList subjects(const QVariantList& reports)
 TEST_F(BWQuincyManagerTest, KeepsTheTenNewestOldestFirst)
 {
     for (int i = 1; i <= 12; ++i)
-        manager.saveCrashReportAndErrorInfo(BWQuincyManager::reportWithSubjectBody(QString::number(i), QStringLiteral("b")));
+        manager.saveCrashReportAndErrorInfo(
+            BWQuincyManager::reportWithSubjectBody(QString::number(i), QStringLiteral("b")));
     manager.saveCrashReportAndErrorInfo(QVariantMap()); // ignored
     EXPECT_EQ(subjects(manager.getArrayCrashReports()),
               (QStringList{"3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));

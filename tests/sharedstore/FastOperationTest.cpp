@@ -15,9 +15,8 @@ namespace {
 
 QVariantMap stored(qint64 place, qint64 category, qint64 currency, const QStringList& without = {})
 {
-    QVariantMap dictionary{{"repository_id", place},         {"category_id", category},
-                           {"currency_id", currency},        {"comment", ""},
-                           {"repository_name", "Кошелек"}, {"category_name", "Еда"},
+    QVariantMap dictionary{{"repository_id", place}, {"category_id", category},      {"currency_id", currency},
+                           {"comment", ""},          {"repository_name", "Кошелек"}, {"category_name", "Еда"},
                            {"currency_name", "RUB"}};
     for (const QString& key : without)
         dictionary.remove(key);

@@ -1,7 +1,7 @@
 // The widget's view of who is logged in and which language to show, as the application's
 // current-user setters and the settings leave it, and a store that cannot be read.
-#include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
+#include "entry/sharedstore/FastOperationDTOs.h"
 #include "foundation/GlobalState.h"
 #include "platform/AppGroupStore.h"
 #include "support/UnreadableFile.h"

@@ -2,10 +2,10 @@
 // and encoded values, entries of the wrong shape, and uploads against the stand-in service
 // (reachability, a failure that keeps everything, a report saved during the upload that stays,
 // one upload per run).
+#include "shell/CrashReportSender.h"
 #include "fakes/ManualClock.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "platform/UserDefaults.h"
-#include "shell/CrashReportSender.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
@@ -13,9 +13,11 @@
 
 namespace {
 
-QVariantMap report(const QString& subject, const QString& body, const QString& login = QStringLiteral("anna@example.org"))
+QVariantMap report(const QString& subject, const QString& body,
+                   const QString& login = QStringLiteral("anna@example.org"))
 {
-    return {{"Subject", subject}, {"Body", body}, {"UserID", "1000000000007"}, {"Login", login}, {"Systemversion", "2.1"}};
+    return {
+        {"Subject", subject}, {"Body", body}, {"UserID", "1000000000007"}, {"Login", login}, {"Systemversion", "2.1"}};
 }
 
 TEST(CrashReportRules, AnUploadAtMostOnceAnHour)
@@ -71,7 +73,8 @@ protected:
 TEST_F(CrashReportUploadTest, NothingIsSentUnreachableOrWithinTheHour)
 {
     reports.saveCrashReportAndErrorInfo(report("A", "one"));
-    for (const auto& [isReachable, last] : {std::pair{false, qint64(0)}, std::pair{true, qint64(1'800'000'000 - 3599)}}) {
+    for (const auto& [isReachable, last] :
+         {std::pair{false, qint64(0)}, std::pair{true, qint64(1'800'000'000 - 3599)}}) {
         reachable = isReachable;
         UserDefaults::standard().setValue("LastTimeSendCrash", last);
         CrashReportSender sender(reports, [this] { return reachable; });

@@ -1,8 +1,8 @@
 // A fatal signal ends the process as it would have, leaving its number and call stack in the
 // file opened at start, and the next start turns that into an error report; an exception that
 // nobody caught is saved as a report before the process aborts.
-#include "foundation/settings/BWQuincyManager.h"
 #include "shell/FatalErrorReports.h"
+#include "foundation/settings/BWQuincyManager.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>

@@ -33,8 +33,8 @@ public:
 
 class FakeEntries final : public MainScreenEntries {
 public:
-    void showFinancesFromWidgetWithAmount(const QString&) override {}
-    void showSettingsFromWidget(qint64) override {}
+    void showFinancesFromWidgetWithAmount(const QString&) override { }
+    void showSettingsFromWidget(qint64) override { }
     bool refreshBalanceController() override { return balanceStartedNothing; }
     bool balanceStartedNothing = true;
 };
@@ -67,7 +67,8 @@ protected:
     {
         app.reset();
         screens = {};
-        lock = std::make_unique<LockOperations>(screens, reader, [this](int status) { exits << status; }, tablet);
+        lock = std::make_unique<LockOperations>(
+            screens, reader, [this](int status) { exits << status; }, tablet);
         LedgerwickAppDelegate::Hooks hooks;
         hooks.executeSynchronization = [this] { ++runs; };
         hooks.interval = [this] { return interval; };
@@ -129,19 +130,37 @@ TEST_F(LifecycleTest, EachConfiguredLockAfterAShortAndALongPause)
         QStringList first, after14, after16;
     } cases[] = {
         {"none", [] {}, {"uncover"}, {"uncover"}, {"uncover"}},
-        {"passcode by the settings", [] { PassCodeStore::store(QStringLiteral("2580"));
-                                           AppSettingsScanner::sharedAppSettings().setIsPassCode(true); },
-         {"uncover"}, {"uncover"}, {"uncover", "passcode"}},
+        {"passcode by the settings",
+         [] {
+             PassCodeStore::store(QStringLiteral("2580"));
+             AppSettingsScanner::sharedAppSettings().setIsPassCode(true);
+         },
+         {"uncover"},
+         {"uncover"},
+         {"uncover", "passcode"}},
         {"passcode by an older version's plain code",
          [] { UserDefaults::standard().setValue(QStringLiteral("passCode"), QStringLiteral("2580")); },
-         {"uncover"}, {"uncover"}, {"uncover", "passcode"}},
-        {"touch id by the settings", [] { AppSettingsScanner::sharedAppSettings().setIsTouchId(true); },
-         {}, {"uncover"}, {"cover", "touch"}},
-        {"touch id by an older version's key", [] { UserDefaults::standard().setValue(QStringLiteral("isTouchId"), true); },
-         {}, {"uncover"}, {"cover", "touch"}},
-        {"both", [] { PassCodeStore::store(QStringLiteral("2580"));
-                      AppSettingsScanner::sharedAppSettings().setIsTouchId(true); },
-         {}, {"uncover"}, {"cover", "touch"}},
+         {"uncover"},
+         {"uncover"},
+         {"uncover", "passcode"}},
+        {"touch id by the settings",
+         [] { AppSettingsScanner::sharedAppSettings().setIsTouchId(true); },
+         {},
+         {"uncover"},
+         {"cover", "touch"}},
+        {"touch id by an older version's key",
+         [] { UserDefaults::standard().setValue(QStringLiteral("isTouchId"), true); },
+         {},
+         {"uncover"},
+         {"cover", "touch"}},
+        {"both",
+         [] {
+             PassCodeStore::store(QStringLiteral("2580"));
+             AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
+         },
+         {},
+         {"uncover"},
+         {"cover", "touch"}},
     };
     for (Case& c : cases) {
         clearLocks();
@@ -283,9 +302,15 @@ TEST_F(LifecycleTest, TheServicesMessageIsLookedForOnceTheCoverIsGoneAfterABackg
         {"no lock, short pause", [] {}, 5, true, {"uncover", "whats new"}},
         {"no lock, long pause", [] {}, 60, true, {"uncover", "whats new"}},
         {"no lock, never in the background", [] {}, 60, false, {"uncover"}},
-        {"touch id, matched", [] { AppSettingsScanner::sharedAppSettings().setIsTouchId(true); }, 60, true,
+        {"touch id, matched",
+         [] { AppSettingsScanner::sharedAppSettings().setIsTouchId(true); },
+         60,
+         true,
          {"cover", "uncover", "whats new"}},
-        {"passcode: the passcode view decides", [] { PassCodeStore::store(QStringLiteral("2580")); }, 60, true,
+        {"passcode: the passcode view decides",
+         [] { PassCodeStore::store(QStringLiteral("2580")); },
+         60,
+         true,
          {"uncover", "passcode"}},
     };
     for (Case& c : cases) {

@@ -48,18 +48,13 @@ TEST(SyncTimerRules, TimerAndBackgroundRunByUserAndPeriod)
         std::optional<int> timer;
         bool backgroundRun;
     } cases[] = {
-        {ordinary, 60, 60, false},
-        {ordinary, 3600, 3600, false},
-        {ordinary, 1, 1, false},
-        {ordinary, 0, std::nullopt, false},
-        {ordinary, -1, std::nullopt, true},
-        {demo, 60, std::nullopt, false},
-        {demo, -1, std::nullopt, false},
-        {QString(), 60, std::nullopt, false},
-        {QString(), -1, std::nullopt, false},
+        {ordinary, 60, 60, false},          {ordinary, 3600, 3600, false},        {ordinary, 1, 1, false},
+        {ordinary, 0, std::nullopt, false}, {ordinary, -1, std::nullopt, true},   {demo, 60, std::nullopt, false},
+        {demo, -1, std::nullopt, false},    {QString(), 60, std::nullopt, false}, {QString(), -1, std::nullopt, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SyncTimerRules::timerPeriod(c.ident, c.interval), c.timer) << c.ident.toStdString() << " " << c.interval;
+        EXPECT_EQ(SyncTimerRules::timerPeriod(c.ident, c.interval), c.timer)
+            << c.ident.toStdString() << " " << c.interval;
         EXPECT_EQ(SyncTimerRules::synchronizesOnEnteringBackground(c.ident, c.interval), c.backgroundRun)
             << c.ident.toStdString() << " " << c.interval;
     }

@@ -202,7 +202,8 @@ TEST_F(LockTest, TheReaderIsAskedWithoutWaitingAndALateAnswerForGoneLocksIsDropp
     EXPECT_EQ(reader.evaluations, 1);
 
     // The operations went away (the application closing) before the reader answered.
-    auto gone = std::make_unique<LockOperations>(screens, reader, [this](int status) { exits << status; }, false);
+    auto gone = std::make_unique<LockOperations>(
+        screens, reader, [this](int status) { exits << status; }, false);
     screens.calls.clear();
     gone->pinAndTouchIdBothEnabled();
     gone.reset();
@@ -240,8 +241,11 @@ TEST_F(LockTest, AnOlderPlainCodeOpensOnceAndIsHashed)
 
 TEST_F(LockTest, AStoredValueNoCodeCouldOpenIsNoLock)
 {
-    const QVariant values[] = {QString(), QStringLiteral("12345"), QStringLiteral("12a4"),
-                               QStringLiteral("pbkdf2-sha256$x$$"), QStringLiteral("pbkdf2-sha256$0$AAAA$AAAA"),
+    const QVariant values[] = {QString(),
+                               QStringLiteral("12345"),
+                               QStringLiteral("12a4"),
+                               QStringLiteral("pbkdf2-sha256$x$$"),
+                               QStringLiteral("pbkdf2-sha256$0$AAAA$AAAA"),
                                QVariantList{1, 2}};
     for (const QVariant& value : values) {
         UserDefaults::standard().setValue(QStringLiteral("passCode"), value);

@@ -22,8 +22,13 @@ TEST(QXLMailTest, TheBodyEndsWithTheEscapedComment)
 TEST(QXLMailTest, SubjectAndBodySurviveTheLink)
 {
     const char* const comments[] = {
-        "a & b", "x=1&cc=evil@example.org", "1 + 1", "first line\nsecond line", "Привет, разработчики!",
-        "#anchor ?query %20 100%", "",
+        "a & b",
+        "x=1&cc=evil@example.org",
+        "1 + 1",
+        "first line\nsecond line",
+        "Привет, разработчики!",
+        "#anchor ?query %20 100%",
+        "",
     };
     for (const char* comment : comments) {
         SCOPED_TRACE(comment);

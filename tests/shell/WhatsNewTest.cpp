@@ -17,10 +17,10 @@ struct WhatsNewCase {
     const char* name;
     std::optional<int> storedDaysAgo; // nothing stored when absent
     std::optional<qint64> storedId;
-    QJsonObject message;              // what the service holds
+    QJsonObject message; // what the service holds
     std::optional<ScriptedFault> fault;
     bool requested;
-    bool stored;                      // the date was renewed to now
+    bool stored; // the date was renewed to now
     std::optional<qint64> idAfter;
     bool shown;
 };
@@ -58,15 +58,22 @@ TEST_F(WhatsNewTest, AnswersFollowTheRules)
         {"new id, no text", 1, 5, {{"id", 6}}, {}, true, true, 6, false},
         {"new id with text", 1, 5, six, {}, true, true, 6, true},
         {"first answer ever", {}, {}, five, {}, true, true, 5, true},
-        {"a script tag is still a message", 1, 5, {{"id", 7}, {"text", "<p>Hi</p><script>alert(1)</script>"}}, {},
-         true, true, 7, true},
+        {"a script tag is still a message",
+         1,
+         5,
+         {{"id", 7}, {"text", "<p>Hi</p><script>alert(1)</script>"}},
+         {},
+         true,
+         true,
+         7,
+         true},
         {"not JSON", {}, {}, six, ScriptedFault::status(200, "<html>down</html>"), true, false, {}, false},
         {"id of the wrong type", 1, 5, {{"id", "7"}, {"text", "x"}}, {}, true, false, 5, false},
         {"HTTP error", 1, 5, six, ScriptedFault::status(500, "{}"), true, false, 5, false},
         {"connection dropped", 1, 5, six, ScriptedFault::of(ScriptedFault::Kind::DroppedConnection), true, false, 5,
          false},
-        {"redirected to another host", 1, 5, five, ScriptedFault::redirect(302, elsewhere.serviceUrl() + "?action=message"),
-         true, false, 5, false},
+        {"redirected to another host", 1, 5, five,
+         ScriptedFault::redirect(302, elsewhere.serviceUrl() + "?action=message"), true, false, 5, false},
     };
     for (const WhatsNewCase& row : cases) {
         SCOPED_TRACE(row.name);

@@ -91,10 +91,10 @@ protected:
         QString text;
         bool answered = false;
         page_->webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                                               [&](const QVariant& result) {
-                                                   text = result.toString();
-                                                   answered = true;
-                                               });
+                                                [&](const QVariant& result) {
+                                                    text = result.toString();
+                                                    answered = true;
+                                                });
         waitUntil([&] { return answered; }, 5000);
         return text;
     }
@@ -103,10 +103,10 @@ protected:
     void waitForText(const QString& text)
     {
         const bool shown = waitUntil([&] { return pageText().contains(text); }, 60000);
-        ASSERT_TRUE(shown) << "the web engine did not show \"" << text.toStdString() << "\" ("
-                           << (engineTrouble_.isEmpty() ? QStringLiteral("it showed: ") + pageText() : engineTrouble_)
-                                  .toStdString()
-                           << "); run as root it needs QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox";
+        ASSERT_TRUE(shown)
+            << "the web engine did not show \"" << text.toStdString() << "\" ("
+            << (engineTrouble_.isEmpty() ? QStringLiteral("it showed: ") + pageText() : engineTrouble_).toStdString()
+            << "); run as root it needs QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox";
     }
 
     // Where the page's element is, in the view's own coordinates.
@@ -175,7 +175,8 @@ TEST_P(DeletionPageTest, ARedirectToAnotherOriginIsNotFollowed)
 {
     StandinService elsewhere;
     ASSERT_TRUE(elsewhere.start(0));
-    service.faults().add("deletePage", ScriptedFault::redirect(302, elsewhere.webHost() + "/?module=v2_tamLedgPrivateDeleteMain"));
+    service.faults().add("deletePage",
+                         ScriptedFault::redirect(302, elsewhere.webHost() + "/?module=v2_tamLedgPrivateDeleteMain"));
     ShellDevice app(GetParam());
     logIn(app);
     openPage(app);

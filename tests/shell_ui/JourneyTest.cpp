@@ -18,13 +18,13 @@
 
 #include "shell_ui/DesktopInput.h"
 
-#include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
-#include "entry/ui/OperationsViewController.h"
 #include "entry/kit/ui/SelectCategoryViewController.h"
+#include "entry/sharedstore/WidgetUserDefaults.h"
+#include "entry/ui/OperationsViewController.h"
 #include "foundation/GlobalState.h"
-#include "foundation/settings/AppSettingsScanner.h"
 #include "foundation/UserIdent.h"
+#include "foundation/settings/AppSettingsScanner.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
 #include "platform/QtKeychainBackend.h"
@@ -46,11 +46,11 @@
 #include "shell/ui/WhatsNewViewController.h"
 #include "sms_ui/QRFixtures.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
-#include "smsimport/ui/receipt/QRConfirmation.h"
 #include "smsimport/ui/SmsHistoryRow.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "smsimport/ui/SmsHowToViewController.h"
+#include "smsimport/ui/receipt/QRConfirmation.h"
 #include "support/EventLoop.h"
 #include "support/GlancepadScript.h"
 #include "support/ScratchDir.h"
@@ -83,7 +83,10 @@ using Idiom = ScreenPresenter::Idiom;
 // window away and back.
 class Person {
 public:
-    explicit Person(QWidget& window) : window_(window) {}
+    explicit Person(QWidget& window)
+        : window_(window)
+    {
+    }
 
     void tap(QWidget* control)
     {
@@ -107,7 +110,8 @@ public:
         }));
         // Key by key with its text, as a keyboard sends them to the window (Cyrillic included).
         for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field->window()->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, field->window()->windowHandle(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
     }
 
     // An amount typed, then the calculator keyboard's Done, which evaluates it and closes the
@@ -124,8 +128,7 @@ public:
 
     // A visible control named `name` (any name when empty) anywhere on screen: the window or
     // what it presents.
-    template <class W = QWidget>
-    W* find(const char* name = "") const
+    template <class W = QWidget> W* find(const char* name = "") const
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (W* widget : top->findChildren<W*>(*name ? QString::fromLatin1(name) : QString())) {
@@ -141,8 +144,8 @@ public:
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (QToolButton* button : top->findChildren<QToolButton*>()) {
-                if (button->isVisible() && button->defaultAction()
-                    && button->defaultAction()->objectName() == QLatin1String(action))
+                if (button->isVisible() && button->defaultAction() &&
+                    button->defaultAction()->objectName() == QLatin1String(action))
                     return button;
             }
         }
@@ -167,7 +170,8 @@ public:
         for (QWidget* top : tops) {
             for (TableView* table : top->findChildren<TableView*>()) {
                 const QString name = table->objectName();
-                if (!table->isVisible() || name == QLatin1String("paramsTable") || name == QLatin1String("historyTable"))
+                if (!table->isVisible() || name == QLatin1String("paramsTable") ||
+                    name == QLatin1String("historyTable"))
                     continue;
                 if (const qsizetype row = rowsOf(table).indexOf(text); row >= 0)
                     return tapRow(table, int(row));
@@ -223,7 +227,12 @@ enum class Screen { operations, balance, reports, synchronisation, shoppingLists
 
 class Navigation {
 public:
-    Navigation(Person& person, ApplicationShell& shell, Idiom idiom) : person_(person), shell_(shell), idiom_(idiom) {}
+    Navigation(Person& person, ApplicationShell& shell, Idiom idiom)
+        : person_(person)
+        , shell_(shell)
+        , idiom_(idiom)
+    {
+    }
 
     void goTo(Screen screen)
     {
@@ -411,7 +420,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    static QString layoutName() { return GetParam() == Idiom::phone ? QStringLiteral("phone") : QStringLiteral("tablet"); }
+    static QString layoutName()
+    {
+        return GetParam() == Idiom::phone ? QStringLiteral("phone") : QStringLiteral("tablet");
+    }
     static QString shotsDir() { return QStringLiteral(JOURNEY_SHOTS_DIR); }
     // A picture of the window, for people to look at; never compared.
     static void shot(QWidget& window, const QString& name)
@@ -483,8 +495,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
             waitUntil(idle);
             person.tap(person.find<QPushButton>("saveButton"));
             const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
-            const auto refused = std::find_if(shown.begin(), shown.end(),
-                                              [&](auto id) { return alerts.alert(id).title == refusal; });
+            const auto refused =
+                std::find_if(shown.begin(), shown.end(), [&](auto id) { return alerts.alert(id).title == refusal; });
             if (refused == shown.end())
                 return;
             alerts.press(*refused, alerts.alert(*refused).buttons.front().title);
@@ -607,7 +619,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.tapRow(purchases, int(rowsOf(purchases, toBuy).indexOf("Молоко")), toBuy);
     ASSERT_TRUE(waitUntil([&] { return rowsOf(purchases, bought).contains("Молоко"); }));
     shot(window, "shopping");
-    const QModelIndex milk = purchases->tableModel()->indexForRow({bought, int(rowsOf(purchases, bought).indexOf("Молоко"))});
+    const QModelIndex milk =
+        purchases->tableModel()->indexForRow({bought, int(rowsOf(purchases, bought).indexOf("Молоко"))});
     person.tap(purchases->indexWidget(milk)->findChild<QPushButton*>("toExpenseButton"));
     // The operation screen's expense form holds the item; its category is picked first.
     ASSERT_TRUE(waitUntil([&] { return person.find<SelectCategoryViewController>() != nullptr; }));
@@ -618,7 +631,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1; }));
     const std::vector<Record> afterShopping = app.device.records();
     EXPECT_TRUE(std::any_of(afterShopping.begin(), afterShopping.end(), [](const Record& r) {
-        return std::llround(r.difference * 100) == -9000 && r.comment == "Молоко" && r.operationDate.date() == QDate::currentDate();
+        return std::llround(r.difference * 100) == -9000 && r.comment == "Молоко" &&
+            r.operationDate.date() == QDate::currentDate();
     })) << "the milk is today's expense";
     // Back at the list the milk has left it; the bread is still to buy.
     ASSERT_TRUE(waitUntil([&] { return person.find<TableView>("purchaseTable") != nullptr; }));
@@ -634,7 +648,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.tapRow(settingsTable, SettingsViewController::smsSettingsRow, SettingsViewController::smsSection);
     ASSERT_TRUE(waitUntil([&] { return person.find<SmsHistorySettingsViewController>() != nullptr; }));
     ASSERT_FALSE(SmsSynchronizationSettings::shared().enabled()) << "off for a user new here";
-    person.tapRow(person.find<SmsHistorySettingsViewController>()->tableView(), SmsHistorySettingsViewController::enableRow);
+    person.tapRow(person.find<SmsHistorySettingsViewController>()->tableView(),
+                  SmsHistorySettingsViewController::enableRow);
     ASSERT_TRUE(waitUntil([&] { return person.find<SmsHowToViewController>() != nullptr; })) << "how it works, once on";
     shot(*person.find<SmsHistorySettingsViewController>()->window(), "sms-settings"); // a sheet on a tablet
     QTest::keyClick(person.find<SmsHowToViewController>()->windowHandle(), Qt::Key_Escape);
@@ -682,9 +697,11 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     auto* fileName = person.find<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit");
     person.type(fileName, picture);
     QTest::keyClick(fileName->window()->windowHandle(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return QRConfirmation::shared().shownDialog() != nullptr; })) << "the code was recognised";
+    ASSERT_TRUE(waitUntil([&] { return QRConfirmation::shared().shownDialog() != nullptr; }))
+        << "the code was recognised";
     person.tap(QRConfirmation::shared().shownDialog()->findChild<QPushButton*>());
-    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1 && idle(); }, 60000)) << "the receipt became an operation";
+    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1 && idle(); }, 60000))
+        << "the receipt became an operation";
     const std::vector<qint64> afterReceipt = centsOf(app.device.records());
     EXPECT_EQ(std::count(afterReceipt.begin(), afterReceipt.end(), -45600), 1);
     navigation.goTo(Screen::smsHistory);
@@ -699,7 +716,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         return std::nullopt;
     };
     ASSERT_TRUE(waitUntil([&] { return receiptRow() && receiptRow()->summa.startsWith("-456.00"); }))
-        << "the SMS history lists the receipt as read: " << (receiptRow() ? receiptRow()->summa.toStdString() : "no row");
+        << "the SMS history lists the receipt as read: "
+        << (receiptRow() ? receiptRow()->summa.toStdString() : "no row");
     shot(window, "receipt");
 
     // A payment entered in glancepad, a program of its own, is taken when the window comes back.
@@ -714,14 +732,17 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         QStringLiteral("FastOperations"));
     ASSERT_TRUE(runGlancepadScript(QStringLiteral(GLANCEPAD_BINARY), "77 0\n"));
     person.leaveAndComeBack();
-    ASSERT_TRUE(waitUntil([&] {
-        const std::vector<qint64> cents = centsOf(app.device.records());
-        return std::count(cents.begin(), cents.end(), -7700) == 1 && idle();
-    }, 60000)) << "the widget's payment of 77 became one expense";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<qint64> cents = centsOf(app.device.records());
+            return std::count(cents.begin(), cents.end(), -7700) == 1 && idle();
+        },
+        60000))
+        << "the widget's payment of 77 became one expense";
     for (const Record& paid : app.device.records()) {
         if (std::llround(paid.difference * 100) == -7700) {
-            EXPECT_TRUE(paid.accountId == expense->accountId && paid.objectId == expense->objectId
-                        && paid.currencyID == expense->currencyID)
+            EXPECT_TRUE(paid.accountId == expense->accountId && paid.objectId == expense->objectId &&
+                        paid.currencyID == expense->currencyID)
                 << "the template's card, transport and currency";
         }
     }
@@ -738,16 +759,26 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     person.choose(QStringLiteral("Продукты"));
     ASSERT_TRUE(widget.waitForEnd()) << "glancepad saw the change and paid";
     const qint64 changedCategory = WidgetUserDefaults::userDictionary()
-                                       ->value("FastOperations").toList().value(0).toMap().value("category_id").toLongLong();
+                                       ->value("FastOperations")
+                                       .toList()
+                                       .value(0)
+                                       .toMap()
+                                       .value("category_id")
+                                       .toLongLong();
     EXPECT_NE(changedCategory, expense->objectId);
     navigation.goTo(Screen::operations);
     person.leaveAndComeBack();
-    ASSERT_TRUE(waitUntil([&] {
-        const std::vector<Record> paid = app.device.records();
-        return std::any_of(paid.begin(), paid.end(), [&](const Record& r) {
-            return std::llround(r.difference * 100) == -5500 && r.objectId == changedCategory;
-        }) && idle();
-    }, 60000)) << "the payment against the changed template became an expense of its category";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<Record> paid = app.device.records();
+            return std::any_of(paid.begin(), paid.end(),
+                               [&](const Record& r) {
+                                   return std::llround(r.difference * 100) == -5500 && r.objectId == changedCategory;
+                               }) &&
+                idle();
+        },
+        60000))
+        << "the payment against the changed template became an expense of its category";
 
     navigation.goTo(Screen::reports);
     ASSERT_TRUE(waitUntil([&] { return person.find<HistoryViewController>() != nullptr; }));
@@ -777,7 +808,8 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     member.setProcessEnvironment(environment);
     member.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MemberDevice.*")});
     // The service answers from this process's event loop: it keeps running meanwhile.
-    ASSERT_TRUE(waitUntil([&] { return member.state() == QProcess::NotRunning; }, 180000)) << "the member's application ended";
+    ASSERT_TRUE(waitUntil([&] { return member.state() == QProcess::NotRunning; }, 180000))
+        << "the member's application ended";
     const QString output = QString::fromUtf8(member.readAllStandardOutput());
     ASSERT_EQ(member.exitCode(), 0) << output.toStdString() << member.readAllStandardError().toStdString();
     std::vector<qint64> memberCents;
@@ -824,7 +856,8 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
 // keychain in memory keeps them.
 class DesktopKeyring {
 public:
-    explicit DesktopKeyring(KeychainBackend& elsewhere) : elsewhere_(elsewhere)
+    explicit DesktopKeyring(KeychainBackend& elsewhere)
+        : elsewhere_(elsewhere)
     {
         if (qEnvironmentVariableIsSet("LW_DESKTOP_SESSION"))
             Keychain::setBackend(&keyring_);

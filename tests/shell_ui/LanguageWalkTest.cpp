@@ -9,8 +9,8 @@
 // the family's data are taken out; in Russian no English word is left but the names that stay
 // Latin in Russian too. Each look is left as pictures in language-walk/<platform>/ of this build
 // folder.
-#include "shell_ui/ShellFixture.h"
 #include "shell_ui/DesktopInput.h"
+#include "shell_ui/ShellFixture.h"
 #include "shell_ui/ShownTexts.h"
 
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
@@ -32,14 +32,14 @@
 #include "support/EventLoop.h"
 #include "support/TableRows.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QDir>
-#include <QRegularExpression>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTabBar>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -54,16 +54,19 @@ struct Walk {
 
 // Words that stay Latin in a Russian interface: names of things, not English (the amount
 // keyboard's "Ins" and "Del" are named as on a computer's keyboard).
-const QStringList latinInRussian{QStringLiteral("Touch"), QStringLiteral("ID"),        QStringLiteral("QR"),
-                                 QStringLiteral("CSV"),   QStringLiteral("OK"),        QStringLiteral("Ledgerwick"),
+const QStringList latinInRussian{QStringLiteral("Touch"),     QStringLiteral("ID"),     QStringLiteral("QR"),
+                                 QStringLiteral("CSV"),       QStringLiteral("OK"),     QStringLiteral("Ledgerwick"),
                                  QStringLiteral("glancepad"), QStringLiteral("e-mail"), QStringLiteral("E-mail"),
-                                 QStringLiteral("Ins"),   QStringLiteral("Del")};
+                                 QStringLiteral("Ins"),       QStringLiteral("Del")};
 
 // What a person does to move about: clicks at the controls' places, keys to the window, and the
 // ways back a screen offers.
 class Walker {
 public:
-    explicit Walker(ShellDevice& app) : app_(app) {}
+    explicit Walker(ShellDevice& app)
+        : app_(app)
+    {
+    }
 
     QWidget& window() const { return app_.shell.rootView(); }
 
@@ -103,8 +106,7 @@ public:
                                 Qt::NoModifier);
     }
 
-    template <class W = QWidget>
-    W* find(const char* name = "") const
+    template <class W = QWidget> W* find(const char* name = "") const
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible())
@@ -150,7 +152,7 @@ public:
     {
         const auto over = [&](QWidget* top) {
             return top && top->isVisible() && top->isWindow() && top != window().window() &&
-                   !top->inherits("QTipLabel");
+                !top->inherits("QTipLabel");
         };
         if (over(QApplication::activeWindow()))
             return QApplication::activeWindow();
@@ -270,9 +272,9 @@ protected:
     {
         spinEventLoop(30);
         // Offscreen and on the desktop apart: the two runs may go side by side.
-        const QString walk = QStringLiteral("%1/%2-%3").arg(QGuiApplication::platformName(),
-                                                            QLatin1String(GetParam().language),
-                                                            GetParam().idiom == Idiom::phone ? "phone" : "tablet");
+        const QString walk = QStringLiteral("%1/%2-%3")
+                                 .arg(QGuiApplication::platformName(), QLatin1String(GetParam().language),
+                                      GetParam().idiom == Idiom::phone ? "phone" : "tablet");
         static const QRegularExpression notWord(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
         QDir(QStringLiteral(WALK_SHOTS_DIR)).mkpath(walk);
         int window = 0;
@@ -436,9 +438,9 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
         QTabBar* bar = app.shell.tabs().tabBar();
         walker.clickTab(bar, bar->count() - 1);
         look("More");
-        for (const char* entry : {MoreViewController::smsEntry, MoreViewController::exportEntry,
-                                  MoreViewController::aboutEntry, MoreViewController::messageEntry,
-                                  MoreViewController::deleteAccountEntry}) {
+        for (const char* entry :
+             {MoreViewController::smsEntry, MoreViewController::exportEntry, MoreViewController::aboutEntry,
+              MoreViewController::messageEntry, MoreViewController::deleteAccountEntry}) {
             walker.click(walker.find<QPushButton>(entry));
             look(QString::fromLatin1(entry));
             walker.back();
@@ -484,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(LanguagesAndLayouts, LanguageWalkTest,
                                          Walk{"ru", Idiom::tablet}),
                          [](const testing::TestParamInfo<Walk>& info) {
                              return std::string(info.param.language) +
-                                    (info.param.idiom == Idiom::phone ? "_phone" : "_tablet");
+                                 (info.param.idiom == Idiom::phone ? "_phone" : "_tablet");
                          });
 
 } // namespace

@@ -58,20 +58,23 @@ protected:
 // The lifecycle as the application delegate hands it to the lock: the time away from the clock.
 class LockLifecycle final : public ApplicationLifecycleDelegate {
 public:
-    explicit LockLifecycle(LockOperations& lock) : lock_(lock) {}
+    explicit LockLifecycle(LockOperations& lock)
+        : lock_(lock)
+    {
+    }
     void applicationWillResignActive() override
     {
         lock_.applicationWillResignActive();
         resigned_ = Clock::shared().now();
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void applicationDidEnterBackground() override { }
+    void applicationWillEnterForeground() override { }
     void applicationDidBecomeActive() override
     {
-        lock_.applicationDidBecomeActive(resigned_.isValid() ? std::optional(resigned_.msecsTo(Clock::shared().now()) / 1000.0)
-                                                             : std::nullopt);
+        lock_.applicationDidBecomeActive(
+            resigned_.isValid() ? std::optional(resigned_.msecsTo(Clock::shared().now()) / 1000.0) : std::nullopt);
     }
-    void applicationSignificantTimeChange() override {}
+    void applicationSignificantTimeChange() override { }
 
 private:
     LockOperations& lock_;
@@ -219,8 +222,10 @@ TEST_F(LockOverWindowsTest, ASheetAndItsAlertAreGoneUnderTheLockAndComeBackWithT
     EXPECT_FALSE(lock.isPassCodeViewShown());
     EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }, 15000))
         << "DIAG covered=" << lock.isCovered() << " pc=" << lock.isPassCodeViewShown()
-        << " appstate=" << int(QGuiApplication::applicationState()) << " life=" << int(lifecycle.state())
-        << " focus=" << (QGuiApplication::focusWindow() ? qPrintable(QString::fromLatin1(QGuiApplication::focusWindow()->metaObject()->className())) : "none")
+        << " appstate=" << int(QGuiApplication::applicationState()) << " life=" << int(lifecycle.state()) << " focus="
+        << (QGuiApplication::focusWindow()
+                ? qPrintable(QString::fromLatin1(QGuiApplication::focusWindow()->metaObject()->className()))
+                : "none")
         << " minimized=" << window.isMinimized() << " active=" << window.isActiveWindow();
     EXPECT_EQ(sheet->field->text(), QStringLiteral("Молоко"));
     EXPECT_EQ(sheet->appeared, 1) << "the sheet's screen heard nothing of the lock";

@@ -23,9 +23,9 @@
 #include "shell/ui/WhatsNewViewController.h"
 #include "shell/ui/WindowLock.h"
 #include "shell_ui/ShellFixture.h"
-#include "store/screens/SyncCoreDataStorage.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
+#include "store/screens/SyncCoreDataStorage.h"
 #include "support/ScratchDir.h"
 
 #include <QAction>
@@ -122,15 +122,31 @@ TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)
     };
     const QString refusedTitle = Localized("Ошибка регистрации");
     const Row rows[] = {
-        {"empty e-mail", "", "Name", {}, Localized("Внимание!"), Localized("Поле e-mail не должно оставаться пустым."),
+        {"empty e-mail",
+         "",
+         "Name",
+         {},
+         Localized("Внимание!"),
+         Localized("Поле e-mail не должно оставаться пустым."),
          false},
-        {"empty name", "new@example.org", "", {}, Localized("Внимание!"), Localized("Поле Имя не должно оставаться пустым."),
+        {"empty name",
+         "new@example.org",
+         "",
+         {},
+         Localized("Внимание!"),
+         Localized("Поле Имя не должно оставаться пустым."),
          false},
         {"not an address (-3)", "not-an-address", "   ", {}, refusedTitle, Localized("Не корректный e-mail"), true},
         {"refused (-2)", "new@example.org", "N", ScriptedFault::result("-2"), refusedTitle,
          Localized("В регистрации отказано."), true},
-        {"the service out of reach", "new@example.org", "N", {}, Localized("Ошибка!"), Localized("Сервер недоступен!"),
-         false, true},
+        {"the service out of reach",
+         "new@example.org",
+         "N",
+         {},
+         Localized("Ошибка!"),
+         Localized("Сервер недоступен!"),
+         false,
+         true},
         {"an empty answer", "new@example.org", "N", ScriptedFault::of(ScriptedFault::Kind::EmptyResult), refusedTitle,
          Localized("Ошибка регистрации. Проверьте введенные данные."), true},
         {"a failed exchange", "new@example.org", "N", ScriptedFault::soapFault("500", "Internal"), refusedTitle,
@@ -189,9 +205,11 @@ TEST_F(MoreScreensTest, AnAddressAlreadyRegisteredOffersTheRecoveryPage)
 TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScript)
 {
     service.withData([](StandinData& data) {
-        data.setWhatsNew(QJsonObject{{"id", 3}, {"title", "Новое"},
-                                     {"text", "<p>Что нового</p><script>document.write('injected')</script>"
-                                              "<a href=\"https://ledgerwick.example/news\">далее</a>"}});
+        data.setWhatsNew(QJsonObject{{"id", 3},
+                                     {"title", "Новое"},
+                                     {"text",
+                                      "<p>Что нового</p><script>document.write('injected')</script>"
+                                      "<a href=\"https://ledgerwick.example/news\">далее</a>"}});
     });
     ShellDevice app;
     logIn(app);
@@ -301,8 +319,9 @@ TEST_F(MoreScreensTest, TheExportTellsWhereTheFileWentAndWhyItFailed)
     ASSERT_TRUE(waitUntil([&] { return screen->csvButton()->isEnabled(); }));
     const QStringList lines = screen->resultLabel()->text().split('\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.front(), Localized("Теперь Вы можете сохранить файл экспорта себе на ПК. Для этого в приложении "
-                                       "iTunes (на ПК) зайдите в раздел File Sharing"));
+    EXPECT_EQ(lines.front(),
+              Localized("Теперь Вы можете сохранить файл экспорта себе на ПК. Для этого в приложении "
+                        "iTunes (на ПК) зайдите в раздел File Sharing"));
     EXPECT_TRUE(lines.back().endsWith(".csv"));
     EXPECT_TRUE(QFile::exists(lines.back()));
 
@@ -336,7 +355,8 @@ TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmptiesOnlyOnceIt
         ASSERT_FALSE(mail.received.empty());
         const QUrlQuery query(mail.received.back());
         EXPECT_EQ(mail.received.back().path(), "support@ledgerwick.example");
-        EXPECT_TRUE(query.queryItemValue("subject", QUrl::FullyDecoded).startsWith("Comment to developers, Ledgerwick"));
+        EXPECT_TRUE(
+            query.queryItemValue("subject", QUrl::FullyDecoded).startsWith("Comment to developers, Ledgerwick"));
         EXPECT_TRUE(query.queryItemValue("body", QUrl::FullyDecoded)
                         .endsWith("<br>Message: <br>" + QString::fromUtf8(comment).toHtmlEscaped()));
         EXPECT_TRUE(screen->msgText()->toPlainText().isEmpty());
@@ -350,9 +370,9 @@ TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmptiesOnlyOnceIt
     mail.opens = false;
     QTest::keyClicks(screen->msgText(), "Please add dark mode");
     QTest::mouseClick(screen->findChild<QPushButton*>("sendMsg"), Qt::LeftButton);
-    ASSERT_TRUE(alertShown(Localized("Ссылка не открылась"),
-                           Localization::format("Система не нашла программу, которая открывает %@",
-                                                {"support@ledgerwick.example"})));
+    ASSERT_TRUE(alertShown(
+        Localized("Ссылка не открылась"),
+        Localization::format("Система не нашла программу, которая открывает %@", {"support@ledgerwick.example"})));
     EXPECT_EQ(screen->msgText()->toPlainText(), "Please add dark mode");
     mail.opens = true;
     QTest::mouseClick(screen->findChild<QPushButton*>("sendMsg"), Qt::LeftButton);
@@ -379,7 +399,7 @@ TEST_F(MoreScreensTest, MoreListsItsEntriesAndEachOpensItsScreen)
     const auto opens = [&](const char* entry, auto* expectedType) {
         tap(more, entry);
         const bool pushed = more.viewControllers().size() == 2 &&
-                            qobject_cast<decltype(expectedType)>(more.topViewController()) != nullptr;
+            qobject_cast<decltype(expectedType)>(more.topViewController()) != nullptr;
         more.popToRootViewController();
         return pushed;
     };

@@ -118,7 +118,8 @@ TEST_F(PhoneTabsTest, EachLoginMakesTheBalanceAndHistoryTabsOverForTheUserNowLog
     showBalances(app);
     const QString key = firstPlaceKey(app);
     const QModelIndex header = app.shell.balanceScreen().tableBalance()->tableModel()->indexForRow({0, 0});
-    EXPECT_TRUE(header.data(TableModel::DetailColorRole).value<QColor>().isValid()) << "the header's amount has its colour";
+    EXPECT_TRUE(header.data(TableModel::DetailColorRole).value<QColor>().isValid())
+        << "the header's amount has its colour";
     tapRow(app.shell.balanceScreen().tableBalance(), 0);
     ASSERT_TRUE(app.shell.balanceScreen().arrayBalances().front().closed);
     EXPECT_TRUE(UserStateDictionary::value(anna, UserStateKeys::balanceCollapsedRows).toMap().contains(key))
@@ -158,8 +159,8 @@ TEST_F(PhoneTabsTest, ASaveOnTheOperationScreenReloadsTheDayListsAndTheBalancesA
     showHistory(app);
     RootTabBarController& tabs = app.shell.tabs();
     tapTab(tabs, tabs.moreIndex());
-    NavigationController& more = *tabs.viewControllerAt(tabs.moreIndex())->findChild<MoreViewController*>()
-                                      ->navigationController();
+    NavigationController& more =
+        *tabs.viewControllerAt(tabs.moreIndex())->findChild<MoreViewController*>()->navigationController();
     press(more.viewControllers().front()->findChild<QPushButton*>(MoreViewController::shoppingListEntry));
     auto* shopping = qobject_cast<PurchaseGroupeList*>(more.viewControllers().value(1));
     ASSERT_NE(shopping, nullptr);

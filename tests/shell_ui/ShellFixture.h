@@ -74,7 +74,10 @@ private:
     // would, with "later".
     class IntroductionLater final : public QObject {
     public:
-        explicit IntroductionLater(const bool& keeps) : keeps_(keeps) {}
+        explicit IntroductionLater(const bool& keeps)
+            : keeps_(keeps)
+        {
+        }
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             auto* introduction = qobject_cast<NewSmsFeatureScreen*>(watched);
@@ -125,9 +128,9 @@ protected:
     bool alertShown(const QString& title, const QString& message)
     {
         return waitUntil([&] {
-            return visibleAlertWhere([&](const AlertRequest& alert) {
-                       return alert.title == title && alert.message == message;
-                   }).has_value();
+            return visibleAlertWhere(
+                       [&](const AlertRequest& alert) { return alert.title == title && alert.message == message; })
+                .has_value();
         });
     }
 
@@ -142,7 +145,8 @@ protected:
     }
 
 private:
-    std::optional<RecordingAlertPresenter::AlertId> visibleAlertWhere(const std::function<bool(const AlertRequest&)>& wanted)
+    std::optional<RecordingAlertPresenter::AlertId>
+    visibleAlertWhere(const std::function<bool(const AlertRequest&)>& wanted)
     {
         for (auto id : alerts.visible()) {
             if (wanted(alerts.alert(id)))

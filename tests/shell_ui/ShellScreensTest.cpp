@@ -8,23 +8,25 @@
 // an SMS default place deleted elsewhere replaced after the next run, and a bought shopping-list
 // item turned into an expense that shows in the day's history.
 #include "entry/SavedSelections.h"
+#include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
-#include "entry/kit/ui/SelectCategoryViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
+#include "foundation/settings/AppSettingsScanner.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/SingleInstance.h"
-#include "platform/Keychain.h"
 #include "platform/AppGroupStore.h"
+#include "platform/Keychain.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/LifecycleBridge.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
 #include "service/DemoDataSet.h"
-#include "foundation/settings/AppSettingsScanner.h"
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
@@ -36,12 +38,10 @@
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "shell/ui/WindowLock.h"
-#include "platform/ui/TableModel.h"
-#include "platform/ui/TableView.h"
+#include "shell_ui/ShellFixture.h"
 #include "shopping/ui/PurchaseDetailViewController.h"
 #include "shopping/ui/PurchaseGroupDetailed.h"
 #include "shopping/ui/PurchaseGroupeList.h"
-#include "shell_ui/ShellFixture.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
@@ -57,13 +57,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <QProcess>
-#include <QTabBar>
-#include <QTcpServer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -81,7 +81,9 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ShellInBothLayouts,
                          testing::Values(ScreenPresenter::Idiom::phone, ScreenPresenter::Idiom::tablet),
-                         [](const auto& info) { return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet"; });
+                         [](const auto& info) {
+                             return info.param == ScreenPresenter::Idiom::phone ? "phone" : "tablet";
+                         });
 
 TEST_P(ShellInBothLayouts, TheLoginScreenComesFirstAndAWrongPasswordShowsItsAlert)
 {
@@ -120,9 +122,10 @@ TEST_F(ShellScreensTest, ALoginThatCannotReachTheServiceSaysWhyInTheWindow)
         QString cause;
         QString failure;
     } cases[] = {
-        {"nothing listens on the port", refusedAddress, Localized("NoServiceAnswers").arg(QUrl(refusedAddress).authority()),
+        {"nothing listens on the port", refusedAddress,
+         Localized("NoServiceAnswers").arg(QUrl(refusedAddress).authority()), outage},
+        {"an unknown host", "http://nohost.invalid/soap/", Localized("UnknownServerHost").arg("nohost.invalid"),
          outage},
-        {"an unknown host", "http://nohost.invalid/soap/", Localized("UnknownServerHost").arg("nohost.invalid"), outage},
         {"something that is not the service", service.serviceUrl().replace("/soap/", "/nothing/"),
          Localized("NotTheService").arg(QUrl(service.serviceUrl()).authority()), reported},
     };
@@ -221,8 +224,9 @@ TEST_F(ShellScreensTest, AnOrdinaryLoginLoadsTheFamilyAndAnExpenseReachesTheOthe
     QStringList titles;
     for (int i = 0; i < app.shell.tabs().count(); ++i)
         titles << app.shell.tabs().tabBar()->tabText(i);
-    EXPECT_EQ(titles, (QStringList{Localized("Операции"), Localized("Остатки"), Localized("Отчеты"),
-                                   Localized("Синхронизация"), Localized("Ещё")}));
+    EXPECT_EQ(titles,
+              (QStringList{Localized("Операции"), Localized("Остатки"), Localized("Отчеты"), Localized("Синхронизация"),
+                           Localized("Ещё")}));
     EXPECT_TRUE(app.login().textPassword()->text().isEmpty()) << "the field is emptied on leaving";
     app.shell.tabs().setSelectedIndex(1);
     EXPECT_TRUE(waitUntil([&] { return !app.shell.balanceScreen().arrayBalances().empty(); }))
@@ -281,14 +285,13 @@ TEST_F(ShellScreensTest, AWidgetPaymentIsImportedWithItsTemplatesChoices)
     LifecycleBridge lifecycle(app.shell.appDelegate(), &app.shell.rootView());
     app.logIn(annaEmail, password);
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
-    WidgetUserDefaults::updateUserDictionaryForKey(
-        QVariantList{QVariantMap{{"repository_id", ids.card},
-                                 {"category_id", ids.food},
-                                 {"currency_id", ids.currency},
-                                 {"comment", ""},
-                                 {"repository_name", "Card"},
-                                 {"category_name", "Food"}}},
-        QStringLiteral("FastOperations"));
+    WidgetUserDefaults::updateUserDictionaryForKey(QVariantList{QVariantMap{{"repository_id", ids.card},
+                                                                            {"category_id", ids.food},
+                                                                            {"currency_id", ids.currency},
+                                                                            {"comment", ""},
+                                                                            {"repository_name", "Card"},
+                                                                            {"category_name", "Food"}}},
+                                                   QStringLiteral("FastOperations"));
     ASSERT_TRUE(runGlancepadScript(QStringLiteral(GLANCEPAD_BINARY), "42 0\n"));
 
     app.shell.appDelegate().applicationDidBecomeActive();
@@ -422,9 +425,11 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
         app.selections.setSelectedID(SavedSelections::Choice(choice), ids.card);
     app.shell.tabs().setSelectedIndex(app.shell.tabs().moreIndex());
     app.shell.tabs().viewControllerAt(app.shell.tabs().moreIndex())->findChild<QAction*>("logoutItem")->trigger();
-    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
     alerts.press(*visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")), Localized("Да"));
-    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));
     EXPECT_FALSE(app.onLoginScreen()) << "the logout waits for the run";
 
     ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
@@ -434,7 +439,8 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     EXPECT_TRUE(currentUserIdentString().isEmpty());
     EXPECT_TRUE(UserDefaults::standard().value("userOut").toBool());
     for (int choice = 0; choice < choices; ++choice)
-        EXPECT_EQ(app.selections.selectedID(SavedSelections::Choice(choice)), 0) << "the logout forgets choice " << choice;
+        EXPECT_EQ(app.selections.selectedID(SavedSelections::Choice(choice)), 0)
+            << "the logout forgets choice " << choice;
 
     // "OK" on the notice gives the logout up: the end of the run leaves the user logged in.
     app.logIn(annaEmail, password);
@@ -442,7 +448,8 @@ TEST_F(ShellScreensTest, LogoutDuringARunWaitsAndThenShowsTheLoginScreen)
     service.faults().add("getCurrentRevision", slowAnswer);
     app.device.engine().executeSynchronization();
     app.shell.actions().alertIsSyncProcess();
-    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return visibleAlertWith(Localized("Wait while the synchronization will end")).has_value(); }));
     alerts.press(*visibleAlertWith(Localized("Wait while the synchronization will end")), Localized("OK"));
     ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
     spinEventLoop(300);
@@ -484,8 +491,8 @@ TEST_F(ShellScreensTest, TheKeyringAloneHoldsThePasswordAndGivesTheAutomaticLogi
     app.logIn(kira, secret);
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
     EXPECT_EQ(keychain.read(Keychain::serviceName, kira), secret);
-    for (const QString& root : {qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("XDG_DATA_HOME"),
-                                app.device.directory()})
+    for (const QString& root :
+         {qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("XDG_DATA_HOME"), app.device.directory()})
         EXPECT_EQ(filesHolding(root, secret), QStringList()) << root.toStdString();
 
     // A login screen made now (the next start) logs the last user in from the keyring.
@@ -620,14 +627,16 @@ TEST_F(ShellScreensTest, ALinkWaitsForTheLoginAndALaterStartHandsItsLinkOver)
     ScratchDir config;
     SingleInstance instance(instanceKeyFor(config.path()));
     ASSERT_EQ(instance.start({}), SingleInstance::Role::First);
-    QObject::connect(&instance, &SingleInstance::activationRequested, [&links](const QString& url) { links.parseURL(url); });
+    QObject::connect(&instance, &SingleInstance::activationRequested,
+                     [&links](const QString& url) { links.parseURL(url); });
     app.shell.tabs().setSelectedIndex(1);
     QProcess second;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(environment);
-    second.start(LEDGERWICK_BINARY, {"--config-dir", config.path(), "--data-dir", config.file("data"),
-                                     "penniweave://localhost/open?amount=12,5"});
+    second.start(
+        LEDGERWICK_BINARY,
+        {"--config-dir", config.path(), "--data-dir", config.file("data"), "penniweave://localhost/open?amount=12,5"});
     ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();

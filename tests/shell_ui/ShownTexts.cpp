@@ -73,8 +73,7 @@ public:
         if (const auto* edit = qobject_cast<const QTextEdit*>(widget)) {
             // The service's message and the service's pages are the service's words.
             const bool servicesMessage = qobject_cast<const ExternalLinkBrowser*>(widget) ||
-                                         (qobject_cast<const QTextBrowser*>(widget) &&
-                                          findAncestor<WhatsNewViewController>(edit));
+                (qobject_cast<const QTextBrowser*>(widget) && findAncestor<WhatsNewViewController>(edit));
             add(edit->placeholderText(), widget);
             if (edit->isReadOnly() && !servicesMessage)
                 add(edit->toPlainText(), widget);
@@ -88,8 +87,7 @@ public:
     }
 
 private:
-    template <class T>
-    static const T* findAncestor(const QWidget* widget)
+    template <class T> static const T* findAncestor(const QWidget* widget)
     {
         for (const QWidget* up = widget; up; up = up->parentWidget()) {
             if (const auto* found = qobject_cast<const T*>(up))

@@ -7,7 +7,6 @@
 // screens for the next user after a logout (the settings screen stays), and the service's
 // message asked for once the introduction of SMS import is closed.
 #include "ShellFixture.h"
-#include "shell_ui/DesktopInput.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
 #include "fakes/ManualClock.h"
@@ -16,18 +15,19 @@
 #include "platform/ui/TableView.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "reports/ui/BalanceRootViewController.h"
-#include "shell/ui/CompriseBalanceController.h"
 #include "reports/ui/HistoryViewController.h"
 #include "shell/AppURLParser.h"
 #include "shell/GlobalActions.h"
 #include "shell/LedgerwickAppDelegate.h"
 #include "shell/PassCodeStore.h"
-#include "shell/ui/HalfSplitController.h"
 #include "shell/WhatsNewStorage.h"
+#include "shell/ui/CompriseBalanceController.h"
+#include "shell/ui/HalfSplitController.h"
 #include "shell/ui/MenuController.h"
 #include "shell/ui/PassCode.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/WindowLock.h"
+#include "shell_ui/DesktopInput.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
@@ -264,7 +264,8 @@ TEST_F(TabletShellTest, AfterALogoutTheNextUserGetsNewScreens)
     MenuController* account = openedMenu(split.accountMenuButton(), split);
     ASSERT_NE(account, nullptr);
     tapRow(*account, "logoutEntry");
-    ASSERT_TRUE(waitUntil([&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")).has_value(); }));
     alerts.press(*visibleAlertWith(Localized("Вы уверены что хотите сменить пользователя?")), Localized("Да"));
     ASSERT_TRUE(waitUntil([&] { return app->onLoginScreen(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -310,8 +311,9 @@ TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheet
     ASSERT_NE(settings, nullptr);
     QWidget* sheet = settings->window();
     TableView* table = settings->tableView();
-    DesktopInput::pointerClick(table->viewport(),
-                               table->rectForRow({SettingsViewController::generalSection, SettingsViewController::passCodeRow}).center());
+    DesktopInput::pointerClick(
+        table->viewport(),
+        table->rectForRow({SettingsViewController::generalSection, SettingsViewController::passCodeRow}).center());
     WindowLock& lock = app->shell.windowLock();
     ASSERT_TRUE(waitUntil([&] { return lock.isPassCodeViewShown(); }));
     EXPECT_FALSE(sheet->isVisible()) << "nothing hides the new code's fields";

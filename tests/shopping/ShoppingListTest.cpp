@@ -2,10 +2,10 @@
 // then a list's actions against the store: the order of its halves, check-off and the bulk
 // actions (stored, no change-log rows), clearing and reordering (one write each, with their
 // rows), and a refused write that leaves the store and the halves as they were.
+#include "shopping/ShoppingList.h"
 #include "ShoppingStoreFixture.h"
 #include "shopping/CurrencyTotals.h"
 #include "shopping/PriorityShift.h"
-#include "shopping/ShoppingList.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,12 @@ TEST(PriorityShiftTest, aDragShiftsThePrioritiesBetweenItsTwoRows)
         std::size_t stored;
     };
     const Case cases[] = {
-        {{1, 2, 3}, 0, 2, {3, 1, 2}, 3},          // the first item goes last
-        {{1, 2, 3}, 2, 0, {2, 3, 1}, 3},          // the last item goes first
+        {{1, 2, 3}, 0, 2, {3, 1, 2}, 3}, // the first item goes last
+        {{1, 2, 3}, 2, 0, {2, 3, 1}, 3}, // the last item goes first
         {{10, 20, 30, 40}, 1, 2, {10, 30, 20, 40}, 2},
         {{10, 20, 30, 40}, 3, 1, {10, 30, 40, 20}, 3},
-        {{1, 2, 3}, 1, 1, {1, 2, 3}, 0},          // onto itself
-        {{1, 2, 3}, 0, 3, {1, 2, 3}, 0},          // past the end
+        {{1, 2, 3}, 1, 1, {1, 2, 3}, 0}, // onto itself
+        {{1, 2, 3}, 0, 3, {1, 2, 3}, 0}, // past the end
         {{1, 2, 3}, -1, 1, {1, 2, 3}, 0},
         {{}, 0, 0, {}, 0},
     };

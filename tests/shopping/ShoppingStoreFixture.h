@@ -44,10 +44,7 @@ protected:
         ASSERT_STORE_OK(EntityTable<Purchase>::insert(connection(), p));
     }
 
-    std::vector<Purchase> stored()
-    {
-        return EntityTable<Purchase>::select(connection(), "ORDER BY \"moId\"").value();
-    }
+    std::vector<Purchase> stored() { return EntityTable<Purchase>::select(connection(), "ORDER BY \"moId\"").value(); }
 
     struct Row {
         qint32 objectId;

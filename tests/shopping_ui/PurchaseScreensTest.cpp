@@ -44,8 +44,7 @@ protected:
     }
 
     PurchaseGroupDetailed* detail() const { return overview->detail(); }
-    template <class W>
-    W* in(QWidget* screen, const char* name) const
+    template <class W> W* in(QWidget* screen, const char* name) const
     {
         W* found = screen->findChild<W*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -57,9 +56,8 @@ protected:
     {
         TableModel* model = detail()->table()->tableModel();
         QStringList texts;
-        for (int row = 0; row < int(detail()->list().items(number == 1 ? ShoppingList::Half::mustBuy
-                                                                        : ShoppingList::Half::bought)
-                                        .size());
+        for (int row = 0; row <
+             int(detail()->list().items(number == 1 ? ShoppingList::Half::mustBuy : ShoppingList::Half::bought).size());
              ++row)
             texts << model->indexForRow({number, row}).data().toString();
         return texts;
@@ -184,7 +182,8 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     countShoppingChanges();
     ASSERT_NE(detail(), nullptr);
     // Every change of the list reaches its view as row signals that keep the model consistent.
-    const QAbstractItemModelTester checked(detail()->table()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QAbstractItemModelTester checked(detail()->table()->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
     TableModel* model = detail()->table()->tableModel();
     EXPECT_EQ(model->rowCount(model->index(3, 0)), 0); // no totals row

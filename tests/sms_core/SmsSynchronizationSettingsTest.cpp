@@ -1,9 +1,9 @@
 // The SMS import settings: loading from the per-user dictionary with the store's checks,
 // writing back, the derived flags and the reset at logout.
+#include "smsimport/core/SmsSynchronizationSettings.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
 #include "smsimport/core/SmsSettingsCatalog.h"
-#include "smsimport/core/SmsSynchronizationSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +74,14 @@ TEST_F(SmsSettingsTest, NothingStoredGivesTheDefaultsAndWritesThemBack)
 
 TEST_F(SmsSettingsTest, StoredValuesThatStillExistAreKept)
 {
-    store({{"SmsSettingsEnabled", true}, {"SmsSettingsPlace", 30}, {"SmsSettingsPlaceTo", 10},
-           {"SmsSettingsCategory", 5}, {"SmsSettingsSource", 7}, {"SmsSettingsTimezoneOffset", -2},
-           {"SmsSettingsSaveSmsToComment", false}, {"latestSmsText", "kept"}});
+    store({{"SmsSettingsEnabled", true},
+           {"SmsSettingsPlace", 30},
+           {"SmsSettingsPlaceTo", 10},
+           {"SmsSettingsCategory", 5},
+           {"SmsSettingsSource", 7},
+           {"SmsSettingsTimezoneOffset", -2},
+           {"SmsSettingsSaveSmsToComment", false},
+           {"latestSmsText", "kept"}});
     settings.reload();
     EXPECT_TRUE(settings.enabled());
     EXPECT_EQ(settings.place(), 30);
@@ -89,9 +94,10 @@ TEST_F(SmsSettingsTest, StoredValuesThatStillExistAreKept)
 
 TEST_F(SmsSettingsTest, VanishedObjectsFallBack)
 {
-    store({{"SmsSettingsPlace", 99}, {"SmsSettingsPlaceTo", 99}, {"SmsSettingsCategory", 98}, {"SmsSettingsSource", 97}});
+    store(
+        {{"SmsSettingsPlace", 99}, {"SmsSettingsPlaceTo", 99}, {"SmsSettingsCategory", 98}, {"SmsSettingsSource", 97}});
     settings.reload();
-    EXPECT_EQ(settings.place(), 10);   // a hidden place falls back to the first visible one
+    EXPECT_EQ(settings.place(), 10); // a hidden place falls back to the first visible one
     EXPECT_EQ(settings.placeTo(), 20); // and the second place differs from it
     EXPECT_EQ(settings.category(), 5);
     EXPECT_EQ(settings.source(), 7);

@@ -3,10 +3,10 @@
 #include "foundation/GlobalState.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
-#include "store/engine/ChangeLogUpload.h"
-#include "store/entities/RecordLinks.h"
 #include "store/EngineStoreFixture.h"
+#include "store/engine/ChangeLogUpload.h"
 #include "store/engine/SmsHistoryItems.h"
+#include "store/entities/RecordLinks.h"
 #include "support/EventLoop.h"
 
 namespace {
@@ -35,13 +35,21 @@ protected:
         return manager.getEntities<SmsHistory>("ORDER BY \"date\"").value().value_or(std::vector<SmsHistory>{});
     }
 
-    Record recordAt(const RowRef& pk) { return *manager.getEntity<Record>("WHERE \"pk\" = ?1", {pk.value_or(0)}).value(); }
+    Record recordAt(const RowRef& pk)
+    {
+        return *manager.getEntity<Record>("WHERE \"pk\" = ?1", {pk.value_or(0)}).value();
+    }
 
     static QVariantMap answer(const QString& type, const QVariantMap& extra = {})
     {
-        QVariantMap d{{"type", type},         {"sum", "1500"},         {"cur", "1"},
-                      {"date", "2024-03-03 10:00:00"}, {"is_autodetected", "true"}, {"is_defaultdate", "false"},
-                      {"place_from_id", "10"}, {"cat_id", "7"}};
+        QVariantMap d{{"type", type},
+                      {"sum", "1500"},
+                      {"cur", "1"},
+                      {"date", "2024-03-03 10:00:00"},
+                      {"is_autodetected", "true"},
+                      {"is_defaultdate", "false"},
+                      {"place_from_id", "10"},
+                      {"cat_id", "7"}};
         d.insert(extra);
         return d;
     }
@@ -153,8 +161,13 @@ struct PairingCase {
 
 QVariantMap typed(const QString& type)
 {
-    return {{"type", type}, {"sum", "1500"}, {"cur", "1"}, {"date", "2024-03-03 10:00:00"},
-            {"is_autodetected", "true"}, {"place_from_id", "10"}, {"cat_id", "7"}};
+    return {{"type", type},
+            {"sum", "1500"},
+            {"cur", "1"},
+            {"date", "2024-03-03 10:00:00"},
+            {"is_autodetected", "true"},
+            {"place_from_id", "10"},
+            {"cat_id", "7"}};
 }
 
 } // namespace
@@ -164,11 +177,15 @@ TEST_F(SmsSynchronizationStoreTest, repliesThatDoNotMatchTheRequestTouchOnlyTheI
     using S = SmsSynchronization::Status;
     const PairingCase cases[] = {
         {"fewer entries leave the rest queued", {typed("1")}, {S::ignored, S::queued, S::queued}, 0},
-        {"extra entries are ignored", {typed("1"), typed("0"), typed("1"), typed("3"), typed("3")},
-         {S::ignored, S::notRecognised, S::ignored}, 0},
+        {"extra entries are ignored",
+         {typed("1"), typed("0"), typed("1"), typed("3"), typed("3")},
+         {S::ignored, S::notRecognised, S::ignored},
+         0},
         {"unknown types write nothing", {typed("9"), typed("-3"), typed("6")}, {S::queued, S::queued, S::queued}, 0},
-        {"entries that are not answers write nothing", {QVariant("3"), QVariant(3), QVariantList{typed("3")}},
-         {S::queued, S::queued, S::queued}, 0},
+        {"entries that are not answers write nothing",
+         {QVariant("3"), QVariant(3), QVariantList{typed("3")}},
+         {S::queued, S::queued, S::queued},
+         0},
         {"an empty reply changes nothing", {}, {S::queued, S::queued, S::queued}, 0},
     };
     for (const PairingCase& c : cases) {
@@ -237,7 +254,10 @@ TEST_F(SmsSynchronizationStoreTest, aDateThatDoesNotParseKeepsTheItemsOwnDate)
     const struct {
         QVariant date;
         bool given;
-    } cases[] = {{"2024-03-03 10:00:00", true}, {"3 March", false}, {"", false}, {QVariant(), false},
+    } cases[] = {{"2024-03-03 10:00:00", true},
+                 {"3 March", false},
+                 {"", false},
+                 {QVariant(), false},
                  {"2024-13-45 99:00:00", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString().toStdString());

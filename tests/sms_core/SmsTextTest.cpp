@@ -1,6 +1,6 @@
 // Pasteboard texts: their normal form and which of them are worth sending.
-#include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsText.h"
+#include "smsimport/core/SmsSynchronization.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "platform/Localization.h"
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/camera/QRCodeWindow.h"
-#include "smsimport/ui/receipt/ReceiptPhoto.h"
 #include "smsimport/ui/camera/SystemCamera.h"
+#include "smsimport/ui/receipt/ReceiptPhoto.h"
 #include "support/EventLoop.h"
 #include "support/ReplacedFile.h"
 #include "support/ScratchDir.h"
@@ -46,10 +46,12 @@ TEST(CameraReadingTest, OneFrameAtATimeAndOnlyTheFirstCodeUntilReadingStartsAgai
     // A frame with two codes, streamed as a camera does, gives the first; later frames are not
     // even read.
     const QImage two = sideBySide(qrImage(firstReceipt), qrImage(secondReceipt));
-    ASSERT_TRUE(waitUntil([&] {
-        camera->show(two);
-        return !taken.isEmpty();
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            camera->show(two);
+            return !taken.isEmpty();
+        },
+        30000));
     EXPECT_EQ(taken, QStringList{firstReceipt});
     EXPECT_TRUE(reader.found());
     const int convertedWhenFound = counts->converted;
@@ -73,8 +75,8 @@ TEST(CameraReadingTest, WithoutACameraTheAlertShowsAndNoCameraScreenOpens)
     RecordingAlertPresenter alerts;
     ViewController from;
     bool handed = false;
-    QRCodeFlow::showQRCodeCamera(from, ScreenPresenter::Idiom::phone, [] { return nullptr; },
-                                 [&](const QString&) { handed = true; });
+    QRCodeFlow::showQRCodeCamera(
+        from, ScreenPresenter::Idiom::phone, [] { return nullptr; }, [&](const QString&) { handed = true; });
     ASSERT_TRUE(waitUntil([&] { return !alerts.all().empty(); }, 5000));
     const AlertRequest& alert = alerts.alert(alerts.all().back());
     EXPECT_EQ(alert.title, Localized("Camera is not available"));
@@ -109,7 +111,8 @@ TEST(ReceiptPhotoTest, APhotoIsRedrawnAtTheUploadSizeInAPrivateFileAndNoPictureG
         QImageReader reader(*prepared);
         EXPECT_EQ(reader.format(), QByteArray("jpeg"));
         EXPECT_EQ(reader.size(), QSize(600, 900));
-        EXPECT_EQ(QFile::permissions(*prepared) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        EXPECT_EQ(QFile::permissions(*prepared) &
+                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                   QFile::Permissions());
         QFile::remove(*prepared);
     }

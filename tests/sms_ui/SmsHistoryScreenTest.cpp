@@ -6,6 +6,8 @@
 // nothing when its window is closed.
 #include "smsimport/ui/SmsHistoryViewController.h"
 
+#include "FakeCamera.h"
+#include "QRFixtures.h"
 #include "entry/kit/ui/SelectRepositoryViewController.h"
 #include "fakes/DesktopUrlRecorder.h"
 #include "foundation/GlobalState.h"
@@ -19,17 +21,15 @@
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/NewSmsFeatureIPadFlow.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
-#include "smsimport/ui/camera/QRCodeFlow.h"
-#include "smsimport/ui/receipt/QRConfirmation.h"
 #include "smsimport/ui/SmsHistoryRowPainter.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/TappedTextView.h"
+#include "smsimport/ui/camera/QRCodeFlow.h"
+#include "smsimport/ui/receipt/QRConfirmation.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "FakeCamera.h"
-#include "QRFixtures.h"
 #include "support/EventLoop.h"
 #include "support/TableRows.h"
 #include "sync_engine/EngineHarness.h"
@@ -108,7 +108,8 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
 {
     auto* screen = new SmsHistoryViewController(stores());
     NavigationController navigation(screen);
-    const QAbstractItemModelTester checked(screen->tableView()->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QAbstractItemModelTester checked(screen->tableView()->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     navigation.resize(375, 667);
     navigation.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
@@ -120,8 +121,11 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
     device->engine().addQRCode(receipt);
     ASSERT_TRUE(waitUntil([&] { return !service.log().entries("parseTextData").isEmpty(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return !device->engine().isSyncProcess(); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 2 && screen->rows()[0].summa != Localized("ИсторияОбработкиСМС_Вочереди"); },
-                          30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return screen->rows().size() == 2 && screen->rows()[0].summa != Localized("ИсторияОбработкиСМС_Вочереди");
+        },
+        30000));
 
     // Newest first: the text (dated when it was taken), then the receipt (dated by its code).
     const std::vector<SmsHistoryRow> rows = screen->rows();
@@ -167,8 +171,8 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
     EXPECT_TRUE(screen->rows()[0].summa.startsWith("-250.00"));
     const std::vector<Record> kept = device->records();
     EXPECT_EQ(kept.size(), records);
-    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
-                            [](const Record& r) { return qRound64(r.difference * 100) == -12050; }));
+    EXPECT_TRUE(
+        std::any_of(kept.begin(), kept.end(), [](const Record& r) { return qRound64(r.difference * 100) == -12050; }));
 
     // A receipt offers no open action; cancel leaves it.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
@@ -189,13 +193,14 @@ TEST_F(SmsHistoryScreenTest, AReceiptCodeFromTheCameraGoesThroughARunOntoTheHist
 
     auto counts = std::make_shared<FakeCamera::Counts>();
     FakeCamera* camera = nullptr;
-    QRCodeFlow::showQRCodeCamera(*screen, ScreenPresenter::Idiom::phone,
-                                 [&]() -> std::unique_ptr<CameraFrameSource> {
-                                     auto made = std::make_unique<FakeCamera>(counts);
-                                     camera = made.get();
-                                     return made;
-                                 },
-                                 [&](const QString& code) { device->engine().addQRCode(code); });
+    QRCodeFlow::showQRCodeCamera(
+        *screen, ScreenPresenter::Idiom::phone,
+        [&]() -> std::unique_ptr<CameraFrameSource> {
+            auto made = std::make_unique<FakeCamera>(counts);
+            camera = made.get();
+            return made;
+        },
+        [&](const QString& code) { device->engine().addQRCode(code); });
     ASSERT_NE(camera, nullptr);
     ASSERT_TRUE(waitUntil([&] { return counts->started; }, 5000)); // the camera screen is up
     camera->show(qrfixtures::qrImage(receipt));
@@ -206,8 +211,8 @@ TEST_F(SmsHistoryScreenTest, AReceiptCodeFromTheCameraGoesThroughARunOntoTheHist
     QRConfirmation::shared().shownDialog()->accept();
     EXPECT_FALSE(counts->started);
     ASSERT_TRUE(waitUntil([&] { return !service.log().entries("parseTextData").isEmpty(); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1 && screen->rows()[0].summa.startsWith("-250.00"); },
-                          30000));
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->rows().size() == 1 && screen->rows()[0].summa.startsWith("-250.00"); }, 30000));
     EXPECT_EQ(screen->rows()[0].message, "QR:" + receipt);
     EXPECT_EQ(screen->rows()[0].summaColor, QColor(200, 3, 3));
 }
@@ -321,15 +326,15 @@ TEST_F(SmsHistoryScreenTest, TheTabletIntroductionClosesTurnsIntoTheSettingsOrRu
     NewSmsFeatureScreen* screen = introduction(outside, completions);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(waitUntil([&] { return screen->isVisible(); }, 5000));
-    const LinkedText text = LinkedText::parse(screen->textView()->toPlainText().isEmpty()
-                                                  ? QString()
-                                                  : Localized("НоваяФункцияСМС_Текст"));
+    const LinkedText text =
+        LinkedText::parse(screen->textView()->toPlainText().isEmpty() ? QString() : Localized("НоваяФункцияСМС_Текст"));
     QTest::mouseClick(screen->textView()->viewport(), Qt::LeftButton, {},
                       screen->textView()->characterRect(text.linkStart).center());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].query(), QStringLiteral("module=v2_aboutParser"));
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
-    QTest::mouseClick(screen->textView()->viewport(), Qt::LeftButton, {}, screen->textView()->characterRect(0).center());
+    QTest::mouseClick(screen->textView()->viewport(), Qt::LeftButton, {},
+                      screen->textView()->characterRect(0).center());
     ASSERT_TRUE(waitUntil([&] { return completions == 1; }, 5000));
     EXPECT_EQ(outside.presentedController(), nullptr);
 
@@ -339,10 +344,12 @@ TEST_F(SmsHistoryScreenTest, TheTabletIntroductionClosesTurnsIntoTheSettingsOrRu
     screen = introduction(now, completions);
     ASSERT_TRUE(waitUntil([&] { return screen->isVisible(); }, 5000));
     screen->nowButton()->click();
-    ASSERT_TRUE(waitUntil([&] {
-        return now.presentedController() &&
-               qobject_cast<SmsHistorySettingsViewController*>(now.presentedController()->topViewController());
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return now.presentedController() &&
+                qobject_cast<SmsHistorySettingsViewController*>(now.presentedController()->topViewController());
+        },
+        5000));
     EXPECT_EQ(completions, 0);
     now.dismissPopoverWithCompletion({});
     ASSERT_TRUE(waitUntil([&] { return root.presentedViewController() == nullptr; }, 5000));

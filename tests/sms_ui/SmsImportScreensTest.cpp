@@ -53,14 +53,30 @@ TEST(SmsHistoryRowTest, EachStateShowsItsTextSumAndColour)
     } cases[] = {
         {"queued SMS", item(0, false), std::nullopt, {}, Localized("ИсторияОбработкиСМС_Вочереди"), Qt::black, false},
         {"ignored SMS", item(1, false), std::nullopt, {}, Localized("ИсторияОбработкиСМС_Игнор"), Qt::black, false},
-        {"unrecognised SMS", item(2, false), std::nullopt, {}, Localized("ИсторияОбработкиСМС_Нераспознано"),
-         Qt::black, false},
-        {"recognised SMS whose record was deleted", item(3, false), std::nullopt, {},
-         Localized("ИсторияОбработкиСМС_ЗаписьУдалена"), Qt::black, false},
+        {"unrecognised SMS",
+         item(2, false),
+         std::nullopt,
+         {},
+         Localized("ИсторияОбработкиСМС_Нераспознано"),
+         Qt::black,
+         false},
+        {"recognised SMS whose record was deleted",
+         item(3, false),
+         std::nullopt,
+         {},
+         Localized("ИсторияОбработкиСМС_ЗаписьУдалена"),
+         Qt::black,
+         false},
         {"expense", item(3, false), record(-12.5, 3), "RUB", "-12.50  RUB", red, true},
         {"income", item(4, false), record(0, 2), "RUB", "0.00  RUB", green, true},
         {"transfer", item(3, false), record(15, 4), "RUB", "15.00  RUB", Qt::black, true},
-        {"queued receipt", item(0, true), std::nullopt, {}, Localized("ИсторияОбработкиСМС_Вочереди"), Qt::black, false},
+        {"queued receipt",
+         item(0, true),
+         std::nullopt,
+         {},
+         Localized("ИсторияОбработкиСМС_Вочереди"),
+         Qt::black,
+         false},
         {"unrecognised receipt", item(2, true, 9), std::nullopt, "RUB", Localized("ИсторияОбработкиСМС_Нераспознано"),
          Qt::black, false},
         {"accepted receipt", item(4, true, 250, 2), std::nullopt, "RUB", "250.00  RUB", green, false},
@@ -81,7 +97,8 @@ TEST(SmsHistoryRowTest, TheDateShowsTheDayTheMonthAndTheWeekdayInTheInterfaceLan
     SmsHistory monday = item(0, false);
     monday.date = QDateTime(QDate(2026, 3, 9), QTime(7, 4));
     const QString language = Localization::language();
-    for (const auto& [interface, expected] : {std::pair{"ru", "9 марта пн, 7:04"}, std::pair{"en", "9 March Mon, 7:04"}}) {
+    for (const auto& [interface, expected] :
+         {std::pair{"ru", "9 марта пн, 7:04"}, std::pair{"en", "9 March Mon, 7:04"}}) {
         Localization::setLanguage(QString::fromLatin1(interface));
         EXPECT_EQ(SmsHistoryRow::make(monday, std::nullopt, {}).date, QString::fromUtf8(expected)) << interface;
     }
@@ -102,7 +119,7 @@ TEST(SmsTimezoneOffsetTest, TheOffsetTextTakesTheSignAndThePluralOfItsSize)
     const struct {
         qint32 hours;
         const char* text;
-    } cases[] = {{1, "+1 час"},  {3, "+3 часа"},  {5, "+5 часов"}, {0, "0 часов"},
+    } cases[] = {{1, "+1 час"},   {3, "+3 часа"},    {5, "+5 часов"},   {0, "0 часов"},
                  {-2, "-2 часа"}, {11, "+11 часов"}, {12, "+12 часов"}, {-12, "-12 часов"}};
     for (const auto& c : cases)
         EXPECT_EQ(SmsHistorySettingsViewController::timezoneOffsetToString(c.hours), QString::fromUtf8(c.text));
@@ -119,7 +136,8 @@ TEST(NewSmsFeatureTest, OnThePhoneNowLeadsToTheSettingsLaterToTheTabBarAndTheTex
     screen->resize(320, 400);
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
-    QTest::mouseClick(screen->textView()->viewport(), Qt::LeftButton, {}, screen->textView()->characterRect(0).center());
+    QTest::mouseClick(screen->textView()->viewport(), Qt::LeftButton, {},
+                      screen->textView()->characterRect(0).center());
     QTest::mouseClick(screen, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(steps.isEmpty());
     screen->laterButton()->click();

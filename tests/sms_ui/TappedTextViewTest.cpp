@@ -12,14 +12,10 @@ TEST(LinkedTextTest, APairOfHashesMarksTheLink)
         qsizetype start;
         qsizetype length;
     } cases[] = {
-        {"ab#cd#ef", "abcdef", 2, 2},
-        {"#all#", "all", 0, 3},
-        {"see #here#", "see here", 4, 4},
-        {"a#b#c#d", "abc#d", 1, 1},   // the first pair only
-        {"no link", "no link", -1, 0},
-        {"one # only", "one # only", -1, 0},
-        {"empty ## link", "empty  link", 6, 0},
-        {"", "", -1, 0},
+        {"ab#cd#ef", "abcdef", 2, 2},           {"#all#", "all", 0, 3},
+        {"see #here#", "see here", 4, 4},       {"a#b#c#d", "abc#d", 1, 1}, // the first pair only
+        {"no link", "no link", -1, 0},          {"one # only", "one # only", -1, 0},
+        {"empty ## link", "empty  link", 6, 0}, {"", "", -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marked);

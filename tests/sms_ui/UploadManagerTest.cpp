@@ -95,7 +95,8 @@ TEST_F(UploadManagerTest, AnswersStatusesAndAWrongLoginEachEndTheUploadAsTheySay
     } cases[] = {
         {"accepted", std::nullopt, jpeg, Localized("Чек успешно загружен")},
         {"empty photo", std::nullopt, QByteArray(), Localized("Передан файл нулевого размера.")},
-        {"not an image", std::nullopt, QByteArray("plain text"), Localized("Некорректный формат файла. Допустимы gif, jpeg и png файлы.")},
+        {"not an image", std::nullopt, QByteArray("plain text"),
+         Localized("Некорректный формат файла. Допустимы gif, jpeg и png файлы.")},
         {"a failing status with ok in its body", ScriptedFault::status(503, "ok"), jpeg, failure},
         {"a wrong login", ScriptedFault::status(200, "login failed"), jpeg, QString()},
         {"a redirect to another host", ScriptedFault::redirect(307, elsewhereUpload), jpeg, failure},

@@ -32,7 +32,8 @@ protected:
 
     static QVariant server(qint32 placeId, qint64 cents)
     {
-        return QVariantMap{{"place_id", QString::number(placeId)}, {"currency_id", "1"}, {"sum", QString::number(cents)}};
+        return QVariantMap{
+            {"place_id", QString::number(placeId)}, {"currency_id", "1"}, {"sum", QString::number(cents)}};
     }
 };
 
@@ -40,12 +41,12 @@ protected:
 
 TEST_F(BalanceRecountTest, theRecountRoundsToCentsAndLeavesOutTomorrow)
 {
-    importRecords({record(60001, 0, 10, 1, at(1), 3, {{"sum", "0.4"}}), record(60002, 0, 11, 1, at(1), 3, {{"sum", "-0.5"}}),
-                   record(60003, -9900, 11, 1, at(9, 0))});
+    importRecords({record(60001, 0, 10, 1, at(1), 3, {{"sum", "0.4"}}),
+                   record(60002, 0, 11, 1, at(1), 3, {{"sum", "-0.5"}}), record(60003, -9900, 11, 1, at(9, 0))});
     ASSERT_OK(BalanceRecount(manager).calculateBalance());
     const auto rows = balances();
-    EXPECT_FALSE(rows.contains({10, 1}));       // 0.004
-    EXPECT_EQ(rows.value({11, 1}), -1);          // -0.005 -> -0.01
+    EXPECT_FALSE(rows.contains({10, 1})); // 0.004
+    EXPECT_EQ(rows.value({11, 1}), -1); // -0.005 -> -0.01
     EXPECT_EQ(manager.recountDate(), at(9, 0)); // the start of tomorrow
 }
 
@@ -66,7 +67,9 @@ TEST_F(BalanceRecountTest, serverCheckCases)
         {"a server cent without local row is ignored", {}, {server(11, 1)}, std::nullopt},
         {"server balance without local row", {}, {server(11, -250)}, BalanceRecount::serverWithoutLocal},
         {"a hidden place is not compared", {{12, 7.00}}, {}, std::nullopt},
-        {"a repeated server item left over", {{10, 3.00}}, {server(10, 300), server(10, 500)},
+        {"a repeated server item left over",
+         {{10, 3.00}},
+         {server(10, 300), server(10, 500)},
          BalanceRecount::leftOverDiffers},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,10 @@
 // The managers' base: lookups answer nothing rather than an empty list, changes are one open
 // transaction that saveData commits, and a failed save rolls back and says so.
+#include "store/common/BaseCoreDataManage.h"
 #include "fakes/RecordingAlertPresenter.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
-#include "store/common/BaseCoreDataManage.h"
 #include "store/sqlite/StoreFile.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
@@ -18,10 +18,7 @@ namespace {
 
 class BaseCoreDataManageTest : public testing::Test {
 protected:
-    BaseCoreDataManageTest()
-    {
-        manager.setUserDefaults(&defaults);
-    }
+    BaseCoreDataManageTest() { manager.setUserDefaults(&defaults); }
 
     Currency currency(qint32 moId)
     {

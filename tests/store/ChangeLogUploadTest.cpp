@@ -4,8 +4,8 @@
 #include "EngineStoreFixture.h"
 
 #include "foundation/GlobalState.h"
-#include "store/engine/ChangeLogUpload.h"
 #include "store/common/ChangeLogWriter.h"
+#include "store/engine/ChangeLogUpload.h"
 #include "store/sqlite/StoreTry.h"
 
 namespace {
@@ -70,7 +70,8 @@ TEST_F(ChangeLogUploadTest, aClientIdObjectIsSentAsAnAdditionAndItsDeletionIsDro
     log(50000, ChangeListCD::change, ChangeListCD::record, 2);
     log(41, ChangeListCD::remove, ChangeListCD::place, 3);
     EXPECT_EQ(sent(upload.getChangeList().value()), (Sent{{"49999", "1"}, {"50000", "2"}}));
-    EXPECT_FALSE(ChangeLogWriter::getChangeListForObjectWithType(*manager.connection(), 41, ChangeListCD::place).value());
+    EXPECT_FALSE(
+        ChangeLogWriter::getChangeListForObjectWithType(*manager.connection(), 41, ChangeListCD::place).value());
 }
 
 TEST_F(ChangeLogUploadTest, equalDatesGoInIdOrder)
@@ -87,9 +88,9 @@ TEST_F(ChangeLogUploadTest, answersRemoveOnlyTheRowOfTheirObjectType)
     log(812, ChangeListCD::change, ChangeListCD::place);
     log(30, ChangeListCD::add, ChangeListCD::record);
     ASSERT_TRUE(upload.getChangeList().value());
-    ASSERT_OK(upload.changeListFixReplaceList({QVariantMap{{"status", "updated"}, {"server_id", "812"}},
-                                               QVariantMap{{"client_id", "30"}}},
-                                              ChangeListCD::record));
+    ASSERT_OK(upload.changeListFixReplaceList(
+        {QVariantMap{{"status", "updated"}, {"server_id", "812"}}, QVariantMap{{"client_id", "30"}}},
+        ChangeListCD::record));
     // 812 is a client id: its change went out as an addition.
     EXPECT_EQ(sent(upload.notFixedChangeList().value()), (Sent{{"30", "1"}, {"812", "1"}}));
     EXPECT_EQ(upload.changeListObjectTypeByIdentStr("812", ChangeListCD::place).value(), "waste");
@@ -167,9 +168,8 @@ TEST_F(ChangeLogUploadTest, aSettledAdditionTakesTheServiceIdOrIsSentAgainOrGoes
             return manager.saveData();
         }));
         EXPECT_EQ(adopted, c.held);
-        const auto found = ChangeLogWriter::getChangeListForObjectWithType(*manager.connection(),
-                                                                           c.held ? serverId : clientId,
-                                                                           ChangeListCD::record);
+        const auto found = ChangeLogWriter::getChangeListForObjectWithType(
+            *manager.connection(), c.held ? serverId : clientId, ChangeListCD::record);
         ASSERT_EQ(found.value().has_value(), c.action.has_value());
         if (!c.action)
             continue;

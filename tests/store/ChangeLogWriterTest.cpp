@@ -1,7 +1,7 @@
 // The change-log row writer: one row per object and type, and the merge of successive actions
 // between two uploads.
-#include "StoreFixture.h"
 #include "store/common/ChangeLogWriter.h"
+#include "StoreFixture.h"
 #include "store/entities/EntityTable.h"
 #include "store/sqlite/SqliteTransaction.h"
 
@@ -28,8 +28,12 @@ class ChangeLogWriterTest : public StoreFixture {
 protected:
     void write(const Step& step, qint64 userId = 1, qint64 minute = 0)
     {
-        ChangeLogWriter::Change change{step.objectId, step.action, step.type, QString::fromLatin1(step.word),
-                                       QDateTime::fromSecsSinceEpoch(1700000000 + 60 * minute), userId};
+        ChangeLogWriter::Change change{step.objectId,
+                                       step.action,
+                                       step.type,
+                                       QString::fromLatin1(step.word),
+                                       QDateTime::fromSecsSinceEpoch(1700000000 + 60 * minute),
+                                       userId};
         auto transaction = SqliteTransaction::begin(connection());
         ASSERT_TRUE(transaction);
         ASSERT_STORE_OK(ChangeLogWriter::write(connection(), change));
@@ -51,7 +55,10 @@ TEST_F(ChangeLogWriterTest, mergesSuccessiveActionsOfOneObject)
     using C = ChangeListCD;
     const std::vector<MergeCase> cases{
         {"add", {{7, C::add}}, C::add},
-        {"add, change, change", {{7, C::add}, {7, C::change, 1, "move"}, {7, C::change, 1, "change"}}, C::add, "change"},
+        {"add, change, change",
+         {{7, C::add}, {7, C::change, 1, "move"}, {7, C::change, 1, "change"}},
+         C::add,
+         "change"},
         {"add, delete", {{7, C::add}, {7, C::remove}}, std::nullopt},
         {"add, change, delete", {{7, C::add}, {7, C::change}, {7, C::remove}}, std::nullopt},
         {"change", {{7, C::change}}, C::change},

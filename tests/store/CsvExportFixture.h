@@ -32,8 +32,7 @@ protected:
 
     void TearDown() override { resetCurrentUserState(); }
 
-    template <class E>
-    qint64 add(E row)
+    template <class E> qint64 add(E row)
     {
         EXPECT_TRUE(EntityTable<E>::insert(connection(), row).ok());
         return row.pk;

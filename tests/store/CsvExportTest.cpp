@@ -27,8 +27,9 @@ QByteArray readAll(const QString& path)
 
 RecordCsvRow row(double difference, const QString& counterpart, const QString& place, const QString& comment = {})
 {
-    return RecordCsvRow{0, difference, QStringLiteral("RUB"), counterpart, place,
-                        QDateTime(QDate(2016, 3, 5), QTime(13, 7, 9)), comment};
+    return RecordCsvRow{0,           difference, QStringLiteral("RUB"),
+                        counterpart, place,      QDateTime(QDate(2016, 3, 5), QTime(13, 7, 9)),
+                        comment};
 }
 
 TEST(RecordCsvRowTest, RowsAndQuoting)
@@ -71,10 +72,10 @@ TEST(Rfc4180ReaderTest, ReadsWrappedFieldsAndRefusesStrayQuotes)
         std::vector<Rfc4180Reader::Record> records; // none expected: the text is refused
     } cases[] = {
         {"a;\"b;c\";\"\"\"x\"\"\"\n\"1\r\n2\";\r\nlast", {{"a", "b;c", "\"x\""}, {"1\r\n2", ""}, {"last"}}},
-        {"\"\"x\"\";\n", {}},  // doubled quotes left unwrapped
-        {"a\"b;\n", {}},        // a quote inside an unwrapped field
-        {"a\rb;\n", {}},        // a carriage return outside quotes
-        {"\"open;\n", {}},      // no closing quote
+        {"\"\"x\"\";\n", {}}, // doubled quotes left unwrapped
+        {"a\"b;\n", {}}, // a quote inside an unwrapped field
+        {"a\rb;\n", {}}, // a carriage return outside quotes
+        {"\"open;\n", {}}, // no closing quote
     };
     for (const auto& c : cases) {
         const auto read = Rfc4180Reader::read(c.text, ';');
@@ -158,7 +159,8 @@ TEST_F(CsvExportTest, FamilyFileMatchesGoldenFile)
         {"-7.00", "RUB", "Продукты", "Наличные", "2016-03-11 23:59:59", ""},
     };
     EXPECT_EQ(*read, expected);
-    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_FALSE(QFile::permissions(written.value()) & others);
 }
 

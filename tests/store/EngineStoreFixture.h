@@ -3,8 +3,8 @@
 // standing at 8 March 2024 noon, and helpers that put places, currencies and records in the
 // way the service does (through the server lists).
 #include "fakes/ManualClock.h"
-#include "platform/UserDefaults.h"
 #include "foundation/settings/BWQuincyManager.h"
+#include "platform/UserDefaults.h"
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#define ASSERT_OK(call)                                                                            \
-    do {                                                                                           \
-        const auto& lwResult = (call);                                                             \
-        ASSERT_TRUE(lwResult.ok()) << lwResult.error().message.toStdString();                      \
+#define ASSERT_OK(call)                                                                                                \
+    do {                                                                                                               \
+        const auto& lwResult = (call);                                                                                 \
+        ASSERT_TRUE(lwResult.ok()) << lwResult.error().message.toStdString();                                          \
     } while (0)
 
 class EngineStoreFixture : public testing::Test {
@@ -40,8 +40,11 @@ protected:
 
     static QVariantMap place(qint32 id, const QVariantMap& extra = {})
     {
-        QVariantMap d{{"id", QString::number(id)}, {"name", QStringLiteral("P%1").arg(id)},
-                      {"budget_family_id", QString::number(familyId)}, {"is_hidden", "f"}, {"sort", QString::number(id)}};
+        QVariantMap d{{"id", QString::number(id)},
+                      {"name", QStringLiteral("P%1").arg(id)},
+                      {"budget_family_id", QString::number(familyId)},
+                      {"is_hidden", "f"},
+                      {"sort", QString::number(id)}};
         d.insert(extra);
         return d;
     }
@@ -58,7 +61,8 @@ protected:
     {
         QVariantList list;
         for (qint32 id : ids)
-            list.append(QVariantMap{{"id", QString::number(id)}, {"name", QStringLiteral("C%1").arg(id)},
+            list.append(QVariantMap{{"id", QString::number(id)},
+                                    {"name", QStringLiteral("C%1").arg(id)},
                                     {"family_id", QString::number(familyId)}});
         ASSERT_OK(ServerListApply(manager).setCurrencyList(list));
     }
@@ -66,10 +70,14 @@ protected:
     static QVariantMap record(qint32 id, qint64 cents, qint32 placeId, qint32 currencyId, const QDateTime& date = at(1),
                               qint32 type = 3, const QVariantMap& extra = {})
     {
-        QVariantMap d{{"id", QString::number(id)},           {"sum", QString::number(cents)},
-                      {"place_id", QString::number(placeId)}, {"currency_id", QString::number(currencyId)},
-                      {"operation_date", dateText(date)},     {"operation_type", QString::number(type)},
-                      {"budget_object_id", "0"},              {"is_duty", "f"}};
+        QVariantMap d{{"id", QString::number(id)},
+                      {"sum", QString::number(cents)},
+                      {"place_id", QString::number(placeId)},
+                      {"currency_id", QString::number(currencyId)},
+                      {"operation_date", dateText(date)},
+                      {"operation_type", QString::number(type)},
+                      {"budget_object_id", "0"},
+                      {"is_duty", "f"}};
         d.insert(extra);
         return d;
     }

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-template <class E>
-testing::AssertionResult sameRow(const E& expected, const E& actual)
+template <class E> testing::AssertionResult sameRow(const E& expected, const E& actual)
 {
     if (expected.pk != actual.pk)
         return testing::AssertionFailure() << "pk differs";

@@ -12,8 +12,7 @@ namespace {
 class EntityDictionaryTest : public StoreFixture {
 protected:
     // Stores the row and answers what the store gives back.
-    template <class E>
-    E throughStore(E row)
+    template <class E> E throughStore(E row)
     {
         const StoreStatus inserted = EntityTable<E>::insert(connection(), row);
         EXPECT_TRUE(inserted) << inserted.error().message.toStdString();
@@ -48,10 +47,10 @@ TEST_F(EntityDictionaryTest, recordsRoundTripThroughTheirServerDictionary)
     };
     for (const Case& c : cases) {
         const QVariantMap server{
-            {"id", "60001"},           {"comment", "обед"},          {"operation_date", c.date},
-            {"sum", c.sum},            {"budget_object_id", "12"},   {"operation_type", c.type},
-            {"place_id", "7"},         {"currency_id", "3"},         {"server_change_id", "77"},
-            {"server_move_id", "78"},  {"is_duty", "f"},
+            {"id", "60001"},          {"comment", "обед"},        {"operation_date", c.date},
+            {"sum", c.sum},           {"budget_object_id", "12"}, {"operation_type", c.type},
+            {"place_id", "7"},        {"currency_id", "3"},       {"server_change_id", "77"},
+            {"server_move_id", "78"}, {"is_duty", "f"},
         };
         Record record;
         record.setDataFromDictionary(server, QTimeZone::systemTimeZone());
@@ -98,18 +97,22 @@ TEST_F(EntityDictionaryTest, placesFollowTheirKeysRules)
     place.isForDuty = place.isAutohide = true;
     place.iconId = 3;
     place.iconData = QByteArray("png");
-    place.setDataFromDictionary({{"id", "9"}, {"name", "Кошелёк"}, {"is_hidden", "f"}, {"icon_id", "17"},
-                                 {"sort", "4"}, {"purse_of_nuid", "1000000000539"}});
+    place.setDataFromDictionary({{"id", "9"},
+                                 {"name", "Кошелёк"},
+                                 {"is_hidden", "f"},
+                                 {"icon_id", "17"},
+                                 {"sort", "4"},
+                                 {"purse_of_nuid", "1000000000539"}});
     EXPECT_FALSE(place.isHidden);
-    EXPECT_TRUE(place.isForDuty);  // absent: unchanged
+    EXPECT_TRUE(place.isForDuty); // absent: unchanged
     EXPECT_TRUE(place.isAutohide);
     EXPECT_EQ(place.iconId, 17);
     EXPECT_EQ(place.iconData, QByteArray("png")); // kept until the new icon is fetched
-    EXPECT_EQ(place.nuid, 0);                    // no "rest": a shared place
+    EXPECT_EQ(place.nuid, 0); // no "rest": a shared place
     MyObject stored = throughStore(place);
 
-    stored.setDataFromDictionary({{"id", "9"}, {"icon_id", "0"}, {"is_for_duty", "f"}, {"rest", "100"},
-                                  {"purse_of_nuid", "1000000000539"}});
+    stored.setDataFromDictionary(
+        {{"id", "9"}, {"icon_id", "0"}, {"is_for_duty", "f"}, {"rest", "100"}, {"purse_of_nuid", "1000000000539"}});
     EXPECT_EQ(stored.iconId, 0);
     EXPECT_TRUE(stored.iconData.isNull());
     EXPECT_FALSE(stored.isForDuty);
@@ -122,8 +125,8 @@ TEST_F(EntityDictionaryTest, placesFollowTheirKeysRules)
 TEST_F(EntityDictionaryTest, currenciesTagsAndBalancesReadTheirDictionaries)
 {
     Currency currency;
-    currency.setDataFromDictionary({{"id", "3"}, {"name", "Рубль"}, {"course", "64.123456"}, {"is_hidden", "f"},
-                                    {"is_autoupdate", "true"}});
+    currency.setDataFromDictionary(
+        {{"id", "3"}, {"name", "Рубль"}, {"course", "64.123456"}, {"is_hidden", "f"}, {"is_autoupdate", "true"}});
     EXPECT_EQ(currency.code, QString("")); // absent: the empty text
     EXPECT_FALSE(currency.code.isNull());
     EXPECT_DOUBLE_EQ(currency.course, 64.123456);
@@ -157,9 +160,15 @@ TEST_F(EntityDictionaryTest, purchasesCrossTheirThreeForms)
     for (const Case& c : cases) {
         Purchase purchase;
         purchase.isBuying = true; // a row just created still has moId 0: it starts not bought
-        purchase.setDataFromDictionary({{"id", "700"}, {"name", "молоко"}, {"comment", "2 л"}, {"sum_need", c.cents},
-                                        {"created", "2024-12-30 10:00:00"}, {"place_id", "9"}, {"priority", "3"},
-                                        {"user_id", "1000000000539"}, {"is_accum", "f"}});
+        purchase.setDataFromDictionary({{"id", "700"},
+                                        {"name", "молоко"},
+                                        {"comment", "2 л"},
+                                        {"sum_need", c.cents},
+                                        {"created", "2024-12-30 10:00:00"},
+                                        {"place_id", "9"},
+                                        {"priority", "3"},
+                                        {"user_id", "1000000000539"},
+                                        {"is_accum", "f"}});
         EXPECT_FALSE(purchase.isBuying);
         EXPECT_DOUBLE_EQ(purchase.price, c.price);
         EXPECT_EQ(purchase.userId, 539);
@@ -222,9 +231,10 @@ TEST_F(EntityDictionaryTest, changeLogEntriesAndUsersWriteTheirDictionaries)
     entry.date = QDateTime(QDate(2024, 3, 8), QTime(9, 5));
     entry.userId = 539;
     const ChangeListCD stored = throughStore(entry);
-    EXPECT_EQ(stored.getChangeListDictionary(),
-              (QVariantMap{{"action_id", "1"}, {"date", "2024-03-08 09:05:00"}, {"object_type_id", "1"},
-                           {"type_changed", "waste"}}));
+    EXPECT_EQ(
+        stored.getChangeListDictionary(),
+        (QVariantMap{
+            {"action_id", "1"}, {"date", "2024-03-08 09:05:00"}, {"object_type_id", "1"}, {"type_changed", "waste"}}));
     ChangeListCD withObject = stored;
     withObject.objectId = 60001;
     EXPECT_EQ(throughStore(withObject).getChangeListDictionary()["object_id"].toString(), "60001");
@@ -240,10 +250,17 @@ TEST_F(EntityDictionaryTest, changeLogEntriesAndUsersWriteTheirDictionaries)
 
 TEST_F(EntityDictionaryTest, missingOrGarbageValuesGiveTheDefaults)
 {
-    const QVariantMap garbage{{"id", "зз"},     {"sum", "--1"},    {"operation_date", "31.12.2024"},
-                              {"course", "abc"}, {"sort", ""},      {"icon_id", "-3"},
-                              {"created", "9999-99-99 99:99:99"}, {"user_id", ""},  {"priority", QVariantList{}},
-                              {"sum_need", QVariantMap{}},        {"operation_type", "5x"}};
+    const QVariantMap garbage{{"id", "зз"},
+                              {"sum", "--1"},
+                              {"operation_date", "31.12.2024"},
+                              {"course", "abc"},
+                              {"sort", ""},
+                              {"icon_id", "-3"},
+                              {"created", "9999-99-99 99:99:99"},
+                              {"user_id", ""},
+                              {"priority", QVariantList{}},
+                              {"sum_need", QVariantMap{}},
+                              {"operation_type", "5x"}};
     qint32 family = 0;
     for (const QVariantMap& input : {QVariantMap{}, garbage}) {
         Record record;
@@ -287,7 +304,9 @@ TEST_F(EntityDictionaryTest, missingOrGarbageValuesGiveTheDefaults)
 TEST(UserIdentTest, identStringsFollowTheRule)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "1000000000000"}, {539, "1000000000539"}, {123456789012, "1123456789012"},
+        {0, "1000000000000"},
+        {539, "1000000000539"},
+        {123456789012, "1123456789012"},
         {1234567890123, "11234567890123"},
     };
     for (const auto& [id, text] : cases) {

@@ -10,24 +10,20 @@ namespace {
 
 class EntityStoreTest : public StoreFixture {
 protected:
-    template <class E>
-    E add(E row)
+    template <class E> E add(E row)
     {
         EXPECT_TRUE(EntityTable<E>::insert(connection(), row));
         return row;
     }
 
-    template <class E>
-    qint64 count()
+    template <class E> qint64 count()
     {
-        return connection().scalarInteger(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(EntityTable<E>::tableName())).value();
+        return connection()
+            .scalarInteger(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(EntityTable<E>::tableName()))
+            .value();
     }
 
-    template <class E>
-    E reread(const E& row)
-    {
-        return *EntityTable<E>::byKey(connection(), row.pk).value();
-    }
+    template <class E> E reread(const E& row) { return *EntityTable<E>::byKey(connection(), row.pk).value(); }
 
     // A family with a user, a place, a category, a currency, a saved balance and two linked
     // records (a transfer), as the engine would store them.
@@ -67,8 +63,7 @@ protected:
     RecordLinks link;
 };
 
-template <class E>
-QStringList tableColumns(SqliteConnection& db)
+template <class E> QStringList tableColumns(SqliteConnection& db)
 {
     auto info = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(EntityTable<E>::tableName()));
     QStringList names;
@@ -91,8 +86,8 @@ TEST_F(EntityStoreTest, theSchemaHasExactlyTheColumnsOfEveryEntity)
                    EntityTable<decltype(tag)>::columnNames()),
              ...);
         },
-        std::tuple<Family, User, ObjectType, MyObject, Currency, Tags, Record, RecordLinks, SavedBalance,
-                   ChangeListCD, SmsHistory, PurchaseGroup, Purchase>{});
+        std::tuple<Family, User, ObjectType, MyObject, Currency, Tags, Record, RecordLinks, SavedBalance, ChangeListCD,
+                   SmsHistory, PurchaseGroup, Purchase>{});
     EXPECT_EQ(StoreSchema::entityNames().size(), 13);
 }
 

@@ -3,8 +3,8 @@
 #include "StoreFixture.h"
 
 #include "platform/UserDefaults.h"
-#include "store/entities/EntityTable.h"
 #include "store/common/MaxObjectId.h"
+#include "store/entities/EntityTable.h"
 
 #include <QCoreApplication>
 #include <QProcess>

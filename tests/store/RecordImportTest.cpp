@@ -8,8 +8,8 @@
 #include "foundation/GlobalState.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/entities/RecordLinks.h"
-#include "store/sqlite/StoreFile.h"
 #include "store/screens/SyncCoreDataStorage.h"
+#include "store/sqlite/StoreFile.h"
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -29,7 +29,10 @@ protected:
 
     qint64 count(const char* sql) { return StoreFile::connect(dir.path()).value()->scalarInteger(sql).value(); }
 
-    std::vector<RecordLinks> links() { return manager.getEntities<RecordLinks>().value().value_or(std::vector<RecordLinks>{}); }
+    std::vector<RecordLinks> links()
+    {
+        return manager.getEntities<RecordLinks>().value().value_or(std::vector<RecordLinks>{});
+    }
     qint32 moIdOf(const RowRef& record)
     {
         return manager.getEntity<Record>("WHERE \"pk\" = ?1", {record.value_or(0)}).value()->moId;
@@ -69,7 +72,7 @@ TEST_F(RecordImportTest, transferSidesAreLinkedOutgoingFirst)
     struct Case {
         const char* name;
         qint64 cents100, cents101; // amounts of records 60100 and 60101
-        qint32 record1;            // the expected outgoing side
+        qint32 record1; // the expected outgoing side
     };
     const Case cases[] = {
         {"later record outgoing", 1000, -1000, 60101},
@@ -148,8 +151,8 @@ TEST_F(RecordImportTest, aRecordThatCameBeforeItsPlaceOrCurrencyCountsOnceTheyAr
         SCOPED_TRACE(c.name);
         const qint32 waiting = ++id;
         // A record dated tomorrow waits too and must not count when it is attached.
-        importRecords({record(waiting, -5000, c.placeId, c.currencyId),
-                       record(++id, -900, c.placeId, c.currencyId, at(9, 0))});
+        importRecords(
+            {record(waiting, -5000, c.placeId, c.currencyId), record(++id, -900, c.placeId, c.currencyId, at(9, 0))});
         EXPECT_EQ(balanceOf(c.placeId, c.currencyId), 0);
         expectBalancesEqualRecount();
         for (const auto& deliver : c.deliveries) {
@@ -207,9 +210,8 @@ TEST_F(RecordImportTest, ownRecordsInOneWriteLandWithTheCallersRowsOrNotAtAll)
     EXPECT_EQ(count("SELECT count(*) FROM \"ChangeListCD\""), 0);
     EXPECT_EQ(balanceOf(10, 1), 0);
 
-    ASSERT_OK(RecordImport(manager).setListOfRecordsInOneWrite(made, [](SqliteConnection& c) {
-        return c.exec("CREATE TABLE \"caller\" (x)");
-    }));
+    ASSERT_OK(RecordImport(manager).setListOfRecordsInOneWrite(
+        made, [](SqliteConnection& c) { return c.exec("CREATE TABLE \"caller\" (x)"); }));
     EXPECT_EQ(count("SELECT count(*) FROM \"Record\""), qint64(made.size()));
     EXPECT_EQ(count("SELECT count(*) FROM \"ChangeListCD\""), qint64(made.size()));
     EXPECT_EQ(count("SELECT count(*) FROM \"caller\""), 0);

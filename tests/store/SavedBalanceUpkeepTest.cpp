@@ -1,8 +1,8 @@
 // The saved-balance upsert: one row per (family, place, currency), rounded to cents, made on
 // first use even at 0, and atomic when no transaction is open.
+#include "store/common/SavedBalanceUpkeep.h"
 #include "StoreFixture.h"
 #include "store/entities/EntityTable.h"
-#include "store/common/SavedBalanceUpkeep.h"
 
 TEST_F(StoreFixture, savedBalanceUpsertKeepsOneRoundedRowPerKey)
 {

@@ -5,8 +5,8 @@
 #include "ScreenStoreFixture.h"
 
 #include "platform/DispatchQueue.h"
-#include "store/screens/HistoryCoreDataStorage.h"
 #include "store/entities/PurchaseGroup.h"
+#include "store/screens/HistoryCoreDataStorage.h"
 
 #include <QTimeZone>
 
@@ -37,11 +37,11 @@ TEST_F(ScreenReadsTest, aDayRunsFromItsMidnightToTheNextAlsoOnDaylightSavingDays
         const qint64 atStart = insertRecord(userPk, first);
         const qint64 atEnd = insertRecord(userPk, last);
         const qint64 member = insertRecord(memberPk, QDateTime(d, QTime(12, 0)));
-        insertRecord(userPk, first.addSecs(-1));                                       // the day before
-        insertRecord(userPk, QDateTime(d.addDays(1), QTime(0, 0)));                    // the next day
-        insertRecord(userPk, QDateTime(d, QTime(10, 0)), 0.0);                         // zero amount
-        insertRecord(userPk, QDateTime(d, QTime(11, 0)), 10.0, Record::income);        // other type
-        insertRecord(strangerPk, QDateTime(d, QTime(13, 0)));                          // other family
+        insertRecord(userPk, first.addSecs(-1)); // the day before
+        insertRecord(userPk, QDateTime(d.addDays(1), QTime(0, 0))); // the next day
+        insertRecord(userPk, QDateTime(d, QTime(10, 0)), 0.0); // zero amount
+        insertRecord(userPk, QDateTime(d, QTime(11, 0)), 10.0, Record::income); // other type
+        insertRecord(strangerPk, QDateTime(d, QTime(13, 0))); // other family
 
         const auto day = ui->getRecordsForDateAndOperationType(QDateTime(d, QTime(1, 0)), Record::expense);
         ASSERT_TRUE(day);
@@ -199,17 +199,17 @@ TEST_F(ScreenReadsTest, placesPutTheUsersOnlyOwnPlaceFirstAndTheDefaultsSkipHidd
     EXPECT_EQ(ui->getDefaultWallet()->moId, 101);
 
     // Two own places: none is moved.
-    ASSERT_TRUE(connection().exec(
-        "UPDATE \"MyObject\" SET \"isHidden\" = 0, \"nuid\" = 7 WHERE \"moId\" IN (102, 103)"));
+    ASSERT_TRUE(
+        connection().exec("UPDATE \"MyObject\" SET \"isHidden\" = 0, \"nuid\" = 7 WHERE \"moId\" IN (102, 103)"));
     EXPECT_EQ(ids(ui->getAllRepositoriesWithHidenWithDuty(true, false)), (std::vector<qint32>{101, 102, 103}));
 }
 
 TEST_F(ScreenReadsTest, defaultCategoryAndCurrencyPreferTheMarkedVisibleOnes)
 {
-    ASSERT_TRUE(connection().exec(
-        "UPDATE \"MyObject\" SET \"name\" = 'Food', \"sort\" = 1 WHERE \"moId\" = 201;"
-        "INSERT INTO \"MyObject\" (\"moId\", \"name\", \"sort\", \"isHidden\", \"objectType\")"
-        " SELECT 202, 'No category', 9, 1, \"objectType\" FROM \"MyObject\" WHERE \"moId\" = 201"));
+    ASSERT_TRUE(
+        connection().exec("UPDATE \"MyObject\" SET \"name\" = 'Food', \"sort\" = 1 WHERE \"moId\" = 201;"
+                          "INSERT INTO \"MyObject\" (\"moId\", \"name\", \"sort\", \"isHidden\", \"objectType\")"
+                          " SELECT 202, 'No category', 9, 1, \"objectType\" FROM \"MyObject\" WHERE \"moId\" = 201"));
     EXPECT_EQ(ui->getDefaultCategory()->moId, 201); // the named one is hidden
     ASSERT_TRUE(connection().exec("UPDATE \"MyObject\" SET \"isHidden\" = 0 WHERE \"moId\" = 202"));
     EXPECT_EQ(ui->getDefaultCategory()->moId, 202);

@@ -67,8 +67,7 @@ protected:
         return user.pk;
     }
 
-    qint64 insertRecord(qint64 owner, const QDateTime& date, double difference = -10.0,
-                        qint32 type = Record::expense)
+    qint64 insertRecord(qint64 owner, const QDateTime& date, double difference = -10.0, qint32 type = Record::expense)
     {
         Record record;
         record.moId = ++lastRecordId;
@@ -81,8 +80,7 @@ protected:
     }
 
     // A transfer (or exchange) whose From record is dated `from` and To record `to`.
-    qint64 insertLink(const QDateTime& from, const QDateTime& to, qint32 type = RecordLinks::move,
-                      qint64 family = 0)
+    qint64 insertLink(const QDateTime& from, const QDateTime& to, qint32 type = RecordLinks::move, qint64 family = 0)
     {
         const qint32 recordType = type == RecordLinks::move ? Record::transfer : Record::exchange;
         RecordLinks links;
@@ -99,8 +97,7 @@ protected:
         return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
     }
 
-    template <class E>
-    static std::vector<qint64> keys(const std::vector<E>& rows)
+    template <class E> static std::vector<qint64> keys(const std::vector<E>& rows)
     {
         std::vector<qint64> all;
         for (const E& row : rows)

@@ -24,8 +24,12 @@ protected:
 
     QVariantMap purchaseMap(qint32 group) const
     {
-        return {{"group_id", group},      {"sum_currency_id", 302}, {"comment", "for the party"},
-                {"name", "Cake"},         {"sum_need", 12.5},       {"priority", 99},
+        return {{"group_id", group},
+                {"sum_currency_id", 302},
+                {"comment", "for the party"},
+                {"name", "Cake"},
+                {"sum_need", 12.5},
+                {"priority", 99},
                 {"user_id", User::getStringIdFromInt(userId)}};
     }
 
@@ -119,7 +123,8 @@ TEST_F(ScreenWritesTest, aLoansDebtPlaceComesWithItsRowAndIsNeverAnOrdinaryPlace
 {
     const qint32 made = ui->debtPlaceForNameLogged(QStringLiteral("Uncle Bob")).value().value();
     EXPECT_TRUE(EntityTable<MyObject>::byMoId(connection(), made).value()->isForDuty);
-    ASSERT_TRUE(connection().exec("UPDATE \"MyObject\" SET \"isHidden\" = 1 WHERE \"moId\" = " + QString::number(made)));
+    ASSERT_TRUE(
+        connection().exec("UPDATE \"MyObject\" SET \"isHidden\" = 1 WHERE \"moId\" = " + QString::number(made)));
     EXPECT_EQ(ui->debtPlaceForNameLogged(QStringLiteral("uncle BOB")).value(), made);
     EXPECT_FALSE(EntityTable<MyObject>::byMoId(connection(), made).value()->isHidden);
     // the add and the change merge into the add, as the service has not seen the place yet

@@ -4,18 +4,15 @@
 #include "EngineStoreFixture.h"
 
 #include "store/engine/IdReplacement.h"
-#include "store/entities/RecordLinks.h"
 #include "store/engine/ServerDeletions.h"
+#include "store/entities/RecordLinks.h"
 #include "store/sqlite/StoreFile.h"
 
 namespace {
 
 class ServerListApplyTest : public EngineStoreFixture {
 protected:
-    qint64 count(const QString& sql)
-    {
-        return StoreFile::connect(dir.path()).value()->scalarInteger(sql).value();
-    }
+    qint64 count(const QString& sql) { return StoreFile::connect(dir.path()).value()->scalarInteger(sql).value(); }
 
     std::optional<MyObject> object(qint32 id) { return manager.existentMyObjectByID(id).value(); }
 
@@ -73,8 +70,9 @@ TEST_F(ServerListApplyTest, aPurchaseOfAnUnknownGroupCreatesTheGroup)
 TEST_F(ServerListApplyTest, badItemsAreSkippedAndReportedTheRestApplied)
 {
     const qsizetype before = reportCount();
-    ASSERT_OK(ServerListApply(manager).setPlaceList({QVariant("junk"), place(10), QVariantMap{{"name", "no id"},
-                                                     {"budget_family_id", "5"}}, place(10, {{"name", "again"}})}));
+    ASSERT_OK(ServerListApply(manager).setPlaceList({QVariant("junk"), place(10),
+                                                     QVariantMap{{"name", "no id"}, {"budget_family_id", "5"}},
+                                                     place(10, {{"name", "again"}})}));
     EXPECT_EQ(object(10)->name, "again"); // a repeated id is one row, the later item wins
     EXPECT_EQ(count("SELECT count(*) FROM \"MyObject\""), 1);
     ASSERT_EQ(reportCount(), before + 1);
@@ -89,9 +87,8 @@ TEST_F(ServerListApplyTest, aPlaceIdAnswerReachesEveryCopyOfTheId)
     // existed (no relationship), a purchase on the place, and a saved balance.
     importRecords({record(60001, -500, 12, 1), record(60002, 500, 13, 1, at(1), 4, {{"budget_object_id", "12"}})});
     importRecords({record(60003, -100, 14, 1)});
-    ASSERT_OK(manager.perform([](SqliteConnection& c) {
-        return c.exec("UPDATE \"Record\" SET \"accountId\" = 12 WHERE \"moId\" = 60003");
-    }));
+    ASSERT_OK(manager.perform(
+        [](SqliteConnection& c) { return c.exec("UPDATE \"Record\" SET \"accountId\" = 12 WHERE \"moId\" = 60003"); }));
     ASSERT_OK(ServerListApply(manager).setAccumList(
         {QVariantMap{{"id", "70"}, {"order_id", "80"}, {"family_id", "5"}, {"place_id", "12"}}}));
 
@@ -151,8 +148,7 @@ TEST_F(ServerListApplyTest, deletingACurrencyTakesItsLinksAndTheirOtherSideBalan
     addCurrencies({1, 2});
     // An exchange: 100.00 in currency 1 out of place 10, 90.00 in currency 2 into place 11.
     importRecords({record(60001, -10000, 10, 1, at(1), 5, {{"server_change_id", "60002"}}),
-                   record(60002, 9000, 11, 2, at(1), 5, {{"server_change_id", "60001"}}),
-                   record(60003, 2500, 11, 2)});
+                   record(60002, 9000, 11, 2, at(1), 5, {{"server_change_id", "60001"}}), record(60003, 2500, 11, 2)});
     ASSERT_EQ(count("SELECT count(*) FROM \"RecordLinks\""), 1);
     ASSERT_EQ(balanceOf(11, 2), 11500);
 

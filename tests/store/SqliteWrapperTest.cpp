@@ -34,8 +34,9 @@ protected:
 TEST_F(SqliteWrapperTest, valuesRoundTripThroughBoundParameters)
 {
     const QString injection = QStringLiteral("x'); DROP TABLE t; --");
-    const QVariant values[] = {QString(), QString(""), injection, QStringLiteral("Привет"), QByteArray("\0b", 2),
-                               QVariant(qint64(-5)), QVariant(2.5)};
+    const QVariant values[] = {
+        QString(),    QString(""), injection, QStringLiteral("Привет"), QByteArray("\0b", 2), QVariant(qint64(-5)),
+        QVariant(2.5)};
     for (const QVariant& value : values) {
         auto insert = connection().cached("INSERT INTO t (v) VALUES (?1)");
         ASSERT_STORE_OK(insert.value()->bind(1, value).run());
@@ -140,7 +141,7 @@ TEST_F(SqliteWrapperTest, theStoreRunsWithItsPragmasAndOwnerOnlyFiles)
     EXPECT_EQ(connection().scalarInteger("PRAGMA synchronous").value(), 2);
     insertRow();
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(StoreFile::path(dir.path()) + suffix).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix.toStdString();
     }

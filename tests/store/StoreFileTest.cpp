@@ -1,8 +1,8 @@
 // Opening the store file: a new file is created, marked as ours and migrated, an old one keeps
 // its data, and a file we cannot trust or cannot write is reported and left byte for byte as it
 // was.
-#include "store/sqlite/SchemaMigrator.h"
 #include "store/sqlite/StoreFile.h"
+#include "store/sqlite/SchemaMigrator.h"
 #include "store/sqlite/StoreSchema.h"
 #include "support/ScratchDir.h"
 
@@ -108,45 +108,77 @@ void makeOurStore(const QString& path)
 const RefusedFile refusedFiles[] = {
     {"foreignTablesAtVersionZero",
      [](const QString& path) { makeDatabase(path, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')"); },
-     {}, {}, StoreError::foreignFile, "another program"},
+     {},
+     {},
+     StoreError::foreignFile,
+     "another program"},
     {"foreignTablesAtOurVersion",
      [](const QString& path) {
-         makeDatabase(path, QStringLiteral("CREATE TABLE Record (amount REAL); INSERT INTO Record VALUES (1);"
-                                           "PRAGMA user_version = %1")
-                                .arg(StoreSchema::currentVersion()));
+         makeDatabase(path,
+                      QStringLiteral("CREATE TABLE Record (amount REAL); INSERT INTO Record VALUES (1);"
+                                     "PRAGMA user_version = %1")
+                          .arg(StoreSchema::currentVersion()));
      },
-     {}, {}, StoreError::foreignFile, "another program"},
+     {},
+     {},
+     StoreError::foreignFile,
+     "another program"},
     {"foreignMarkOverOurSchema",
      [](const QString& path) {
-         makeDatabase(path, allSteps() + QStringLiteral(";PRAGMA user_version = %1; PRAGMA application_id = 42")
-                                             .arg(StoreSchema::currentVersion()));
+         makeDatabase(path,
+                      allSteps() +
+                          QStringLiteral(";PRAGMA user_version = %1; PRAGMA application_id = 42")
+                              .arg(StoreSchema::currentVersion()));
      },
-     {}, {}, StoreError::foreignFile, "another program"},
-    {"foreignMarkOnAnEmptyDatabase", [](const QString& path) { makeDatabase(path, "PRAGMA application_id = 42"); },
-     {}, {}, StoreError::foreignFile, "another program"},
+     {},
+     {},
+     StoreError::foreignFile,
+     "another program"},
+    {"foreignMarkOnAnEmptyDatabase",
+     [](const QString& path) { makeDatabase(path, "PRAGMA application_id = 42"); },
+     {},
+     {},
+     StoreError::foreignFile,
+     "another program"},
     {"ourMarkOverForeignTables",
      [](const QString& path) {
-         makeDatabase(path, QStringLiteral("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');"
-                                           "PRAGMA user_version = %1; PRAGMA application_id = %2")
-                                .arg(StoreSchema::currentVersion())
-                                .arg(StoreSchema::applicationId));
+         makeDatabase(path,
+                      QStringLiteral("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');"
+                                     "PRAGMA user_version = %1; PRAGMA application_id = %2")
+                          .arg(StoreSchema::currentVersion())
+                          .arg(StoreSchema::applicationId));
      },
-     {}, {}, StoreError::foreignFile, "another program"},
+     {},
+     {},
+     StoreError::foreignFile,
+     "another program"},
     {"ourMarkOverPartOfOurSchema",
      [](const QString& path) {
-         makeDatabase(path, StoreSchema::steps().first() + QStringLiteral(";PRAGMA user_version = %1; PRAGMA application_id = %2")
-                                                               .arg(StoreSchema::currentVersion())
-                                                               .arg(StoreSchema::applicationId));
+         makeDatabase(path,
+                      StoreSchema::steps().first() +
+                          QStringLiteral(";PRAGMA user_version = %1; PRAGMA application_id = %2")
+                              .arg(StoreSchema::currentVersion())
+                              .arg(StoreSchema::applicationId));
      },
-     {}, {}, StoreError::foreignFile, "another program"},
+     {},
+     {},
+     StoreError::foreignFile,
+     "another program"},
     {"foreignTablesInWalMode",
      [](const QString& path) {
-         makeDatabase(path, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')");
+         makeDatabase(path,
+                      "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x')");
      },
-     {}, {}, StoreError::foreignFile, "another program"},
+     {},
+     {},
+     StoreError::foreignFile,
+     "another program"},
     {"notADatabase",
      [](const QString& path) { write(path, QByteArray("unsent changes, or so the user hopes").repeated(200)); },
-     {}, {}, StoreError::notADatabase, "not a database"},
+     {},
+     {},
+     StoreError::notADatabase,
+     "not a database"},
     {"readOnlyStore", makeOurStore, readOnlyMode, {}, StoreError::readOnly, "the file is read-only"},
     {"storeInAReadOnlyFolder", makeOurStore, {}, readOnlyFolderMode, StoreError::readOnly, "its folder is read-only"},
 };
@@ -156,7 +188,7 @@ void PrintTo(const RefusedFile& row, std::ostream* out)
     *out << row.name;
 }
 
-class RefusedFileTest : public StoreFileTest, public testing::WithParamInterface<RefusedFile> {};
+class RefusedFileTest : public StoreFileTest, public testing::WithParamInterface<RefusedFile> { };
 
 } // namespace
 
@@ -229,8 +261,9 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
         const char* added; // 1 once the step is taken, 0 before
     } steps[] = {
         {2, "SELECT count(*) FROM pragma_table_info('ChangeListCD') WHERE name = 'sentAddition'"},
-        {3, "SELECT count(*) = 2 FROM pragma_table_info('SettledWidgetPayment')"
-            " WHERE pk > 0 AND name IN ('user', 'fingerprint')"},
+        {3,
+         "SELECT count(*) = 2 FROM pragma_table_info('SettledWidgetPayment')"
+         " WHERE pk > 0 AND name IN ('user', 'fingerprint')"},
     };
     ASSERT_EQ(std::size(steps), size_t(StoreSchema::currentVersion() - StoreSchema::lastUnmarkedVersion));
     for (const auto& step : steps) {
@@ -254,18 +287,20 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
 
 TEST_F(StoreFileTest, aStoreFromANewerSchemaIsKept)
 {
-    makeDatabase(path(), QStringLiteral("CREATE TABLE future (x); INSERT INTO future VALUES (1);"
-                                        "PRAGMA user_version = %1; PRAGMA application_id = %2")
-                             .arg(StoreSchema::currentVersion() + 1)
-                             .arg(StoreSchema::applicationId));
+    makeDatabase(path(),
+                 QStringLiteral("CREATE TABLE future (x); INSERT INTO future VALUES (1);"
+                                "PRAGMA user_version = %1; PRAGMA application_id = %2")
+                     .arg(StoreSchema::currentVersion() + 1)
+                     .arg(StoreSchema::applicationId));
     expectRefusedUntouched(StoreError::newerSchema, "newer version");
 }
 
 TEST_F(StoreFileTest, aDamagedStoreIsKept)
 {
-    makeDatabase(path(), "PRAGMA page_size = 1024; CREATE TABLE t (v TEXT);"
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
-                         "INSERT INTO t SELECT printf('row %08d', i) FROM n");
+    makeDatabase(path(),
+                 "PRAGMA page_size = 1024; CREATE TABLE t (v TEXT);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                 "INSERT INTO t SELECT printf('row %08d', i) FROM n");
     QByteArray bytes = contents(path());
     ASSERT_GT(bytes.size(), 8 * 1024);
     bytes.replace(4 * 1024, 512, QByteArray(512, '\xA5')); // the middle of a b-tree page

@@ -21,8 +21,8 @@ protected:
 };
 
 // Fails the test with the store's message when a store call failed.
-#define ASSERT_STORE_OK(call)                                                                      \
-    do {                                                                                           \
-        const auto& lwResult = (call);                                                             \
-        ASSERT_TRUE(lwResult.ok()) << lwResult.error().message.toStdString();                      \
+#define ASSERT_STORE_OK(call)                                                                                          \
+    do {                                                                                                               \
+        const auto& lwResult = (call);                                                                                 \
+        ASSERT_TRUE(lwResult.ok()) << lwResult.error().message.toStdString();                                          \
     } while (0)

@@ -47,8 +47,7 @@ TEST_F(SyncCoreDataStorageTest, newPlaceFromTheServerConnectsWhatWaitedForIt)
                                   "VALUES (1, 103, 301), (1, 103, 302)"));
     const QVariantMap dictionary{{"id", "103"}, {"name", "Card"}, {"is_hidden", "f"}, {"sort", "4"}};
     ASSERT_STORE_OK(writer->setOrUpdatePlaceList(dictionary));
-    const auto created =
-        EntityTable<MyObject>::first(connection(), "WHERE \"moId\" = 103").value().value();
+    const auto created = EntityTable<MyObject>::first(connection(), "WHERE \"moId\" = 103").value().value();
     EXPECT_EQ(created.name, QLatin1String("Card"));
     EXPECT_EQ(created.objectType, placeTypePk);
     EXPECT_EQ(EntityTable<Record>::byKey(connection(), recordPk).value()->account, created.pk);

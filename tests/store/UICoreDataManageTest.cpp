@@ -12,7 +12,10 @@ protected:
         EngineStoreFixture::SetUp();
         UICoreDataManage::setEngineUserIdSource([] { return userId; });
     }
-    void TearDown() override { UICoreDataManage::setEngineUserIdSource([] { return qint64(0); }); }
+    void TearDown() override
+    {
+        UICoreDataManage::setEngineUserIdSource([] { return qint64(0); });
+    }
 
     static std::vector<qint32> ids(const StoreResult<std::optional<std::vector<MyObject>>>& list)
     {
@@ -32,10 +35,10 @@ TEST_F(UICoreDataManageTest, listsFollowVisibilityBalancesAndRecords)
     addCurrencies({1});
     const QString own = QString::number(userId);
     ASSERT_OK(ServerListApply(manager).setPlaceList({
-        place(10, {{"sort", "5"}}),                                            // zero balance, no records
-        place(11, {{"sort", "1"}}),                                            // zero balance, a record
-        place(12, {{"is_hidden", "t"}}),                                       // hidden
-        place(13, {{"is_for_duty", "t"}, {"is_autohide", "t"}}),               // debt, auto-hide, no balance
+        place(10, {{"sort", "5"}}), // zero balance, no records
+        place(11, {{"sort", "1"}}), // zero balance, a record
+        place(12, {{"is_hidden", "t"}}), // hidden
+        place(13, {{"is_for_duty", "t"}, {"is_autohide", "t"}}), // debt, auto-hide, no balance
         place(14, {{"is_for_duty", "t"}, {"is_autohide", "t"}, {"sort", "9"}}), // debt, auto-hide, 0.01
         place(15, {{"sort", "7"}, {"rest", "0"}, {"purse_of_nuid", "1" + own.rightJustified(12, '0')}}),
     }));
@@ -50,9 +53,9 @@ TEST_F(UICoreDataManageTest, twoOwnPursesKeepTheSortedOrderAndNoPlacesIsNothing)
 {
     EXPECT_FALSE(screens.repositoriesForBalance().value());
     const QString ident = User::getStringIdFromInt(userId);
-    ASSERT_OK(ServerListApply(manager).setPlaceList({place(10, {{"sort", "2"}, {"rest", "0"}, {"purse_of_nuid", ident}}),
-                                                     place(11, {{"sort", "3"}, {"rest", "0"}, {"purse_of_nuid", ident}}),
-                                                     place(12, {{"sort", "1"}})}));
+    ASSERT_OK(ServerListApply(manager).setPlaceList(
+        {place(10, {{"sort", "2"}, {"rest", "0"}, {"purse_of_nuid", ident}}),
+         place(11, {{"sort", "3"}, {"rest", "0"}, {"purse_of_nuid", ident}}), place(12, {{"sort", "1"}})}));
     EXPECT_EQ(ids(screens.repositoriesForSelection()), (std::vector<qint32>{12, 10, 11}));
     EXPECT_FALSE(screens.repositoriesForLendBorrow().value());
 }

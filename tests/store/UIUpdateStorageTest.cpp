@@ -165,8 +165,8 @@ TEST_F(UIUpdateStorageTest, failedPairWritesLeaveBothSidesAndBalancesAsTheyWere)
     auto added = writer->addRecordLinksByRecordToAndRecordFrom(side(102, 101, 999, 7), side(101, 102, 301, -7));
     EXPECT_EQ(added.error().code, StoreError::nullBundleRecord);
     // The update fails on its second side, after the first had been changed.
-    auto updated = writer->updateRecordLinksByRecordToAndRecordFrom(linkPk, side(102, 101, 999, 55),
-                                                                    side(101, 102, 302, -55));
+    auto updated =
+        writer->updateRecordLinksByRecordToAndRecordFrom(linkPk, side(102, 101, 999, 55), side(101, 102, 302, -55));
     EXPECT_EQ(updated.error().code, StoreError::nullBundleRecord);
     updated = writer->updateRecordLinksLogged(linkPk, side(102, 101, 999, 55), side(101, 102, 302, -55),
                                               QStringLiteral("move"));
@@ -301,9 +301,18 @@ TEST_F(UIUpdateStorageTest, concurrentScreensAndTheEngineLoseNoBalanceChange)
     DispatchQueue second(QStringLiteral("screen 2"));
     DispatchQueue third(QStringLiteral("engine"));
     std::atomic<int> finished{0};
-    first.async([&] { screen(); ++finished; });
-    second.async([&] { screen(); ++finished; });
-    third.async([&] { engine(); ++finished; });
+    first.async([&] {
+        screen();
+        ++finished;
+    });
+    second.async([&] {
+        screen();
+        ++finished;
+    });
+    third.async([&] {
+        engine();
+        ++finished;
+    });
     ASSERT_TRUE(waitUntil([&] { return finished == 3; }, 30000));
     EXPECT_EQ(records().size(), size_t(2 * each));
     EXPECT_EQ(balanceOf(101, 301), -3.0 * each);

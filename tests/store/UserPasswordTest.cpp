@@ -68,8 +68,8 @@ TEST(UserPasswordTest, theStoreFilesNeverContainThePassword)
             const QByteArray bytes = file.readAll();
             ++files;
             EXPECT_FALSE(bytes.contains(password.toUtf8())) << file.fileName().toStdString();
-            EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(password.utf16()),
-                                                   password.size() * 2)))
+            EXPECT_FALSE(
+                bytes.contains(QByteArray(reinterpret_cast<const char*>(password.utf16()), password.size() * 2)))
                 << file.fileName().toStdString();
         }
         EXPECT_GE(files, 2); // the store and its WAL

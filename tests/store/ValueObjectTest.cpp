@@ -32,10 +32,11 @@ TEST(ValueObjectTest, anExchangeShowsTheLargerAmountPerUnitOfTheSmaller)
 {
     const struct {
         double out, in, rate;
-    } cases[] = {{-100, 2, 50}, {-2, 100, 50}, {-64, 1, 64}, {-5, 5, 1}, {0, 5, 0}, {-5, 0, 0}, {0, 0, 0},
-                 {-std::numeric_limits<double>::infinity(), 5, 0}};
+    } cases[] = {{-100, 2, 50}, {-2, 100, 50}, {-64, 1, 64}, {-5, 5, 1},
+                 {0, 5, 0},     {-5, 0, 0},    {0, 0, 0},    {-std::numeric_limits<double>::infinity(), 5, 0}};
     for (const auto& c : cases) {
-        const ChangeMoneyObject row = RecordLinks::getChangeMoneyObject(side(1, c.out, "RUB", "A"), side(2, c.in, "USD", "B"));
+        const ChangeMoneyObject row =
+            RecordLinks::getChangeMoneyObject(side(1, c.out, "RUB", "A"), side(2, c.in, "USD", "B"));
         EXPECT_DOUBLE_EQ(row.exchange, c.rate) << c.out << " " << c.in;
         EXPECT_EQ(row.currencyIn, "USD");
         EXPECT_EQ(row.sum, c.out);

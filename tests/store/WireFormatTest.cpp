@@ -37,8 +37,16 @@ TEST(WireFormatTest, integersReadLikeThePlatformsPrefixParse)
 TEST(WireFormatTest, doublesReadTheirNumericPrefix)
 {
     const std::pair<const char*, double> cases[] = {
-        {"64.123456", 64.123456}, {" -1.5x", -1.5}, {".5", 0.5}, {"5.", 5.0}, {"1e3", 1000.0},
-        {"2e", 2.0},              {"x1", 0.0},      {"", 0.0},   {"-", 0.0},  {"1,5", 1.0},
+        {"64.123456", 64.123456},
+        {" -1.5x", -1.5},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1e3", 1000.0},
+        {"2e", 2.0},
+        {"x1", 0.0},
+        {"", 0.0},
+        {"-", 0.0},
+        {"1,5", 1.0},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(WireFormat::real(QString::fromLatin1(text)), expected) << text;

@@ -37,8 +37,7 @@ protected:
         return {to, from};
     }
 
-    template <class T>
-    T takeRandom(std::vector<T>& from)
+    template <class T> T takeRandom(std::vector<T>& from)
     {
         const size_t index = size_t(pick(int(from.size())));
         T taken = from[index];
@@ -76,8 +75,8 @@ TEST_F(WriterPropertyTest, savedBalancesEqualARecountAfterRandomWrites)
             break;
         case 2:
             if (!singles.empty()) {
-                ASSERT_STORE_OK(writer->updateRecordByRecordObject(singles[size_t(pick(int(singles.size())))],
-                                                                   randomRecord()));
+                ASSERT_STORE_OK(
+                    writer->updateRecordByRecordObject(singles[size_t(pick(int(singles.size())))], randomRecord()));
             }
             break;
         case 3:
@@ -93,8 +92,8 @@ TEST_F(WriterPropertyTest, savedBalancesEqualARecountAfterRandomWrites)
         case 5:
             if (!pairs.empty()) {
                 const auto [to, from] = randomPair();
-                ASSERT_STORE_OK(writer->updateRecordLinksByRecordToAndRecordFrom(
-                    pairs[size_t(pick(int(pairs.size())))], to, from));
+                ASSERT_STORE_OK(
+                    writer->updateRecordLinksByRecordToAndRecordFrom(pairs[size_t(pick(int(pairs.size())))], to, from));
             }
             break;
         case 6:

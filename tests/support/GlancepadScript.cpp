@@ -18,14 +18,17 @@ RunningGlancepad::RunningGlancepad(const QString& program, const QByteArray& lin
 
 testing::AssertionResult RunningGlancepad::waitForOutput(const QString& text)
 {
-    const bool said = waitUntil([&] {
-        output_ += QString::fromUtf8(process_.readAllStandardOutput());
-        return output_.contains(text) || process_.state() == QProcess::NotRunning;
-    }, patienceMs);
+    const bool said = waitUntil(
+        [&] {
+            output_ += QString::fromUtf8(process_.readAllStandardOutput());
+            return output_.contains(text) || process_.state() == QProcess::NotRunning;
+        },
+        patienceMs);
     if (said && output_.contains(text))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "glancepad did not say \"" << text.toStdString() << "\": "
-                                       << output_.toStdString() << process_.readAllStandardError().toStdString();
+    return testing::AssertionFailure() << "glancepad did not say \"" << text.toStdString()
+                                       << "\": " << output_.toStdString()
+                                       << process_.readAllStandardError().toStdString();
 }
 
 testing::AssertionResult RunningGlancepad::waitForEnd()

@@ -10,7 +10,10 @@ QVariantList entries(const QString& log, const QString& type = QStringLiteral("4
 {
     QVariantList list;
     for (const QString& entry : log.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString action = entry.left(1) == "a" ? "1" : entry.left(1) == "c" ? "2" : entry.left(1) == "d" ? "3" : "";
+        const QString action = entry.left(1) == "a" ? "1"
+            : entry.left(1) == "c"                  ? "2"
+            : entry.left(1) == "d"                  ? "3"
+                                                    : "";
         list.append(QVariantMap{{"object_id", entry.mid(1)}, {"object_type_id", type}, {"action_id", action}});
     }
     return list;
@@ -20,7 +23,8 @@ QString arrays(const ChangeList& changes, const QString& mode, const QString& ki
 {
     QStringList parts;
     for (const char* array : {"add", "upd", "del", "conflict"})
-        parts.append(QStringLiteral("%1[%2]").arg(QLatin1String(array), changes.ids(mode, kind, QLatin1String(array)).join(',')));
+        parts.append(QStringLiteral("%1[%2]").arg(QLatin1String(array),
+                                                  changes.ids(mode, kind, QLatin1String(array)).join(',')));
     return parts.join(' ');
 }
 
@@ -32,10 +36,8 @@ TEST(ChangeListTest, oneSideReducesToNetSets)
         const char* log;
         const char* expected;
     } cases[] = {
-        {"a7 c7", "add[7] upd[] del[] conflict[]"},
-        {"a7 d7", "add[] upd[] del[] conflict[]"},
-        {"c7 d7", "add[] upd[] del[7] conflict[]"},
-        {"d7 c7", "add[] upd[] del[7] conflict[]"},
+        {"a7 c7", "add[7] upd[] del[] conflict[]"},      {"a7 d7", "add[] upd[] del[] conflict[]"},
+        {"c7 d7", "add[] upd[] del[7] conflict[]"},      {"d7 c7", "add[] upd[] del[7] conflict[]"},
         {"c7 c7 c8", "add[] upd[8,7] del[] conflict[]"}, // newest first
         {"d7 a7", "add[] upd[] del[] conflict[]"}, // the newer addition cancels the deletion
     };
@@ -110,7 +112,7 @@ TEST(ChangeListTest, conflictsAndTheirResolution)
             }
             clientWins ? changes.resolveConflictsToClientData() : changes.resolveConflictsToServerData();
             const QString both = "client " + arrays(changes, ChangeList::clientMode) + " | server " +
-                                 arrays(changes, ChangeList::serverMode);
+                arrays(changes, ChangeList::serverMode);
             EXPECT_EQ(both, clientWins ? c.clientWins : c.serverWins) << c.name << (clientWins ? " client" : " server");
             EXPECT_EQ(changes.conflicts_detected(), c.conflict) << "resolving leaves the flag";
         }

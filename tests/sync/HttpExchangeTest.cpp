@@ -2,10 +2,10 @@
 // the code and text the engine decides on, delivered on the provider's queue; redirects to
 // another origin are never followed.
 #include "platform/Localization.h"
-#include "sync/protocol/LoginDataProvider.h"
 #include "sync/ProviderHarness.h"
-#include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/SoapReplies.h"
+#include "sync/protocol/LoginDataProvider.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ struct ExchangeCase {
     const char* name;
     ScriptedReply reply;
     bool success;
-    qint64 code;      // error code when failing
-    qint64 soapCode;  // SOAPErrorCode
+    qint64 code; // error code when failing
+    qint64 soapCode; // SOAPErrorCode
     QString description;
     QVariant parsed;
     DataProvider::State state;
@@ -32,29 +32,88 @@ struct ExchangeCase {
 const ExchangeCase kCases[] = {
     {"2xx with the answer", {200, revisionReply("1042")}, true, 0, 0, {}, QVariant("1042"), DataProvider::Finished},
     {"2xx with a Header before the Body",
-     {200, revisionReply("1042").replace("<SOAP-ENV:Body>", "<SOAP-ENV:Header/>\n<SOAP-ENV:Body>")}, true, 0, 0, {},
-     QVariant("1042"), DataProvider::Finished},
-    {"2xx with an empty revision", {200, revisionReply("")}, false, -1001, 0, "Invalid response data format", QVariant(),
+     {200, revisionReply("1042").replace("<SOAP-ENV:Body>", "<SOAP-ENV:Header/>\n<SOAP-ENV:Body>")},
+     true,
+     0,
+     0,
+     {},
+     QVariant("1042"),
      DataProvider::Finished},
-    {"2xx without the answer element", {200, soapReply("<ns1:getCurrentRevisionResponse/>")}, false, -1001, 0,
-     "Invalid response data format", QVariant(), DataProvider::Finished},
-    {"2xx fault with a wrong-login code", {200, soapFault("4", "Bad login")}, false, 4, 4, "InvalidLoginPassword", QVariant(),
+    {"2xx with an empty revision",
+     {200, revisionReply("")},
+     false,
+     -1001,
+     0,
+     "Invalid response data format",
+     QVariant(),
      DataProvider::Finished},
-    {"2xx fault 95 keeps the service's text", {200, soapFault("95", "Try later")}, false, 95, 95, "Try later", QVariant(),
+    {"2xx without the answer element",
+     {200, soapReply("<ns1:getCurrentRevisionResponse/>")},
+     false,
+     -1001,
+     0,
+     "Invalid response data format",
+     QVariant(),
      DataProvider::Finished},
-    {"2xx fault whose code is no number", {200, soapFault("SOAP-ENV:Client", "x")}, false, 0, 0, kGeneric, QVariant(),
+    {"2xx fault with a wrong-login code",
+     {200, soapFault("4", "Bad login")},
+     false,
+     4,
+     4,
+     "InvalidLoginPassword",
+     QVariant(),
      DataProvider::Finished},
-    {"500 with a fault is that fault", {500, soapFault("1", "Wrong password")}, false, 1, 1, "InvalidLoginPassword",
-     QVariant(), DataProvider::Failed},
-    {"500 with a fault without a numeric code keeps the status", {500, soapFault("SOAP-ENV:Server", "Database down")}, false,
-     500, 0, kGeneric, QVariant(), DataProvider::Failed},
+    {"2xx fault 95 keeps the service's text",
+     {200, soapFault("95", "Try later")},
+     false,
+     95,
+     95,
+     "Try later",
+     QVariant(),
+     DataProvider::Finished},
+    {"2xx fault whose code is no number",
+     {200, soapFault("SOAP-ENV:Client", "x")},
+     false,
+     0,
+     0,
+     kGeneric,
+     QVariant(),
+     DataProvider::Finished},
+    {"500 with a fault is that fault",
+     {500, soapFault("1", "Wrong password")},
+     false,
+     1,
+     1,
+     "InvalidLoginPassword",
+     QVariant(),
+     DataProvider::Failed},
+    {"500 with a fault without a numeric code keeps the status",
+     {500, soapFault("SOAP-ENV:Server", "Database down")},
+     false,
+     500,
+     0,
+     kGeneric,
+     QVariant(),
+     DataProvider::Failed},
     {"404 without a fault", {404, "No such page"}, false, 404, 0, "No such page", QVariant(), DataProvider::Failed},
     // The server writes its own length first; a second one that differs leaves the reply's end open.
-    {"two different lengths", {200, revisionReply("1042"), false, "Content-Length: 40\r\n"}, false, -1011, 0,
-     "The reply gave two different lengths.", QVariant(), DataProvider::Failed},
+    {"two different lengths",
+     {200, revisionReply("1042"), false, "Content-Length: 40\r\n"},
+     false,
+     -1011,
+     0,
+     "The reply gave two different lengths.",
+     QVariant(),
+     DataProvider::Failed},
     {"the same length twice",
-     {200, revisionReply("1042"), false, "Content-Length: " + QByteArray::number(revisionReply("1042").size()) + "\r\n"},
-     true, 0, 0, {}, QVariant("1042"), DataProvider::Finished},
+     {200, revisionReply("1042"), false,
+      "Content-Length: " + QByteArray::number(revisionReply("1042").size()) + "\r\n"},
+     true,
+     0,
+     0,
+     {},
+     QVariant("1042"),
+     DataProvider::Finished},
 };
 
 TEST(HttpExchangeTest, EveryEndingGivesItsCode)
@@ -126,8 +185,9 @@ TEST(HttpExchangeTest, CookiesOfTheServiceReachLaterProviders)
 TEST(HttpExchangeTest, LoginReadsTheUserIdFromTheIdentString)
 {
     LoopbackServer server([](const ReceivedRequest&) {
-        return ScriptedReply{200, soapReply("<ns1:getUserIdByLoginResponse><getUserIdByLoginReturn>1000000000539"
-                                            "</getUserIdByLoginReturn></ns1:getUserIdByLoginResponse>")};
+        return ScriptedReply{200,
+                             soapReply("<ns1:getUserIdByLoginResponse><getUserIdByLoginReturn>1000000000539"
+                                       "</getUserIdByLoginReturn></ns1:getUserIdByLoginResponse>")};
     });
     ServiceAddress address(server.address());
     EngineQueue queue;
@@ -143,7 +203,8 @@ TEST(HttpExchangeTest, LoginReadsTheUserIdFromTheIdentString)
     EXPECT_TRUE(server.received().first().body.contains("<pass xsi:type=\"xsd:string\">zu&amp;qe</pass>"));
     queue.release(provider);
 
-    const std::pair<QString, qint64> idents[] = {{"", 0}, {"1", 0}, {"1000000000539", 539}, {"1x", 0}, {"1000000000012", 12}};
+    const std::pair<QString, qint64> idents[] = {
+        {"", 0}, {"1", 0}, {"1000000000539", 539}, {"1x", 0}, {"1000000000012", 12}};
     for (const auto& [ident, id] : idents)
         EXPECT_EQ(LoginDataProvider::idFromIdentString(ident), id) << ident.toStdString();
 }
@@ -164,7 +225,8 @@ TEST(HttpExchangeTest, RedirectIsFollowedOnlyWithinTheSameOrigin)
                 return ScriptedReply{200, revisionReply("7")};
             return ScriptedReply{c.status, {}, false, "Location: " + location + "\r\n"};
         });
-        location = c.sameOrigin ? QString(server.address()).replace("/soap/", "/moved/").toUtf8() : elsewhere.address().toUtf8();
+        location = c.sameOrigin ? QString(server.address()).replace("/soap/", "/moved/").toUtf8()
+                                : elsewhere.address().toUtf8();
         ServiceAddress address(server.address());
         EngineQueue queue;
         RecordingDelegate delegate;

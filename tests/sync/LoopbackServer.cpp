@@ -54,9 +54,11 @@ void LoopbackServer::serve(QTcpSocket* socket)
             return;
         }
         const QByteArray connection = reply.keepAliveThenForget ? "keep-alive" : "close";
-        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\nContent-Type: text/xml\r\n"
-                      "Connection: " + connection + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-                      + "\r\n" + reply.headers + "\r\n");
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) +
+                      " Scripted\r\nContent-Type: text/xml\r\n"
+                      "Connection: " +
+                      connection + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n" +
+                      reply.headers + "\r\n");
         socket->write(reply.body);
         if (reply.keepAliveThenForget)
             QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);

@@ -11,9 +11,9 @@
 struct ScriptedReply {
     int status = 200;
     QByteArray body;
-    bool hang = false;   // accept the request and never answer
+    bool hang = false; // accept the request and never answer
     QByteArray headers = {}; // extra header lines, each ending in "\r\n"
-    bool close = false;      // take the request and close the connection without an answer
+    bool close = false; // take the request and close the connection without an answer
     // Answer and keep the connection open, then never read from it again: a connection that a
     // router between the two sides dropped without a word.
     bool keepAliveThenForget = false;

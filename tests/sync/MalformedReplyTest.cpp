@@ -46,7 +46,7 @@ struct Reading {
     bool takesRecordsInBatches;
 };
 
-class MalformedReplyTest : public testing::TestWithParam<Reading> {};
+class MalformedReplyTest : public testing::TestWithParam<Reading> { };
 
 TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
 {
@@ -81,7 +81,10 @@ TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
             EXPECT_EQ(provider->error()->localizedDescription, Localized("Invalid response data format"));
         }
         // A field that does not fit is named for the error report.
-        EXPECT_EQ(provider->error()->userInfo.value("NSLocalizedFailureReason").toString().startsWith("getRecordListReturn: "),
+        EXPECT_EQ(provider->error()
+                      ->userInfo.value("NSLocalizedFailureReason")
+                      .toString()
+                      .startsWith("getRecordListReturn: "),
                   reply.name.startsWith("field-"));
         queue.release(provider);
     }
@@ -102,7 +105,8 @@ TEST(MalformedReplyTest, HundredMegabyteReplyIsReadInFull)
     ServiceAddress address(server.address());
     EngineQueue queue;
     RecordingDelegate delegate;
-    auto provider = queue.run<SOAPRequestDataProvider>(delegate, [](auto& p) { p.requestGetRecordList(std::nullopt); }, 600000);
+    auto provider = queue.run<SOAPRequestDataProvider>(
+        delegate, [](auto& p) { p.requestGetRecordList(std::nullopt); }, 600000);
     ASSERT_TRUE(delegate.finished());
     ASSERT_TRUE(provider->success());
     const QVariantMap result = provider->parsedData().toMap();

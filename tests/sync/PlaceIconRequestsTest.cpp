@@ -1,13 +1,12 @@
 // Place icons fetched for the engine's store: only places with an icon and no image are asked
 // for, a failed or empty download leaves no image, and screens hear of it once, after the last.
+#include "sync/engine/PlaceIconRequests.h"
 #include "platform/DispatchQueue.h"
 #include "store/EngineStoreFixture.h"
 #include "store/common/StoreEvents.h"
 #include "support/EventLoop.h"
 #include "sync/LoopbackServer.h"
-#include "sync/engine/PlaceIconRequests.h"
 #include "sync/protocol/ProtocolEnvironment.h"
-
 
 namespace {
 

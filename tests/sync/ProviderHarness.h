@@ -2,8 +2,8 @@
 // Runs request providers the way the engine does: created, started and released on a serial
 // queue that is also their completion queue, against a loopback server on the test thread.
 #include "platform/DispatchQueue.h"
-#include "sync/protocol/DataProvider.h"
 #include "sync/LoopbackServer.h"
+#include "sync/protocol/DataProvider.h"
 
 #include <QThread>
 #include <QVariant>
@@ -65,15 +65,17 @@ public:
 // A serial queue named like the engine's.
 class EngineQueue : public DispatchQueue {
 public:
-    EngineQueue() : DispatchQueue(QStringLiteral("Sync_Queue_for_database")) {}
+    EngineQueue()
+        : DispatchQueue(QStringLiteral("Sync_Queue_for_database"))
+    {
+    }
 
     // Makes a provider on the queue, lets `prepare` set its request there, starts it and waits
     // (spinning the test thread, where the server lives) until its delegate heard of the end.
     template <typename Provider, typename Prepare>
     std::unique_ptr<Provider> run(RecordingDelegate& delegate, Prepare prepare, int timeoutMs = 20000);
     // Releases a provider on the queue it lives on.
-    template <typename Provider>
-    void release(std::unique_ptr<Provider>& provider)
+    template <typename Provider> void release(std::unique_ptr<Provider>& provider)
     {
         sync([&] { provider.reset(); });
     }

@@ -2,11 +2,11 @@
 // instead of waiting forever, a stopped or released exchange stays silent, a delegate may
 // release its provider when it hears of the end, and pools run providers in order.
 #include "platform/Localization.h"
+#include "sync/ProviderHarness.h"
+#include "sync/SoapReplies.h"
 #include "sync/protocol/DeleteObjectDataProvider.h"
 #include "sync/protocol/PlaceIconDataProvider.h"
-#include "sync/ProviderHarness.h"
 #include "sync/protocol/RequestsPool.h"
-#include "sync/SoapReplies.h"
 
 #include "support/EventLoop.h"
 
@@ -187,11 +187,17 @@ TEST(ProviderLifecycleTest, RequestsOfTheSmallProviders)
 TEST(ProviderLifecycleTest, FaultCodesGiveTheirTexts)
 {
     const std::pair<qint64, std::optional<QString>> table[] = {
-        {1, "InvalidLoginPassword"}, {4, "InvalidLoginPassword"}, {96, "Invalid URL"}, {97, "No URL"},
+        {1, "InvalidLoginPassword"},
+        {4, "InvalidLoginPassword"},
+        {96, "Invalid URL"},
+        {97, "No URL"},
         {0, "Synchronization failed. Error report being sent to developers."},
         {-5, "Synchronization failed. Error report being sent to developers."},
         {92, "Synchronization failed. Error report being sent to developers."},
-        {93, std::nullopt}, {95, std::nullopt}, {98, std::nullopt}, {188, std::nullopt},
+        {93, std::nullopt},
+        {95, std::nullopt},
+        {98, std::nullopt},
+        {188, std::nullopt},
     };
     for (const auto& [code, key] : table) {
         const auto text = SOAPRequestDataProvider::errorDescriptionByCode(code);

@@ -5,8 +5,8 @@
 // the general folding (unusual), never folded differently.
 #include "sync/RecordListReply.h"
 #include "sync/protocol/ProtocolEnvironment.h"
-#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/xml/XMLParsing.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace {
 QByteArray reply(const QByteArray& records)
 {
     return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-           "<ns1:getRecordListResponse xmlns:ns1=\"urn:lumora\"><getRecordListReturn>\n"
-           + records + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+           "<ns1:getRecordListResponse xmlns:ns1=\"urn:lumora\"><getRecordListReturn>\n" +
+        records + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
 QByteArray field(const QByteArray& key, const QByteArray& value)
@@ -27,9 +27,8 @@ QByteArray field(const QByteArray& key, const QByteArray& value)
 
 QByteArray record(const QByteArray& key, const QByteArray& fields)
 {
-    return "<item>\n <key>" + key + "</key>\n <value>\n" + field("id", key) + field("operation_type", "3")
-           + field("operation_date", "2026-03-01 12:00:00") + field("sum", "-100") + fields
-           + "</value>\n</item>\n";
+    return "<item>\n <key>" + key + "</key>\n <value>\n" + field("id", key) + field("operation_type", "3") +
+        field("operation_date", "2026-03-01 12:00:00") + field("sum", "-100") + fields + "</value>\n</item>\n";
 }
 
 class RecordItemFoldTest : public testing::Test {
@@ -43,7 +42,8 @@ protected:
         };
         ProtocolEnvironment::install(environment);
         parser_.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
-        parser_.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
+        parser_.registerNameSpaceUri(QStringLiteral("SOAP-ENV"),
+                                     QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
     }
     ~RecordItemFoldTest() override { ProtocolEnvironment::install(ProtocolEnvironment::defaults()); }
 
@@ -71,7 +71,8 @@ protected:
     QVariantMap treeRecords(const QByteArray& body)
     {
         QVariantMap records;
-        for (const QVariant& item : parser_.parseXmlNodeName(body, QStringLiteral("getRecordListReturn")).value().toMap())
+        for (const QVariant& item :
+             parser_.parseXmlNodeName(body, QStringLiteral("getRecordListReturn")).value().toMap())
             records.insert(item.toMap().value("id").toString(), item);
         return records;
     }
@@ -88,9 +89,14 @@ TEST_F(RecordItemFoldTest, UsualRecordsComeOutAsTheTreeReadingFoldsThem)
         {"blanks around texts", record(" 7\n", field(" comment ", "\n  lunch  \t"))},
         {"entities decoded twice", record("7", field("comment", "fish &amp;amp; chips &lt;b&gt;"))},
         {"a field without text", record("7", field("comment", "") + field("place_id", "  "))},
-        {"non-ASCII blanks and text", record("7", field("comment", "\xC2\xA0" "caf\xC3\xA9" "\xC2\xA0"))},
-        {"a record whose fields are all empty", record("7", {}) + "<item><key>8</key><value>"
-                                                                  + field("comment", "") + "</value></item>"},
+        {"non-ASCII blanks and text",
+         record("7",
+                field("comment",
+                      "\xC2\xA0"
+                      "caf\xC3\xA9"
+                      "\xC2\xA0"))},
+        {"a record whose fields are all empty",
+         record("7", {}) + "<item><key>8</key><value>" + field("comment", "") + "</value></item>"},
     };
     for (const auto& shape : cases) {
         SCOPED_TRACE(shape.name);

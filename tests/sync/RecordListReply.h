@@ -19,11 +19,12 @@ inline qint64 recordListAmount(int i)
 
 inline QByteArray recordListReply(int records, const RecordListFamily& family = {})
 {
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                     "xmlns:ns1=\"urn:lumora\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:ns2=\"http://xml.apache.org/xml-soap\">\n"
-                     "<SOAP-ENV:Body><ns1:getRecordListResponse><getRecordListReturn xsi:type=\"ns2:Map\">\n";
+    QByteArray out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:ns1=\"urn:lumora\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:ns2=\"http://xml.apache.org/xml-soap\">\n"
+        "<SOAP-ENV:Body><ns1:getRecordListResponse><getRecordListReturn xsi:type=\"ns2:Map\">\n";
     out.reserve(records * 700 + 512);
     auto field = [&out](const char* key, const QByteArray& value) {
         out += "<item><key xsi:type=\"xsd:string\">";

@@ -1,8 +1,8 @@
 // The registration path against the stand-in service: the envelope as sent, a new account and
 // the service's refusals as answers, every failure road with its code, the one-at-a-time queue
 // and the reading of replies the stand-in does not produce (default namespace, fault details).
-#include "service/tests/EnvelopeTexts.h"
 #include "service/StandinService.h"
+#include "service/tests/EnvelopeTexts.h"
 #include "support/EventLoop.h"
 #include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/registration/SOAP.h"
@@ -138,10 +138,12 @@ TEST_F(RegistrationTest, SecondRequestWaitsForTheFirstAnswer)
     RecordingRegistration first;
     RecordingRegistration second;
     Server& server = Server::sharedServer();
-    server.requestUserRegisterApiIdLoginNameLanguage(&first, QStringLiteral("vqm_cli"), QStringLiteral("one@example.ru"),
-                                                     QStringLiteral("One"), QStringLiteral("ru"));
-    server.requestUserRegisterApiIdLoginNameLanguage(&second, QStringLiteral("vqm_cli"), QStringLiteral("two@example.ru"),
-                                                     QStringLiteral("Two"), QStringLiteral("en"));
+    server.requestUserRegisterApiIdLoginNameLanguage(&first, QStringLiteral("vqm_cli"),
+                                                     QStringLiteral("one@example.ru"), QStringLiteral("One"),
+                                                     QStringLiteral("ru"));
+    server.requestUserRegisterApiIdLoginNameLanguage(&second, QStringLiteral("vqm_cli"),
+                                                     QStringLiteral("two@example.ru"), QStringLiteral("Two"),
+                                                     QStringLiteral("en"));
     spinEventLoop(250);
     EXPECT_EQ(service.log().entries(QStringLiteral("userRegister")).size(), 1) << "the second is held back";
     ASSERT_TRUE(waitUntil([&] { return second.outcomes.size() == 2; }, 20000));
@@ -172,7 +174,8 @@ TEST(XMLParserTest, RepliesTheServiceMaySend)
     const QVariantMap empty = XMLParser::parseForUserRegister({});
     EXPECT_EQ(empty.value("errorCode"), "3");
     EXPECT_EQ(empty.value("error"), "Error of parcing XML response: /n/n<>");
-    EXPECT_EQ(XMLParser::parseForUserRegister("<!DOCTYPE x [<!ENTITY e \"boom\">]><userRegisterReturn>&e;</userRegisterReturn>")
+    EXPECT_EQ(XMLParser::parseForUserRegister(
+                  "<!DOCTYPE x [<!ENTITY e \"boom\">]><userRegisterReturn>&e;</userRegisterReturn>")
                   .value("errorCode"),
               "3");
 }

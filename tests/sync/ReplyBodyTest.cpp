@@ -1,11 +1,11 @@
 // A reply body is kept in memory up to its exchange's limit and in an owner-only temporary file
 // beyond it; a large record list reply that cannot be kept fails its exchange cleanly.
+#include "sync/protocol/transport/ReplyBody.h"
 #include "support/FileSizeLimit.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
-#include "sync/protocol/transport/NetworkErrorCode.h"
-#include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/transport/NetworkErrorCode.h"
 
 #include <gtest/gtest.h>
 

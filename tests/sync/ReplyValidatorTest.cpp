@@ -21,20 +21,26 @@ QVariantMap with(QVariantMap base, const char* key, const QVariant& value)
 }
 
 const QVariantMap kChange{{"object_id", "50001"}, {"object_type_id", "1"}, {"action_id", "2"}};
-const QVariantMap kRecord{{"id", "50001"},           {"operation_date", "2024-03-01 10:00:00"},
-                          {"operation_type", "3"},   {"sum", "-1250"},
-                          {"place_id", "50002"},     {"budget_object_id", "50003"},
-                          {"currency_id", "50004"},  {"is_duty", "f"}};
+const QVariantMap kRecord{{"id", "50001"},          {"operation_date", "2024-03-01 10:00:00"},
+                          {"operation_type", "3"},  {"sum", "-1250"},
+                          {"place_id", "50002"},    {"budget_object_id", "50003"},
+                          {"currency_id", "50004"}, {"is_duty", "f"}};
 const QVariantMap kCategory{{"id", "50003"}, {"name", "Food"}, {"parent_id", "-1"}, {"budget_family_id", "77"}};
 const QVariantMap kPlace{{"id", "50002"}, {"name", "Cash"}, {"budget_family_id", "77"}};
-const QVariantMap kAccum{{"id", "50010"},      {"family_id", "77"},        {"order_id", "50011"},
-                         {"place_id", "0"},    {"sum_currency_id", "0"},   {"user_id", "1000000000539"},
+const QVariantMap kAccum{{"id", "50010"},
+                         {"family_id", "77"},
+                         {"order_id", "50011"},
+                         {"place_id", "0"},
+                         {"sum_currency_id", "0"},
+                         {"user_id", "1000000000539"},
                          {"created", "2024-03-01 09:00:00"}};
 const QVariantMap kOrder{{"id", "50011"}, {"user_id", "1000000000539"}};
 const QVariantMap kAdded{{"client_id", "12"}, {"server_id", "50020"}, {"status", "added"}};
-const QVariantMap kParsed{{"type", "3"},          {"sum", "-34500"},           {"cur", "50004"},
-                          {"place_from_id", "50002"}, {"cat_id", "50003"},       {"date", "2024-03-01 10:00:00"},
-                          {"comment", "Карта"},      {"is_autodetected", "t"}, {"is_defaultdate", "f"}};
+const QVariantMap kParsed{{"type", "3"},          {"sum", "-34500"},
+                          {"cur", "50004"},       {"place_from_id", "50002"},
+                          {"cat_id", "50003"},    {"date", "2024-03-01 10:00:00"},
+                          {"comment", "Карта"},   {"is_autodetected", "t"},
+                          {"is_defaultdate", "f"}};
 const QVariantMap kBalance{{"place_id", "50002"}, {"currency_id", "50004"}, {"sum", "-1250"}};
 
 QVariant records(const QVariantMap& record)
@@ -80,7 +86,8 @@ const ValidatorCase kCases[] = {
     {"id overflowing", Kind::GetChangeList, QVariantList{with(kChange, "object_id", "99999999999")}, "object_id"},
     {"id with letters", Kind::GetChangeList, QVariantList{with(kChange, "object_id", "12abc")}, "object_id"},
     {"id missing", Kind::GetChangeList, QVariantList{with(kChange, "object_id", {})}, "object_id"},
-    {"id as a list", Kind::GetChangeList, QVariantList{with(kChange, "object_id", QVariantList{"1", "2"})}, "object_id"},
+    {"id as a list", Kind::GetChangeList, QVariantList{with(kChange, "object_id", QVariantList{"1", "2"})},
+     "object_id"},
     {"type no number", Kind::GetChangeList, QVariantList{with(kChange, "object_type_id", "records")}, "object_type_id"},
     {"action missing", Kind::GetChangeList, QVariantList{with(kChange, "action_id", {})}, "action_id"},
     {"entry no dictionary", Kind::GetChangeList, QVariantList{kChange, "50001"}, "item 2"},
@@ -95,7 +102,8 @@ const ValidatorCase kCases[] = {
      records(with(with(kRecord, "budget_object_id", "-1"), "server_move_id", "0")), nullptr},
     {"impossible date", Kind::GetRecordList, records(with(kRecord, "operation_date", "2026-02-30 10:00:00")),
      "operation_date"},
-    {"month 13", Kind::GetRecordList, records(with(kRecord, "operation_date", "2026-13-01 10:00:00")), "operation_date"},
+    {"month 13", Kind::GetRecordList, records(with(kRecord, "operation_date", "2026-13-01 10:00:00")),
+     "operation_date"},
     {"date as a word", Kind::GetRecordList, records(with(kRecord, "operation_date", "yesterday")), "operation_date"},
     {"date missing", Kind::GetRecordList, records(with(kRecord, "operation_date", {})), "operation_date"},
     {"operation type 77", Kind::GetRecordList, records(with(kRecord, "operation_type", "77")), "operation_type"},
@@ -141,29 +149,29 @@ const ValidatorCase kCases[] = {
     {"place owner negative", Kind::GetPlaceList, QVariantList{with(kPlace, "purse_of_nuid", "-1")}, "purse_of_nuid"},
     {"currency id missing", Kind::GetCurrencyList, QVariantList{QVariantMap{{"name", "RUB"}, {"family_id", "77"}}},
      "\"id\""},
-    {"tag family overflowing", Kind::GetTagList, QVariantList{QVariantMap{{"id", "50030"}, {"family_id", "4294967373"}}},
-     "family_id"},
+    {"tag family overflowing", Kind::GetTagList,
+     QVariantList{QVariantMap{{"id", "50030"}, {"family_id", "4294967373"}}}, "family_id"},
     {"order", Kind::GetOrderList, QVariantList{kOrder}, nullptr},
     {"order owner with a sign", Kind::GetOrderList, QVariantList{with(kOrder, "user_id", "+1000000000539")}, "user_id"},
     {"accum", Kind::GetAccumList, QVariantList{kAccum}, nullptr},
-    {"accum impossible creation date", Kind::GetAccumList,
-     QVariantList{with(kAccum, "created", "2024-02-30 09:00:00")}, "created"},
+    {"accum impossible creation date", Kind::GetAccumList, QVariantList{with(kAccum, "created", "2024-02-30 09:00:00")},
+     "created"},
     {"accum group negative", Kind::GetAccumList, QVariantList{with(kAccum, "order_id", "-7")}, "order_id"},
     {"accum price NaN", Kind::GetAccumList, QVariantList{with(kAccum, "sum_need", "NaN")}, "sum_need"},
     {"accum priority no number", Kind::GetAccumList, QVariantList{with(kAccum, "priority", "first")}, "priority"},
-    {"category name holding an element", Kind::GetCategoryList, QVariantList{with(kCategory, "name", QVariantMap{{"i", "Food"}})},
-     "name"},
+    {"category name holding an element", Kind::GetCategoryList,
+     QVariantList{with(kCategory, "name", QVariantMap{{"i", "Food"}})}, "name"},
     {"place sort no number", Kind::GetPlaceList, QVariantList{with(kPlace, "sort", "3rd")}, "sort"},
     {"place icon no number", Kind::GetPlaceList, QVariantList{with(kPlace, "icon_id", "x")}, "icon_id"},
     {"currency rate", Kind::GetCurrencyList, QVariantList{QVariantMap{{"id", "50004"}, {"course", "0.0125"}}}, nullptr},
     {"currency rate infinite", Kind::GetCurrencyList, QVariantList{QVariantMap{{"id", "50004"}, {"course", "inf"}}},
      "course"},
-    {"currency rate with letters", Kind::GetCurrencyList, QVariantList{QVariantMap{{"id", "50004"}, {"course", "90rub"}}},
-     "course"},
+    {"currency rate with letters", Kind::GetCurrencyList,
+     QVariantList{QVariantMap{{"id", "50004"}, {"course", "90rub"}}}, "course"},
     {"currency code holding an element", Kind::GetCurrencyList,
      QVariantList{QVariantMap{{"id", "50004"}, {"code", QVariantMap{{"b", "USD"}}}}}, "code"},
-    {"tag name as a list", Kind::GetTagList, QVariantList{QVariantMap{{"id", "50030"}, {"name", QVariantList{"a", "b"}}}},
-     "name"},
+    {"tag name as a list", Kind::GetTagList,
+     QVariantList{QVariantMap{{"id", "50030"}, {"name", QVariantList{"a", "b"}}}}, "name"},
     {"order name holding an element", Kind::GetOrderList, QVariantList{with(kOrder, "name", QVariantMap{{"b", "x"}})},
      "name"},
 
@@ -185,8 +193,10 @@ const ValidatorCase kCases[] = {
     // empty value pass, a date the service could not give passes (the text keeps its own time).
     {"parsed text", Kind::ParseTextData, QVariantList{kParsed}, nullptr},
     {"nothing recognised", Kind::ParseTextData, QVariantList{QVariant(), kParsed}, nullptr},
-    {"empty comment", Kind::ParseTextData, QVariantList{with(kParsed, "comment", QVariant(QMetaType(QMetaType::QString)))}, nullptr},
-    {"empty sum", Kind::ParseTextData, QVariantList{with(kParsed, "sum", QVariant(QMetaType(QMetaType::QString)))}, nullptr},
+    {"empty comment", Kind::ParseTextData,
+     QVariantList{with(kParsed, "comment", QVariant(QMetaType(QMetaType::QString)))}, nullptr},
+    {"empty sum", Kind::ParseTextData, QVariantList{with(kParsed, "sum", QVariant(QMetaType(QMetaType::QString)))},
+     nullptr},
     {"parsed date as a word", Kind::ParseTextData, QVariantList{with(kParsed, "date", "вчера")}, nullptr},
     {"parsed sum with letters", Kind::ParseTextData, QVariantList{with(kParsed, "sum", "345abc")}, "sum"},
     {"parsed sum NaN", Kind::ParseTextData, QVariantList{QVariant(), with(kParsed, "sum", "NaN")}, "sum"},

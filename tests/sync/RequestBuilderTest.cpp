@@ -1,10 +1,10 @@
 // Every request of the catalogue against the service's envelope texts, byte for byte, plus the
 // escaping rules (credentials XML-escaped, texts through the text utilities, map values as
 // given), the User-Agent and the error-report request.
+#include "sync/protocol/RequestBuilder.h"
 #include "platform/UserDefaults.h"
 #include "sync/protocol/InstallationId.h"
 #include "sync/protocol/ProtocolEnvironment.h"
-#include "sync/protocol/RequestBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -125,16 +125,39 @@ const Golden kCatalogue[] = {
     {"placeList, no id list", [] { return RequestBuilder::getPlaceList(std::nullopt); }, "getPlaceList", ""},
     {"placeList, empty id list", [] { return RequestBuilder::getPlaceList(QStringList{}); }, "getPlaceList",
      "<idList SOAP-ENC:arrayType=\"xsd:int[0]\" xsi:type=\"SOAP-ENC:Array\">\n</idList>\n"},
-    {"placeList, two ids", [] { return RequestBuilder::getPlaceList(QStringList{"50001", "50002"}); }, "getPlaceList", kPlaceIds},
-    {"categoryList", [] { return RequestBuilder::getCategoryList(QStringList{"50001", "50002"}); }, "getCategoryList", kPlaceIds},
-    {"sourceList", [] { return RequestBuilder::getSourceList(QStringList{"50001", "50002"}); }, "getSourceList", kPlaceIds},
-    {"currencyList", [] { return RequestBuilder::getCurrencyList(QStringList{"50001", "50002"}); }, "getCurrencyList", kPlaceIds},
+    {"placeList, two ids",
+     [] {
+         return RequestBuilder::getPlaceList(QStringList{"50001", "50002"});
+     },
+     "getPlaceList", kPlaceIds},
+    {"categoryList",
+     [] {
+         return RequestBuilder::getCategoryList(QStringList{"50001", "50002"});
+     },
+     "getCategoryList", kPlaceIds},
+    {"sourceList",
+     [] {
+         return RequestBuilder::getSourceList(QStringList{"50001", "50002"});
+     },
+     "getSourceList", kPlaceIds},
+    {"currencyList",
+     [] {
+         return RequestBuilder::getCurrencyList(QStringList{"50001", "50002"});
+     },
+     "getCurrencyList", kPlaceIds},
     {"tagList", [] { return RequestBuilder::getTagList(std::nullopt); }, "getTagList", ""},
     {"accumList", [] { return RequestBuilder::getAccumList(std::nullopt); }, "getAccumList", ""},
-    {"orderList", [] { return RequestBuilder::getOrderList(QStringList{"50001", "50002"}); }, "getOrderList", kPlaceIds},
+    {"orderList",
+     [] {
+         return RequestBuilder::getOrderList(QStringList{"50001", "50002"});
+     },
+     "getOrderList", kPlaceIds},
     {"recordList, all", [] { return RequestBuilder::getRecordList(std::nullopt); }, "getRecordList", kRecordParams},
-    {"recordList, ids", [] { return RequestBuilder::getRecordList(QStringList{"50001", "50002"}); }, "getRecordList",
-     kRecordParams + kPlaceIds},
+    {"recordList, ids",
+     [] {
+         return RequestBuilder::getRecordList(QStringList{"50001", "50002"});
+     },
+     "getRecordList", kRecordParams + kPlaceIds},
     {"setPlaceList", [] { return RequestBuilder::setPlaceList(kTwoMaps); }, "setPlaceList", kTwoMapsList},
     {"setCurrencyList, empty", [] { return RequestBuilder::setCurrencyList({}); }, "setCurrencyList", kEmptyMapList},
     {"setRecordList", [] { return RequestBuilder::setRecordList(kTwoMaps); }, "setRecordList", kTwoMapsList},
@@ -148,7 +171,11 @@ const Golden kCatalogue[] = {
 </item>
 </params>
 )"},
-    {"parseTextData", [] { return RequestBuilder::parseTextData({"Pay 100 <RUB> & co", "QR:t=1"}); }, "parseTextData",
+    {"parseTextData",
+     [] {
+         return RequestBuilder::parseTextData({"Pay 100 <RUB> & co", "QR:t=1"});
+     },
+     "parseTextData",
      R"(<defPlaceFromId xsi:type="xsd:string">7</defPlaceFromId>
 <defCatId xsi:type="xsd:string">-1</defCatId>
 <defSrcId xsi:type="xsd:string">12</defSrcId>
@@ -184,14 +211,16 @@ TEST_F(RequestBuilderTest, AccumulationListWritesNilPlaceAndTheFourNilItems)
                             "<item><key xsi:type=\"xsd:string\">date_to</key><value xsi:nil=\"true\"/></item>\n"
                             "<item><key xsi:type=\"xsd:string\">pay_period</key><value xsi:nil=\"true\"/></item>\n"
                             "<item><key xsi:type=\"xsd:string\">pay_period_sum</key><value xsi:nil=\"true\"/></item>\n";
-    const QByteArray expected = "<list soap-enc:arraytype=\"ns2:Map[2]\" xsi:type=\"SOAP-ENC:Array\">\n"
-                                "<item xsi:type=\"ns2:Map\">\n"
-                                "<item>\n<key xsi:type=\"xsd:string\">id</key>\n<value xsi:type=\"xsd:int\">5</value>\n</item>\n"
-                                "<item><key xsi:type=\"xsd:string\">place_id</key><value xsi:nil=\"true\"/></item>\n"
-        + nils + "</item>\n<item xsi:type=\"ns2:Map\">\n"
-                 "<item>\n<key xsi:type=\"xsd:string\">id</key>\n<value xsi:type=\"xsd:int\">6</value>\n</item>\n"
-                 "<item>\n<key xsi:type=\"xsd:string\">place_id</key>\n<value xsi:type=\"xsd:int\">1</value>\n</item>\n"
-        + nils + "</item>\n</list>\n";
+    const QByteArray expected =
+        "<list soap-enc:arraytype=\"ns2:Map[2]\" xsi:type=\"SOAP-ENC:Array\">\n"
+        "<item xsi:type=\"ns2:Map\">\n"
+        "<item>\n<key xsi:type=\"xsd:string\">id</key>\n<value xsi:type=\"xsd:int\">5</value>\n</item>\n"
+        "<item><key xsi:type=\"xsd:string\">place_id</key><value xsi:nil=\"true\"/></item>\n" +
+        nils +
+        "</item>\n<item xsi:type=\"ns2:Map\">\n"
+        "<item>\n<key xsi:type=\"xsd:string\">id</key>\n<value xsi:type=\"xsd:int\">6</value>\n</item>\n"
+        "<item>\n<key xsi:type=\"xsd:string\">place_id</key>\n<value xsi:type=\"xsd:int\">1</value>\n</item>\n" +
+        nils + "</item>\n</list>\n";
     EXPECT_EQ(RequestBuilder::setAccumList(maps).body, envelope("setAccumList", expected));
     EXPECT_EQ(RequestBuilder::setAccumList({}).body, envelope("setAccumList", kEmptyMapList));
 }

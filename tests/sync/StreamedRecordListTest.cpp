@@ -13,8 +13,8 @@ namespace {
 QByteArray reply(const QByteArray& result)
 {
     return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-           "<ns1:getRecordListResponse xmlns:ns1=\"urn:lumora\"><getRecordListReturn>"
-           + result + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+           "<ns1:getRecordListResponse xmlns:ns1=\"urn:lumora\"><getRecordListReturn>" +
+        result + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
 QByteArray field(const char* key, const char* value)
@@ -24,9 +24,9 @@ QByteArray field(const char* key, const char* value)
 
 QByteArray record(const char* id, const QByteArray& extra = {})
 {
-    return QByteArray("<item><key>") + id + "</key><value>" + field("id", id)
-           + field("operation_date", "2026-03-01 12:00:00") + field("operation_type", "3") + field("sum", "-5") + extra
-           + "</value></item>";
+    return QByteArray("<item><key>") + id + "</key><value>" + field("id", id) +
+        field("operation_date", "2026-03-01 12:00:00") + field("operation_type", "3") + field("sum", "-5") + extra +
+        "</value></item>";
 }
 
 struct Shape {
@@ -73,7 +73,8 @@ Outcome read(const QByteArray& body, qsizetype threshold, bool batches)
     Outcome outcome;
     outcome.success = provider->success();
     outcome.errorCode = provider->error() ? provider->error()->code : 0;
-    outcome.reason = provider->error() ? provider->error()->userInfo.value("NSLocalizedFailureReason").toString() : QString();
+    outcome.reason =
+        provider->error() ? provider->error()->userInfo.value("NSLocalizedFailureReason").toString() : QString();
     outcome.answer = provider->parsedData();
     outcome.streamed = provider->hasStreamedRecords();
     queue.sync([&] {

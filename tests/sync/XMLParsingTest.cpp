@@ -1,7 +1,7 @@
 // Folding of replies into text, dictionary, array and null, and the parser's refusals
 // (not XML, DOCTYPE, entity tricks), table-driven.
-#include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/protocol/xml/XMLParsing.h"
+#include "sync/protocol/ProtocolEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ QByteArray reply(const QByteArray& body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
            "xmlns:ns1=\"urn:lumora\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-           "<SOAP-ENV:Body><ns1:RResponse>"
-        + body + "</ns1:RResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+           "<SOAP-ENV:Body><ns1:RResponse>" +
+        body + "</ns1:RResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
 QVariant map(std::initializer_list<std::pair<const char*, QVariant>> entries)
@@ -26,7 +26,10 @@ QVariant map(std::initializer_list<std::pair<const char*, QVariant>> entries)
     return out;
 }
 
-QVariant list(std::initializer_list<QVariant> items) { return QVariantList(items); }
+QVariant list(std::initializer_list<QVariant> items)
+{
+    return QVariantList(items);
+}
 
 const QByteArray kPair = "<item><key>a</key><value>1</value></item>";
 
@@ -41,8 +44,10 @@ const FoldCase kFoldCases[] = {
     {"leaf text", "<R>123</R>", QVariant("123")},
     {"leaf text is trimmed, pretty printing ignored", "<R>\n   12 3 \n</R>", QVariant("12 3")},
     {"one map item becomes a dictionary", "<R>" + kPair + "</R>", map({{"a", "1"}})},
-    {"map of several keys", "<R>" + kPair + "<item><key>b</key><value>2</value></item></R>", map({{"a", "1"}, {"b", "2"}})},
-    {"repeated key: the mapping fails and the pairs stay an array", "<R>" + kPair + "<item><key>a</key><value>2</value></item></R>",
+    {"map of several keys", "<R>" + kPair + "<item><key>b</key><value>2</value></item></R>",
+     map({{"a", "1"}, {"b", "2"}})},
+    {"repeated key: the mapping fails and the pairs stay an array",
+     "<R>" + kPair + "<item><key>a</key><value>2</value></item></R>",
      list({map({{"key", "a"}, {"value", "1"}}), map({{"key", "a"}, {"value", "2"}})})},
     {"array of maps in document order",
      "<R><item>" + kPair + "<item><key>b</key><value>2</value></item></item><item>" + kPair + "</item></R>",
@@ -54,16 +59,19 @@ const FoldCase kFoldCases[] = {
      map({{"50001", map({{"sum", "-100"}, {"comment", "tea"}})}})},
     {"differently named children give a dictionary, repeated names an array", "<R><x>1</x><y>2</y><y>3</y></R>",
      map({{"x", "1"}, {"y", list({"2", "3"})}})},
-    {"array of arrays keeps its inner arrays", "<R><item><item>a</item><item>b</item></item><item><item>c</item></item></R>",
+    {"array of arrays keeps its inner arrays",
+     "<R><item><item>a</item><item>b</item></item><item><item>c</item></item></R>",
      list({list({"a", "b"}), list({"c"})})},
     {"text and children together", "<R>t<x>1</x></R>", map({{"nodeContent", "t"}, {"childs", map({{"x", "1"}})}})},
     {"attributes never enter the result", "<R xsi:type=\"xsd:string\" a=\"b\">v</R>", QVariant("v")},
     {"CDATA is text", "<R><![CDATA[<b>&]]></R>", QVariant("<b>&")},
     {"empty element is a null value", "<R/>", QVariant()},
     {"nil element is a null value", "<R xsi:nil=\"true\"/>", QVariant()},
-    {"empty values are removed with their keys", "<R>" + kPair + "<item><key>b</key><value/></item></R>", map({{"a", "1"}})},
+    {"empty values are removed with their keys", "<R>" + kPair + "<item><key>b</key><value/></item></R>",
+     map({{"a", "1"}})},
     {"a list of empty items becomes null", "<R><item/><item/></R>", QVariant()},
-    {"admitted empty items keep their places", "<R><item/><item>" + kPair + "</item></R>", list({QVariant(), map({{"a", "1"}})}), true},
+    {"admitted empty items keep their places", "<R><item/><item>" + kPair + "</item></R>",
+     list({QVariant(), map({{"a", "1"}})}), true},
     {"missing element is nothing", "<Other>1</Other>", std::nullopt},
 };
 
@@ -73,7 +81,9 @@ protected:
     {
         // A stand-in for the text utilities' decoder: one level of "&amp;".
         ProtocolEnvironment env;
-        env.replaceHTMLCodes = [](const QString& text) { return QString(text).replace(QStringLiteral("&amp;"), QStringLiteral("&")); };
+        env.replaceHTMLCodes = [](const QString& text) {
+            return QString(text).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        };
         ProtocolEnvironment::install(env);
     }
     void TearDown() override { ProtocolEnvironment::install(ProtocolEnvironment::defaults()); }
@@ -105,10 +115,11 @@ TEST_F(XMLParsingTest, UnreadableRepliesGiveNothing)
     const QByteArray cases[] = {
         "",
         "not xml at all",
-        "<R>1</R><R>2</R>",                             // two roots
-        "<R>unclosed",                                  // truncated
+        "<R>1</R><R>2</R>", // two roots
+        "<R>unclosed", // truncated
         "<?xml version=\"1.0\"?><!DOCTYPE R><R>1</R>", // any DOCTYPE
-        "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><R>&b;</R>",
+        "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+        "\"&a;&a;&a;&a;&a;&a;&a;&a;\">]><R>&b;</R>",
         "<?xml version=\"1.0\"?><!DOCTYPE R [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><R>&x;</R>",
         "<R>&undefined;</R>",
         "<R>\xff\xfe</R>", // not UTF-8
@@ -122,7 +133,8 @@ TEST_F(XMLParsingTest, UnreadableRepliesGiveNothing)
 
 TEST_F(XMLParsingTest, FaultIsFoundThroughTheRegisteredEnvelopePrefix)
 {
-    const QByteArray fault = reply("<SOAP-ENV:Fault><faultcode>4</faultcode><faultstring>bad</faultstring></SOAP-ENV:Fault>");
+    const QByteArray fault =
+        reply("<SOAP-ENV:Fault><faultcode>4</faultcode><faultstring>bad</faultstring></SOAP-ENV:Fault>");
     XMLParsing parser;
     EXPECT_FALSE(parser.parseXmlNodeName(fault, "SOAP-ENV:Fault").has_value()); // prefix unknown
     parser.registerNameSpaceUri("SOAP-ENV", "http://schemas.xmlsoap.org/soap/envelope/");

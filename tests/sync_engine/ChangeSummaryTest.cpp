@@ -1,10 +1,10 @@
 // The run's change summary: records of pairs deleted here before the run are left out, matched by
 // whole id, so a deleted pair's record 512 does not hide the server's deletion of record 12.
+#include "sync/engine/ChangeSummary.h"
 #include "platform/DispatchQueue.h"
 #include "store/engine/CoreDataManage.h"
 #include "support/ScratchDir.h"
 #include "sync/protocol/ChangeList.h"
-#include "sync/engine/ChangeSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -63,9 +63,13 @@ TEST_F(EngineTest, ServerChangesReachTheStoreAndTheChangeSummary)
     const qint64 lastRecord = serverRecords().back().id;
     service.withData([&](StandinData& data) {
         data.addObject(ids.familyId, ObjectKind::Record,
-                       {{"operation_type", "3"}, {"place_id", QString::number(ids.card)},
-                        {"budget_object_id", QString::number(ids.food)}, {"currency_id", QString::number(ids.currency)},
-                        {"sum", "-500"}, {"operation_date", "2024-03-02 10:00:00"}, {"comment", "from boris"}});
+                       {{"operation_type", "3"},
+                        {"place_id", QString::number(ids.card)},
+                        {"budget_object_id", QString::number(ids.food)},
+                        {"currency_id", QString::number(ids.currency)},
+                        {"sum", "-500"},
+                        {"operation_date", "2024-03-02 10:00:00"},
+                        {"comment", "from boris"}});
         data.updateObject(firstRecord, {{"sum", "-7000"}});
         data.removeObject(lastRecord);
         return 0;
@@ -84,7 +88,7 @@ TEST_F(EngineTest, ServerChangesReachTheStoreAndTheChangeSummary)
 // The same record changed on both sides: the run asks, and each answer leaves both sides equal.
 // The alert's buttons in order: cancel, the server's side, the local side.
 enum Choice { cancelRun = 0, serverSide = 1, localSide = 2 };
-class ConflictTest : public EngineTest, public testing::WithParamInterface<Choice> {};
+class ConflictTest : public EngineTest, public testing::WithParamInterface<Choice> { };
 
 TEST_P(ConflictTest, EachChoiceLeavesBothSidesConsistent)
 {
@@ -134,10 +138,13 @@ TEST_F(EngineTest, SecondReceivePassWritesItsOwnAnswers)
     const auto addServerRecord = [&](const char* comment, const char* sum) {
         service.withData([&](StandinData& data) {
             return data.addObject(ids.familyId, ObjectKind::Record,
-                                  {{"operation_type", "3"}, {"place_id", QString::number(ids.card)},
+                                  {{"operation_type", "3"},
+                                   {"place_id", QString::number(ids.card)},
                                    {"budget_object_id", QString::number(ids.food)},
-                                   {"currency_id", QString::number(ids.currency)}, {"sum", sum},
-                                   {"operation_date", "2024-03-05 10:00:00"}, {"comment", comment}});
+                                   {"currency_id", QString::number(ids.currency)},
+                                   {"sum", sum},
+                                   {"operation_date", "2024-03-05 10:00:00"},
+                                   {"comment", comment}});
         });
     };
     addServerRecord("first pass", "-100");
@@ -147,7 +154,8 @@ TEST_F(EngineTest, SecondReceivePassWritesItsOwnAnswers)
     service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::delay(500));
     auto delegate = std::make_shared<OutcomeDelegate>();
     anna.startSync(delegate);
-    ASSERT_TRUE(waitUntil([&] { return service.log().entries(QStringLiteral("getCurrentRevision")).size() >= 2; }, 30000));
+    ASSERT_TRUE(
+        waitUntil([&] { return service.log().entries(QStringLiteral("getCurrentRevision")).size() >= 2; }, 30000));
     addServerRecord("second pass", "-200");
     ASSERT_TRUE(waitUntil([&] { return delegate->outcome.has_value() && !anna.engine().isSyncProcess(); }, 30000));
     EXPECT_EQ(delegate->outcome, true);
@@ -177,7 +185,8 @@ TEST_F(EngineTest, ReloadOverAStoreThatCannotBeEmptiedIsRefusedAndTheUserIsTold)
 {
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
-    anna.execute("CREATE TRIGGER keep_balances BEFORE DELETE ON \"SavedBalance\" BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    anna.execute(
+        "CREATE TRIGGER keep_balances BEFORE DELETE ON \"SavedBalance\" BEGIN SELECT RAISE(ABORT, 'kept'); END");
     const QMap<qint64, qint64> before = localAmounts(anna.records());
     const qsizetype logins = service.log().entries("getUserIdByLogin").size();
     const size_t shown = alerts.all().size();

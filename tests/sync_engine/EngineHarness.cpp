@@ -4,12 +4,12 @@
 #include "foundation/UserIdent.h"
 #include "service/SoapEnvelopeReader.h"
 #include "store/engine/CoreDataManage.h"
-#include "store/sqlite/SqliteConnection.h"
 #include "store/screens/SyncCoreDataStorage.h"
-#include "sync/protocol/ProtocolEnvironment.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "support/EventLoop.h"
 #include "sync/engine/SyncCDFacade.h"
 #include "sync/engine/SyncRun.h"
-#include "support/EventLoop.h"
+#include "sync/protocol/ProtocolEnvironment.h"
 
 #include <cmath>
 
@@ -178,8 +178,7 @@ void EngineDevice::addTransfer(const FamilyIds& ids, double amount, const QStrin
     EXPECT_TRUE(writer_->addRecordLinksByRecordToAndRecordFrom(to, from).ok());
 }
 
-template <class E>
-std::vector<E> EngineDevice::rows()
+template <class E> std::vector<E> EngineDevice::rows()
 {
     std::vector<E> found;
     engine_->dbqueue().sync([&] {
@@ -241,10 +240,13 @@ FamilyIds seedFamily(StandinService& service)
         ids.food = qint32(data.addObject(ids.familyId, ObjectKind::Category, {{"name", "Food"}}));
         for (int i = 0; i < 3; ++i) {
             data.addObject(ids.familyId, ObjectKind::Record,
-                           {{"operation_type", "3"}, {"place_id", QString::number(ids.cash)},
+                           {{"operation_type", "3"},
+                            {"place_id", QString::number(ids.cash)},
                             {"budget_object_id", QString::number(ids.food)},
-                            {"currency_id", QString::number(ids.currency)}, {"sum", QString::number(-1000 - i)},
-                            {"operation_date", "2024-03-01 10:00:00"}, {"comment", QStringLiteral("server %1").arg(i)}});
+                            {"currency_id", QString::number(ids.currency)},
+                            {"sum", QString::number(-1000 - i)},
+                            {"operation_date", "2024-03-01 10:00:00"},
+                            {"comment", QStringLiteral("server %1").arg(i)}});
         }
         return 0;
     });
@@ -291,9 +293,8 @@ QMap<QString, int> additionsReceived(StandinService& service)
     QMap<QString, int> received;
     for (const LoggedRequest& request : service.log().entries()) {
         const auto call = SoapEnvelopeReader::read(request.body, nullptr);
-        const SoapNode* list = call && request.method.startsWith(QLatin1String("set"))
-                                   ? call->param(QStringLiteral("list"))
-                                   : nullptr;
+        const SoapNode* list =
+            call && request.method.startsWith(QLatin1String("set")) ? call->param(QStringLiteral("list")) : nullptr;
         if (!list)
             continue;
         for (const FieldMap& map : list->toListOfMaps()) {

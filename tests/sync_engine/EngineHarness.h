@@ -71,8 +71,7 @@ public:
     // Runs SQL on the engine's store and saves: a test's fault or tampering.
     void execute(const QString& sql);
     // What `read` answers for the engine's store manager, asked on the engine's queue.
-    template <class Read>
-    auto onStore(Read read)
+    template <class Read> auto onStore(Read read)
     {
         std::optional<decltype(read(engine_->dbManager()))> answer;
         engine_->dbqueue().sync([&] { answer.emplace(read(engine_->dbManager())); });
@@ -85,8 +84,7 @@ public:
     const QString& directory() const { return directory_; }
 
 private:
-    template <class E>
-    std::vector<E> rows();
+    template <class E> std::vector<E> rows();
     // The credentials this device's requests carry.
     void installCredentials();
     // Those, and the globals the screens' writer stamps its rows with.

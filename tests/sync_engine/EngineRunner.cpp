@@ -24,7 +24,10 @@ namespace {
 
 class Then final : public SyncBaseDelegate {
 public:
-    explicit Then(std::function<void(bool)> next) : next_(std::move(next)) {}
+    explicit Then(std::function<void(bool)> next)
+        : next_(std::move(next))
+    {
+    }
     void syncBaseDidExecute(SyncBase&, bool success) override { next_(success); }
 
 private:

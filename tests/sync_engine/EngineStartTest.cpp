@@ -91,7 +91,7 @@ public:
         colour = argb;
     }
     void showProgress(float value) override { progress = value; }
-    void flashSyncResult() override {}
+    void flashSyncResult() override { }
     QStringList messages;
     quint32 colour = 0;
     float progress = 0;

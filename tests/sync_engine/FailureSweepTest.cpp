@@ -69,7 +69,11 @@ TEST(FailureSweepTest, EveryFailedRequestIsRecoveredByTheNextRun)
 
     for (const Failure& failure : failures()) {
         for (int n = 0; n < methods.size(); ++n) {
-            SCOPED_TRACE(QStringLiteral("%1 at request %2 (%3)").arg(QLatin1String(failure.name)).arg(n + 1).arg(methods.at(n)).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 at request %2 (%3)")
+                             .arg(QLatin1String(failure.name))
+                             .arg(n + 1)
+                             .arg(methods.at(n))
+                             .toStdString());
             Scenario scenario;
             // Earlier calls of the same method answer as usual; the N-th request fails.
             const int earlier = int(methods.mid(0, n).count(methods.at(n)));

@@ -38,7 +38,13 @@ const QString rowDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 QString rowText(const QString& comment, qint64 cents, const QString& date, qint64 place, qint64 category,
                 qint64 currency)
 {
-    return QStringLiteral("%1 %2 %3 p%4 c%5 k%6").arg(comment).arg(cents).arg(date).arg(place).arg(category).arg(currency);
+    return QStringLiteral("%1 %2 %3 p%4 c%5 k%6")
+        .arg(comment)
+        .arg(cents)
+        .arg(date)
+        .arg(place)
+        .arg(category)
+        .arg(currency);
 }
 
 QStringList serviceRows(StandinService& service, const FamilyIds& ids)
@@ -78,7 +84,8 @@ QMap<QString, qint64> savedBalances(EngineDevice& member)
         QMap<QString, qint64> balances;
         auto rows = store.getEntities<SavedBalance>();
         EXPECT_TRUE(rows.ok());
-        for (const SavedBalance& row : rows ? rows.value().value_or(std::vector<SavedBalance>{}) : std::vector<SavedBalance>{})
+        for (const SavedBalance& row :
+             rows ? rows.value().value_or(std::vector<SavedBalance>{}) : std::vector<SavedBalance>{})
             balances.insert(QStringLiteral("%1/%2").arg(row.repositiryID).arg(row.currencyID),
                             std::llround(row.balance * 100.0));
         return nonZero(balances);
@@ -108,7 +115,7 @@ public:
             EXPECT_EQ(members_.back()->login(), true);
             // Both answers to a conflict occur across seeds, and within one.
             sides_.push_back((seed + members_.size()) % 2 ? ConflictSideChooser::Side::local
-                                                           : ConflictSideChooser::Side::server);
+                                                          : ConflictSideChooser::Side::server);
         }
     }
 
@@ -170,7 +177,8 @@ public:
             if (finding.documentedLimit)
                 met_.limits.append(finding.what.section(QLatin1Char(':'), 0, 0));
             else
-                found.append(QStringLiteral("%1 %2\n%3").arg(finding.operation, finding.what, scheduleOf(finding.operation)));
+                found.append(
+                    QStringLiteral("%1 %2\n%3").arg(finding.operation, finding.what, scheduleOf(finding.operation)));
         }
         return found;
     }
@@ -280,7 +288,8 @@ private:
             log(member, QStringLiteral("runs, %1 refused").arg(method));
             ++met_.refusals;
         } else if (fault < 4) {
-            const QString method = random_.bounded(3) ? QStringLiteral("setRecordList") : QStringLiteral("deleteObject");
+            const QString method =
+                random_.bounded(3) ? QStringLiteral("setRecordList") : QStringLiteral("deleteObject");
             service.faults().add(method, ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
             log(member, QStringLiteral("runs, %1 applied and its answer cut").arg(method));
             ++met_.cutAnswers;
@@ -294,15 +303,16 @@ private:
     void killedSync(int member)
     {
         const KillPoint kill{1 + qsizetype(random_.bounded(6)), int(random_.bounded(4))};
-        const RunnerOutcome outcome = runInRunner(*members_[member], service, emails_[member],
-                                                  homes_[member]->path(), kill, sideName(member));
+        const RunnerOutcome outcome =
+            runInRunner(*members_[member], service, emails_[member], homes_[member]->path(), kill, sideName(member));
         if (outcome.conflictsAnswered > 0 && sides_[member] == ConflictSideChooser::Side::local)
             model_.answeredOwnSide(member, step_);
         met_.conflicts += outcome.conflictsAnswered;
         met_.kills += outcome.end == RunEnd::killed ? 1 : 0;
-        log(member, QStringLiteral("runs, killed after request %1%2")
-                        .arg(kill.requests)
-                        .arg(outcome.end == RunEnd::killed ? QString() : QStringLiteral(" (it had finished)")));
+        log(member,
+            QStringLiteral("runs, killed after request %1%2")
+                .arg(kill.requests)
+                .arg(outcome.end == RunEnd::killed ? QString() : QStringLiteral(" (it had finished)")));
     }
 
     bool run(int member)
@@ -337,7 +347,8 @@ private:
 
     void log(int member, const QString& what)
     {
-        schedule_.append(QStringLiteral("%1 %2 %3").arg(step_).arg(emails_[member].section(QLatin1Char('@'), 0, 0), what));
+        schedule_.append(
+            QStringLiteral("%1 %2 %3").arg(step_).arg(emails_[member].section(QLatin1Char('@'), 0, 0), what));
     }
 
     // The steps that name the operation, and the runs from its first change on (from its

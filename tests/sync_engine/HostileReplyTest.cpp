@@ -110,13 +110,17 @@ const std::vector<Hostile>& hostileReplies()
         {"long list: amount with trailing letters", "getRecordList", longListWith("sum", "-500abc")},
         {"long list: amount of more digits than a double holds", "getRecordList",
          longListWith("sum", "-500.000000000000001")},
-        {"long list: comment holding an element", "getRecordList", longListWith("comment", QVariantMap{{"b", "lunch"}})},
-        {"long list: record of an impossible date", "getRecordList", longListWith("operation_date", "2026-02-30 10:00:00")},
+        {"long list: comment holding an element", "getRecordList",
+         longListWith("comment", QVariantMap{{"b", "lunch"}})},
+        {"long list: record of an impossible date", "getRecordList",
+         longListWith("operation_date", "2026-02-30 10:00:00")},
         {"envelope of another namespace", "getChangeList", envelope([](QByteArray reply, QByteArray) {
-             return reply.replace("http://schemas.xmlsoap.org/soap/envelope/", "http://www.w3.org/2003/05/soap-envelope");
+             return reply.replace("http://schemas.xmlsoap.org/soap/envelope/",
+                                  "http://www.w3.org/2003/05/soap-envelope");
          })},
         {"envelope without a namespace", "getChangeList", envelope([](QByteArray reply, QByteArray) {
-             return reply.replace(" xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"", "").replace("SOAP-ENV:", "");
+             return reply.replace(" xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"", "")
+                 .replace("SOAP-ENV:", "");
          })},
         {"two bodies", "getChangeList", envelope([](QByteArray reply, QByteArray) {
              const qsizetype start = reply.indexOf("<SOAP-ENV:Body>");
@@ -128,9 +132,8 @@ const std::vector<Hostile>& hostileReplies()
         {"result inside an unexpected element", "getChangeList", envelope([](QByteArray reply, QByteArray result) {
              return reply.replace(result, "<ns1:wrapped>" + result + "</ns1:wrapped>");
          })},
-        {"unexpected element beside the result", "getChangeList", envelope([](QByteArray reply, QByteArray result) {
-             return reply.replace(result, result + "<ns1:more/>");
-         })},
+        {"unexpected element beside the result", "getChangeList",
+         envelope([](QByteArray reply, QByteArray result) { return reply.replace(result, result + "<ns1:more/>"); })},
         // Last: the device that stored this once failed every run after it.
         {"revision of 20 MB", "getCurrentRevision", revision(QString(20 * 1000 * 1000, QLatin1Char('9')))},
     };
@@ -190,11 +193,15 @@ TEST_F(EngineTest, HostileReplyEndsTheRunAndChangesNothing)
     for (const Hostile& hostile : hostileReplies()) {
         SCOPED_TRACE(hostile.name);
         const QString comment = QString::fromLatin1(hostile.name);
-        const qint64 added = service.addObject(
-            ids.familyId, ObjectKind::Record,
-            {{"operation_type", "3"}, {"place_id", QString::number(ids.cash)}, {"budget_object_id", QString::number(ids.food)},
-             {"currency_id", QString::number(ids.currency)}, {"sum", "-500"}, {"operation_date", "2024-03-02 10:00:00"},
-             {"comment", comment}, {"is_duty", "f"}});
+        const qint64 added = service.addObject(ids.familyId, ObjectKind::Record,
+                                               {{"operation_type", "3"},
+                                                {"place_id", QString::number(ids.cash)},
+                                                {"budget_object_id", QString::number(ids.food)},
+                                                {"currency_id", QString::number(ids.currency)},
+                                                {"sum", "-500"},
+                                                {"operation_date", "2024-03-02 10:00:00"},
+                                                {"comment", comment},
+                                                {"is_duty", "f"}});
         const std::optional<StandinObject> record = service.object(added);
         ASSERT_TRUE(record);
         const std::string recordsBefore = storedRecords(anna);

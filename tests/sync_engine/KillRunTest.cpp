@@ -84,8 +84,8 @@ public:
                 add(device, ids, cents);
                 continue;
             }
-            const QString comment = random_.bounded(2) ? live_.constLast()
-                                                       : live_.at(qsizetype(random_.bounded(quint32(live_.size()))));
+            const QString comment =
+                random_.bounded(2) ? live_.constLast() : live_.at(qsizetype(random_.bounded(quint32(live_.size()))));
             const auto local = device.recordWithComment(comment);
             if (!local) {
                 ADD_FAILURE() << comment.toStdString() << " is gone from the store";

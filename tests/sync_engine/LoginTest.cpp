@@ -67,7 +67,7 @@ struct Interruption {
     std::function<void(EngineDevice&)> heal;
 };
 
-class InterruptedFirstLoadTest : public EngineTest, public testing::WithParamInterface<Interruption> {};
+class InterruptedFirstLoadTest : public EngineTest, public testing::WithParamInterface<Interruption> { };
 
 } // namespace
 
@@ -114,8 +114,8 @@ namespace {
 
 class RecordingShellActions final : public SyncShellActions {
 public:
-    void alertWrongLogin() override {}
-    void alertServerError(const QString&) override {}
+    void alertWrongLogin() override { }
+    void alertServerError(const QString&) override { }
     void doLogout() override { ++logouts; }
     SyncBaseDelegate* loginDelegate() override { return &login; }
 

@@ -67,8 +67,7 @@ TEST_F(EngineTest, ScreensHearEverySignalOfARunOnTheMainThread)
     anna.addExpense(ids, 3.0, QStringLiteral("tea")); // the run changes data: it tells what changed too
     ASSERT_EQ(anna.sync(), true);
     anna.engine().addQRCode(QStringLiteral("t=20240308T1200&s=250.00&fn=1&i=2&fp=3&n=1"));
-    ASSERT_TRUE(
-        waitUntil([&] { return threads.count("lastSync") == 2 && !anna.engine().isSyncProcess(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return threads.count("lastSync") == 2 && !anna.engine().isSyncProcess(); }, 30000));
     spinEventLoop(50);
 
     EXPECT_EQ(threads.count("startSync"), 2);

@@ -19,14 +19,15 @@ QVariantMap serviceRecords(const FamilyIds& ids, int count)
     const QDateTime start(QDate(2023, 1, 1), QTime(9, 0));
     for (int i = 0; i < count; ++i) {
         const QString id = QString::number(500000 + i);
-        records.insert(id, QVariantMap{{"id", id},
-                                       {"sum", QString::number(i % 2 ? -(100 + i % 977) : 100 + i % 613)},
-                                       {"operation_date", start.addSecs(qint64(i) * 263).toString("yyyy-MM-dd HH:mm:ss")},
-                                       {"operation_type", i % 2 ? "3" : "2"},
-                                       {"place_id", QString::number(ids.cash)},
-                                       {"currency_id", QString::number(ids.currency)},
-                                       {"budget_object_id", QString::number(ids.food)},
-                                       {"is_duty", "f"}});
+        records.insert(id,
+                       QVariantMap{{"id", id},
+                                   {"sum", QString::number(i % 2 ? -(100 + i % 977) : 100 + i % 613)},
+                                   {"operation_date", start.addSecs(qint64(i) * 263).toString("yyyy-MM-dd HH:mm:ss")},
+                                   {"operation_type", i % 2 ? "3" : "2"},
+                                   {"place_id", QString::number(ids.cash)},
+                                   {"currency_id", QString::number(ids.currency)},
+                                   {"budget_object_id", QString::number(ids.food)},
+                                   {"is_duty", "f"}});
     }
     return records;
 }

@@ -8,14 +8,15 @@
 
 TEST(SentAdditionTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
 {
-    const QVariantMap record{{"id", "31"},       {"place_id", "7"},   {"object_id", "9"},
-                             {"sum", "-1250"},   {"comment", "it's <ok>"}, {"operation_date", "2024-03-01 10:00:00"},
-                             {"currency_id", "3"}, {"is_duty", "false"}, {"operation_type", "4"}};
+    const QVariantMap record{{"id", "31"},         {"place_id", "7"},        {"object_id", "9"},
+                             {"sum", "-1250"},     {"comment", "it's <ok>"}, {"operation_date", "2024-03-01 10:00:00"},
+                             {"currency_id", "3"}, {"is_duty", "false"},     {"operation_type", "4"}};
     const QString sent = SentAddition::text(UploadMaps::record(record, QStringLiteral("add"), QStringLiteral("30")));
-    const QVariantMap copy{{"id", "70001"},      {"place_id", "7"},       {"budget_object_id", "9"},
-                           {"sum", "-1250"},     {"comment", "it's <ok>"}, {"operation_date", "2024-03-01 10:00:00"},
-                           {"currency_id", "3"}, {"is_duty", "f"},        {"operation_type", "4"},
-                           {"server_move_id", "70000"}};
+    const QVariantMap copy{{"id", "70001"},           {"place_id", "7"},
+                           {"budget_object_id", "9"}, {"sum", "-1250"},
+                           {"comment", "it's <ok>"},  {"operation_date", "2024-03-01 10:00:00"},
+                           {"currency_id", "3"},      {"is_duty", "f"},
+                           {"operation_type", "4"},   {"server_move_id", "70000"}};
     const auto with = [&](const char* key, const QVariant& value) {
         QVariantMap changed = copy;
         changed.insert(QLatin1String(key), value);
@@ -27,7 +28,13 @@ TEST(SentAdditionTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
         bool matches;
     } cases[] = {
         {"the service's copy, flag as t/f, own ids and partner", copy, true},
-        {"a key the service leaves out", [&] { QVariantMap less = copy; less.remove("is_duty"); return less; }(), true},
+        {"a key the service leaves out",
+         [&] {
+             QVariantMap less = copy;
+             less.remove("is_duty");
+             return less;
+         }(),
+         true},
         {"another amount", with("sum", "-1251"), false},
         {"another comment", with("comment", "it's ok"), false},
         {"another flag", with("is_duty", "t"), false},

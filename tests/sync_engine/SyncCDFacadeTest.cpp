@@ -7,8 +7,8 @@
 #include "store/engine/CoreDataManage.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "support/EventLoop.h"
-#include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/engine/SyncCDFacade.h"
+#include "sync/protocol/SOAPRequestDataProvider.h"
 
 TEST_F(EngineTest, FacadeWritesAndFindsPlaces)
 {
@@ -25,11 +25,12 @@ TEST_F(EngineTest, FacadeWritesAndFindsPlaces)
     EXPECT_FALSE(facade.getRepositoryById(999999));
     EXPECT_FALSE(facade.getRepositoryById(QStringLiteral("not a number")));
 
-    facade.setOrUpdatePlaceList({{"list", QVariantList{QVariantMap{{"id", QString::number(ids.cash)}, {"name", "Lost"}}}}});
+    facade.setOrUpdatePlaceList(
+        {{"list", QVariantList{QVariantMap{{"id", QString::number(ids.cash)}, {"name", "Lost"}}}}});
     EXPECT_EQ(facade.getRepositoryById(ids.cash)->object_name, "Cash");
 
-    const QVariantMap renamed{{"id", QString::number(ids.cash)}, {"name", "Wallet"},
-                              {"budget_family_id", QString::number(ids.familyId)}};
+    const QVariantMap renamed{
+        {"id", QString::number(ids.cash)}, {"name", "Wallet"}, {"budget_family_id", QString::number(ids.familyId)}};
     facade.setOrUpdatePlaceList({{"data", QVariantList{renamed}}});
     EXPECT_EQ(facade.getRepositoryById(ids.cash)->object_name, "Wallet");
 }

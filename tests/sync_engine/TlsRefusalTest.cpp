@@ -10,8 +10,8 @@
 
 #include <QProcess>
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <thread>
@@ -38,7 +38,8 @@ TEST(TlsRefusalTest, SelfSignedServiceIsRefused)
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0);
 
-    httplib::SSLServer server(dir.file("cert.pem").toLocal8Bit().constData(), dir.file("key.pem").toLocal8Bit().constData());
+    httplib::SSLServer server(dir.file("cert.pem").toLocal8Bit().constData(),
+                              dir.file("key.pem").toLocal8Bit().constData());
     std::atomic<int> requests{0};
     server.Post(".*", [&](const httplib::Request&, httplib::Response& response) {
         ++requests;

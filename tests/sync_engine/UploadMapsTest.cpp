@@ -17,9 +17,9 @@ QString valueOf(const SoapMap& map, const QString& key)
 
 QVariantMap recordDictionary(const QString& type)
 {
-    return {{"id", "12"},   {"place_id", "7"},         {"object_id", "9"},   {"sum", "-1250"},
-            {"comment", "a<b"}, {"operation_date", "2024-03-01 10:00:00"}, {"currency_id", "3"},
-            {"is_duty", "false"}, {"operation_type", type}};
+    return {{"id", "12"},         {"place_id", "7"},    {"object_id", "9"},
+            {"sum", "-1250"},     {"comment", "a<b"},   {"operation_date", "2024-03-01 10:00:00"},
+            {"currency_id", "3"}, {"is_duty", "false"}, {"operation_type", type}};
 }
 
 } // namespace
@@ -27,10 +27,19 @@ QVariantMap recordDictionary(const QString& type)
 TEST(UploadMapsTest, ValuesTravelInTheFormsTheServiceReads)
 {
     CurrencyObject currency{5, QStringLiteral("Euro"), QStringLiteral("EUR"), 90.5, 1, true, false, false};
-    RepositoryObject place{4, 0, 1, 2, QStringLiteral("Cash & card"), QStringLiteral("0"), QStringLiteral("true"),
-                           QStringLiteral("false"), QStringLiteral("false"), 3, 0};
-    const QVariantMap purchase{{"id", 8}, {"sum_need", "0.29"}, {"is_family", true}, {"is_accum", false},
-                               {"user_id", "1000000000042"}, {"name", "Milk"}};
+    RepositoryObject place{4,
+                           0,
+                           1,
+                           2,
+                           QStringLiteral("Cash & card"),
+                           QStringLiteral("0"),
+                           QStringLiteral("true"),
+                           QStringLiteral("false"),
+                           QStringLiteral("false"),
+                           3,
+                           0};
+    const QVariantMap purchase{{"id", 8},           {"sum_need", "0.29"},         {"is_family", true},
+                               {"is_accum", false}, {"user_id", "1000000000042"}, {"name", "Milk"}};
     const SoapMap currencyMap = UploadMaps::currency(currency, QStringLiteral("client_id"));
     const SoapMap placeMap = UploadMaps::place(place, QStringLiteral("server_id"));
     const SoapMap purchaseMap = UploadMaps::purchase(purchase, QStringLiteral("client_id"));
@@ -40,11 +49,16 @@ TEST(UploadMapsTest, ValuesTravelInTheFormsTheServiceReads)
         const char* key;
         const char* value;
     } cases[] = {
-        {currencyMap, "client_id", "5"},          {currencyMap, "is_default", "1"},
-        {currencyMap, "is_hidden", "0"},          {currencyMap, "course", "90.500000"},
-        {placeMap, "server_id", "4"},             {placeMap, "is_hidden", "true"},
-        {placeMap, "name", "Cash &amp; card"},    {purchaseMap, "sum_need", "29"},
-        {purchaseMap, "is_family", "1"},          {purchaseMap, "is_accum", "0"},
+        {currencyMap, "client_id", "5"},
+        {currencyMap, "is_default", "1"},
+        {currencyMap, "is_hidden", "0"},
+        {currencyMap, "course", "90.500000"},
+        {placeMap, "server_id", "4"},
+        {placeMap, "is_hidden", "true"},
+        {placeMap, "name", "Cash &amp; card"},
+        {purchaseMap, "sum_need", "29"},
+        {purchaseMap, "is_family", "1"},
+        {purchaseMap, "is_accum", "0"},
         {purchaseMap, "user_id", "1000000000042"},
     };
     for (const auto& c : cases)

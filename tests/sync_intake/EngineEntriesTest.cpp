@@ -48,8 +48,8 @@ protected:
     {
         dbqueue.sync([] {});
         QStringList texts;
-        for (const SmsHistory& item : manager.getEntities<SmsHistory>("ORDER BY \"pk\"").value().value_or(
-                 std::vector<SmsHistory>{})) {
+        for (const SmsHistory& item :
+             manager.getEntities<SmsHistory>("ORDER BY \"pk\"").value().value_or(std::vector<SmsHistory>{})) {
             EXPECT_EQ(item.status, 0);
             texts.append(item.smsText);
         }
@@ -93,8 +93,12 @@ TEST_F(EngineEntriesTest, AQueuedPasteboardTextTellsTheScreens)
 TEST_F(EngineEntriesTest, TextsThatAreNoBankSmsAreRefused)
 {
     const QString refused[] = {
-        QString(), QStringLiteral("   \n\t "), QStringLiteral("HTTP://bank.example/1"), QStringLiteral("https 250 RUB"),
-        QStringLiteral("no digits at all"), QString(513, QLatin1Char('7')),
+        QString(),
+        QStringLiteral("   \n\t "),
+        QStringLiteral("HTTP://bank.example/1"),
+        QStringLiteral("https 250 RUB"),
+        QStringLiteral("no digits at all"),
+        QString(513, QLatin1Char('7')),
     };
     for (const QString& text : refused)
         EXPECT_FALSE(pasteboard.takeText(text).has_value()) << text.left(20).toStdString();

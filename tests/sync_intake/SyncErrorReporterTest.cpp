@@ -7,8 +7,8 @@
 
 #include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
-#include "platform/Localization.h"
 #include "foundation/settings/BWQuincyManager.h"
+#include "platform/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,10 @@ TEST(SyncErrorReporter, FailureTextAlertAndReportPerCode)
         {97, 97, false, true, false, false, Alert::none},
         {188, 188, false, true, false, false, Alert::serverError},
         {188, 188, true, true, false, false, Alert::serverError},
-        {12, 12, true, false, true, true, Alert::none},     // any other fault
-        {0, 500, false, false, false, true, Alert::none},   // HTTP status without a SOAP fault
-        {0, -1011, true, false, true, true, Alert::none},   // unreadable server answer
-        {0, -1001, true, false, true, false, Alert::none},  // timed out, or no answer element
+        {12, 12, true, false, true, true, Alert::none}, // any other fault
+        {0, 500, false, false, false, true, Alert::none}, // HTTP status without a SOAP fault
+        {0, -1011, true, false, true, true, Alert::none}, // unreadable server answer
+        {0, -1001, true, false, true, false, Alert::none}, // timed out, or no answer element
         {0, -1003, false, false, false, false, Alert::none},
         {0, -1004, false, false, false, false, Alert::none},
         {0, -1005, false, false, false, false, Alert::none},
@@ -59,7 +59,8 @@ TEST(SyncErrorReporter, FailureTextAlertAndReportPerCode)
         {0, -1200, false, false, false, true, Alert::none}, // TLS refused: not an ordinary outage
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "fault " << c.faultCode << " error " << c.errorCode << " manual " << c.manual);
+        SCOPED_TRACE(testing::Message() << "fault " << c.faultCode << " error " << c.errorCode << " manual "
+                                        << c.manual);
         const SyncFailureHandling h = SyncErrorReporter::handlingFor(c.faultCode, failure(c.errorCode), c.manual);
         if (c.ownText) {
             EXPECT_EQ(h.errorText, QStringLiteral("provider text"));
@@ -137,8 +138,10 @@ TEST_F(SyncErrorReportTest, AFaultBehindAnHttpErrorIsReportedWithItsStatusAndFau
     EXPECT_EQ(report.value("UserID").toString(), "1000000000777");
     const QString body = report.value("Body").toString();
     EXPECT_TRUE(body.startsWith("There is report about error. OS:")) << body.toStdString();
-    EXPECT_TRUE(body.contains("REQUEST: getChangeListReturn<br>---------<br>Error: 500\ndomain:https://service.example/soap/"
-                              "\ndescription:" + generic + "\nSOAPErrorDescription:Internal fault<br>---------<br>"))
+    EXPECT_TRUE(
+        body.contains("REQUEST: getChangeListReturn<br>---------<br>Error: 500\ndomain:https://service.example/soap/"
+                      "\ndescription:" +
+                      generic + "\nSOAPErrorDescription:Internal fault<br>---------<br>"))
         << body.toStdString();
     EXPECT_TRUE(body.contains("lastActionsArray:(Balance)")) << body.toStdString();
     EXPECT_FALSE(body.contains("secret"));

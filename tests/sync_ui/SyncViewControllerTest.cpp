@@ -6,24 +6,23 @@
 // refreshed while a run is active.
 #include "sync/ui/SyncViewController.h"
 
+#include "fakes/ManualClock.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserIdent.h"
 #include "foundation/UserStateDictionary.h"
-#include "platform/Localization.h"
 #include "foundation/settings/BWQuincyManager.h"
+#include "platform/Localization.h"
 #include "store/common/StoreEvents.h"
 #include "store/engine/CoreDataManage.h"
-#include "fakes/ManualClock.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QTcpServer>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
-
 
 namespace {
 
@@ -178,11 +177,12 @@ TEST_F(SyncScreenTest, AStoredFailureIsShownInRedAndTheBalanceNoticeStaysHidden)
     spinEventLoop(20);
 
     // What the engine leaves after a failed run, then its end-of-run notification.
-    anna.engine().userStateSetValueForKey("errorText", "Synchronization failed. Error report being sent to developers.");
+    anna.engine().userStateSetValueForKey("errorText",
+                                          "Synchronization failed. Error report being sent to developers.");
     StoreEvents::shared().announceLastSync();
     ASSERT_TRUE(waitUntil([&] {
         return screen.view.changeListTextView()->toPlainText() ==
-               Localized("Synchronization failed. Error report being sent to developers.");
+            Localized("Synchronization failed. Error report being sent to developers.");
     }));
     EXPECT_EQ(screen.view.changeListTextView()->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_FALSE(screen.view.syncBalance()->isVisible());
@@ -231,7 +231,8 @@ TEST_F(SyncScreenTest, AFailureKeptFromAStartInTheOtherLanguageIsShownInTheInter
     Screen screen(anna.engine());
     spinEventLoop(20);
     const QString shown = screen.view.changeListTextView()->toPlainText();
-    const QString english = Localized("Synchronization failed") + "\n" + Localized("UnknownServerHost").arg("nohost.invalid");
+    const QString english =
+        Localized("Synchronization failed") + "\n" + Localized("UnknownServerHost").arg("nohost.invalid");
     Localization::setLanguage("ru");
     EXPECT_EQ(shown, english);
 }

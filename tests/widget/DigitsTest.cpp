@@ -11,8 +11,8 @@ namespace {
 void press(Digits& digits, const QString& keys)
 {
     for (const QChar key : keys) {
-        const std::optional<int> index = key == QLatin1Char('C') ? NumberPadKeys::clearKey
-                                                                 : NumberPadKeys::indexForKey(0, QString(key), {});
+        const std::optional<int> index =
+            key == QLatin1Char('C') ? NumberPadKeys::clearKey : NumberPadKeys::indexForKey(0, QString(key), {});
         ASSERT_TRUE(index.has_value()) << key.toLatin1();
         NumberPadKeys::press(*index, digits);
     }
@@ -27,7 +27,7 @@ QString inLocale(const char* text, const QLocale& locale)
         .replace(QLatin1Char('_'), locale.groupSeparator());
 }
 
-class DigitsTest : public testing::TestWithParam<const char*> {};
+class DigitsTest : public testing::TestWithParam<const char*> { };
 
 TEST_P(DigitsTest, KeysBecomeTextValueAndRawText)
 {
@@ -47,7 +47,7 @@ TEST_P(DigitsTest, KeysBecomeTextValueAndRawText)
         {",", "0,", std::nullopt, "0,", Digits::fractionPart},
         {",00", "0,00", std::nullopt, "0,00", Digits::fractionPart},
         {",05", "0,05", 0.05, "0,05", Digits::fractionPart},
-        {"1,5,", "1,50", 1.5, "1,50", Digits::fractionPart},       // a second separator is a 0
+        {"1,5,", "1,50", 1.5, "1,50", Digits::fractionPart}, // a second separator is a 0
         {"1,,,5", "1,005", 1.005, "1,005", Digits::fractionPart},
         {"12,3C", nullptr, std::nullopt, "", Digits::empty},
         {"12C7", "7", 7.0, "7", Digits::integerPart},

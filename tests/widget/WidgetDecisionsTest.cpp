@@ -59,7 +59,7 @@ TEST(GridCellsTest, PadKeysAndOperationRows)
         {157, 6, {25, 25, 25, 25, 25, 32}}, // the last row takes what the others leave
         {161, 6, {26, 26, 26, 26, 26, 31}},
         {40, 1, {40}},
-        {3, 6, {0, 0, 0, 0, 0, 3}},        // less room than gaps
+        {3, 6, {0, 0, 0, 0, 0, 3}}, // less room than gaps
         {100, 0, {}},
     };
     for (const auto& c : columns) {
@@ -84,11 +84,9 @@ TEST(SlotTapTest, DecisionTable)
         bool slotHasTemplate;
         Action action;
     } cases[] = {
-        {true, true, true, Action::appendPayment},
-        {true, true, false, Action::nothing},      // the amount stays
+        {true, true, true, Action::appendPayment},   {true, true, false, Action::nothing}, // the amount stays
         {true, false, true, Action::openSettings}, // even though the slot has a template
-        {true, false, false, Action::openSettings},
-        {false, true, false, Action::openSettings}, // no templates at all
+        {true, false, false, Action::openSettings},  {false, true, false, Action::openSettings}, // no templates at all
         {false, false, false, Action::openSettings},
     };
     for (const auto& c : cases)
@@ -116,8 +114,8 @@ TEST(WidgetUrlsTest, TheAddressesAsTheApplicationReadsThem)
 
 QVariantMap storedTemplate(const char* category)
 {
-    return {{"repository_id", 10}, {"category_id", 100}, {"currency_id", 1}, {"comment", ""},
-            {"repository_name", "Cash"}, {"category_name", category}};
+    return {{"repository_id", 10}, {"category_id", 100},        {"currency_id", 1},
+            {"comment", ""},       {"repository_name", "Cash"}, {"category_name", category}};
 }
 
 TEST(WidgetTemplatesTest, FollowTheStoreForTheSameUserAndForAnother)
@@ -126,7 +124,8 @@ TEST(WidgetTemplatesTest, FollowTheStoreForTheSameUserAndForAnother)
     const QString boris = QStringLiteral("1000000000002");
     AppGroupStore::shared().update([&](QVariantMap& all) {
         all = {{"loggedUserId", anna},
-               {anna, QVariantMap{{"FastOperations", QVariantList{storedTemplate("Food"), "junk", storedTemplate("Rent")}}}},
+               {anna,
+                QVariantMap{{"FastOperations", QVariantList{storedTemplate("Food"), "junk", storedTemplate("Rent")}}}},
                {boris, QVariantMap{{"FastOperations", QVariantList{storedTemplate("Fuel")}}}}};
     });
 
@@ -135,7 +134,7 @@ TEST(WidgetTemplatesTest, FollowTheStoreForTheSameUserAndForAnother)
     EXPECT_TRUE(templates.follow(anna));
     ASSERT_NE(templates.at(1), nullptr);
     EXPECT_EQ(templates.at(1)->categoryName, "Rent"); // the invalid one is skipped
-    EXPECT_EQ(templates.at(2), nullptr);              // never filled with defaults
+    EXPECT_EQ(templates.at(2), nullptr); // never filled with defaults
     EXPECT_EQ(templates.at(-1), nullptr);
     EXPECT_FALSE(templates.follow(anna)) << "nothing changed";
 

@@ -3,6 +3,7 @@
 // a payment reported as done only when the shared store took it, the templates following the
 // logged-in user, the compact and please-login looks, the amount field's delegate asked and told
 // key by key, and shared-store files it cannot use.
+#include "widget/ui/TodayViewController.h"
 #include "entry/sharedstore/FastOperationDTOs.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "fakes/DesktopUrlRecorder.h"
@@ -14,13 +15,12 @@
 #include "widget/NumberPadKeys.h"
 #include "widget/ui/CompactView.h"
 #include "widget/ui/LEAmountInputTextField.h"
-#include "widget/ui/LEAmountInputView.h"
 #include "widget/ui/LEAmountInputTextFieldDelegate.h"
+#include "widget/ui/LEAmountInputView.h"
 #include "widget/ui/LENumberPad.h"
 #include "widget/ui/OperationsCollectionViewCell.h"
 #include "widget/ui/OperationsView.h"
 #include "widget/ui/PleaseLoginView.h"
-#include "widget/ui/TodayViewController.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -52,8 +52,8 @@ QByteArray pngIcon()
 
 QVariantMap storedTemplate(int category, const QString& name, const QByteArray& icon = {})
 {
-    QVariantMap stored{{"repository_id", 10}, {"category_id", category}, {"currency_id", 1}, {"comment", "c"},
-                       {"repository_name", "Cash"}, {"category_name", name}};
+    QVariantMap stored{{"repository_id", 10}, {"category_id", category},   {"currency_id", 1},
+                       {"comment", "c"},      {"repository_name", "Cash"}, {"category_name", name}};
     if (!icon.isEmpty())
         stored.insert("repository_icon", icon);
     return stored;
@@ -111,7 +111,12 @@ protected:
 
     static QVariantList payments(const QString& user)
     {
-        return PropertyListFile::load(AppGroupStore::sharedPath()).value_or(QVariantMap()).value(user).toMap().value("payments").toList();
+        return PropertyListFile::load(AppGroupStore::sharedPath())
+            .value_or(QVariantMap())
+            .value(user)
+            .toMap()
+            .value("payments")
+            .toList();
     }
 
     std::unique_ptr<TodayViewController> controller;
@@ -145,16 +150,19 @@ TEST_F(TodayViewControllerTest, ALongTitleIsShortenedToWholeLettersWithinItsButt
 {
     const QString longName = QStringLiteral("Коммунальные платежи за квартиру на Садовой");
     store({{"loggedUserId", anna},
-           {anna, QVariantMap{{"FastOperations", QVariantList{storedTemplate(100, longName, pngIcon()),
-                                                              storedTemplate(101, longName)}}}}});
+           {anna,
+            QVariantMap{{"FastOperations",
+                         QVariantList{storedTemplate(100, longName, pngIcon()), storedTemplate(101, longName)}}}}});
     show();
     for (int slot : {0, 1}) {
         OperationsCollectionViewCell* cell = controller->operationsView()->cell(slot);
         const QString shown = cell->text();
-        const int left = slot == 0 ? OperationsCollectionViewCell::titleLeftWithIcon : OperationsCollectionViewCell::titleLeft;
+        const int left =
+            slot == 0 ? OperationsCollectionViewCell::titleLeftWithIcon : OperationsCollectionViewCell::titleLeft;
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << slot;
         EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << "whole letters of the title: " << shown.toStdString();
-        EXPECT_LE(cell->fontMetrics().horizontalAdvance(shown), cell->width() - left - OperationsCollectionViewCell::titleRight);
+        EXPECT_LE(cell->fontMetrics().horizontalAdvance(shown),
+                  cell->width() - left - OperationsCollectionViewCell::titleRight);
         EXPECT_EQ(cell->title(), longName);
         EXPECT_EQ(cell->toolTip(), longName);
     }
@@ -170,15 +178,18 @@ TEST_F(TodayViewControllerTest, WhatATemplateTapDoes)
         int storedTemplates;
         const char* keys;
         int slot;
-        const char* url;     // nullptr: none opened
-        double paid;         // 0: no payment
+        const char* url; // nullptr: none opened
+        double paid; // 0: no payment
         const char* amountLeft;
     } cases[] = {
         {"an amount pays with the slot's template", 6, "12,5", 2, nullptr, 12.5, ""},
-        {"no amount opens the slot's settings", 6, "", 3, "penniweave://localhost/settings?fastOperationToOpen=3", 0, ""},
-        {"separator and zeros are no amount", 6, ",00", 1, "penniweave://localhost/settings?fastOperationToOpen=1", 0, "0,00"},
+        {"no amount opens the slot's settings", 6, "", 3, "penniweave://localhost/settings?fastOperationToOpen=3", 0,
+         ""},
+        {"separator and zeros are no amount", 6, ",00", 1, "penniweave://localhost/settings?fastOperationToOpen=1", 0,
+         "0,00"},
         {"a slot without a template does nothing", 2, "7", 4, nullptr, 0, "7"},
-        {"no templates at all open the settings", 0, "7", 0, "penniweave://localhost/settings?fastOperationToOpen=0", 0, "7"},
+        {"no templates at all open the settings", 0, "7", 0, "penniweave://localhost/settings?fastOperationToOpen=0", 0,
+         "7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,8 +296,8 @@ TEST_F(TodayViewControllerTest, TheAmountFieldsDelegateIsAskedBeforeEachKeyAndTo
     AmountWatcher watcher;
     field()->setDelegate(&watcher);
     const auto click = [&](QChar key) {
-        const int index = key == QLatin1Char('C') ? NumberPadKeys::clearKey
-                                                  : *NumberPadKeys::indexForKey(0, QString(key), {});
+        const int index =
+            key == QLatin1Char('C') ? NumberPadKeys::clearKey : *NumberPadKeys::indexForKey(0, QString(key), {});
         QTest::mouseClick(pad()->button(index), Qt::LeftButton);
     };
     click('0'); // a leading 0 changes nothing: asked, not told
@@ -365,7 +376,8 @@ TEST_F(TodayViewControllerTest, CompactAndPleaseLoginLooks)
         SCOPED_TRACE(testing::Message() << c.logged << int(c.mode));
         WidgetUserDefaults::setLoggedUserId(c.logged ? anna : QString());
         show();
-        controller->widgetActiveDisplayModeDidChange(c.mode, c.mode == Mode::expanded ? QSize(320, 400) : QSize(320, 110));
+        controller->widgetActiveDisplayModeDidChange(c.mode,
+                                                     c.mode == Mode::expanded ? QSize(320, 400) : QSize(320, 110));
         EXPECT_EQ(controller->mainView()->isVisible(), c.main);
         EXPECT_EQ(controller->pleaseLoginView()->isVisible(), c.pleaseLogin);
         EXPECT_EQ(controller->compactView()->isVisible(), c.compact);
@@ -387,7 +399,8 @@ TEST_F(TodayViewControllerTest, ASharedStoreItCannotUseIsLeftAsItIs)
         {"not JSON", QByteArray("payments: none"), false},
         {"an array", QByteArray("[1,2,3]"), false},
         {"unreadable", QByteArray(), false},
-        {"of another shape", QByteArray(R"({"loggedUserId":"1000000000001","1000000000001":{"FastOperations":7}})"), true},
+        {"of another shape", QByteArray(R"({"loggedUserId":"1000000000001","1000000000001":{"FastOperations":7}})"),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,4 +423,3 @@ TEST_F(TodayViewControllerTest, ASharedStoreItCannotUseIsLeftAsItIs)
 }
 
 } // namespace
-

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <class E>
-QHash<qint64, QString> namesById(const std::optional<std::vector<E>>& rows)
+template <class E> QHash<qint64, QString> namesById(const std::optional<std::vector<E>>& rows)
 {
     QHash<qint64, QString> names;
     for (const E& row : rows.value_or(std::vector<E>{}))

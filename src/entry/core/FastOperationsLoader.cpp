@@ -50,7 +50,8 @@ bool FastOperationsLoader::loadFastOperations()
         return false;
     const StoreResult<QSet<QString>> settledBefore = SettledWidgetPayments::fingerprints(dbManager_, user);
     if (!settledBefore) {
-        qCWarning(lwEntry) << "widget payments left waiting: the store could not be read:" << settledBefore.error().message;
+        qCWarning(lwEntry) << "widget payments left waiting: the store could not be read:"
+                           << settledBefore.error().message;
         showFailureAlert();
         return false;
     }
@@ -93,7 +94,8 @@ StoreStatus FastOperationsLoader::settle(const QString& user, WaitingPayments& w
 void FastOperationsLoader::takeAway(const QString& user, const QVariantList& payments, const QStringList& fingerprints)
 {
     if (!FastOperationDTOs::removePayments(payments)) {
-        qCWarning(lwEntry) << "settled widget payments could not be taken out of the shared store; the next import takes them";
+        qCWarning(lwEntry)
+            << "settled widget payments could not be taken out of the shared store; the next import takes them";
         return;
     }
     if (const StoreStatus forgotten = SettledWidgetPayments::forget(dbManager_, user, fingerprints); !forgotten)
@@ -134,8 +136,8 @@ bool FastOperationsLoader::checkLoadedRecord(FastOperationDTO& payment, const Fa
 void FastOperationsLoader::reportMalformedPayment(const QVariant& payment)
 {
     StoreErrorReport::save(QStringLiteral("Ledgerwick. Malformed widget payment."),
-                           StoreErrorReport::environmentLines() + QStringLiteral("payment:%1\n")
-                               .arg(StoreErrorReport::describe(payment)));
+                           StoreErrorReport::environmentLines() +
+                               QStringLiteral("payment:%1\n").arg(StoreErrorReport::describe(payment)));
 }
 
 void FastOperationsLoader::showFailureAlert()

@@ -39,8 +39,7 @@ int rowsOf(const std::vector<Node>& nodes)
 }
 
 // The node at `row` counted from the first of `nodes`; `row` is used up as rows are passed.
-template <class Nodes>
-auto find(Nodes& nodes, int& row) -> decltype(&nodes.front())
+template <class Nodes> auto find(Nodes& nodes, int& row) -> decltype(&nodes.front())
 {
     for (auto& node : nodes) {
         if (row == 0)

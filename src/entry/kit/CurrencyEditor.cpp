@@ -19,8 +19,8 @@ std::optional<Currency> CurrencyEditor::setCurrencyName(const QString& typed, st
     const auto family = storage_.getCurrancies();
     if (!family)
         return std::nullopt; // unreadable: the storage has said so, and no name can be checked
-    const auto name = CurrencyNameCheck::accepted(typed, *family,
-                                                  renamed ? std::optional<qint64>(renamed->pk) : std::nullopt);
+    const auto name =
+        CurrencyNameCheck::accepted(typed, *family, renamed ? std::optional<qint64>(renamed->pk) : std::nullopt);
     if (!name) {
         AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Замечание")),
                                                    CurrencyNameCheck::refusalMessage());
@@ -49,8 +49,9 @@ bool CurrencyEditor::mayRemove(const Currency& currency) const
         return false;
     if (currency.isDefault) {
         AlertHelper::showAlertFromWithMessage(
-            nullptr, Localized(QStringLiteral("Валюту, выбранную по умолчанию удалить нельзя. Сначала назначьте "
-                                              "другую валюту по умолчанию.")));
+            nullptr,
+            Localized(QStringLiteral("Валюту, выбранную по умолчанию удалить нельзя. Сначала назначьте "
+                                     "другую валюту по умолчанию.")));
         return false;
     }
     const std::optional<bool> used = storage_.currencyHasRecords(currency);

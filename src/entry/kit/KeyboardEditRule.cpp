@@ -41,7 +41,7 @@ Edit cycled(const QString& key, const KeyboardEditRule::Field& field, bool inser
 } // namespace
 
 std::optional<KeyboardEditRule::Edit> KeyboardEditRule::editFor(const QString& title, const Field& field,
-                                                                 bool insertMode)
+                                                                bool insertMode)
 {
     if (title == deleteForwardTitle() || title == deleteBackwardTitle())
         return deletion(field, title == deleteForwardTitle());

@@ -45,9 +45,9 @@ std::optional<FastOperation> FastOperation::fromStored(const QVariant& stored)
 FastOperation FastOperation::fromDataSource(const FastOperationsDataSource& dataSource)
 {
     FastOperation operation;
-    operation.key = FastOperationKey{dataSource.fastOperationsDefaultRepositoryId(),
-                                     dataSource.fastOperationsDefaultCategoryId(),
-                                     dataSource.fastOperationsDefaultCurrencyId(), QString()};
+    operation.key =
+        FastOperationKey{dataSource.fastOperationsDefaultRepositoryId(), dataSource.fastOperationsDefaultCategoryId(),
+                         dataSource.fastOperationsDefaultCurrencyId(), QString()};
     operation.categoryName = dataSource.fastOperationsCategoryName(operation.key.category_id);
     operation.currencyName = dataSource.fastOperationsCurrencyName(operation.key.currency_id);
     operation.repositoryName = dataSource.fastOperationsRepositoryName(operation.key.repository_id);

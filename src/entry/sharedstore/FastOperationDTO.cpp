@@ -10,7 +10,8 @@ std::optional<FastOperationDTO> FastOperationDTO::fromStored(const QVariant& sto
     bool isNumber = false;
     const double amount = dictionary.value(QStringLiteral("amount")).toDouble(&isNumber);
     const QVariant date = dictionary.value(QStringLiteral("date"));
-    if (!isNumber || !AmountRule::accepts(amount) || date.typeId() != QMetaType::QDateTime || !date.toDateTime().isValid())
+    if (!isNumber || !AmountRule::accepts(amount) || date.typeId() != QMetaType::QDateTime ||
+        !date.toDateTime().isValid())
         return std::nullopt;
     return FastOperationDTO{FastOperationKey::fromDictionary(dictionary), amount, date.toDateTime()};
 }

@@ -29,8 +29,7 @@ QVariantMap userIn(const QVariantMap& all)
 
 // `read` over one snapshot of the store, so the user cannot change between reading the ident
 // string and reading the dictionary; nothing when the store could not be read.
-template <typename Read>
-auto readStore(Read read) -> std::optional<decltype(read(QVariantMap()))>
+template <typename Read> auto readStore(Read read) -> std::optional<decltype(read(QVariantMap()))>
 {
     const std::optional<QVariantMap> all = AppGroupStore::shared().values();
     if (!all)

@@ -52,8 +52,8 @@ TableCell FinanceHistorySource::recordCell(int row) const
     if (!record.comment.isEmpty())
         text += QStringLiteral(" — ") + record.comment;
     cell.text = text;
-    cell.detailText = amountText(shown) + QLatin1Char(' ')
-        + BaseVCCategory::makeCurrencySubString(strategy_->currencyNameOf(record.currencyID));
+    cell.detailText = amountText(shown) + QLatin1Char(' ') +
+        BaseVCCategory::makeCurrencySubString(strategy_->currencyNameOf(record.currencyID));
     cell.textColor = strategy_->negatesShownAmounts() ? expenseRed : incomeGreen;
     return cell;
 }

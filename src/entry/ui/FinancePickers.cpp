@@ -46,8 +46,7 @@ void FinancePickers::chooseCategory(bool sources, QWidget* anchor)
 void FinancePickers::chooseCurrency(QWidget* anchor, bool buying)
 {
     changingBuyCurrency_ = buying;
-    presenter_.show(screen_,
-                    new SelectCurrencyViewController(this, context_.storage, context_.synchronizationRunning),
+    presenter_.show(screen_, new SelectCurrencyViewController(this, context_.storage, context_.synchronizationRunning),
                     currencySize, anchor);
 }
 

@@ -10,8 +10,8 @@
 #include "entry/kit/ui/SelectCategoryDelegate.h"
 #include "entry/kit/ui/SelectRepositoryForLendDelegate.h"
 #include "entry/kit/ui/SetChangedDateDelegate.h"
-#include "entry/ui/SetCommentDelegate.h"
 #include "entry/kit/ui/SetRepositoryDelegate.h"
+#include "entry/ui/SetCommentDelegate.h"
 #include "platform/ui/ScreenPresenter.h"
 
 #include <functional>

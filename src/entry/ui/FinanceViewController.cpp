@@ -1,27 +1,27 @@
 #include "entry/ui/FinanceViewController.h"
 
-#include "entry/kit/AmountCheck.h"
-#include "entry/kit/calculator/Calculator.h"
 #include "entry/ChangeMoneyFinanceDS.h"
-#include "entry/kit/EditGuard.h"
 #include "entry/IncomeFinancesDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
+#include "entry/kit/AmountCheck.h"
+#include "entry/kit/EditGuard.h"
+#include "entry/kit/calculator/Calculator.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
+#include "entry/kit/ui/PlaceIcon.h"
 #include "entry/ui/FinanceHistorySource.h"
 #include "entry/ui/FinancePickers.h"
 #include "entry/ui/PairHistorySource.h"
-#include "entry/kit/ui/PlaceIcon.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/NamedButton.h"
 #include "platform/ui/SegmentButton.h"
 #include "platform/ui/TableView.h"
 #include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "platform/ui/NamedButton.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -247,7 +247,8 @@ void FinanceViewController::showFinancesWithTypeDateManagedObjectId(int tab, con
     switchViewByIndexWithDate(tab, date);
     BaseFinancesDS* strategy = currentStrategy();
     const std::vector<Record>& day = strategy->financeArray();
-    const auto found = std::find_if(day.begin(), day.end(), [&](const Record& record) { return record.moId == recordId; });
+    const auto found =
+        std::find_if(day.begin(), day.end(), [&](const Record& record) { return record.moId == recordId; });
     if (found != day.end())
         strategy->selectHistoryRow(int(found - day.begin()));
     showForm();
@@ -393,8 +394,8 @@ void FinanceViewController::evaluateAmount(QLineEdit* field)
         return;
     }
     if (AmountCheck::check(*calculated.result).verdict == AmountCheck::Verdict::aboveCeiling) {
-        AlertHelper::showAlertFromWithTitleMessage(
-            this, Localized(QStringLiteral("Замечание")), AmountCheck::aboveCeilingMessage());
+        AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Замечание")),
+                                                   AmountCheck::aboveCeilingMessage());
         return;
     }
     field->setText(*calculated.result);

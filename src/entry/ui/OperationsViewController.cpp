@@ -1,10 +1,10 @@
 #include "entry/ui/OperationsViewController.h"
 
 #include "entry/core/DefaultFastOperationsDataSource.h"
-#include "entry/sharedstore/FastOperations.h"
 #include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "entry/kit/ui/SelectRepositoryViewController.h"
+#include "entry/sharedstore/FastOperations.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "foundation/AlertHelper.h"
 #include "platform/Localization.h"
@@ -56,7 +56,8 @@ void OperationsViewController::viewWillAppear()
 
 void OperationsViewController::loadTemplates()
 {
-    fastOperationsDataSource_ = std::make_shared<const DefaultFastOperationsDataSource>(stores_.storage, stores_.places);
+    fastOperationsDataSource_ =
+        std::make_shared<const DefaultFastOperationsDataSource>(stores_.storage, stores_.places);
     fastOperations_ = std::make_unique<FastOperations>(fastOperationsDataSource_);
 }
 
@@ -151,9 +152,8 @@ void OperationsViewController::setCurrencyWith(const Currency& currency)
 
 void OperationsViewController::setComment(const QString& comment)
 {
-    change(commentRow, [&comment](FastOperations& templates, std::size_t slot) {
-        return templates.setComment(comment, slot);
-    });
+    change(commentRow,
+           [&comment](FastOperations& templates, std::size_t slot) { return templates.setComment(comment, slot); });
 }
 
 void OperationsViewController::change(Row row, const std::function<bool(FastOperations&, std::size_t)>& change)

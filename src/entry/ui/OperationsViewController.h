@@ -7,8 +7,8 @@
 // the widget's settings link is scrolled to the top once, the first time the screen appears.
 #include "entry/kit/ui/CurrencySelectorDelegate.h"
 #include "entry/kit/ui/SelectCategoryDelegate.h"
-#include "entry/ui/SetCommentDelegate.h"
 #include "entry/kit/ui/SetRepositoryDelegate.h"
+#include "entry/ui/SetCommentDelegate.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 
@@ -67,7 +67,7 @@ private:
     void setRepositoryWith(const MyObject& place) override;
     void setCategoryWith(const MyObject& category) override;
     void setCurrencyWith(const Currency& currency) override;
-    void refreshAfterSync() override {}
+    void refreshAfterSync() override { }
     void setComment(const QString& comment) override;
 
     // Reads the templates and what can still be chosen afresh, applies `change` to the selected

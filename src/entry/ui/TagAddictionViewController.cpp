@@ -59,8 +59,8 @@ void TagAddictionViewController::textViewDidChange()
 {
     // A plain text document measures its height in lines.
     const int lines = int(tagTextView_->document()->documentLayout()->documentSize().height());
-    const int content = lines * tagTextView_->fontMetrics().lineSpacing()
-        + 2 * int(tagTextView_->document()->documentMargin()) + 2 * tagTextView_->frameWidth();
+    const int content = lines * tagTextView_->fontMetrics().lineSpacing() +
+        2 * int(tagTextView_->document()->documentMargin()) + 2 * tagTextView_->frameWidth();
     tagTextView_->setFixedHeight(qBound(minimumTextHeight, content, maximumTextHeight));
 }
 

@@ -21,9 +21,9 @@ const QString addressKey = QStringLiteral("url_adress");
 const std::array<QString, 5> legacyKeys = {QStringLiteral("sync_time"), QStringLiteral("bgSync"), addressKey,
                                            QStringLiteral("rememberChoices"), QStringLiteral("password")};
 // The keys the defaults list may fill in.
-const std::array<QString, 6> defaultedKeys = {QStringLiteral("sync_time"), QStringLiteral("password"), addressKey,
-                                              QStringLiteral("bgSync"), QStringLiteral("rememberChoices"),
-                                              QStringLiteral("isPassCode")};
+const std::array<QString, 6> defaultedKeys = {
+    QStringLiteral("sync_time"), QStringLiteral("password"),        addressKey,
+    QStringLiteral("bgSync"),    QStringLiteral("rememberChoices"), QStringLiteral("isPassCode")};
 
 std::mutex pathMutex;
 QString listPath = QStringLiteral(":/settings/Root.json");
@@ -163,27 +163,69 @@ void AppSettingsScanner::resetLanguage(const QString& language)
     updateSettings();
 }
 
-QList<int> AppSettingsScanner::periods() const { return read(&Cached::periods); }
+QList<int> AppSettingsScanner::periods() const
+{
+    return read(&Cached::periods);
+}
 
-QString AppSettingsScanner::language() const { return read(&Cached::language); }
-int AppSettingsScanner::interval() const { return read(&Cached::interval); }
-bool AppSettingsScanner::isPasswordRemember() const { return read(&Cached::isPasswordRemember); }
-bool AppSettingsScanner::isBackgroundSync() const { return read(&Cached::isBackgroundSync); }
-bool AppSettingsScanner::isRememberChoices() const { return read(&Cached::isRememberChoices); }
-bool AppSettingsScanner::isPassCode() const { return read(&Cached::isPassCode); }
-bool AppSettingsScanner::isTouchId() const { return read(&Cached::isTouchId); }
+QString AppSettingsScanner::language() const
+{
+    return read(&Cached::language);
+}
+int AppSettingsScanner::interval() const
+{
+    return read(&Cached::interval);
+}
+bool AppSettingsScanner::isPasswordRemember() const
+{
+    return read(&Cached::isPasswordRemember);
+}
+bool AppSettingsScanner::isBackgroundSync() const
+{
+    return read(&Cached::isBackgroundSync);
+}
+bool AppSettingsScanner::isRememberChoices() const
+{
+    return read(&Cached::isRememberChoices);
+}
+bool AppSettingsScanner::isPassCode() const
+{
+    return read(&Cached::isPassCode);
+}
+bool AppSettingsScanner::isTouchId() const
+{
+    return read(&Cached::isTouchId);
+}
 
-void AppSettingsScanner::setIsPassCode(bool on) { write(&Cached::isPassCode, on); }
+void AppSettingsScanner::setIsPassCode(bool on)
+{
+    write(&Cached::isPassCode, on);
+}
 
-void AppSettingsScanner::setIsTouchId(bool on) { write(&Cached::isTouchId, on); }
+void AppSettingsScanner::setIsTouchId(bool on)
+{
+    write(&Cached::isTouchId, on);
+}
 
-void AppSettingsScanner::setInterval(int seconds) { write(&Cached::interval, seconds); }
+void AppSettingsScanner::setInterval(int seconds)
+{
+    write(&Cached::interval, seconds);
+}
 
-void AppSettingsScanner::setIsBackgroundSync(bool on) { write(&Cached::isBackgroundSync, on); }
+void AppSettingsScanner::setIsBackgroundSync(bool on)
+{
+    write(&Cached::isBackgroundSync, on);
+}
 
-void AppSettingsScanner::setLanguage(const QString& language) { write(&Cached::language, language); }
+void AppSettingsScanner::setLanguage(const QString& language)
+{
+    write(&Cached::language, language);
+}
 
-void AppSettingsScanner::setPeriods(const QList<int>& periods) { write(&Cached::periods, periods); }
+void AppSettingsScanner::setPeriods(const QList<int>& periods)
+{
+    write(&Cached::periods, periods);
+}
 
 void AppSettingsScanner::setIsPasswordRemember(bool on)
 {

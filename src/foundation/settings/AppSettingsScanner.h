@@ -74,15 +74,13 @@ private:
     };
 
     // The cached values are read from any thread.
-    template <typename T>
-    T read(T Cached::*field) const
+    template <typename T> T read(T Cached::*field) const
     {
         std::lock_guard<std::mutex> hold(mutex_);
         return cached_.*field;
     }
 
-    template <typename T>
-    void write(T Cached::*field, T value)
+    template <typename T> void write(T Cached::*field, T value)
     {
         std::lock_guard<std::mutex> hold(mutex_);
         cached_.*field = std::move(value);

@@ -50,9 +50,10 @@ bool AutoresizingImageView::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         const QSize now = parentWidget()->size();
         const QRect frame = geometry();
-        const auto across = distribute({frame.x(), frame.width(), parentSize_.width() - frame.x() - frame.width()},
-                                       {bool(flexible_ & LeftMargin), bool(flexible_ & Width), bool(flexible_ & RightMargin)},
-                                       now.width() - parentSize_.width());
+        const auto across =
+            distribute({frame.x(), frame.width(), parentSize_.width() - frame.x() - frame.width()},
+                       {bool(flexible_ & LeftMargin), bool(flexible_ & Width), bool(flexible_ & RightMargin)},
+                       now.width() - parentSize_.width());
         const auto down = distribute({frame.y(), frame.height(), parentSize_.height() - frame.y() - frame.height()},
                                      {bool(flexible_ & TopMargin), false, false}, now.height() - parentSize_.height());
         setGeometry(across[0], down[0], across[1], down[1]);

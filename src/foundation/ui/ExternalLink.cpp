@@ -9,18 +9,19 @@
 void ExternalLink::open(const QUrl& url, QObject* screen, std::function<void()> opened)
 {
     // The alert needs no screen to live on; only the caller's own work does.
-    DesktopLink::open(url, nullptr, [url, screen = QPointer<QObject>(screen), hasScreen = screen != nullptr,
-                                     opened = std::move(opened)](bool wentOut) {
-        if (wentOut) {
-            if (opened && (!hasScreen || screen))
-                opened();
-            return;
-        }
-        AlertHelper::showAlertFromWithTitleMessage(
-            screen, Localized(QStringLiteral("Ссылка не открылась")),
-            Localization::format(QStringLiteral("Система не нашла программу, которая открывает %@"),
-                                 {shownAddress(url)}));
-    });
+    DesktopLink::open(url, nullptr,
+                      [url, screen = QPointer<QObject>(screen), hasScreen = screen != nullptr,
+                       opened = std::move(opened)](bool wentOut) {
+                          if (wentOut) {
+                              if (opened && (!hasScreen || screen))
+                                  opened();
+                              return;
+                          }
+                          AlertHelper::showAlertFromWithTitleMessage(
+                              screen, Localized(QStringLiteral("Ссылка не открылась")),
+                              Localization::format(QStringLiteral("Система не нашла программу, которая открывает %@"),
+                                                   {shownAddress(url)}));
+                      });
 }
 
 QString ExternalLink::shownAddress(const QUrl& url)

@@ -17,9 +17,9 @@ class PopoverContentProtocol {
 public:
     virtual ~PopoverContentProtocol() = default;
     // Given when the holder is made, so the content can close it.
-    virtual void setPopoverHolder(PopoverHolder*) {}
+    virtual void setPopoverHolder(PopoverHolder*) { }
     // Called once the presentation has finished.
-    virtual void didPresentPopover(PopoverHolder*) {}
+    virtual void didPresentPopover(PopoverHolder*) { }
 };
 
 class PopoverHolder final : public QObject {

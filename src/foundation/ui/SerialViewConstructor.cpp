@@ -51,8 +51,8 @@ void SerialViewConstructor::setSeparatorLineInTableViewForCellAtIndexPath(TableV
     const bool pad = isPad();
     const QRect frame(pad ? 2 : 7, cell->height() - 2, cell->width() - (pad ? 4 : 14), 1);
     auto* line = new AutoresizingImageView(cell, frame,
-                                           AutoresizingImageView::LeftMargin | AutoresizingImageView::Width
-                                               | AutoresizingImageView::RightMargin | AutoresizingImageView::TopMargin);
+                                           AutoresizingImageView::LeftMargin | AutoresizingImageView::Width |
+                                               AutoresizingImageView::RightMargin | AutoresizingImageView::TopMargin);
     ViewTag::set(line, ViewTag::separatorLine);
     line->setPixmap(BundleImage::named(QStringLiteral("line_gray2.png")));
     line->show();
@@ -62,8 +62,8 @@ void SerialViewConstructor::makeBackgroundForCell(QWidget* cell)
 {
     if (isPad() || ViewTag::viewWithTag(cell, ViewTag::cellBackground))
         return;
-    auto* background = new AutoresizingImageView(cell, QRect(-5, 0, cell->width() + 10, cell->height()),
-                                                 AutoresizingImageView::Width);
+    auto* background =
+        new AutoresizingImageView(cell, QRect(-5, 0, cell->width() + 10, cell->height()), AutoresizingImageView::Width);
     ViewTag::set(background, ViewTag::cellBackground);
     background->setPixmap(BundleImage::named(QStringLiteral("white_bg.png")));
     background->lower();

@@ -32,7 +32,7 @@ signals:
     void buttonPressed(int buttonIndex);
 
 public slots:
-    void reject() override {} // no button, no closing
+    void reject() override { } // no button, no closing
 
 protected:
     void closeEvent(QCloseEvent* event) override;

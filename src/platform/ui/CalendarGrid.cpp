@@ -45,8 +45,8 @@ void CalendarGrid::showDays(const QList<QDate>& days, QDate month)
         button->setObjectName(day.toString(Qt::ISODate));
         QPalette palette = this->palette();
         const bool inMonth = day.year() == month.year() && day.month() == month.month();
-        palette.setColor(QPalette::ButtonText, palette.color(inMonth ? QPalette::Active : QPalette::Disabled,
-                                                             QPalette::ButtonText));
+        palette.setColor(QPalette::ButtonText,
+                         palette.color(inMonth ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         button->setPalette(palette);
     }
     markSelected();

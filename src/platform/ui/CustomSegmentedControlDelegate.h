@@ -11,9 +11,9 @@ public:
     // The control takes the button as its child.
     virtual QAbstractButton* buttonFor(CustomSegmentedControl& control, int index) = 0;
     // A segment pressed and released on it.
-    virtual void touchUpInsideSegmentIndex(int /*index*/) {}
+    virtual void touchUpInsideSegmentIndex(int /*index*/) { }
     // A segment pressed.
-    virtual void touchDownAtSegmentIndex(int /*index*/) {}
+    virtual void touchDownAtSegmentIndex(int /*index*/) { }
 
 protected:
     CustomSegmentedControlDelegate() = default;

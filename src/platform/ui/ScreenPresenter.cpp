@@ -51,8 +51,8 @@ void ScreenPresenter::replace(ViewController& current, ViewController* next)
         delete next;
         return;
     }
-    if (navigation->presentingViewController()
-        && navigation->modalPresentationStyle() == ViewController::PresentationStyle::Popover)
+    if (navigation->presentingViewController() &&
+        navigation->modalPresentationStyle() == ViewController::PresentationStyle::Popover)
         addCancel(next);
     navigation->replaceTopViewController(next);
 }

@@ -12,11 +12,12 @@ QAbstractButton* SegmentButton::make(const QString& title, int index, int count,
     // The rounded ends stand for the caps of the strip's two ends.
     const QString left = index == 0 ? QStringLiteral("6px") : QStringLiteral("0px");
     const QString right = index == count - 1 ? QStringLiteral("6px") : QStringLiteral("0px");
-    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid rgb(63,122,191); background: rgb(246,246,246);"
-                                         " border-top-left-radius: %1; border-bottom-left-radius: %1;"
-                                         " border-top-right-radius: %2; border-bottom-right-radius: %2; }"
-                                         " QToolButton:checked, QToolButton:pressed { background: rgb(178,210,245); }")
-                              .arg(left, right));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid rgb(63,122,191); background: rgb(246,246,246);"
+                       " border-top-left-radius: %1; border-bottom-left-radius: %1;"
+                       " border-top-right-radius: %2; border-bottom-right-radius: %2; }"
+                       " QToolButton:checked, QToolButton:pressed { background: rgb(178,210,245); }")
+            .arg(left, right));
     return button;
 }
 

@@ -18,7 +18,8 @@ SplitViewController::SplitViewController(QWidget* parent)
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(1);
-    const std::pair<Slot*, const char*> named[] = {{&left_, "leftView"}, {&right_, "rightView"}, {&centre_, "centrView"}};
+    const std::pair<Slot*, const char*> named[] = {
+        {&left_, "leftView"}, {&right_, "rightView"}, {&centre_, "centrView"}};
     for (const auto& [slot, name] : named) {
         slot->view = new QWidget(this);
         slot->view->setObjectName(QLatin1String(name));

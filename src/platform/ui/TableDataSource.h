@@ -54,15 +54,15 @@ class TableDelegate {
 public:
     virtual ~TableDelegate() = default;
 
-    virtual void didSelectRowAt(const IndexPath& /*indexPath*/) {}
+    virtual void didSelectRowAt(const IndexPath& /*indexPath*/) { }
     // A row height in pixels, or 0 for the standard height.
     virtual int heightForRowAt(const IndexPath& /*indexPath*/) const { return 0; }
     // Whether the row offers "delete" (its context menu and the Delete key); asked each time.
     virtual bool canEditRowAt(const IndexPath& /*indexPath*/) const { return false; }
     // The user asked to delete a row that can be edited.
-    virtual void commitDeleteRowAt(const IndexPath& /*indexPath*/) {}
+    virtual void commitDeleteRowAt(const IndexPath& /*indexPath*/) { }
     // The group button of a row was tapped (the row itself is not selected).
-    virtual void didToggleGroupAt(const IndexPath& /*indexPath*/) {}
+    virtual void didToggleGroupAt(const IndexPath& /*indexPath*/) { }
     // Whether the row can be dragged to another place; asked when a drag starts.
     virtual bool canMoveRowAt(const IndexPath& /*indexPath*/) const { return false; }
     // Where a row dragged from `from` lands when dropped on the row `proposed`; answering `from`
@@ -74,5 +74,5 @@ public:
     }
     // A dragged row was dropped: `to` is the target's answer, `from` itself when the drop was on
     // the row it started from or on no row at all (a header, past the end).
-    virtual void moveRowAt(const IndexPath& /*from*/, const IndexPath& /*to*/) {}
+    virtual void moveRowAt(const IndexPath& /*from*/, const IndexPath& /*to*/) { }
 };

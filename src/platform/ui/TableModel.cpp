@@ -10,13 +10,12 @@ constexpr quintptr sectionId = 0;
 
 bool sameCell(const TableCell& a, const TableCell& b)
 {
-    return a.text == b.text && a.detailText == b.detailText && a.image.cacheKey() == b.image.cacheKey()
-        && a.textColor == b.textColor && a.detailTextColor == b.detailTextColor && a.accessory == b.accessory
-        && a.selectable == b.selectable && a.indentationLevel == b.indentationLevel && a.group == b.group;
+    return a.text == b.text && a.detailText == b.detailText && a.image.cacheKey() == b.image.cacheKey() &&
+        a.textColor == b.textColor && a.detailTextColor == b.detailTextColor && a.accessory == b.accessory &&
+        a.selectable == b.selectable && a.indentationLevel == b.indentationLevel && a.group == b.group;
 }
 
-template <class Rows>
-QStringList idsOf(const Rows& rows)
+template <class Rows> QStringList idsOf(const Rows& rows)
 {
     QStringList ids;
     for (const auto& row : rows)

@@ -3,8 +3,8 @@
 // header title), rows are their children. `reload` tells the views what changed. A data source
 // that names its rows (TableDataSource::rowIdAt) gets row signals: the model keeps what it
 // showed and, on a reload, removes the rows that are gone, moves those that changed places,
-// inserts the new ones and repaints those whose cell changed, so selection and scroll stay. Any other list is asked afresh each
-// time and reset by a reload.
+// inserts the new ones and repaints those whose cell changed, so selection and scroll stay. Any other list is asked
+// afresh each time and reset by a reload.
 #include "platform/ui/TableDataSource.h"
 
 #include <QAbstractItemModel>

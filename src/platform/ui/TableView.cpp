@@ -1,8 +1,8 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/Localization.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
-#include "platform/Localization.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -70,9 +70,9 @@ QRect TableView::groupButtonRectForRow(const IndexPath& indexPath) const
 std::optional<IndexPath> TableView::groupButtonAt(const QPoint& position) const
 {
     const QModelIndex index = indexAt(position);
-    const bool onGroupButton = delegate_ && index.isValid() && !TableModel::isHeader(index)
-        && index.data(TableModel::GroupRole).toInt() != int(TableCell::Group::None)
-        && TableItemDelegate::groupButtonRect(visualRect(index)).contains(position);
+    const bool onGroupButton = delegate_ && index.isValid() && !TableModel::isHeader(index) &&
+        index.data(TableModel::GroupRole).toInt() != int(TableCell::Group::None) &&
+        TableItemDelegate::groupButtonRect(visualRect(index)).contains(position);
     return onGroupButton ? std::optional<IndexPath>(TableModel::indexPathOf(index)) : std::nullopt;
 }
 

@@ -3,10 +3,9 @@
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
 // whenever its data change. Return on the current row taps it. A row the delegate lets edit is
 // deleted from its context menu (shown without a loop of its own) or with the Delete key; the
-// delegate is asked again at that moment. A press on a row's group button toggles the group instead of selecting the row. A row
-// the delegate lets move is dragged with the mouse (pressed, moved beyond the drag distance,
-// released over another row) and the delegate is told where it was dropped; such a drag is no
-// tap, and a reload ends it undropped.
+// delegate is asked again at that moment. A press on a row's group button toggles the group instead of selecting the
+// row. A row the delegate lets move is dragged with the mouse (pressed, moved beyond the drag distance, released over
+// another row) and the delegate is told where it was dropped; such a drag is no tap, and a reload ends it undropped.
 #include "platform/ui/TableDataSource.h"
 
 #include <QTreeView>

@@ -135,8 +135,8 @@ void ViewController::focusFirstControl(ViewController* screen)
     // What takes typing or arrows (a search field, a list) comes before the bar's buttons.
     QWidget* firstButton = nullptr;
     for (QWidget* next = screen->nextInFocusChain(); next && next != screen; next = next->nextInFocusChain()) {
-        if (!screen->isAncestorOf(next) || !next->isVisibleTo(screen) || !next->isEnabled()
-            || !(next->focusPolicy() & Qt::TabFocus))
+        if (!screen->isAncestorOf(next) || !next->isVisibleTo(screen) || !next->isEnabled() ||
+            !(next->focusPolicy() & Qt::TabFocus))
             continue;
         if (!qobject_cast<QAbstractButton*>(next)) {
             next->setFocus(Qt::PopupFocusReason);

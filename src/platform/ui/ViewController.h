@@ -61,13 +61,13 @@ signals:
     void navigationItemChanged();
 
 protected:
-    virtual void viewDidLoad() {}
-    virtual void viewWillAppear() {}
-    virtual void viewWillDisappear() {}
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear() { }
+    virtual void viewWillDisappear() { }
 
     // The screen this one presents is about to be taken down and deleted: a presenter that
     // keeps a screen inside it takes that screen back here.
-    virtual void presentedWillGo(ViewController* /*presented*/) {}
+    virtual void presentedWillGo(ViewController* /*presented*/) { }
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // A presented screen closed by the window system (its close button) or by Escape is

@@ -75,7 +75,8 @@ void WindowCurtain::draw()
         if (window->isVisible() && !passes(*window))
             shown << window;
     }
-    std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) { return depth(a) < depth(b); });
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const QWidget* a, const QWidget* b) { return depth(a) < depth(b); });
     for (QWidget* window : shown) {
         if (qobject_cast<QMenu*>(window)) {
             window->close();

@@ -14,7 +14,8 @@ class TableView;
 class BalanceOptionsViewController final : public ViewController, public TableDataSource, public TableDelegate {
     Q_OBJECT
 public:
-    BalanceOptionsViewController(const QString& identString, std::vector<Currency> currencies, QWidget* parent = nullptr);
+    BalanceOptionsViewController(const QString& identString, std::vector<Currency> currencies,
+                                 QWidget* parent = nullptr);
 
     // The opener's `balanceOptionsViewHide:`: takes this screen away.
     void setHide(std::function<void()> hide) { hide_ = std::move(hide); }

@@ -40,7 +40,7 @@ QString described(const HistoryRow& row, const QString& time, const QString& tex
 QString exchangeAmount(double amount)
 {
     return Localization::format(QStringLiteral("%.0f."), {QString::number(std::trunc(amount), 'f', 0)}) +
-           BaseVCCategory::makeSumStringArr(amount).value(1);
+        BaseVCCategory::makeSumStringArr(amount).value(1);
 }
 
 } // namespace
@@ -75,16 +75,17 @@ TableCell HistoryCells::operation(const HistoryRow& row)
         cell.image = QIcon(icon);
     if (const ExpenseObject* expense = row.expense()) {
         cell.text = described(row, expense->time, expense->category, expense->comment) + QStringLiteral(" · ") +
-                    expense->repository;
+            expense->repository;
         cell.detailText = lineText(expense->sum, expense->currency);
         cell.textColor = expense->sum < 0 ? red : green;
     } else if (const ChangeMoneyObject* change = row.change()) {
         cell.text = described(row, change->time, change->repositoryFrom, change->comment);
         cell.detailText = exchangeAmount(change->sum) + QLatin1Char(' ') + change->currency + QStringLiteral(" → ") +
-                          exchangeAmount(change->sumIn) + QLatin1Char(' ') + change->currencyIn + QStringLiteral(", ") +
-                          Localization::format(QStringLiteral("Курс: %.2f"), {QString::number(change->exchange, 'f', 2)});
+            exchangeAmount(change->sumIn) + QLatin1Char(' ') + change->currencyIn + QStringLiteral(", ") +
+            Localization::format(QStringLiteral("Курс: %.2f"), {QString::number(change->exchange, 'f', 2)});
     } else if (const MoveMoneyObject* move = row.move()) {
-        cell.text = described(row, move->time, move->repositoryFrom + QStringLiteral(" → ") + move->repositoryTo, move->comment);
+        cell.text = described(row, move->time, move->repositoryFrom + QStringLiteral(" → ") + move->repositoryTo,
+                              move->comment);
         cell.detailText = lineText(-move->sum, move->currency);
     }
     return cell;

@@ -20,8 +20,8 @@ public:
     static TableCell dayTotal(const std::vector<CurrencySum>& sums);
     // A sub-period (or, captioned "Итого: ", the period's total). An amount of 0 is red when only
     // expenses are shown.
-    static TableCell range(const QString& caption, const std::vector<CurrencySum>& sums,
-                           const QString& defaultCurrency, bool expensesOnly);
+    static TableCell range(const QString& caption, const std::vector<CurrencySum>& sums, const QString& defaultCurrency,
+                           bool expensesOnly);
 
     // "1 234.56": the grouped whole part and two fraction digits.
     static QString amountText(double amount);

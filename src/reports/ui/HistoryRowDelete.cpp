@@ -14,10 +14,10 @@ bool HistoryRowDelete::commit(const HistoryRow& row, UICoreDataStorage& storage,
     if (!guard)
         return false;
     // Expenses and incomes are logged as "waste", as the operation screen logs them.
-    const StoreStatus removed =
-        row.expense() ? storage.removeRecordLogged(row.recordPk, QStringLiteral("waste"))
-                      : storage.removeRecordLinksWithTypeByRecordId(
-                            row.change() ? QStringLiteral("change") : QStringLiteral("move"), row.recordPk);
+    const StoreStatus removed = row.expense()
+        ? storage.removeRecordLogged(row.recordPk, QStringLiteral("waste"))
+        : storage.removeRecordLinksWithTypeByRecordId(row.change() ? QStringLiteral("change") : QStringLiteral("move"),
+                                                      row.recordPk);
     if (!removed) {
         qCWarning(lwReports) << "operation not deleted:" << removed.error().message;
         AlertHelper::showAlertFromWithTitleMessage(nullptr, Localized(QStringLiteral("Внимание!")),

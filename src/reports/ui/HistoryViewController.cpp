@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
+#include "platform/ui/NamedButton.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/SegmentButton.h"
 #include "platform/ui/TableView.h"
@@ -18,7 +19,6 @@
 #include "reports/ui/HistoryRowDelete.h"
 #include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "platform/ui/NamedButton.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -29,9 +29,9 @@
 HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     : ViewController(parent)
     , context_(std::move(context))
-    , segmentedControl_(new CustomSegmentedControl(
-          4, SegmentButton::divider(), *this, isPad() ? ScreenPresenter::Idiom::tablet : ScreenPresenter::Idiom::phone,
-          this))
+    , segmentedControl_(
+          new CustomSegmentedControl(4, SegmentButton::divider(), *this,
+                                     isPad() ? ScreenPresenter::Idiom::tablet : ScreenPresenter::Idiom::phone, this))
     , prevButton_(namedButton(QStringLiteral("‹"), "prevButton", this))
     , dateLabel_(new QLabel(this))
     , nextButton_(namedButton(QStringLiteral("›"), "nextButton", this))
@@ -298,7 +298,8 @@ TableCell HistoryViewController::cellForRowAt(const IndexPath& indexPath) const
         const HistoryRangeRow& row = content->ranges[std::size_t(indexPath.row)];
         return HistoryCells::range(ranges->captionForRow(indexPath.row, row), row.sums, currency, expensesOnly);
     }
-    TableCell total = HistoryCells::range(Localized(QStringLiteral("Итого: ")), content->totals, currency, expensesOnly);
+    TableCell total =
+        HistoryCells::range(Localized(QStringLiteral("Итого: ")), content->totals, currency, expensesOnly);
     total.selectable = false;
     return total;
 }
@@ -341,7 +342,8 @@ int HistoryViewController::heightForRowAt(const IndexPath& indexPath) const
     if (!content)
         return 44;
     if (!rangeStrategy())
-        return indexPath.row < int(content->rows.size()) && content->rows[std::size_t(indexPath.row)].expense() ? 55 : 70;
+        return indexPath.row < int(content->rows.size()) && content->rows[std::size_t(indexPath.row)].expense() ? 55
+                                                                                                                : 70;
     if (indexPath.row < int(content->ranges.size()))
         return content->ranges[std::size_t(indexPath.row)].cellHeight();
     return HistoryRangeRow{{}, content->totals}.cellHeight();

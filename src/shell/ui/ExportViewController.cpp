@@ -21,7 +21,8 @@ ExportViewController::ExportViewController(BalanceCoreDataStorage& writer, QStri
     setTitle(Localized(QStringLiteral("Экспорт данных")));
     auto* infoText = new QLabel(Localized(QStringLiteral("Вы можете сохранить ваши данные в CSV файл")), this);
     infoText->setWordWrap(true);
-    auto* linkLabel = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(Localized(QStringLiteral("Описание формата"))), this);
+    auto* linkLabel =
+        new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(Localized(QStringLiteral("Описание формата"))), this);
     linkLabel->setObjectName(QStringLiteral("linkLabel"));
     resultLabel_->setObjectName(QStringLiteral("resultLabel"));
     resultLabel_->setWordWrap(true);
@@ -56,15 +57,16 @@ void ExportViewController::createCSV()
 void ExportViewController::csvCreatingFinished(bool created, const QString& pathOrFailure)
 {
     csvButton_->setEnabled(true);
-    const QString outcome =
-        created ? Localized(QStringLiteral("Теперь Вы можете сохранить файл экспорта себе на ПК. Для этого в приложении "
-                                           "iTunes (на ПК) зайдите в раздел File Sharing"))
-                : Localized(QStringLiteral("Произошла ошибка при экспорте. Попробуйте повторить позже"));
+    const QString outcome = created
+        ? Localized(QStringLiteral("Теперь Вы можете сохранить файл экспорта себе на ПК. Для этого в приложении "
+                                   "iTunes (на ПК) зайдите в раздел File Sharing"))
+        : Localized(QStringLiteral("Произошла ошибка при экспорте. Попробуйте повторить позже"));
     resultLabel_->setText(outcome + QStringLiteral("\n") + pathOrFailure);
     waitAlert_.reset();
 }
 
 void ExportViewController::linkClick()
 {
-    ExternalLink::open(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_tamLedgPrivateImport")), this);
+    ExternalLink::open(
+        RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_tamLedgPrivateImport")), this);
 }

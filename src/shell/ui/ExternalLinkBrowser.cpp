@@ -2,7 +2,8 @@
 
 #include "foundation/ui/ExternalLink.h"
 
-ExternalLinkBrowser::ExternalLinkBrowser(QWidget* parent) : QTextBrowser(parent)
+ExternalLinkBrowser::ExternalLinkBrowser(QWidget* parent)
+    : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);

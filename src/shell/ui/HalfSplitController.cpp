@@ -6,8 +6,8 @@
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/ui/BalanceRootViewController.h"
-#include "shell/ui/CompriseBalanceController.h"
 #include "shell/AppURLParser.h"
+#include "shell/ui/CompriseBalanceController.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,10 +75,13 @@ ViewController* HalfSplitController::smsHistoryViewController()
 std::vector<MenuController::Item> HalfSplitController::mainMenuItems()
 {
     std::vector<MenuController::Item> items{
-        {QStringLiteral("financesEntry"), Localized(QStringLiteral("Finances")), [this] { menuSelectFinances(); }, false},
+        {QStringLiteral("financesEntry"), Localized(QStringLiteral("Finances")), [this] { menuSelectFinances(); },
+         false},
         {QStringLiteral("reportsEntry"), Localized(QStringLiteral("Reports")), [this] { menuSelectReports(); }, false},
-        {QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("Покупки")), [this] { menuSelectPurchase(); }, false},
-        {QStringLiteral("smsEntry"), Localized(QStringLiteral("Обработка СМС")), [this] { menuSelectSmsHistory(); }, false}};
+        {QStringLiteral("shoppingListEntry"), Localized(QStringLiteral("Покупки")), [this] { menuSelectPurchase(); },
+         false},
+        {QStringLiteral("smsEntry"), Localized(QStringLiteral("Обработка СМС")), [this] { menuSelectSmsHistory(); },
+         false}};
     for (const FormSheet& sheet : sheets_)
         items.push_back({sheet.name, sheet.display, [this, sheet] { showFormSheet(sheet); }, true});
     return items;
@@ -124,7 +127,8 @@ void HalfSplitController::accountMenuButtonClick()
     presentMenu(accountItems_, currentUserLogin(), accountMenuButton_);
 }
 
-void HalfSplitController::presentMenu(std::vector<MenuController::Item> items, const QString& title, QPushButton* anchor)
+void HalfSplitController::presentMenu(std::vector<MenuController::Item> items, const QString& title,
+                                      QPushButton* anchor)
 {
     closePresented();
     auto* menu = new MenuController(std::move(items), title);

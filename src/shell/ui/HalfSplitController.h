@@ -87,8 +87,7 @@ private:
     void presentMenu(std::vector<MenuController::Item> items, const QString& title, QPushButton* anchor);
     // Takes down the menu or form sheet on show.
     void closePresented();
-    template <typename Screen>
-    Screen* kept(QPointer<Screen>& child, const std::function<Screen*()>& make);
+    template <typename Screen> Screen* kept(QPointer<Screen>& child, const std::function<Screen*()>& make);
 
     Screens screens_;
     std::vector<FormSheet> sheets_;

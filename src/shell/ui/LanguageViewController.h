@@ -12,7 +12,8 @@ public:
     static constexpr int english = 0;
     static constexpr int russian = 1;
 
-    LanguageViewController(int selectedRow, std::function<void(int chosenLanguage, bool isSelectedLanguageChanged)> unwind,
+    LanguageViewController(int selectedRow,
+                           std::function<void(int chosenLanguage, bool isSelectedLanguageChanged)> unwind,
                            QWidget* parent = nullptr);
 
 private:

@@ -32,7 +32,10 @@ const QString userOutKey = QStringLiteral("userOut");
 // dropped.
 class LoginViewController::EngineDelegate final : public SyncBaseDelegate {
 public:
-    explicit EngineDelegate(LoginViewController* screen) : screen_(screen) {}
+    explicit EngineDelegate(LoginViewController* screen)
+        : screen_(screen)
+    {
+    }
     void syncBaseDidExecute(SyncBase&, bool success) override
     {
         if (screen_)
@@ -192,8 +195,8 @@ void LoginViewController::alertFailedLogin()
     const SyncFailureHandling handling = SyncErrorReporter::handlingFor(engine_.userSOAPErrorCode(), error, true);
     if (handling.alert != SyncFailureHandling::Alert::none)
         return;
-    AlertHelper::showAlertFromWithTitleMessageButtonTitleAction(this, Localized(QStringLiteral("LoginFailed")),
-                                                                handling.errorText, Localized(QStringLiteral("Ok")), {});
+    AlertHelper::showAlertFromWithTitleMessageButtonTitleAction(
+        this, Localized(QStringLiteral("LoginFailed")), handling.errorText, Localized(QStringLiteral("Ok")), {});
 }
 
 void LoginViewController::alertWrongLogin()

@@ -17,14 +17,13 @@ struct Row {
 
 const QList<QList<Row>>& rows()
 {
-    static const QList<QList<Row>> sections{
-        {{MoreViewController::shoppingListEntry, "ShoppingList"},
-         {MoreViewController::smsEntry, "SMS and receipts"},
-         {MoreViewController::exportEntry, "Экспорт данных"}},
-        {{MoreViewController::aboutEntry, "О программе"},
-         {MoreViewController::messageEntry, "MessageToDeveloper"},
-         {MoreViewController::deleteAccountEntry, "Delete account"}},
-        {{MoreViewController::settingsEntry, "Настройки"}}};
+    static const QList<QList<Row>> sections{{{MoreViewController::shoppingListEntry, "ShoppingList"},
+                                             {MoreViewController::smsEntry, "SMS and receipts"},
+                                             {MoreViewController::exportEntry, "Экспорт данных"}},
+                                            {{MoreViewController::aboutEntry, "О программе"},
+                                             {MoreViewController::messageEntry, "MessageToDeveloper"},
+                                             {MoreViewController::deleteAccountEntry, "Delete account"}},
+                                            {{MoreViewController::settingsEntry, "Настройки"}}};
     return sections;
 }
 

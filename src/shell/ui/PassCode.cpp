@@ -183,7 +183,8 @@ bool PassCode::focusNextPrevChild(bool next)
             chain << button;
     const qsizetype at = chain.indexOf(focusWidget());
     const qsizetype count = chain.size();
-    chain.at(((at < 0 ? 0 : at) + (next ? 1 : count - 1)) % count)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    chain.at(((at < 0 ? 0 : at) + (next ? 1 : count - 1)) % count)
+        ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -109,7 +109,8 @@ void RegisterViewController::registerAndEnter()
         return;
     }
     if (nameText_->text().isEmpty()) {
-        AlertHelper::showAlertFromWithTitleMessage(this, text("Внимание!"), text("Поле Имя не должно оставаться пустым."));
+        AlertHelper::showAlertFromWithTitleMessage(this, text("Внимание!"),
+                                                   text("Поле Имя не должно оставаться пустым."));
         return;
     }
     msgWait_ = std::make_unique<WaitIndicatorAlert>(text("Регистрация"), text("\nПодключение к серверу...\n\n"));
@@ -119,7 +120,8 @@ void RegisterViewController::registerAndEnter()
         AlertHelper::showAlertFromWithTitleMessage(this, text("Ошибка!"), text("Сервер недоступен!"));
         return;
     }
-    msgWait_->setTitleMessage(text("Регистрация"), text("Идет процесс регистрации на сервере.\nПожалуйста подождите..."));
+    msgWait_->setTitleMessage(text("Регистрация"),
+                              text("Идет процесс регистрации на сервере.\nПожалуйста подождите..."));
     login_ = mailText_->text();
     server.requestUserRegisterApiIdLoginNameLanguage(this, apiId(), login_, nameText_->text(), language_);
 }
@@ -136,7 +138,8 @@ void RegisterViewController::userRegisterResponse(const QString& answer)
             QStringLiteral("OK"), {}, text("Восстановить"), [this, guard = QPointer(this)] {
                 if (!guard)
                     return;
-                ExternalLink::open(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_forget")), guard);
+                ExternalLink::open(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_forget")),
+                                   guard);
                 badMail_ = false;
             });
     } else if (answer == QLatin1String("-2")) {
@@ -148,8 +151,9 @@ void RegisterViewController::userRegisterResponse(const QString& answer)
     } else {
         registerGood_ = true;
         AlertHelper::showAlertFromWithTitleMessageButtonTitleAction(
-            this, text("Регистрация"), text("Регистрация успешно завершена. Пароль был выслан на указанный Вами e-mail."),
-            QStringLiteral("OK"), [guard = QPointer(this)] {
+            this, text("Регистрация"),
+            text("Регистрация успешно завершена. Пароль был выслан на указанный Вами e-mail."), QStringLiteral("OK"),
+            [guard = QPointer(this)] {
                 if (guard)
                     guard->registered();
             });
@@ -176,8 +180,9 @@ void RegisterViewController::userRegisterFailedWithError(const RequestError& err
 {
     msgWait_.reset();
     registrationError(text("Во время регистрации возникли ошибки."));
-    const QString body = QStringLiteral("REQUEST: %1<br>---------<br><br><br>%2 \n\nlastActionsArray:%3\n\n")
-                             .arg(QStringLiteral("userRegister"), error.domain, takeLastActions().join(QStringLiteral(", ")));
+    const QString body =
+        QStringLiteral("REQUEST: %1<br>---------<br><br><br>%2 \n\nlastActionsArray:%3\n\n")
+            .arg(QStringLiteral("userRegister"), error.domain, takeLastActions().join(QStringLiteral(", ")));
     const QString subject = QStringLiteral("ERROR: %1 | %2")
                                 .arg(error.code)
                                 .arg(Clock::shared().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));

@@ -77,8 +77,8 @@ QString SettingsViewController::touchIdRefusalText(const QString& model)
 {
     const QString enable = QStringLiteral("Включите Touch ID в настройках устройства");
     if (model.contains(QLatin1String("iPhone")))
-        return Localized(generation(model, 6) < 6 ? QStringLiteral("Поддержка технологии Touch ID начинается с iPhone 5S")
-                                                  : enable);
+        return Localized(
+            generation(model, 6) < 6 ? QStringLiteral("Поддержка технологии Touch ID начинается с iPhone 5S") : enable);
     if (model.contains(QLatin1String("iPad")))
         return Localized(generation(model, 4) < 6
                              ? QStringLiteral("Поддержка технологии Touch ID начинается с iPad Air 2/iPad Mini 3")
@@ -133,7 +133,7 @@ TableCell SettingsViewController::cellForRowAt(const IndexPath& indexPath) const
         case languageRow:
             return segueCell(QStringLiteral("Language"),
                              Localized(language_ == LanguageViewController::russian ? QStringLiteral("Russian")
-                                                                                     : QStringLiteral("English")));
+                                                                                    : QStringLiteral("English")));
         case passCodeRow:
             return switchCell(QStringLiteral("Код-пароль"), isPassCode_);
         case touchIdRow:
@@ -153,7 +153,8 @@ TableCell SettingsViewController::cellForRowAt(const IndexPath& indexPath) const
         }
         break;
     case smsSection:
-        return segueCell(indexPath.row == smsHistoryRow ? QStringLiteral("История СМС") : QStringLiteral("Настройки СМС"));
+        return segueCell(indexPath.row == smsHistoryRow ? QStringLiteral("История СМС")
+                                                        : QStringLiteral("Настройки СМС"));
     case sectionCount:
         break;
     }
@@ -170,9 +171,8 @@ void SettingsViewController::didSelectRowAt(const IndexPath& indexPath)
                                                         [this](quint32 period) { unwindFromPeriod(period); }));
             return;
         case languageRow:
-            show(new LanguageViewController(language_, [this](int language, bool changed) {
-                unwindFromLanguage(language, changed);
-            }));
+            show(new LanguageViewController(
+                language_, [this](int language, bool changed) { unwindFromLanguage(language, changed); }));
             return;
         case passCodeRow:
             isPassCode_ = !isPassCode_;
@@ -265,9 +265,11 @@ void SettingsViewController::unwindFromLanguage(int chosenLanguage, bool isSelec
             self->language_ = previous;
             self->storeLanguage();
         },
-        Localized(QStringLiteral("Остановить")), [self] {
+        Localized(QStringLiteral("Остановить")),
+        [self] {
             if (self && self->hooks_.isSyncProcess())
-                AlertHelper::showAlertFromWithMessage(self, Localized(QStringLiteral("Wait while the synchronization will end")));
+                AlertHelper::showAlertFromWithMessage(
+                    self, Localized(QStringLiteral("Wait while the synchronization will end")));
         });
 }
 
@@ -327,11 +329,14 @@ void SettingsViewController::showServerAddressAlert()
 {
     AlertRequest request;
     request.title = Localized(QStringLiteral("Адрес сервера"));
-    request.message = Localized(QStringLiteral("По умолчанию:")) + QStringLiteral("\n ") + AppSettingsScanner::defaultServerAddress();
+    request.message =
+        Localized(QStringLiteral("По умолчанию:")) + QStringLiteral("\n ") + AppSettingsScanner::defaultServerAddress();
     // The address typed here is stored, but one given at start stays in use until a start without it.
     if (const QString given = AppSettingsScanner::serverAddressGivenAtStart(); !given.isEmpty())
-        request.message += QStringLiteral("\n\n") + Localized(QStringLiteral("ServerAddressGivenAtStartNote")).arg(given);
-    request.textFields = {AlertTextField{QString(), preferences_.value(QStringLiteral("url_adress")).toString(), false}};
+        request.message +=
+            QStringLiteral("\n\n") + Localized(QStringLiteral("ServerAddressGivenAtStartNote")).arg(given);
+    request.textFields = {
+        AlertTextField{QString(), preferences_.value(QStringLiteral("url_adress")).toString(), false}};
     request.presentingScreen = this;
     QPointer<SettingsViewController> self(this);
     request.buttons = {{Localized(QStringLiteral("OK")), [self](const QStringList& texts) {

@@ -16,8 +16,12 @@ QStringList localized(const QStringList& keys)
 
 QStringList SyncronizationPeriodViewController::periodKeys()
 {
-    return {QStringLiteral("None"),          QStringLiteral("Every minute"),     QStringLiteral("Every 2 minutes"),
-            QStringLiteral("Every 5 minutes"), QStringLiteral("Every 10 minutes"), QStringLiteral("Every hour"),
+    return {QStringLiteral("None"),
+            QStringLiteral("Every minute"),
+            QStringLiteral("Every 2 minutes"),
+            QStringLiteral("Every 5 minutes"),
+            QStringLiteral("Every 10 minutes"),
+            QStringLiteral("Every hour"),
             QStringLiteral("On exit in background")};
 }
 

@@ -6,8 +6,8 @@
 // alerts, menus): a curtain hides them until the lock is gone, and only the passcode view's own
 // alerts pass. So the passcode view is in front however it was asked for, from a settings sheet
 // too. Whoever listens hears when the passcode has opened the lock.
-#include "shell/LockScreens.h"
 #include "platform/ui/WindowCurtain.h"
+#include "shell/LockScreens.h"
 #include "shell/ui/PassCode.h"
 
 #include <QObject>

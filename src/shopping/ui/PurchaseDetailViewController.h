@@ -33,7 +33,7 @@ public:
 
 private:
     void setCurrencyWith(const Currency& currency) override;
-    void refreshAfterSync() override {}
+    void refreshAfterSync() override { }
     bool textFieldShouldReturn(QLineEdit* field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

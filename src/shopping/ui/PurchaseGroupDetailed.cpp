@@ -144,11 +144,11 @@ TableCell PurchaseGroupDetailed::cellForRowAt(const IndexPath& indexPath) const
         for (const CurrencyTotal& total : curPairArray_) {
             const QStringList sum = BaseVCCategory::makeSumStringArr(total.sum);
             lines << sum.value(0) + QStringLiteral(".") + sum.value(1) + QStringLiteral(" ") +
-                         total.currency.name.left(3);
+                    total.currency.name.left(3);
         }
         cell.detailText = lines.join(QLatin1Char('\n'));
-        cell.textColor = curPairArray_.empty() || curPairArray_.front().sum >= 0 ? QColor(62, 153, 0)
-                                                                                 : QColor(200, 3, 3);
+        cell.textColor =
+            curPairArray_.empty() || curPairArray_.front().sum >= 0 ? QColor(62, 153, 0) : QColor(200, 3, 3);
         cell.selectable = false;
     } else {
         cell.selectable = false;
@@ -166,8 +166,9 @@ QWidget* PurchaseGroupDetailed::cellWidgetForRowAt(const IndexPath& indexPath)
     std::function<void()> toExpense;
     if (context_.showFinanceWithPurchase)
         toExpense = [show = context_.showFinanceWithPurchase, id = item.moId] { show(id); };
-    return new PurchaseCell(item, currencyNameOf(item), indexPath.section == 2, editing_,
-                            [this, indexPath] { editItem(indexPath); }, std::move(toExpense));
+    return new PurchaseCell(
+        item, currencyNameOf(item), indexPath.section == 2, editing_, [this, indexPath] { editItem(indexPath); },
+        std::move(toExpense));
 }
 
 QWidget* PurchaseGroupDetailed::bulkActions()
@@ -188,8 +189,7 @@ QWidget* PurchaseGroupDetailed::bulkActions()
         };
         add("Очистить", "clearButton", [this] { allClean(); });
         add("Все куплено", "allBoughtButton", [this] { acted("check every item off", list_.allBought()); });
-        add("Все не куплено", "allNotBoughtButton",
-            [this] { acted("check every item back", list_.allNotBought()); });
+        add("Все не куплено", "allNotBoughtButton", [this] { acted("check every item back", list_.allNotBought()); });
     }
     layout->addStretch(1);
     return row;
@@ -265,8 +265,9 @@ void PurchaseGroupDetailed::openEditor(const QString& title, const QVariantMap& 
 void PurchaseGroupDetailed::allClean()
 {
     AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
-        this, QString(), Localized(QStringLiteral("Вы уверены, что хотите очистить...")), Localized(QStringLiteral("OK")),
-        [this] { acted("clear a list", list_.clear()); }, Localized(QStringLiteral("Cancel")), {});
+        this, QString(), Localized(QStringLiteral("Вы уверены, что хотите очистить...")),
+        Localized(QStringLiteral("OK")), [this] { acted("clear a list", list_.clear()); },
+        Localized(QStringLiteral("Cancel")), {});
 }
 
 void PurchaseGroupDetailed::moveRowAt(const IndexPath& from, const IndexPath& to)
@@ -285,7 +286,7 @@ bool PurchaseGroupDetailed::canMoveRowAt(const IndexPath& indexPath) const
 }
 
 IndexPath PurchaseGroupDetailed::targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from,
-                                                                         const IndexPath& proposed) const
+                                                                          const IndexPath& proposed) const
 {
     return proposed.section == from.section ? proposed : from;
 }

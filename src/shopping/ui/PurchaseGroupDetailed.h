@@ -2,11 +2,10 @@
 // The screen of one shopping list: the items to buy, the items bought ("Куплено"), the totals per
 // currency and the row of bulk actions ("Очистить", "Все куплено", "Все не куплено"). A tap
 // checks an item off or back; an item dragged to another row of its half, or moved there with
-// Alt+Up and Alt+Down, takes that place (the priorities shift); in edit mode a new item is added, an item edited or deleted; a bought item
-// goes "в траты". Adding, editing and deleting are refused while a synchronisation runs; checking
-// off, the bulk actions and clearing are not. Reorders and the editor's saves tell every screen
-// that data changed; the other actions only reload this screen. The screen leaves when its list
-// is no longer in the store.
+// Alt+Up and Alt+Down, takes that place (the priorities shift); in edit mode a new item is added, an item edited or
+// deleted; a bought item goes "в траты". Adding, editing and deleting are refused while a synchronisation runs;
+// checking off, the bulk actions and clearing are not. Reorders and the editor's saves tell every screen that data
+// changed; the other actions only reload this screen. The screen leaves when its list is no longer in the store.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "shopping/ShoppingList.h"

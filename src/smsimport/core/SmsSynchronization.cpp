@@ -5,12 +5,12 @@
 #include "platform/NamedLock.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "store/common/ChangeLogWriter.h"
+#include "store/common/SavedBalanceUpkeep.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
-#include "store/common/SavedBalanceUpkeep.h"
 #include "store/engine/SmsHistoryItems.h"
-#include "store/sqlite/StoreTry.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <algorithm>
 #include <map>
@@ -38,8 +38,7 @@ constexpr qint32 answerNotRecognised = 0;
 constexpr qint32 answerIgnored = 1;
 bool isOperationType(qint32 type)
 {
-    return type == Record::income || type == Record::expense || type == Record::transfer ||
-           type == Record::exchange;
+    return type == Record::income || type == Record::expense || type == Record::transfer || type == Record::exchange;
 }
 
 bool answerFlag(const QVariant& value)

@@ -5,8 +5,8 @@
 // instance per engine, used on the engine's queue with the engine's store manager.
 #include "store/entities/Record.h"
 #include "store/entities/SmsHistory.h"
-#include "store/sqlite/StoreError.h"
 #include "store/entities/User.h"
+#include "store/sqlite/StoreError.h"
 
 #include <QStringList>
 #include <QVariantList>

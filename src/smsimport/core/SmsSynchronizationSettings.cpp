@@ -110,7 +110,8 @@ void SmsSynchronizationSettings::checkAgainst(const SmsSettingsCatalog& store, c
     Values checked = snapshot();
     checked.place = loadPlace(checked.place, store);
     checked.placeTo = loadPlaceTo(checked.placeTo, checked.place, store);
-    checked.category = loadChecked(checked.category, store.isVisibleCategory(checked.category), store.anyVisibleCategory());
+    checked.category =
+        loadChecked(checked.category, store.isVisibleCategory(checked.category), store.anyVisibleCategory());
     checked.source = loadChecked(checked.source, store.isVisibleSource(checked.source), store.anyVisibleSource());
     {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -136,20 +137,62 @@ void SmsSynchronizationSettings::persistSettings()
     });
 }
 
-bool SmsSynchronizationSettings::enabled() const { return read(&Values::enabled); }
-qint64 SmsSynchronizationSettings::place() const { return read(&Values::place); }
-qint64 SmsSynchronizationSettings::placeTo() const { return read(&Values::placeTo); }
-qint64 SmsSynchronizationSettings::category() const { return read(&Values::category); }
-qint64 SmsSynchronizationSettings::source() const { return read(&Values::source); }
-qint32 SmsSynchronizationSettings::timezoneOffset() const { return read(&Values::timezoneOffset); }
-bool SmsSynchronizationSettings::saveSmsToComment() const { return read(&Values::saveSmsToComment); }
-void SmsSynchronizationSettings::setEnabled(bool enabled) { write(&Values::enabled, enabled); }
-void SmsSynchronizationSettings::setPlace(qint64 id) { write(&Values::place, id); }
-void SmsSynchronizationSettings::setPlaceTo(qint64 id) { write(&Values::placeTo, id); }
-void SmsSynchronizationSettings::setCategory(qint64 id) { write(&Values::category, id); }
-void SmsSynchronizationSettings::setSource(qint64 id) { write(&Values::source, id); }
-void SmsSynchronizationSettings::setTimezoneOffset(qint32 hours) { write(&Values::timezoneOffset, hours); }
-void SmsSynchronizationSettings::setSaveSmsToComment(bool save) { write(&Values::saveSmsToComment, save); }
+bool SmsSynchronizationSettings::enabled() const
+{
+    return read(&Values::enabled);
+}
+qint64 SmsSynchronizationSettings::place() const
+{
+    return read(&Values::place);
+}
+qint64 SmsSynchronizationSettings::placeTo() const
+{
+    return read(&Values::placeTo);
+}
+qint64 SmsSynchronizationSettings::category() const
+{
+    return read(&Values::category);
+}
+qint64 SmsSynchronizationSettings::source() const
+{
+    return read(&Values::source);
+}
+qint32 SmsSynchronizationSettings::timezoneOffset() const
+{
+    return read(&Values::timezoneOffset);
+}
+bool SmsSynchronizationSettings::saveSmsToComment() const
+{
+    return read(&Values::saveSmsToComment);
+}
+void SmsSynchronizationSettings::setEnabled(bool enabled)
+{
+    write(&Values::enabled, enabled);
+}
+void SmsSynchronizationSettings::setPlace(qint64 id)
+{
+    write(&Values::place, id);
+}
+void SmsSynchronizationSettings::setPlaceTo(qint64 id)
+{
+    write(&Values::placeTo, id);
+}
+void SmsSynchronizationSettings::setCategory(qint64 id)
+{
+    write(&Values::category, id);
+}
+void SmsSynchronizationSettings::setSource(qint64 id)
+{
+    write(&Values::source, id);
+}
+void SmsSynchronizationSettings::setTimezoneOffset(qint32 hours)
+{
+    write(&Values::timezoneOffset, hours);
+}
+void SmsSynchronizationSettings::setSaveSmsToComment(bool save)
+{
+    write(&Values::saveSmsToComment, save);
+}
 
 bool SmsSynchronizationSettings::placeObjsCollision() const
 {

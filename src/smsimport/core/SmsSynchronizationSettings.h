@@ -71,14 +71,12 @@ private:
         return values_;
     }
 
-    template <typename T>
-    T read(T Values::*field) const
+    template <typename T> T read(T Values::*field) const
     {
         std::lock_guard<std::mutex> hold(mutex_);
         return values_.*field;
     }
-    template <typename T>
-    void write(T Values::*field, T value)
+    template <typename T> void write(T Values::*field, T value)
     {
         std::lock_guard<std::mutex> hold(mutex_);
         values_.*field = value;

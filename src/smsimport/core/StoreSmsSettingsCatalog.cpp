@@ -18,7 +18,8 @@ void StoreSmsSettingsCatalog::whenAnswering(std::function<void()> questions) con
         questions();
 }
 
-std::vector<MyObject> StoreSmsSettingsCatalog::objects(qint32 type, const std::function<bool(const MyObject&)>& keep) const
+std::vector<MyObject> StoreSmsSettingsCatalog::objects(qint32 type,
+                                                       const std::function<bool(const MyObject&)>& keep) const
 {
     std::vector<MyObject> kept;
     const auto read = [&] {

@@ -70,7 +70,6 @@ void NewSmsFeatureIPadFlow::showSettings()
     if (!presented_ || !root_)
         return;
     // The sheet becomes the settings: the introduction goes and the settings take its place.
-    presented_->dismiss([this] {
-        presentSheet(new NavigationController(new SmsHistorySettingsViewController(stores_)));
-    });
+    presented_->dismiss(
+        [this] { presentSheet(new NavigationController(new SmsHistorySettingsViewController(stores_))); });
 }

@@ -10,7 +10,6 @@
 
 #include <functional>
 
-
 class NewSmsFeatureIPadFlow final : public QObject {
     Q_OBJECT
 public:

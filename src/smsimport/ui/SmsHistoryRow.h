@@ -18,8 +18,7 @@ struct SmsHistoryRow {
 
     // `record`: the item's record when it still exists; `currencyName`: the name of the record's
     // (or the receipt's) currency, null when it has none.
-    static SmsHistoryRow make(const SmsHistory& item, const std::optional<Record>& record,
-                              const QString& currencyName);
+    static SmsHistoryRow make(const SmsHistory& item, const std::optional<Record>& record, const QString& currencyName);
     // The operation screen's tab that shows the record.
     static int financeTabFor(const Record& record);
 };

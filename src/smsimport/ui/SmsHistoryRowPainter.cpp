@@ -69,8 +69,8 @@ QSize SmsHistoryRowPainter::sizeHint(const QStyleOptionViewItem& /*option*/, con
 
 int SmsHistoryRowPainter::heightFor(const SmsHistoryRow& row, int width)
 {
-    const QRect text = QFontMetrics(messageFont())
-                           .boundingRect(QRect(0, 0, std::max(width - sideMargins, 1), 100000), messageFlags,
-                                         row.message);
+    const QRect text =
+        QFontMetrics(messageFont())
+            .boundingRect(QRect(0, 0, std::max(width - sideMargins, 1), 100000), messageFlags, row.message);
     return text.height() + chrome;
 }

@@ -32,18 +32,23 @@ SmsSynchronizationSettings& settings()
 const std::vector<std::vector<SmsHistorySettingsViewController::Row>>& sections()
 {
     using R = SmsHistorySettingsViewController;
-    static const std::vector<std::vector<R::Row>> layout{{R::enableRow}, {R::placeRow},    {R::categoryRow},
-                                                         {R::sourceRow}, {R::placeToRow}, {R::commentRow, R::offsetRow}};
+    static const std::vector<std::vector<R::Row>> layout{{R::enableRow},   {R::placeRow},
+                                                         {R::categoryRow}, {R::sourceRow},
+                                                         {R::placeToRow},  {R::commentRow, R::offsetRow}};
     return layout;
 }
 
-const char* const headerKeys[] = {"", "СмсНастройкиСчетСписаний", "СмсНастройкиКатегорияРасходов",
-                                  "СмсНастройкиИсточникДоходов", "СмсНастройкиВторойСчет",
+const char* const headerKeys[] = {"",
+                                  "СмсНастройкиСчетСписаний",
+                                  "СмсНастройкиКатегорияРасходов",
+                                  "СмсНастройкиИсточникДоходов",
+                                  "СмсНастройкиВторойСчет",
                                   "СмсНастройкиДополнительныеПараметры"};
 
 std::optional<qint64> firstPlaceOtherThan(const std::vector<MyObject>& places, qint64 other)
 {
-    const auto found = std::find_if(places.begin(), places.end(), [other](const MyObject& p) { return p.moId != other; });
+    const auto found =
+        std::find_if(places.begin(), places.end(), [other](const MyObject& p) { return p.moId != other; });
     return found == places.end() ? std::nullopt : std::optional<qint64>(found->moId);
 }
 
@@ -86,7 +91,9 @@ void SmsHistorySettingsViewController::viewDidLoad()
 QString SmsHistorySettingsViewController::timezoneOffsetToString(qint32 hours)
 {
     const qint32 size = std::abs(hours);
-    const QString key = size == 1 ? QStringLiteral("час") : size >= 2 && size <= 4 ? QStringLiteral("часа") : QStringLiteral("часов");
+    const QString key = size == 1 ? QStringLiteral("час")
+        : size >= 2 && size <= 4  ? QStringLiteral("часа")
+                                  : QStringLiteral("часов");
     const QString number = hours == 0 ? QStringLiteral("0") : QString::asprintf("%+d", hours);
     return Localization::format(key, {number});
 }
@@ -148,11 +155,13 @@ TableCell SmsHistorySettingsViewController::cellForRowAt(const IndexPath& indexP
     case placeToRow:
         return objectCell(settings().placeTo(), places(), true);
     case categoryRow:
-        return objectCell(settings().category(), stores_.storage.getCategoriesTreeWithHidenWithDuty(false, false)
-                                                     .value_or(std::vector<MyObject>{}), false);
+        return objectCell(
+            settings().category(),
+            stores_.storage.getCategoriesTreeWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{}), false);
     case sourceRow:
-        return objectCell(settings().source(), stores_.storage.getSourceTreeWithHidenWithDuty(false, false)
-                                                   .value_or(std::vector<MyObject>{}), false);
+        return objectCell(
+            settings().source(),
+            stores_.storage.getSourceTreeWithHidenWithDuty(false, false).value_or(std::vector<MyObject>{}), false);
     case commentRow:
         return checked(Localized(QStringLiteral("СмсНастройкиТекстВКомментарий")), settings().saveSmsToComment());
     case offsetRow: {

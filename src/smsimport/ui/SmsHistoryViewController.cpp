@@ -36,8 +36,8 @@ SmsHistoryViewController::SmsHistoryViewController(SmsImportStores stores, QWidg
     table_->setDataSource(this);
     table_->setDelegate(this);
     // The rows are painted, not made of widgets.
-    table_->setItemDelegate(new SmsHistoryRowPainter(
-        [this](int row) -> const SmsHistoryRow& { return rows_[size_t(row)]; }, table_));
+    table_->setItemDelegate(
+        new SmsHistoryRowPainter([this](int row) -> const SmsHistoryRow& { return rows_[size_t(row)]; }, table_));
     notice_->setFixedHeight(40);
     notice_->setFont(lightFont());
     notice_->setOnLink([this] { openSettings(); });
@@ -60,7 +60,8 @@ void SmsHistoryViewController::viewDidLoad()
 {
     notice_->setLinkedText(Localized(QStringLiteral("Обработка СМС отключена")));
     notice_->setAlignment(Qt::AlignCenter);
-    hint_->setText(Localized(QStringLiteral("Скопируйте СМС и откройте 'Penniweave', обработка произойдёт автоматически")));
+    hint_->setText(
+        Localized(QStringLiteral("Скопируйте СМС и откройте 'Penniweave', обработка произойдёт автоматически")));
 }
 
 void SmsHistoryViewController::viewWillAppear()
@@ -159,12 +160,12 @@ void SmsHistoryViewController::didSelectRowAt(const IndexPath& indexPath)
         sheet.buttons.push_back({Localized(QStringLiteral("ИсторияОбработкиСМС_Открыть")),
                                  [this, record = *entry.record](const QStringList&) { openRecord(record); }});
     }
-    sheet.buttons.push_back({Localized(QStringLiteral("ИсторияОбработкиСМС_Удалить")),
-                             [this, item = entry.item](const QStringList&) {
-                                 if (auto removed = stores_.storage.removeSmsHistory(item); !removed)
-                                     AlertHelper::showAlertFromWithMessage(this, removed.error().message);
-                                 reload();
-                             }});
+    sheet.buttons.push_back(
+        {Localized(QStringLiteral("ИсторияОбработкиСМС_Удалить")), [this, item = entry.item](const QStringList&) {
+             if (auto removed = stores_.storage.removeSmsHistory(item); !removed)
+                 AlertHelper::showAlertFromWithMessage(this, removed.error().message);
+             reload();
+         }});
     sheet.buttons.push_back({Localized(QStringLiteral("ИсторияОбработкиСМС_Отменить")), {}});
     AlertHelper::present(std::move(sheet));
 }

@@ -81,10 +81,9 @@ void TappedTextView::mouseDoubleClickEvent(QMouseEvent* event)
 void TappedTextView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    const int position = document()->documentLayout()->hitTest(event->position().toPoint() +
-                                                                   QPoint(horizontalScrollBar()->value(),
-                                                                          verticalScrollBar()->value()),
-                                                               Qt::ExactHit);
+    const int position = document()->documentLayout()->hitTest(
+        event->position().toPoint() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+        Qt::ExactHit);
     if (position >= 0 && position < text_.shown.size() && text_.isInLink(position)) {
         if (onLink_)
             onLink_();

@@ -53,18 +53,15 @@ public:
     // Drops the open changes.
     void rollback();
 
-    template <class E>
-    StoreStatus insert(E& row) // getNewManagedObjectForName
+    template <class E> StoreStatus insert(E& row) // getNewManagedObjectForName
     {
         return write([&] { return EntityTable<E>::insert(*connection_, row); });
     }
-    template <class E>
-    StoreStatus update(const E& row)
+    template <class E> StoreStatus update(const E& row)
     {
         return write([&] { return EntityTable<E>::update(*connection_, row); });
     }
-    template <class E>
-    StoreStatus deleteManagedObject(const E& row)
+    template <class E> StoreStatus deleteManagedObject(const E& row)
     {
         return write([&] { return EntityTable<E>::remove(*connection_, row.pk); });
     }
@@ -74,8 +71,7 @@ public:
     {
         return write([&] { return change(*connection_); });
     }
-    template <class E>
-    StoreStatus deleteCollection(const std::vector<E>& rows)
+    template <class E> StoreStatus deleteCollection(const std::vector<E>& rows)
     {
         for (const E& row : rows) {
             if (auto removed = deleteManagedObject(row); !removed)
@@ -100,8 +96,7 @@ public:
             return std::optional<std::vector<E>>();
         return std::optional<std::vector<E>>(std::move(rows).value());
     }
-    template <class E>
-    StoreResult<std::optional<std::vector<E>>> getEntities()
+    template <class E> StoreResult<std::optional<std::vector<E>>> getEntities()
     {
         return getEntities<E>("ORDER BY \"pk\"");
     }

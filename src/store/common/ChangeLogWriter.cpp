@@ -2,13 +2,12 @@
 
 #include "store/entities/EntityTable.h"
 
-StoreResult<std::optional<ChangeListCD>> ChangeLogWriter::getChangeListForObjectWithType(SqliteConnection& connection,
-                                                                                         qint32 objectId,
-                                                                                         qint32 objectTypeId)
+StoreResult<std::optional<ChangeListCD>>
+ChangeLogWriter::getChangeListForObjectWithType(SqliteConnection& connection, qint32 objectId, qint32 objectTypeId)
 {
-    return EntityTable<ChangeListCD>::first(
-        connection, "WHERE \"objectId\" = ?1 AND \"objectTypeId\" = ?2 ORDER BY \"pk\" LIMIT 1",
-        {objectId, objectTypeId});
+    return EntityTable<ChangeListCD>::first(connection,
+                                            "WHERE \"objectId\" = ?1 AND \"objectTypeId\" = ?2 ORDER BY \"pk\" LIMIT 1",
+                                            {objectId, objectTypeId});
 }
 
 std::optional<qint32> ChangeLogWriter::mergedAction(const std::optional<ChangeListCD>& previous, qint32 action)

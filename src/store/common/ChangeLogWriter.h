@@ -35,9 +35,8 @@ public:
     };
 
     // The row of the object, the first by internal key; nothing when there is none.
-    static StoreResult<std::optional<ChangeListCD>> getChangeListForObjectWithType(SqliteConnection& connection,
-                                                                                   qint32 objectId,
-                                                                                   qint32 objectTypeId);
+    static StoreResult<std::optional<ChangeListCD>>
+    getChangeListForObjectWithType(SqliteConnection& connection, qint32 objectId, qint32 objectTypeId);
 
     // Writes a new row or merges into the existing one (rules above).
     static StoreStatus write(SqliteConnection& connection, const Change& change);

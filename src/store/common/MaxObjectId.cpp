@@ -2,9 +2,9 @@
 
 #include "platform/NamedLock.h"
 #include "platform/UserDefaults.h"
+#include "store/entities/WireFormat.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreSchema.h"
-#include "store/entities/WireFormat.h"
 
 #include <QHash>
 
@@ -75,8 +75,7 @@ StoreResult<qint64> MaxObjectId::getMaxIdObjectForName(const QString& entityName
             const qint32 first = nextAfter(stored);
             const qint32 end = wrapped(first, blockSize - 1);
             if (!defaults.setValue(QLatin1String(counterKey), end))
-                return StoreError{StoreError::fileAccess,
-                                  QStringLiteral("the client id counter could not be stored")};
+                return StoreError{StoreError::fileAccess, QStringLiteral("the client id counter could not be stored")};
             block = Reservation{first, blockSize, end};
         }
         const qint64 candidate = block.next;

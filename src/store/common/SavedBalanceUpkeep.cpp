@@ -11,11 +11,11 @@ namespace {
 
 StoreStatus upsert(SqliteConnection& connection, const SavedBalanceUpkeep::Key& key, double balance)
 {
-    auto statement = connection.cached(QStringLiteral(
-        "INSERT INTO \"SavedBalance\" (\"balance\", \"familyID\", \"repositiryID\", \"currencyID\", "
-        "\"repository\", \"currency\") VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
-        "ON CONFLICT (\"familyID\", \"repositiryID\", \"currencyID\") "
-        "DO UPDATE SET \"balance\" = excluded.\"balance\""));
+    auto statement = connection.cached(
+        QStringLiteral("INSERT INTO \"SavedBalance\" (\"balance\", \"familyID\", \"repositiryID\", \"currencyID\", "
+                       "\"repository\", \"currency\") VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+                       "ON CONFLICT (\"familyID\", \"repositiryID\", \"currencyID\") "
+                       "DO UPDATE SET \"balance\" = excluded.\"balance\""));
     if (!statement)
         return statement.error();
     return statement.value()
@@ -37,9 +37,9 @@ SavedBalanceUpkeep::Key SavedBalanceUpkeep::Key::forRecord(const Record& record,
 
 StoreResult<double> SavedBalanceUpkeep::balance(SqliteConnection& connection, const Key& key)
 {
-    auto statement = connection.cached(QStringLiteral(
-        "SELECT \"balance\" FROM \"SavedBalance\" "
-        "WHERE \"familyID\" = ?1 AND \"repositiryID\" = ?2 AND \"currencyID\" = ?3"));
+    auto statement =
+        connection.cached(QStringLiteral("SELECT \"balance\" FROM \"SavedBalance\" "
+                                         "WHERE \"familyID\" = ?1 AND \"repositiryID\" = ?2 AND \"currencyID\" = ?3"));
     if (!statement)
         return statement.error();
     SqliteStatement& s = *statement.value();

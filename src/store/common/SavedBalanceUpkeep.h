@@ -22,8 +22,8 @@ public:
         qint32 familyID = 0;
         qint32 repositiryID = 0; // the place's moId
         qint32 currencyID = 0;
-        RowRef repository;       // set on a new row only
-        RowRef currency;         // set on a new row only
+        RowRef repository; // set on a new row only
+        RowRef currency; // set on a new row only
 
         // The row a record's amount goes to: its place and currency (ids and relationships).
         static Key forRecord(const Record& record, qint32 familyId);

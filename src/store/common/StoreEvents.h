@@ -20,9 +20,9 @@ class StoreEvents final : public QObject {
     Q_OBJECT
 public:
     enum Change {
-        records = 0x01,  // operations of every kind, in their days and places
-        pairs = 0x02,    // the links of transfers and exchanges
-        places = 0x04,   // places, currencies, categories, sources and the other dictionaries
+        records = 0x01, // operations of every kind, in their days and places
+        pairs = 0x02, // the links of transfers and exchanges
+        places = 0x04, // places, currencies, categories, sources and the other dictionaries
         balances = 0x08, // the saved balances
         shopping = 0x10, // shopping lists and their purchases
         smsItems = 0x20, // the SMS history and its waiting texts

@@ -5,12 +5,12 @@
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
 #include "platform/NamedLock.h"
-#include "store/engine/CoreDataManage.h"
 #include "store/common/SavedBalanceUpkeep.h"
-#include "store/sqlite/SqliteConnection.h"
 #include "store/common/StoreErrorReport.h"
-#include "store/sqlite/StoreTry.h"
+#include "store/engine/CoreDataManage.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -164,7 +164,8 @@ StoreStatus BalanceRecount::writeServerRow(const QVariantMap& serverBalance)
         return {};
     LW_TRY_ASSIGN(currency,
                   manager_.existentCurrencyByID(WireFormat::int32(serverBalance.value(QStringLiteral("currency_id")))));
-    LW_TRY_ASSIGN(place, manager_.existentMyObjectByID(WireFormat::int32(serverBalance.value(QStringLiteral("place_id")))));
+    LW_TRY_ASSIGN(place,
+                  manager_.existentMyObjectByID(WireFormat::int32(serverBalance.value(QStringLiteral("place_id")))));
     if (!currency || !place)
         return {};
     SavedBalance row;
@@ -195,7 +196,7 @@ BalanceRecount::findMismatch(const QVariantList& serverBalances, QVariant* serve
         const auto match = std::find_if(working.begin(), working.end(), [&](const QVariant& item) {
             const QVariantMap map = item.toMap();
             return map.value(QStringLiteral("currency_id")).toString() == QString::number(row.currencyID) &&
-                   map.value(QStringLiteral("place_id")).toString() == QString::number(row.repositiryID);
+                map.value(QStringLiteral("place_id")).toString() == QString::number(row.repositiryID);
         });
         if (match == working.end() && std::llabs(local) > toleratedCents)
             return found(localWithoutServer, working, describeRow(row));
@@ -293,13 +294,13 @@ StoreResult<bool> BalanceRecount::userIsBalanceCorrected()
 }
 
 void BalanceRecount::sendMissmatchBalanceEmailWithCode(int code, const QVariant& serverBalance,
-                                                        const QVariant& localBalance)
+                                                       const QVariant& localBalance)
 {
     const auto future = getFutureRecordsNumber();
     const auto total = getTotalRecordsNumber();
     const QString line = StoreErrorReport::line();
     QString body = QStringLiteral("\n\nThere was an error while checking balances matched...\n") +
-                   StoreErrorReport::environmentLines() + line + QStringLiteral("\n\nError info:\n\n") + line;
+        StoreErrorReport::environmentLines() + line + QStringLiteral("\n\nError info:\n\n") + line;
     const QStringList entries{
         QStringLiteral("countBalance number of records : %1").arg(manager_.recountRecordCounter()),
         QStringLiteral("number of future records : %1").arg(future ? future.value() : 0),

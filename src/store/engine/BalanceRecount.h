@@ -18,10 +18,10 @@ class BalanceRecount {
 public:
     // Why the server check failed.
     enum Mismatch : int {
-        localWithoutServer = 1,   // a local non-zero balance of a visible place has no server item
-        serverDiffers = 2,        // the server item of a local balance differs by 2 cents or more
-        serverWithoutLocal = 3,   // a server balance of 2 cents or more has no local row
-        leftOverDiffers = 4,      // a server item left over differs from its local row
+        localWithoutServer = 1, // a local non-zero balance of a visible place has no server item
+        serverDiffers = 2, // the server item of a local balance differs by 2 cents or more
+        serverWithoutLocal = 3, // a server balance of 2 cents or more has no local row
+        leftOverDiffers = 4, // a server item left over differs from its local row
     };
 
     explicit BalanceRecount(CoreDataManage& manager)
@@ -40,8 +40,8 @@ public:
     // reported (sendMissmatchBalanceEmail) and answers false.
     StoreResult<bool> checkBalance(const QVariantList& serverBalances);
     // The code of the first mismatch, without reporting it; nothing when they agree.
-    StoreResult<std::optional<Mismatch>> findMismatch(const QVariantList& serverBalances, QVariant* serverValue = nullptr,
-                                                      QVariant* localValue = nullptr);
+    StoreResult<std::optional<Mismatch>> findMismatch(const QVariantList& serverBalances,
+                                                      QVariant* serverValue = nullptr, QVariant* localValue = nullptr);
     StoreResult<qint64> getFutureRecordsNumber();
     StoreResult<qint64> getTotalRecordsNumber();
     StoreStatus setBalanceCorrected(bool corrected);

@@ -3,11 +3,11 @@
 #include "foundation/GlobalState.h"
 #include "platform/NamedLock.h"
 #include "store/common/ChangeLogWriter.h"
-#include "store/engine/CoreDataManage.h"
-#include "store/sqlite/SqliteConnection.h"
 #include "store/common/StoreErrorReport.h"
-#include "store/sqlite/StoreTry.h"
+#include "store/engine/CoreDataManage.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/SqliteConnection.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <algorithm>
 
@@ -51,9 +51,10 @@ StoreResult<Rows> ChangeLogUpload::rowsOfCurrentUser(bool inProgress)
 {
     if (!manager_.currentUser())
         return Rows();
-    LW_TRY_ASSIGN(rows, manager_.getEntities<ChangeListCD>(
-                            "WHERE \"userId\" = ?1 AND \"syncInProgress\" = ?2 ORDER BY \"pk\"",
-                            {manager_.userID(), inProgress}));
+    LW_TRY_ASSIGN(
+        rows,
+        manager_.getEntities<ChangeListCD>("WHERE \"userId\" = ?1 AND \"syncInProgress\" = ?2 ORDER BY \"pk\"",
+                                           {manager_.userID(), inProgress}));
     return rows ? sortedChangeListCD(std::move(*rows)) : Rows();
 }
 
@@ -126,8 +127,9 @@ StoreStatus ChangeLogUpload::returnChangeListToPending()
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     const qint64 userId = manager_.userID();
     return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-        LW_TRY_ASSIGN(s, c.cached(QStringLiteral("UPDATE \"ChangeListCD\" SET \"syncInProgress\" = 0 WHERE "
-                                                 "\"userId\" = ?1 AND COALESCE(\"sentAddition\", '') = ''")));
+        LW_TRY_ASSIGN(s,
+                      c.cached(QStringLiteral("UPDATE \"ChangeListCD\" SET \"syncInProgress\" = 0 WHERE "
+                                              "\"userId\" = ?1 AND COALESCE(\"sentAddition\", '') = ''")));
         return s->bind(1, userId).run();
     }));
 }
@@ -155,9 +157,10 @@ StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::sentAdditions()
     if (!manager_.currentUser())
         return std::vector<ChangeListCD>();
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
-    LW_TRY_ASSIGN(rows, manager_.getEntities<ChangeListCD>(
-                            "WHERE \"userId\" = ?1 AND COALESCE(\"sentAddition\", '') != '' ORDER BY \"pk\"",
-                            {manager_.userID()}));
+    LW_TRY_ASSIGN(
+        rows,
+        manager_.getEntities<ChangeListCD>(
+            "WHERE \"userId\" = ?1 AND COALESCE(\"sentAddition\", '') != '' ORDER BY \"pk\"", {manager_.userID()}));
     return allRows(std::move(rows));
 }
 
@@ -297,9 +300,8 @@ StoreResult<std::optional<CurrencyObject>> ChangeLogUpload::currencyObjectByCurr
 void ChangeLogUpload::sendErrorReportChangeListNullID(const QVariantMap& entry, const QString& login)
 {
     const QString line = StoreErrorReport::line();
-    const QString body =
-        QStringLiteral("\nThere was an error in ChangeListCD object \n") + StoreErrorReport::environmentLines() + line +
-        QStringLiteral("\nError info:\n") + line +
+    const QString body = QStringLiteral("\nThere was an error in ChangeListCD object \n") +
+        StoreErrorReport::environmentLines() + line + QStringLiteral("\nError info:\n") + line +
         QStringLiteral("\nChangeList actionId:%1\nChangeList date:%2\nChangeList objectTypeId:%3\nChangeList "
                        "typeChanged:%4\n")
             .arg(entry.value(QStringLiteral("action_id")).toString(), entry.value(QStringLiteral("date")).toString(),

@@ -1,9 +1,9 @@
 #include "store/engine/CoreDataManage.h"
 
 #include "store/entities/ChangeListCD.h"
+#include "store/entities/UserPassword.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
-#include "store/entities/UserPassword.h"
 
 CoreDataManage::CoreDataManage(QString storeDirectory, Opening opening)
     : BaseCoreDataManage(std::move(storeDirectory), opening)
@@ -238,8 +238,9 @@ StoreResult<std::optional<ObjectType>> CoreDataManage::objectTypeByTypeFamilyID(
     LW_TRY_ASSIGN(family, familyByID(familyId));
     if (!family)
         return std::optional<ObjectType>();
-    LW_TRY_ASSIGN(found, getEntity<ObjectType>("WHERE \"family\" = ?1 AND \"moId\" = ?2 ORDER BY \"pk\" LIMIT 1",
-                                               {family->pk, type}));
+    LW_TRY_ASSIGN(
+        found,
+        getEntity<ObjectType>("WHERE \"family\" = ?1 AND \"moId\" = ?2 ORDER BY \"pk\" LIMIT 1", {family->pk, type}));
     if (found)
         return found;
     ObjectType created;
@@ -259,14 +260,12 @@ StoreResult<std::optional<ObjectType>> CoreDataManage::objectTypeByType(qint32 t
     return objectTypeByTypeFamilyID(type, family->moId);
 }
 
-template <class E>
-StoreResult<std::optional<E>> CoreDataManage::existentByID(qint32 moId)
+template <class E> StoreResult<std::optional<E>> CoreDataManage::existentByID(qint32 moId)
 {
     return getEntity<E>("WHERE \"moId\" = ?1 ORDER BY \"pk\" LIMIT 1", {moId});
 }
 
-template <class E>
-StoreResult<E> CoreDataManage::byIDCreating(qint32 moId)
+template <class E> StoreResult<E> CoreDataManage::byIDCreating(qint32 moId)
 {
     LW_TRY_ASSIGN(found, existentByID<E>(moId));
     if (found)
@@ -347,7 +346,8 @@ StoreResult<std::optional<Record>> CoreDataManage::existentRecordByID(qint32 moI
     return existentByID<Record>(moId);
 }
 
-StoreResult<std::optional<std::vector<MyObject>>> CoreDataManage::getObjectsListByObjectTypeName(const QString& typeName)
+StoreResult<std::optional<std::vector<MyObject>>>
+CoreDataManage::getObjectsListByObjectTypeName(const QString& typeName)
 {
     return getEntities<MyObject>(
         "WHERE \"objectType\" IN (SELECT \"pk\" FROM \"ObjectType\" WHERE \"name\" = ?1) ORDER BY \"pk\"", {typeName});

@@ -94,10 +94,8 @@ public:
     void setRecountRecordCounter(qint64 counter) { recountRecordCounter_ = counter; }
 
 private:
-    template <class E>
-    StoreResult<std::optional<E>> existentByID(qint32 moId);
-    template <class E>
-    StoreResult<E> byIDCreating(qint32 moId);
+    template <class E> StoreResult<std::optional<E>> existentByID(qint32 moId);
+    template <class E> StoreResult<E> byIDCreating(qint32 moId);
     void cacheCurrentUser(const User& user);
     void clearCache();
 

@@ -1,9 +1,9 @@
 #include "store/engine/IdReplacement.h"
 
 #include "store/engine/CoreDataManage.h"
+#include "store/entities/WireFormat.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
-#include "store/entities/WireFormat.h"
 
 #include <initializer_list>
 #include <vector>
@@ -147,8 +147,10 @@ StoreStatus IdReplacement::replacePartnerIds(const QHash<qint32, qint32>& replac
             qint32 changeId;
         };
         std::vector<Side> sides;
-        LW_TRY_ASSIGN(read, c.prepare(QStringLiteral(
-                                R"(SELECT "pk", "moveId", "changeId" FROM "Record" WHERE "moveId" <> 0 OR "changeId" <> 0)")));
+        LW_TRY_ASSIGN(
+            read,
+            c.prepare(QStringLiteral(
+                R"(SELECT "pk", "moveId", "changeId" FROM "Record" WHERE "moveId" <> 0 OR "changeId" <> 0)")));
         for (;;) {
             LW_TRY_ASSIGN(row, read.step());
             if (!row)
@@ -159,7 +161,8 @@ StoreStatus IdReplacement::replacePartnerIds(const QHash<qint32, qint32>& replac
                 sides.push_back({read.int64At(0), replaced.value(moveId, moveId), replaced.value(changeId, changeId)});
         }
         read.reset();
-        LW_TRY_ASSIGN(write, c.cached(QStringLiteral(R"(UPDATE "Record" SET "moveId" = ?1, "changeId" = ?2 WHERE "pk" = ?3)")));
+        LW_TRY_ASSIGN(
+            write, c.cached(QStringLiteral(R"(UPDATE "Record" SET "moveId" = ?1, "changeId" = ?2 WHERE "pk" = ?3)")));
         for (const Side& side : sides) {
             write->reset();
             LW_TRY(write->bind(1, side.moveId).bind(2, side.changeId).bind(3, side.pk).run());

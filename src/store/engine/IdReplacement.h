@@ -38,8 +38,7 @@ private:
     // Runs `replace(old, new)` for every item that counts, then `finish()`, then saves.
     template <class Replace, class Finish>
     StoreStatus forEachReplacement(const QVariantList& answer, Replace replace, Finish finish);
-    template <class Replace>
-    StoreStatus forEachReplacement(const QVariantList& answer, Replace replace)
+    template <class Replace> StoreStatus forEachReplacement(const QVariantList& answer, Replace replace)
     {
         return forEachReplacement(answer, replace, [] { return StoreStatus(); });
     }

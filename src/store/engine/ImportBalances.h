@@ -23,7 +23,7 @@ public:
 private:
     struct Row {
         SavedBalanceUpkeep::Key key;
-        double stored = 0.0;  // as in the store
+        double stored = 0.0; // as in the store
         double balance = 0.0; // with this batch's amounts
         bool touched = false; // by this batch: written even when back where it was, so a
                               // new row exists as the row-by-row upkeep would leave it

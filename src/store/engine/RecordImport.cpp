@@ -4,13 +4,13 @@
 #include "platform/Clock.h"
 #include "platform/NamedLock.h"
 #include "store/common/ChangeLogWriter.h"
+#include "store/common/SavedBalanceUpkeep.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/ImportBalances.h"
-#include "store/common/SavedBalanceUpkeep.h"
 #include "store/engine/ServerListReport.h"
+#include "store/entities/WireFormat.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
-#include "store/entities/WireFormat.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -35,8 +35,7 @@ public:
     }
 
 private:
-    template <class E>
-    StoreStatus resolve(QHash<qint32, RowRef>& cache, qint32 moId, RowRef& relation)
+    template <class E> StoreStatus resolve(QHash<qint32, RowRef>& cache, qint32 moId, RowRef& relation)
     {
         if (moId == 0)
             return {};
@@ -113,9 +112,9 @@ StoreStatus RecordImport::createChangeListItemForNewRecord(const Record& record)
     change.objectId = record.moId;
     change.objectTypeId = ChangeListCD::record;
     change.actionId = record.isCurrencyChange ? ChangeListCD::change : ChangeListCD::add;
-    change.typeChanged = record.isCurrencyChange                        ? QStringLiteral("change")
-                         : record.operationType == Record::transfer ? QStringLiteral("move")
-                                                                        : QStringLiteral("waste");
+    change.typeChanged = record.isCurrencyChange   ? QStringLiteral("change")
+        : record.operationType == Record::transfer ? QStringLiteral("move")
+                                                   : QStringLiteral("waste");
     change.date = Clock::shared().now();
     change.userId = currentUserId();
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
@@ -200,7 +199,8 @@ std::optional<QVariantMap> RecordImport::usableRecordItem(const QVariant& item, 
 {
     auto map = report.usableItem(item);
     if (map && !ServerListReport::isNumberText(map->value(QStringLiteral("sum")))) {
-        report.skip(QStringLiteral("record %1: the amount is not a number").arg(map->value(QStringLiteral("id")).toString()));
+        report.skip(
+            QStringLiteral("record %1: the amount is not a number").arg(map->value(QStringLiteral("id")).toString()));
         return std::nullopt;
     }
     return map;
@@ -298,13 +298,14 @@ StoreStatus RecordImport::updateRecordLinks(qint32 operationType, qint32 linkTyp
     LW_TRY_ASSIGN(family, manager_.currentFamily());
     if (!family)
         return {};
-    LW_TRY_ASSIGN(rows, manager_.getEntities<Record>(
-                            "WHERE \"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = ?1) "
-                            "AND \"operationType\" = ?2 "
-                            "AND \"pk\" NOT IN (SELECT \"record1\" FROM \"RecordLinks\" WHERE \"record1\" IS NOT NULL) "
-                            "AND \"pk\" NOT IN (SELECT \"record2\" FROM \"RecordLinks\" WHERE \"record2\" IS NOT NULL) "
-                            "ORDER BY \"moId\", \"pk\"",
-                            {family->pk, operationType}));
+    LW_TRY_ASSIGN(rows,
+                  manager_.getEntities<Record>(
+                      "WHERE \"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = ?1) "
+                      "AND \"operationType\" = ?2 "
+                      "AND \"pk\" NOT IN (SELECT \"record1\" FROM \"RecordLinks\" WHERE \"record1\" IS NOT NULL) "
+                      "AND \"pk\" NOT IN (SELECT \"record2\" FROM \"RecordLinks\" WHERE \"record2\" IS NOT NULL) "
+                      "ORDER BY \"moId\", \"pk\"",
+                      {family->pk, operationType}));
     if (!rows)
         return {};
     std::vector<Record>& records = *rows;
@@ -367,8 +368,9 @@ StoreStatus RecordImport::deleteRecordByID(qint32 moId)
     LW_TRY_ASSIGN(record, manager_.existentRecordByID(moId));
     if (!record)
         return {};
-    LW_TRY_ASSIGN(link, manager_.getEntity<RecordLinks>(
-                            "WHERE \"record1\" = ?1 OR \"record2\" = ?1 ORDER BY \"pk\" LIMIT 1", {record->pk}));
+    LW_TRY_ASSIGN(link,
+                  manager_.getEntity<RecordLinks>("WHERE \"record1\" = ?1 OR \"record2\" = ?1 ORDER BY \"pk\" LIMIT 1",
+                                                  {record->pk}));
     if (link)
         return removeRecordLink(*link);
     NamedLock::Guard section{QLatin1String(SavedBalanceUpkeep::lockName)};

@@ -13,8 +13,8 @@
 // goes in one transaction: the reply may turn out bad after some batches, and then nothing of it
 // stays.
 #include "store/common/EngineBalanceScope.h"
-#include "store/entities/RecordLinks.h"
 #include "store/entities/Record.h"
+#include "store/entities/RecordLinks.h"
 #include "store/sqlite/StoreError.h"
 
 #include <QSet>

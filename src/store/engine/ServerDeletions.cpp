@@ -1,16 +1,15 @@
 #include "store/engine/ServerDeletions.h"
 
 #include "platform/NamedLock.h"
+#include "store/common/SavedBalanceUpkeep.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
 #include "store/entities/RecordLinks.h"
-#include "store/common/SavedBalanceUpkeep.h"
 #include "store/sqlite/StoreTry.h"
 
 namespace {
 
-template <class E, class Lookup>
-StoreStatus deleteExisting(CoreDataManage& manager, Lookup lookup)
+template <class E, class Lookup> StoreStatus deleteExisting(CoreDataManage& manager, Lookup lookup)
 {
     LW_TRY_ASSIGN(row, lookup());
     if (row)

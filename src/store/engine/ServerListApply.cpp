@@ -1,12 +1,12 @@
 #include "store/engine/ServerListApply.h"
 
 #include "platform/NamedLock.h"
+#include "store/common/WaitingRecords.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
 #include "store/engine/ServerListReport.h"
-#include "store/sqlite/StoreTry.h"
-#include "store/common/WaitingRecords.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <vector>
 
@@ -224,7 +224,8 @@ StoreStatus ServerListApply::setAccumList(const QVariantList& list)
             manager_, list, report, [&](qint32 id) { return manager_.purchaseByID(id); },
             [&](Purchase& row, const QVariantMap& item) -> StoreStatus {
                 // The group is made when the store does not hold it yet.
-                LW_TRY_ASSIGN(group, manager_.purchaseGroupByID(WireFormat::int32(item.value(QStringLiteral("order_id")))));
+                LW_TRY_ASSIGN(group,
+                              manager_.purchaseGroupByID(WireFormat::int32(item.value(QStringLiteral("order_id")))));
                 const qint32 currencyId = WireFormat::int32(item.value(QStringLiteral("sum_currency_id")));
                 if (currencyId != 0) {
                     LW_TRY_ASSIGN(currency, manager_.existentCurrencyByID(currencyId));

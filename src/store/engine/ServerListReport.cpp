@@ -4,7 +4,6 @@
 #include "store/common/StoreErrorReport.h"
 #include "store/entities/WireFormat.h"
 
-
 #include <algorithm>
 #include <cmath>
 

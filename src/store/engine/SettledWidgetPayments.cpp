@@ -25,8 +25,9 @@ const QString deleteOne =
 StoreResult<QSet<QString>> SettledWidgetPayments::fingerprints(BaseCoreDataManage& manager, const QString& user)
 {
     LW_TRY(manager.open());
-    LW_TRY_ASSIGN(statement, manager.connection()->cached(
-                                 QStringLiteral("SELECT \"fingerprint\" FROM \"SettledWidgetPayment\" WHERE \"user\" = ?1")));
+    LW_TRY_ASSIGN(statement,
+                  manager.connection()->cached(
+                      QStringLiteral("SELECT \"fingerprint\" FROM \"SettledWidgetPayment\" WHERE \"user\" = ?1")));
     statement->bind(1, user);
     QSet<QString> found;
     for (;;) {
@@ -51,6 +52,7 @@ StoreStatus SettledWidgetPayments::write(SqliteConnection& connection, const QSt
 
 StoreStatus SettledWidgetPayments::forget(BaseCoreDataManage& manager, const QString& user, const QStringList& taken)
 {
-    LW_TRY(manager.perform([&](SqliteConnection& connection) { return runForEach(connection, deleteOne, user, taken); }));
+    LW_TRY(
+        manager.perform([&](SqliteConnection& connection) { return runForEach(connection, deleteOne, user, taken); }));
     return manager.saveData();
 }

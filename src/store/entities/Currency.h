@@ -14,7 +14,7 @@ struct Currency {
     qint64 pk = 0;
     qint32 moId = 0;
     QString name;
-    QString code;        // empty when the service gives none and for a currency made here
+    QString code; // empty when the service gives none and for a currency made here
     double course = 0.0; // the service's rate; 1.0 for a currency made here
     bool isDefault = false;
     bool isHidden = false;

@@ -19,8 +19,7 @@
 
 namespace entity_detail {
 
-template <class T>
-void bindValue(SqliteStatement& s, int index, const T& value)
+template <class T> void bindValue(SqliteStatement& s, int index, const T& value)
 {
     s.bind(index, value);
 }
@@ -30,21 +29,41 @@ inline void bindValue(SqliteStatement& s, int index, const std::optional<qint32>
     value ? s.bind(index, *value) : s.bindNull(index);
 }
 
-inline void readValue(const SqliteStatement& s, int c, qint32& v) { v = qint32(s.int64At(c)); }
-inline void readValue(const SqliteStatement& s, int c, qint64& v) { v = s.int64At(c); }
-inline void readValue(const SqliteStatement& s, int c, double& v) { v = s.doubleAt(c); }
-inline void readValue(const SqliteStatement& s, int c, bool& v) { v = s.int64At(c) != 0; }
-inline void readValue(const SqliteStatement& s, int c, QString& v) { v = s.textAt(c); }
-inline void readValue(const SqliteStatement& s, int c, QByteArray& v) { v = s.bytesAt(c); }
-inline void readValue(const SqliteStatement& s, int c, RowRef& v) { v = s.keyAt(c); }
+inline void readValue(const SqliteStatement& s, int c, qint32& v)
+{
+    v = qint32(s.int64At(c));
+}
+inline void readValue(const SqliteStatement& s, int c, qint64& v)
+{
+    v = s.int64At(c);
+}
+inline void readValue(const SqliteStatement& s, int c, double& v)
+{
+    v = s.doubleAt(c);
+}
+inline void readValue(const SqliteStatement& s, int c, bool& v)
+{
+    v = s.int64At(c) != 0;
+}
+inline void readValue(const SqliteStatement& s, int c, QString& v)
+{
+    v = s.textAt(c);
+}
+inline void readValue(const SqliteStatement& s, int c, QByteArray& v)
+{
+    v = s.bytesAt(c);
+}
+inline void readValue(const SqliteStatement& s, int c, RowRef& v)
+{
+    v = s.keyAt(c);
+}
 inline void readValue(const SqliteStatement& s, int c, std::optional<qint32>& v)
 {
     v = s.isNull(c) ? std::nullopt : std::optional<qint32>(qint32(s.int64At(c)));
 }
 
 // Reads a column into its member; dates in `zone`.
-template <class T>
-void readColumn(const SqliteStatement& s, int c, T& v, const QTimeZone& zone)
+template <class T> void readColumn(const SqliteStatement& s, int c, T& v, const QTimeZone& zone)
 {
     if constexpr (std::is_same_v<T, QDateTime>)
         v = s.dateAt(c, zone);
@@ -59,8 +78,7 @@ inline QString quoted(const char* name)
 
 } // namespace entity_detail
 
-template <class E>
-class EntityTable {
+template <class E> class EntityTable {
 public:
     using Traits = EntityTraits<E>;
 
@@ -191,8 +209,8 @@ private:
 
     static QString selectPrefix()
     {
-        static const QString prefix = QStringLiteral("SELECT \"pk\",%1 FROM %2")
-                                          .arg(quotedColumns().join(QLatin1Char(',')), quotedTable());
+        static const QString prefix =
+            QStringLiteral("SELECT \"pk\",%1 FROM %2").arg(quotedColumns().join(QLatin1Char(',')), quotedTable());
         return prefix;
     }
 

@@ -11,7 +11,7 @@ struct PurchaseGroup {
     QString name;
     bool isFamily = false;
     bool isOpen = false; // local only: the list the user opened last
-    qint64 userId = 0;   // owner
+    qint64 userId = 0; // owner
     RowRef family;
 
     void setDataFromDictionary(const QVariantMap& dictionary);

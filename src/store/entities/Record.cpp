@@ -50,8 +50,7 @@ QVariantMap Record::getDictionaryFromRecord() const
 
 namespace {
 
-template <class E>
-StoreResult<RowRef> resolve(SqliteConnection& connection, qint32 moId, const char* what)
+template <class E> StoreResult<RowRef> resolve(SqliteConnection& connection, qint32 moId, const char* what)
 {
     const auto missing = [&] {
         return StoreError{StoreError::nullBundleRecord,

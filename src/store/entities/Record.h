@@ -23,8 +23,8 @@ struct Record {
     qint32 operationType = 0;
     QDateTime operationDate;
     QString comment;
-    qint32 accountId = 0;  // copy of account's moId
-    qint32 objectId = 0;   // copy of object's moId
+    qint32 accountId = 0; // copy of account's moId
+    qint32 objectId = 0; // copy of object's moId
     qint32 currencyID = 0; // copy of currency's moId
     bool isDuty = false;
     bool isCurrencyChange = false;

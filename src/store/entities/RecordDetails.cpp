@@ -4,8 +4,7 @@
 
 namespace {
 
-template <class E>
-StoreResult<std::optional<E>> related(SqliteConnection& connection, const RowRef& ref)
+template <class E> StoreResult<std::optional<E>> related(SqliteConnection& connection, const RowRef& ref)
 {
     if (!ref)
         return std::optional<E>();
@@ -25,8 +24,7 @@ StoreResult<RecordDetails> RecordDetails::load(SqliteConnection& connection, con
     auto currency = related<Currency>(connection, record.currency);
     if (!currency)
         return currency.error();
-    RecordDetails details{record, std::move(account).value(), std::move(object).value(),
-                          std::move(currency).value()};
+    RecordDetails details{record, std::move(account).value(), std::move(object).value(), std::move(currency).value()};
     return details;
 }
 

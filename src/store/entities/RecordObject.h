@@ -5,14 +5,14 @@
 #include <QString>
 
 struct RecordObject {
-    qint32 record_id = 0;     // the record being edited; 0 for a new one
+    qint32 record_id = 0; // the record being edited; 0 for a new one
     qint32 repository_id = 0; // place
-    qint32 category_id = 0;   // category, source or counter place
+    qint32 category_id = 0; // category, source or counter place
     qint32 currency_id = 0;
-    QString user_id;          // ident string of the user entering it
+    QString user_id; // ident string of the user entering it
     QDateTime date;
-    double sum = 0.0;         // signed, currency units
-    QString comment;          // null is stored as the empty text
+    double sum = 0.0; // signed, currency units
+    QString comment; // null is stored as the empty text
     qint32 isCurrency_change = 0;
     qint32 is_duty = 0;
     qint32 operation_type = 0;

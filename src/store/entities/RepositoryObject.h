@@ -10,7 +10,7 @@ struct RepositoryObject {
     qint32 type = 2; // always a place
     QString object_name;
     QString purse_of_nuid; // plain decimal text, "0" for a shared place
-    QString is_hidden;     // "true" / "false"
+    QString is_hidden; // "true" / "false"
     QString is_for_duty;
     QString is_autohide;
     qint32 sort = 0;

@@ -12,31 +12,30 @@
 namespace {
 
 // The names a row shows, joined from its record. Every query selects the same columns.
-const QString rowColumns = QStringLiteral(
-    "r.\"pk\", r.\"difference\", c.\"name\", %1, a.\"name\", r.\"operationDate\", r.\"comment\" ");
-const QString rowJoins = QStringLiteral(
-    " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
-    " LEFT JOIN \"MyObject\" a ON a.\"pk\" = r.\"account\""
-    " LEFT JOIN \"MyObject\" o ON o.\"pk\" = r.\"object\"");
+const QString rowColumns =
+    QStringLiteral("r.\"pk\", r.\"difference\", c.\"name\", %1, a.\"name\", r.\"operationDate\", r.\"comment\" ");
+const QString rowJoins = QStringLiteral(" LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
+                                        " LEFT JOIN \"MyObject\" a ON a.\"pk\" = r.\"account\""
+                                        " LEFT JOIN \"MyObject\" o ON o.\"pk\" = r.\"object\"");
 
 // Both sides of each link, the incoming side (record2) first; the counterpart of an exchange
 // side is its own place.
-const QString linkRowsSql =
-    QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("CASE WHEN l.\"type\" = 2 THEN a.\"name\" ELSE o.\"name\" END"))
-    + QStringLiteral("FROM \"RecordLinks\" l JOIN (SELECT 0 AS side UNION ALL SELECT 1) s "
-                     "JOIN \"Record\" r ON r.\"pk\" = CASE s.side WHEN 0 THEN l.\"record2\" ELSE l.\"record1\" END")
-    + rowJoins + QStringLiteral(" WHERE l.\"family\" = ?1 ORDER BY l.\"pk\", s.side");
+const QString linkRowsSql = QStringLiteral("SELECT ") +
+    rowColumns.arg(QStringLiteral("CASE WHEN l.\"type\" = 2 THEN a.\"name\" ELSE o.\"name\" END")) +
+    QStringLiteral("FROM \"RecordLinks\" l JOIN (SELECT 0 AS side UNION ALL SELECT 1) s "
+                   "JOIN \"Record\" r ON r.\"pk\" = CASE s.side WHEN 0 THEN l.\"record2\" ELSE l.\"record1\" END") +
+    rowJoins + QStringLiteral(" WHERE l.\"family\" = ?1 ORDER BY l.\"pk\", s.side");
 
 // "+" keeps SQLite on the key range: the user's index would sort the user's rows for every page.
 // The records of links are left out by the export, from the keys it read once (two index probes
 // per row in SQL cost more than the rest of the row's read).
-const QString userRowsSql =
-    QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("o.\"name\"")) + QStringLiteral("FROM \"Record\" r")
-    + rowJoins + QStringLiteral(" WHERE +r.\"user\" = ?1 AND r.\"pk\" > ?2 ORDER BY r.\"pk\" LIMIT ?3");
+const QString userRowsSql = QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("o.\"name\"")) +
+    QStringLiteral("FROM \"Record\" r") + rowJoins +
+    QStringLiteral(" WHERE +r.\"user\" = ?1 AND r.\"pk\" > ?2 ORDER BY r.\"pk\" LIMIT ?3");
 
-const QString linkedRecordsSql = QStringLiteral(
-    "SELECT \"record1\" FROM \"RecordLinks\" WHERE \"record1\" IS NOT NULL"
-    " UNION SELECT \"record2\" FROM \"RecordLinks\" WHERE \"record2\" IS NOT NULL");
+const QString linkedRecordsSql =
+    QStringLiteral("SELECT \"record1\" FROM \"RecordLinks\" WHERE \"record1\" IS NOT NULL"
+                   " UNION SELECT \"record2\" FROM \"RecordLinks\" WHERE \"record2\" IS NOT NULL");
 
 StoreError fileError(const QSaveFile& file)
 {
@@ -45,15 +44,14 @@ StoreError fileError(const QSaveFile& file)
 
 bool isSafeMailCharacter(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('_')
-           || c == QLatin1Char('-');
+    return c.isLetterOrNumber() || c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('_') ||
+        c == QLatin1Char('-');
 }
 
 } // namespace
 
 // Every row of a bound statement, handed to `take`.
-template <class Take>
-StoreStatus BalanceCsvExport::readRows(SqliteStatement& s, Take take) const
+template <class Take> StoreStatus BalanceCsvExport::readRows(SqliteStatement& s, Take take) const
 {
     for (;;) {
         auto stepped = s.step();
@@ -120,7 +118,7 @@ StoreStatus BalanceCsvExport::readLinkedRecords()
 }
 
 StoreResult<std::vector<RecordCsvRow>> BalanceCsvExport::getRecordsForUserInRange(qint64 userPk, qint64 afterPk,
-                                                                                   int count)
+                                                                                  int count)
 {
     LW_TRY(readLinkedRecords());
     std::vector<RecordCsvRow> rows;

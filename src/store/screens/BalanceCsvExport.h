@@ -48,8 +48,7 @@ private:
     // The keys of every record a link holds, read once for the export.
     StoreStatus readLinkedRecords();
     StoreStatus writeUserRecords(qint64 userPk, QSaveFile& file);
-    template <class Take>
-    StoreStatus readRows(SqliteStatement& s, Take take) const;
+    template <class Take> StoreStatus readRows(SqliteStatement& s, Take take) const;
 
     SqliteConnection& db_;
     // The device's zone, read once: a conversion to local time per row would ask the system

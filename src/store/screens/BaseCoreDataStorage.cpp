@@ -19,9 +19,9 @@ namespace {
 void showStorageAlert(const char* message, const StoreError& error)
 {
     qCWarning(lwStore) << message << error.code << error.message;
-    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-        Localized(QStringLiteral("Замечание")), QString::fromLatin1(message).arg(error.message),
-        Localized(QStringLiteral("OK")), {});
+    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(Localized(QStringLiteral("Замечание")),
+                                                                    QString::fromLatin1(message).arg(error.message),
+                                                                    Localized(QStringLiteral("OK")), {});
 }
 
 StoreStatus runInside(SqliteConnection& connection, const std::function<StoreStatus(SqliteConnection&)>& change,

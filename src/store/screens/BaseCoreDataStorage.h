@@ -92,8 +92,8 @@ private:
 };
 
 template <class E>
-StoreResult<std::vector<E>> BaseCoreDataStorage::getFetchedEntitiesWithPredicateWithSorting(
-    const SqlFilter& filter, const QVariantList& parameters)
+StoreResult<std::vector<E>>
+BaseCoreDataStorage::getFetchedEntitiesWithPredicateWithSorting(const SqlFilter& filter, const QVariantList& parameters)
 {
     auto opened = connection();
     if (!opened)

@@ -19,8 +19,8 @@ HistoryCoreDataStorage::HistoryCoreDataStorage(DispatchQueue& queue)
 }
 
 template <class T>
-std::optional<std::vector<T>> HistoryCoreDataStorage::readForFamily(
-    const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows)
+std::optional<std::vector<T>>
+HistoryCoreDataStorage::readForFamily(const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows)
 {
     std::optional<std::vector<T>> answer;
     dispatchBlock([&] {
@@ -39,32 +39,31 @@ std::optional<std::vector<T>> HistoryCoreDataStorage::readForFamily(
     return answer;
 }
 
-std::optional<std::vector<Record>> HistoryCoreDataStorage::getRecordsForDateRangeAndOperationType(
-    const DateRange& range, qint32 operationType)
+std::optional<std::vector<Record>>
+HistoryCoreDataStorage::getRecordsForDateRangeAndOperationType(const DateRange& range, qint32 operationType)
 {
-    return readForFamily<Record>([&](SqliteConnection& db, qint64 family) {
-        return RangeReads::records(db, family, operationType, range);
-    });
+    return readForFamily<Record>(
+        [&](SqliteConnection& db, qint64 family) { return RangeReads::records(db, family, operationType, range); });
 }
 
-std::optional<std::vector<RecordLinks>> HistoryCoreDataStorage::getRecordLinksForDateRangeWithType(
-    const DateRange& range, qint32 type)
+std::optional<std::vector<RecordLinks>>
+HistoryCoreDataStorage::getRecordLinksForDateRangeWithType(const DateRange& range, qint32 type)
 {
     return readForFamily<RecordLinks>([&](SqliteConnection& db, qint64 family) {
         return RangeReads::links(db, family, type, range, RangeReads::LinkEnd::included);
     });
 }
 
-std::optional<std::vector<RangeReads::Amount>> HistoryCoreDataStorage::getAmountsForDateRangeAndOperationType(
-    const DateRange& range, qint32 operationType)
+std::optional<std::vector<RangeReads::Amount>>
+HistoryCoreDataStorage::getAmountsForDateRangeAndOperationType(const DateRange& range, qint32 operationType)
 {
     return readForFamily<RangeReads::Amount>([&](SqliteConnection& db, qint64 family) {
         return RangeReads::recordAmounts(db, family, operationType, range);
     });
 }
 
-std::optional<std::vector<RangeReads::Amount>> HistoryCoreDataStorage::getLinkAmountsForDateRangeWithType(
-    const DateRange& range, qint32 type)
+std::optional<std::vector<RangeReads::Amount>>
+HistoryCoreDataStorage::getLinkAmountsForDateRangeWithType(const DateRange& range, qint32 type)
 {
     return readForFamily<RangeReads::Amount>(
         [&](SqliteConnection& db, qint64 family) { return RangeReads::linkAmounts(db, family, type, range); });

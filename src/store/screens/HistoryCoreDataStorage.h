@@ -8,10 +8,10 @@
 // family, no zero amounts, latest first, over [start, end). Links: those whose From record lies
 // in [start, end], both ends included, in no particular order. Nothing (not an empty list) when
 // the current family is not in the store or the store cannot be read.
-#include "store/screens/BaseCoreDataStorage.h"
 #include "store/entities/DateRange.h"
 #include "store/entities/Record.h"
 #include "store/entities/RecordLinks.h"
+#include "store/screens/BaseCoreDataStorage.h"
 #include "store/screens/RangeReads.h"
 
 #include <functional>
@@ -41,6 +41,6 @@ private:
     // The read of `rows` (connection, the current family's key); nothing when the family or the
     // store is missing or the read fails.
     template <class T>
-    std::optional<std::vector<T>> readForFamily(
-        const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows);
+    std::optional<std::vector<T>>
+    readForFamily(const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows);
 };

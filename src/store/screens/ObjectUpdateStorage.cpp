@@ -78,8 +78,8 @@ StoreResult<ManagedObjectID> ObjectUpdateStorage::createNewCurrency()
         currency.family = user.value()->family;
         if (auto inserted = EntityTable<Currency>::insert(db, currency); !inserted)
             return inserted.error();
-        if (auto logged = logChange(db, currency.moId, ChangeListCD::add, ChangeListCD::currency,
-                                    QStringLiteral("currency"));
+        if (auto logged =
+                logChange(db, currency.moId, ChangeListCD::add, ChangeListCD::currency, QStringLiteral("currency"));
             !logged)
             return logged.error();
         return ManagedObjectID{QStringLiteral("Currency"), currency.pk};
@@ -135,8 +135,8 @@ StoreResult<bool> ObjectUpdateStorage::removeCurrencyWithoutRecords(const Manage
             return used.error();
         if (used.value())
             return false;
-        LW_TRY(logChange(db, row.value()->moId, ChangeListCD::remove, ChangeListCD::currency,
-                         QStringLiteral("currency")));
+        LW_TRY(
+            logChange(db, row.value()->moId, ChangeListCD::remove, ChangeListCD::currency, QStringLiteral("currency")));
         LW_TRY(EntityTable<Currency>::remove(db, currency.pk));
         return true;
     });
@@ -192,8 +192,8 @@ StoreResult<std::optional<qint32>> ObjectUpdateStorage::getDebitorForName(const 
             result.emplace(type ? StoreResult<std::optional<qint32>>(std::nullopt) : type.error());
             return;
         }
-        auto places = EntityTable<MyObject>::select(*db.value(), "WHERE \"objectType\" = ?1 ORDER BY \"pk\"",
-                                                    {type.value()->pk});
+        auto places =
+            EntityTable<MyObject>::select(*db.value(), "WHERE \"objectType\" = ?1 ORDER BY \"pk\"", {type.value()->pk});
         if (!places) {
             result.emplace(places.error());
             return;
@@ -365,8 +365,8 @@ StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<Pur
 }
 
 StoreResult<qint64> ObjectUpdateStorage::addNewRecordLoggedRemovingPurchase(const RecordObject& object,
-                                                                          const QString& typeChanged,
-                                                                          qint32 purchaseId)
+                                                                            const QString& typeChanged,
+                                                                            qint32 purchaseId)
 {
     // The two writes run inside this one as savepoints: either both are kept or neither.
     return write<qint64>(recordWrite | StoreEvents::shopping, [&](SqliteConnection&) -> StoreResult<qint64> {

@@ -10,8 +10,8 @@
 // the basket, the open group and the SMS history are local and have none.
 // An operation on a purchase, group, place or item that is not in the store changes nothing
 // and is no error.
-#include "store/screens/UIUpdateStorage.h"
 #include "store/entities/Currency.h"
+#include "store/screens/UIUpdateStorage.h"
 
 #include <QVariantMap>
 

@@ -67,13 +67,14 @@ StoreResult<std::vector<RangeReads::Amount>> RangeReads::recordAmounts(SqliteCon
 {
     if (range.isEmpty())
         return std::vector<Amount>();
-    return amounts(connection,
-                   QStringLiteral(
-                       "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"Record\" r"
-                       " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
-                       " WHERE r.\"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = ?1) AND r.\"operationType\" = ?2"
-                       " AND r.\"difference\" != 0.0 AND r.\"operationDate\" >= ?3 AND r.\"operationDate\" < ?4"),
-                   {familyPk, operationType, range.start, range.end});
+    return amounts(
+        connection,
+        QStringLiteral(
+            "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"Record\" r"
+            " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
+            " WHERE r.\"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = ?1) AND r.\"operationType\" = ?2"
+            " AND r.\"difference\" != 0.0 AND r.\"operationDate\" >= ?3 AND r.\"operationDate\" < ?4"),
+        {familyPk, operationType, range.start, range.end});
 }
 
 StoreResult<std::vector<RangeReads::Amount>> RangeReads::linkAmounts(SqliteConnection& connection, qint64 familyPk,
@@ -81,12 +82,13 @@ StoreResult<std::vector<RangeReads::Amount>> RangeReads::linkAmounts(SqliteConne
 {
     if (range.isEmpty())
         return std::vector<Amount>();
-    return amounts(connection,
-                   QStringLiteral(
-                       "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"RecordLinks\" l"
-                       " JOIN \"Record\" r ON r.\"pk\" = l.\"record1\""
-                       " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
-                       " WHERE +l.\"family\" = ?1 AND l.\"type\" = ?2 AND r.\"operationDate\" >= ?3"
-                       " AND r.\"operationDate\" <= ?4 AND EXISTS (SELECT 1 FROM \"Record\" WHERE \"pk\" = l.\"record2\")"),
-                   {familyPk, type, range.start, range.end});
+    return amounts(
+        connection,
+        QStringLiteral(
+            "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"RecordLinks\" l"
+            " JOIN \"Record\" r ON r.\"pk\" = l.\"record1\""
+            " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
+            " WHERE +l.\"family\" = ?1 AND l.\"type\" = ?2 AND r.\"operationDate\" >= ?3"
+            " AND r.\"operationDate\" <= ?4 AND EXISTS (SELECT 1 FROM \"Record\" WHERE \"pk\" = l.\"record2\")"),
+        {familyPk, type, range.start, range.end});
 }

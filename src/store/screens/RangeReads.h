@@ -25,8 +25,8 @@ public:
         double difference = 0.0;
     };
 
-    static StoreResult<std::vector<Record>> records(SqliteConnection& connection, qint64 familyPk,
-                                                    qint32 operationType, const DateRange& range);
+    static StoreResult<std::vector<Record>> records(SqliteConnection& connection, qint64 familyPk, qint32 operationType,
+                                                    const DateRange& range);
     // Latest From record first.
     static StoreResult<std::vector<RecordLinks>> links(SqliteConnection& connection, qint64 familyPk, qint32 type,
                                                        const DateRange& range, LinkEnd end);

@@ -42,9 +42,7 @@ void appendField(QByteArray& out, const QString& text)
     if (text.isEmpty())
         return;
     const QByteArray utf8 = text.toUtf8();
-    const auto wrapped = [](char c) {
-        return c == ' ' || c == ',' || c == ';' || c == '\n' || c == '\r' || c == '"';
-    };
+    const auto wrapped = [](char c) { return c == ' ' || c == ',' || c == ';' || c == '\n' || c == '\r' || c == '"'; };
     if (std::none_of(utf8.begin(), utf8.end(), wrapped)) {
         out += utf8;
         return;

@@ -2,8 +2,8 @@
 
 #include "foundation/GlobalState.h"
 #include "store/common/BaseCoreDataManage.h"
-#include "store/entities/EntityTable.h"
 #include "store/common/WaitingRecords.h"
+#include "store/entities/EntityTable.h"
 #include "store/entities/WireFormat.h"
 
 namespace {
@@ -107,9 +107,9 @@ StoreStatus SyncCoreDataStorage::writePlace(SqliteConnection& db, const QVariant
     auto type = placeType(db);
     if (!type)
         return type.error();
-    auto existing = EntityTable<MyObject>::first(
-        db, "WHERE \"objectType\" = ?1 AND \"moId\" = ?2 ORDER BY \"pk\" LIMIT 1",
-        {type.value().pk, WireFormat::int32(dictionary.value(QStringLiteral("id")))});
+    auto existing =
+        EntityTable<MyObject>::first(db, "WHERE \"objectType\" = ?1 AND \"moId\" = ?2 ORDER BY \"pk\" LIMIT 1",
+                                     {type.value().pk, WireFormat::int32(dictionary.value(QStringLiteral("id")))});
     if (!existing)
         return existing.error();
     if (existing.value()) {

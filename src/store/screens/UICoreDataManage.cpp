@@ -49,9 +49,10 @@ StoreResult<std::optional<std::vector<UICoreDataManage::PlaceFacts>>> UICoreData
     LW_TRY_ASSIGN(places, placesCurrentFamily());
     if (!places)
         return std::optional<std::vector<PlaceFacts>>();
-    LW_TRY_ASSIGN(balance, connection()->cached(QStringLiteral(
-                               "SELECT EXISTS (SELECT 1 FROM \"SavedBalance\" WHERE \"repository\" = ?1 AND "
-                               "\"balance\" != 0.0), EXISTS (SELECT 1 FROM \"Record\" WHERE \"account\" = ?1)")));
+    LW_TRY_ASSIGN(balance,
+                  connection()->cached(
+                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"SavedBalance\" WHERE \"repository\" = ?1 AND "
+                                     "\"balance\" != 0.0), EXISTS (SELECT 1 FROM \"Record\" WHERE \"account\" = ?1)")));
     std::vector<PlaceFacts> facts;
     for (MyObject& place : *places) {
         LW_TRY_ASSIGN(row, balance->bind(1, place.pk).step());
@@ -89,8 +90,7 @@ UICoreDataManage::list(const std::function<bool(const PlaceFacts&)>& passes, boo
 
 StoreResult<std::optional<std::vector<MyObject>>> UICoreDataManage::repositoriesForBalance()
 {
-    return list([](const PlaceFacts& f) { return !f.place.isHidden && (f.hasBalance || !f.hasRecords); }, true,
-                false);
+    return list([](const PlaceFacts& f) { return !f.place.isHidden && (f.hasBalance || !f.hasRecords); }, true, false);
 }
 
 StoreResult<std::optional<std::vector<MyObject>>> UICoreDataManage::repositoriesForSelection()
@@ -104,6 +104,9 @@ StoreResult<std::optional<std::vector<MyObject>>> UICoreDataManage::repositories
 
 StoreResult<std::optional<std::vector<MyObject>>> UICoreDataManage::repositoriesForLendBorrow()
 {
-    return list([](const PlaceFacts& f) { return !f.place.isHidden && f.place.isForDuty && (!f.place.isAutohide || f.hasBalance); },
-                false, true);
+    return list(
+        [](const PlaceFacts& f) {
+            return !f.place.isHidden && f.place.isForDuty && (!f.place.isAutohide || f.hasBalance);
+        },
+        false, true);
 }

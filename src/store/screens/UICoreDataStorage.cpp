@@ -18,8 +18,7 @@
 namespace {
 
 // A failed list read counts as an empty list.
-template <class T>
-std::vector<T> orEmpty(StoreResult<std::vector<T>> rows)
+template <class T> std::vector<T> orEmpty(StoreResult<std::vector<T>> rows)
 {
     if (!rows) {
         qCWarning(lwStore) << "Screen read failed:" << rows.error().code << rows.error().message;
@@ -94,8 +93,8 @@ std::optional<T> UICoreDataStorage::read(const std::function<std::optional<T>(Sq
 }
 
 template <class T>
-std::optional<std::vector<T>> UICoreDataStorage::listForFamily(
-    const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows)
+std::optional<std::vector<T>>
+UICoreDataStorage::listForFamily(const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows)
 {
     return read<std::vector<T>>([&](SqliteConnection& db) -> std::optional<std::vector<T>> {
         const auto family = currentFamily(db);
@@ -271,16 +270,17 @@ std::optional<std::vector<RecordLinks>> UICoreDataStorage::getRecordLinksForDate
 std::vector<Record> UICoreDataStorage::refreshRecordsForLink(const RecordLinks& links)
 {
     return read<std::vector<Record>>([&](SqliteConnection& db) -> std::optional<std::vector<Record>> {
-        return orEmpty(EntityTable<Record>::select(db, "WHERE \"pk\" IN (?1, ?2) ORDER BY \"pk\"",
-                                                   {links.record1.value_or(0), links.record2.value_or(0)}));
-    }).value_or(std::vector<Record>());
+               return orEmpty(EntityTable<Record>::select(db, "WHERE \"pk\" IN (?1, ?2) ORDER BY \"pk\"",
+                                                          {links.record1.value_or(0), links.record2.value_or(0)}));
+           })
+        .value_or(std::vector<Record>());
 }
 
 std::optional<RecordLinks> UICoreDataStorage::getRecordLinksForRecord(qint64 recordPk)
 {
     return read<RecordLinks>([&](SqliteConnection& db) -> std::optional<RecordLinks> {
-        auto links = EntityTable<RecordLinks>::first(db, "WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1",
-                                                     {recordPk});
+        auto links =
+            EntityTable<RecordLinks>::first(db, "WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1", {recordPk});
         return links ? links.value() : std::nullopt;
     });
 }
@@ -313,8 +313,8 @@ bool UICoreDataStorage::isThereGroupWithId(qint32 groupId)
                const auto family = currentFamily(db);
                if (!family)
                    return false;
-               auto group = EntityTable<PurchaseGroup>::first(
-                   db, "WHERE \"family\" = ?1 AND \"moId\" = ?2 LIMIT 1", {family->pk, groupId});
+               auto group = EntityTable<PurchaseGroup>::first(db, "WHERE \"family\" = ?1 AND \"moId\" = ?2 LIMIT 1",
+                                                              {family->pk, groupId});
                return group && group.value();
            })
         .value_or(false);
@@ -491,7 +491,7 @@ StoreResult<qint64> UICoreDataStorage::addNewRecordLogged(const RecordObject& ob
 }
 
 StoreResult<qint64> UICoreDataStorage::addNewRecordLoggedRemovingPurchase(const RecordObject& object,
-                                                                        const QString& typeChanged, qint32 purchaseId)
+                                                                          const QString& typeChanged, qint32 purchaseId)
 {
     return writer_.addNewRecordLoggedRemovingPurchase(object, typeChanged, purchaseId);
 }
@@ -513,13 +513,13 @@ StoreStatus UICoreDataStorage::removeRecordLinksWithTypeByRecordId(const QString
 }
 
 StoreResult<qint64> UICoreDataStorage::addRecordLinksByRecordToAndRecordFrom(const RecordObject& to,
-                                                                            const RecordObject& from)
+                                                                             const RecordObject& from)
 {
     return writer_.addRecordLinksByRecordToAndRecordFrom(to, from);
 }
 
-StoreStatus UICoreDataStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to,
-                                                       const RecordObject& from, const QString& typeChanged)
+StoreStatus UICoreDataStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
+                                                       const QString& typeChanged)
 {
     return writer_.updateRecordLinksLogged(linksPk, to, from, typeChanged);
 }

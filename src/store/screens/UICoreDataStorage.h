@@ -9,7 +9,6 @@
 // nothing (an empty optional); a list read that finds no rows answers an empty list; a read that
 // fails shows the storage's alert and counts as empty, except the day's links, which then answer
 // nothing.
-#include "store/screens/BaseCoreDataStorage.h"
 #include "store/entities/Currency.h"
 #include "store/entities/DateRange.h"
 #include "store/entities/MyObject.h"
@@ -19,6 +18,7 @@
 #include "store/entities/RecordObject.h"
 #include "store/entities/SmsHistory.h"
 #include "store/entities/Tags.h"
+#include "store/screens/BaseCoreDataStorage.h"
 #include "store/screens/ObjectUpdateStorage.h"
 
 #include <QVariantMap>
@@ -42,8 +42,7 @@ public:
     UICoreDataStorage(QString storeDirectory, SyncCoreDataStorage& writer);
 
     // Re-reads the row the object was read from; false (the object untouched) when it is gone.
-    template <class E>
-    bool refreshObject(E& object);
+    template <class E> bool refreshObject(E& object);
 
     // "email" and "password" of the current user.
     std::optional<QVariantMap> getUserDictionary();
@@ -138,12 +137,11 @@ public:
 
 private:
     // The body's answer on this storage's connection; nothing when the store cannot be opened.
-    template <class T>
-    std::optional<T> read(const std::function<std::optional<T>(SqliteConnection&)>& body);
+    template <class T> std::optional<T> read(const std::function<std::optional<T>(SqliteConnection&)>& body);
     // The rows `rows` reads for the current family's internal key; nothing without the family.
     template <class T>
-    std::optional<std::vector<T>> listForFamily(
-        const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows);
+    std::optional<std::vector<T>>
+    listForFamily(const std::function<StoreResult<std::vector<T>>(SqliteConnection&, qint64)>& rows);
     // The currency the writer made, as this connection reads it.
     StoreResult<Currency> currencyWrittenBy(const StoreResult<ManagedObjectID>& created);
     std::optional<std::vector<MyObject>> objectsOfType(qint32 typeId, bool includeHidden, bool includeDuty);
@@ -151,8 +149,7 @@ private:
     SyncCoreDataStorage& writer_;
 };
 
-template <class E>
-bool UICoreDataStorage::refreshObject(E& object)
+template <class E> bool UICoreDataStorage::refreshObject(E& object)
 {
     auto opened = connection();
     if (!opened)

@@ -4,9 +4,9 @@
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
 #include "store/common/ChangeLogWriter.h"
-#include "store/entities/EntityTable.h"
 #include "store/common/RecordOwner.h"
 #include "store/common/SavedBalanceUpkeep.h"
+#include "store/entities/EntityTable.h"
 
 #include <cmath>
 
@@ -84,8 +84,7 @@ StoreResult<qint64> UIUpdateStorage::addNewRecordLogged(const RecordObject& obje
     });
 }
 
-StoreStatus UIUpdateStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object,
-                                                const QString& typeChanged)
+StoreStatus UIUpdateStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged)
 {
     return write<void>(recordWrite, [&](SqliteConnection& db) -> StoreStatus {
         if (auto updated = updateRecord(db, recordPk, object); !updated)
@@ -111,7 +110,8 @@ StoreStatus UIUpdateStorage::removeRecordLogged(qint64 recordPk, const QString& 
 StoreStatus UIUpdateStorage::removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk)
 {
     return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
-        auto link = EntityTable<RecordLinks>::first(db, "WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1", {recordPk});
+        auto link =
+            EntityTable<RecordLinks>::first(db, "WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1", {recordPk});
         if (!link)
             return link.error();
         if (!link.value() || !link.value()->record1)
@@ -128,8 +128,8 @@ StoreStatus UIUpdateStorage::logRecord(SqliteConnection& db, qint64 recordPk, qi
     auto record = existingRecord(db, recordPk);
     if (!record)
         return record.error();
-    return ChangeLogWriter::write(db, {record.value().moId, actionId, ChangeListCD::record, typeChanged,
-                                       Clock::shared().now(), currentUserId()});
+    return ChangeLogWriter::write(
+        db, {record.value().moId, actionId, ChangeListCD::record, typeChanged, Clock::shared().now(), currentUserId()});
 }
 
 StoreResult<qint64> UIUpdateStorage::addRecord(SqliteConnection& db, const RecordObject& object)
@@ -202,7 +202,7 @@ StoreStatus UIUpdateStorage::removeRecordLinks(qint64 linksPk)
 }
 
 StoreResult<qint64> UIUpdateStorage::addRecordLinksByRecordToAndRecordFrom(const RecordObject& to,
-                                                                          const RecordObject& from)
+                                                                           const RecordObject& from)
 {
     return write<qint64>(pairWrite, [&](SqliteConnection& db) { return addLinks(db, to, from); });
 }
@@ -213,8 +213,8 @@ StoreStatus UIUpdateStorage::updateRecordLinksByRecordToAndRecordFrom(qint64 lin
     return write<void>(pairWrite, [&](SqliteConnection& db) { return updateLinks(db, linksPk, to, from); });
 }
 
-StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to,
-                                                     const RecordObject& from, const QString& typeChanged)
+StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
+                                                     const QString& typeChanged)
 {
     return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
         if (auto updated = updateLinks(db, linksPk, to, from); !updated)
@@ -321,7 +321,7 @@ StoreStatus UIUpdateStorage::addToChangeListObjectWithActionIdAndObjectTypeIdAnd
 }
 
 StoreResult<std::optional<ChangeListCD>> UIUpdateStorage::getChangeListForObjectWithType(qint32 objectId,
-                                                                                        qint32 objectTypeId)
+                                                                                         qint32 objectTypeId)
 {
     std::optional<StoreResult<std::optional<ChangeListCD>>> result;
     dispatchBlock([&] {

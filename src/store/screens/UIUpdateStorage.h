@@ -15,9 +15,9 @@
 // A record counts in the saved balance of its place and currency only when it is dated strictly
 // before the last second of today (endOfDay of now).
 #include "store/common/StoreEvents.h"
-#include "store/screens/BalanceCoreDataStorage.h"
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/RecordObject.h"
+#include "store/screens/BalanceCoreDataStorage.h"
 
 #include <QDateTime>
 
@@ -54,7 +54,7 @@ public:
     StoreResult<qint64> addRecordLinksByRecordToAndRecordFrom(const RecordObject& to, const RecordObject& from);
     // Both sides or neither. The caller writes the two change-log rows.
     StoreStatus updateRecordLinksByRecordToAndRecordFrom(qint64 linksPk, const RecordObject& to,
-                                                          const RecordObject& from);
+                                                         const RecordObject& from);
     // Both sides and one change-log change (`typeChanged`) per side, the outgoing side's first,
     // in one write.
     StoreStatus updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
@@ -62,9 +62,11 @@ public:
 
     // Writes or merges the object's change-log row (ChangeLogWriter), stamped with the current
     // user. An id that is missing or 0 writes nothing.
-    StoreStatus addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDate(
-        std::optional<qint32> objectId, qint32 actionId, qint32 objectTypeId, const QString& typeChanged,
-        const QDateTime& date);
+    StoreStatus addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDate(std::optional<qint32> objectId,
+                                                                                      qint32 actionId,
+                                                                                      qint32 objectTypeId,
+                                                                                      const QString& typeChanged,
+                                                                                      const QDateTime& date);
     // The same; with an object given, its moId as the store holds it now is the id.
     StoreStatus addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
         std::optional<qint32> objectId, qint32 actionId, qint32 objectTypeId, const QString& typeChanged,

@@ -18,10 +18,9 @@ StoreResult<int> SchemaMigrator::migrate(SqliteConnection& connection, const QSt
         return current;
     int reached = current.value();
     if (reached > steps.size())
-        return StoreError{StoreError::newerSchema,
-                          QStringLiteral("the store has schema version %1; this program knows %2")
-                              .arg(reached)
-                              .arg(steps.size())};
+        return StoreError{
+            StoreError::newerSchema,
+            QStringLiteral("the store has schema version %1; this program knows %2").arg(reached).arg(steps.size())};
     for (; reached < steps.size(); ++reached) {
         auto transaction = SqliteTransaction::begin(connection);
         if (!transaction)

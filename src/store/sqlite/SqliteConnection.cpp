@@ -18,8 +18,8 @@ SqliteConnection::~SqliteConnection()
 
 StoreResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString& path, Mode mode)
 {
-    const int flags = SQLITE_OPEN_NOMUTEX
-        | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int flags = SQLITE_OPEN_NOMUTEX |
+        (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -50,8 +50,9 @@ StoreStatus SqliteConnection::configure(int busyTimeoutMs)
         if (!value)
             return value.error();
         if (value.value().compare(QLatin1String(setting.expected), Qt::CaseInsensitive) != 0)
-            return StoreError{SQLITE_ERROR, QStringLiteral("%1 did not take effect (%2)")
-                                                .arg(QLatin1String(setting.set), value.value())};
+            return StoreError{
+                SQLITE_ERROR,
+                QStringLiteral("%1 did not take effect (%2)").arg(QLatin1String(setting.set), value.value())};
     }
     return {};
 }

@@ -49,16 +49,16 @@ SqliteStatement& SqliteStatement::bind(int index, const QString& value)
     if (value.isNull())
         return bindNull(index);
     const QByteArray utf8 = value.toUtf8();
-    return check(sqlite3_bind_text64(statement_, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8));
+    return check(sqlite3_bind_text64(statement_, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8));
 }
 
 SqliteStatement& SqliteStatement::bind(int index, const QByteArray& value)
 {
     if (value.isNull())
         return bindNull(index);
-    return check(sqlite3_bind_blob64(statement_, index, value.constData(), sqlite3_uint64(value.size()),
-                                     SQLITE_TRANSIENT));
+    return check(
+        sqlite3_bind_blob64(statement_, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
 }
 
 SqliteStatement& SqliteStatement::bind(int index, const QDateTime& value)

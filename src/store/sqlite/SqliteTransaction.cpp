@@ -33,8 +33,9 @@ StoreResult<SqliteTransaction> SqliteTransaction::savepoint(SqliteConnection& co
     // Names are ours, never taken from input.
     static std::atomic<quint64> counter{0};
     const QString name = QStringLiteral("lw_sp%1").arg(++counter);
-    return open(connection, {QStringLiteral("SAVEPOINT ") + name, QStringLiteral("RELEASE ") + name,
-                             QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name)});
+    return open(connection,
+                {QStringLiteral("SAVEPOINT ") + name, QStringLiteral("RELEASE ") + name,
+                 QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name)});
 }
 
 SqliteTransaction::SqliteTransaction(SqliteTransaction&& other) noexcept

@@ -11,11 +11,11 @@ struct StoreError {
     int code = 0;
     QString message;
 
-    static constexpr int notADatabase = 26;   // SQLITE_NOTADB
-    static constexpr int corrupt = 11;        // SQLITE_CORRUPT
+    static constexpr int notADatabase = 26; // SQLITE_NOTADB
+    static constexpr int corrupt = 11; // SQLITE_CORRUPT
     // The file or its folder cannot be written: found at open rather than at the first save.
-    static constexpr int readOnly = 8;        // SQLITE_READONLY
-    static constexpr int newerSchema = 1001;  // written by a newer program version
+    static constexpr int readOnly = 8; // SQLITE_READONLY
+    static constexpr int newerSchema = 1001; // written by a newer program version
     static constexpr int unknownEntity = 1002;
     static constexpr int fileAccess = 1003;
     // A record's place, category or currency id finds no row ("LWNullBundleRecordException").
@@ -38,11 +38,16 @@ struct StoreError {
     QString alertMessage() const;
 };
 
-template <typename T>
-class [[nodiscard]] StoreResult {
+template <typename T> class [[nodiscard]] StoreResult {
 public:
-    StoreResult(T value) : state_(std::move(value)) {}
-    StoreResult(StoreError error) : state_(std::move(error)) {}
+    StoreResult(T value)
+        : state_(std::move(value))
+    {
+    }
+    StoreResult(StoreError error)
+        : state_(std::move(error))
+    {
+    }
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -55,11 +60,14 @@ private:
     std::variant<T, StoreError> state_;
 };
 
-template <>
-class [[nodiscard]] StoreResult<void> {
+template <> class [[nodiscard]] StoreResult<void> {
 public:
     StoreResult() = default;
-    StoreResult(StoreError error) : error_(std::move(error)), failed_(true) {}
+    StoreResult(StoreError error)
+        : error_(std::move(error))
+        , failed_(true)
+    {
+    }
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }

@@ -89,9 +89,9 @@ StoreStatus StoreFile::inspect(const QString& filePath)
     if (!version)
         return version.error();
     if (version.value() > StoreSchema::currentVersion())
-        return StoreError{StoreError::newerSchema, QStringLiteral("%1 was written by a newer version (schema %2)")
-                                                       .arg(filePath)
-                                                       .arg(version.value())};
+        return StoreError{
+            StoreError::newerSchema,
+            QStringLiteral("%1 was written by a newer version (schema %2)").arg(filePath).arg(version.value())};
     return {};
 }
 

@@ -63,9 +63,9 @@ StoreResult<qint64> StoreIdentity::markOf(SqliteConnection& connection)
 
 StoreResult<QStringList> StoreIdentity::schemaObjects(SqliteConnection& connection)
 {
-    LW_TRY_ASSIGN(statement, connection.prepare(QStringLiteral(
-                                 "SELECT type || ' ' || name FROM sqlite_master"
-                                 " WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1")));
+    LW_TRY_ASSIGN(statement,
+                  connection.prepare(QStringLiteral("SELECT type || ' ' || name FROM sqlite_master"
+                                                    " WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1")));
     QStringList objects;
     for (;;) {
         LW_TRY_ASSIGN(row, statement.step());

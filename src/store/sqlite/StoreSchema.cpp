@@ -167,10 +167,10 @@ int StoreSchema::currentVersion()
 const QStringList& StoreSchema::entityNames()
 {
     static const QStringList names{
-        QStringLiteral("Family"),       QStringLiteral("User"),         QStringLiteral("ObjectType"),
-        QStringLiteral("MyObject"),     QStringLiteral("Currency"),     QStringLiteral("Tags"),
-        QStringLiteral("Record"),       QStringLiteral("RecordLinks"),  QStringLiteral("SavedBalance"),
-        QStringLiteral("ChangeListCD"), QStringLiteral("SmsHistory"),   QStringLiteral("PurchaseGroup"),
+        QStringLiteral("Family"),       QStringLiteral("User"),        QStringLiteral("ObjectType"),
+        QStringLiteral("MyObject"),     QStringLiteral("Currency"),    QStringLiteral("Tags"),
+        QStringLiteral("Record"),       QStringLiteral("RecordLinks"), QStringLiteral("SavedBalance"),
+        QStringLiteral("ChangeListCD"), QStringLiteral("SmsHistory"),  QStringLiteral("PurchaseGroup"),
         QStringLiteral("Purchase"),
     };
     return names;

@@ -20,10 +20,9 @@ double ChangeSummary::recordWeight(CoreDataManage& manager, const QString& id,
                                    const QSet<qint32>& deletedPairRecordIds) const
 {
     auto record = manager.existentRecordByID(id.toInt());
-    if (record && record.value() &&
-        (record.value()->operationType == 4 || record.value()->operationType == 5)) {
-        auto link = manager.getEntity<RecordLinks>("WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1",
-                                                   {record.value()->pk});
+    if (record && record.value() && (record.value()->operationType == 4 || record.value()->operationType == 5)) {
+        auto link =
+            manager.getEntity<RecordLinks>("WHERE \"record1\" = ?1 OR \"record2\" = ?1 LIMIT 1", {record.value()->pk});
         if (link && link.value())
             return 0.5;
     }

@@ -4,11 +4,11 @@
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
+#include "sync/engine/SentAddition.h"
+#include "sync/engine/UploadMaps.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DeleteObjectDataProvider.h"
 #include "sync/protocol/RequestsPool.h"
-#include "sync/engine/SentAddition.h"
-#include "sync/engine/UploadMaps.h"
 #include "sync/protocol/SyncLog.h"
 
 #include <mutex>
@@ -55,8 +55,10 @@ LocalChangesSender::LocalChangesSender(CoreDataManage& manager, DataProviderDele
 
 qint32 LocalChangesSender::changeLogType(const QString& kind)
 {
-    static const QHash<QString, qint32> types{{QStringLiteral("records"), 1},    {QStringLiteral("places"), 4},
-                                              {QStringLiteral("currencies"), 5}, {QStringLiteral("accums"), 7},
+    static const QHash<QString, qint32> types{{QStringLiteral("records"), 1},
+                                              {QStringLiteral("places"), 4},
+                                              {QStringLiteral("currencies"), 5},
+                                              {QStringLiteral("accums"), 7},
                                               {QStringLiteral("orders"), 8}};
     return types.value(kind, 0);
 }
@@ -121,8 +123,8 @@ void LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& change
                 buildParameters(changeList, QStringLiteral("currencies"),
                                 [&](const QString& id, const QString& idKey) {
                                     return familyObjectMap(upload.currencyObjectByCurrencyIDStr(id),
-                                                           &CurrencyObject::family_id, familyId,
-                                                           &UploadMaps::currency, idKey);
+                                                           &CurrencyObject::family_id, familyId, &UploadMaps::currency,
+                                                           idKey);
                                 }),
                 &SOAPRequestDataProvider::requestSetCurrencyList);
     queueUpload(pool,
@@ -169,9 +171,10 @@ void LocalChangesSender::prepareToSendLocalRecordsAndRemovals(const ChangeList& 
 {
     queueUpload(pool, arraySetRecordsByOperation(changeList, updList) + arraySetRecordsByOperation(changeList, addList),
                 &SOAPRequestDataProvider::requestSetRecordList);
-    static const QStringList deletionOrder{
-        QStringLiteral("records"), QStringLiteral("orders"),  QStringLiteral("accums"), QStringLiteral("places"),
-        QStringLiteral("categories"), QStringLiteral("sources"), QStringLiteral("tags"),   QStringLiteral("currencies")};
+    static const QStringList deletionOrder{QStringLiteral("records"),    QStringLiteral("orders"),
+                                           QStringLiteral("accums"),     QStringLiteral("places"),
+                                           QStringLiteral("categories"), QStringLiteral("sources"),
+                                           QStringLiteral("tags"),       QStringLiteral("currencies")};
     ChangeLogUpload upload(manager_);
     for (const QString& kind : deletionOrder) {
         for (const QString& id : changeList.ids(ChangeList::clientMode, kind, QStringLiteral("del"))) {

@@ -39,8 +39,8 @@ StoreStatus PlaceIconRequests::storeIcon(const PlaceIconDataProvider& request)
 {
     LW_TRY_ASSIGN(places, manager_.getObjectsListByObjectTypeName(QStringLiteral("repository")));
     const auto all = allRows(std::move(places));
-    const auto place = std::find_if(all.begin(), all.end(),
-                                    [&](const MyObject& row) { return row.moId == request.myObjectID(); });
+    const auto place =
+        std::find_if(all.begin(), all.end(), [&](const MyObject& row) { return row.moId == request.myObjectID(); });
     if (place != all.end()) {
         MyObject changed = *place;
         changed.iconData = request.success() ? request.receivedData() : QByteArray();

@@ -12,14 +12,14 @@ namespace {
 bool namesByClientId(const QString& key)
 {
     return key == QLatin1String("id") || key.endsWith(QLatin1String("_move_id")) ||
-           key.endsWith(QLatin1String("_change_id"));
+        key.endsWith(QLatin1String("_change_id"));
 }
 
 bool truth(const QString& text)
 {
     const QString flag = text.trimmed().toLower();
     return flag == QLatin1String("true") || flag == QLatin1String("t") || flag == QLatin1String("y") ||
-           flag == QLatin1String("yes") || flag.toLongLong() != 0;
+        flag == QLatin1String("yes") || flag.toLongLong() != 0;
 }
 
 bool sameValue(const QString& type, const QString& sent, const QString& held)

@@ -61,8 +61,7 @@ StoreStatus applyList(CoreDataManage& m, const SOAPRequestDataProvider& provider
     return (ServerListApply(m).*set)(without(provider.parsedData(), excluded).toList());
 }
 
-template <StoreStatus (ServerDeletions::*remove)(qint32)>
-StoreStatus deleteById(CoreDataManage& m, qint32 id)
+template <StoreStatus (ServerDeletions::*remove)(qint32)> StoreStatus deleteById(CoreDataManage& m, qint32 id)
 {
     return (ServerDeletions(m).*remove)(id);
 }
@@ -159,7 +158,7 @@ bool ServerChangesReceiver::launchReceivingServerChanges(const ChangeList& chang
     for (const QString& key : ChangeList::kinds()) {
         const KindRow* row = rowOfKey(key);
         const QStringList ids = changeList.ids(ChangeList::serverMode, key, QStringLiteral("add")) +
-                                changeList.ids(ChangeList::serverMode, key, QStringLiteral("upd"));
+            changeList.ids(ChangeList::serverMode, key, QStringLiteral("upd"));
         if (!row || ids.isEmpty())
             continue;
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);

@@ -14,7 +14,6 @@
 #include "sync/protocol/ServiceFaultCode.h"
 #include "sync/protocol/SyncLog.h"
 
-
 SyncBase& SyncBase::shared()
 {
     static SyncBase* engine = new SyncBase(CoreDataManage::defaultStoreDirectory()); // lives with the process

@@ -10,14 +10,15 @@
 //
 // Threads: entries are called from the main thread (or, for the receipt entry, the engine's
 // queue); the short calls that read the store wait for the engine's queue and must not be made
-// from it, while long work (a recount, a reload) answers on the main thread instead. The engine never waits for the main thread: displays, alerts and the delegate are posted.
+// from it, while long work (a recount, a reload) answers on the main thread instead. The engine never waits for the
+// main thread: displays, alerts and the delegate are posted.
 #include "platform/DispatchQueue.h"
 #include "store/entities/User.h"
-#include "sync/protocol/RequestError.h"
 #include "sync/engine/SyncCredentials.h"
 #include "sync/engine/SyncRunFlag.h"
 #include "sync/intake/EngineEntries.h"
 #include "sync/intake/PasteboardSmsQueue.h"
+#include "sync/protocol/RequestError.h"
 
 #include <QDateTime>
 #include <QVariantMap>

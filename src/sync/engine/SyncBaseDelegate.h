@@ -7,10 +7,10 @@ class SyncBase;
 class SyncBaseDelegate {
 public:
     virtual ~SyncBaseDelegate() = default;
-    virtual void syncBaseDidExecute(SyncBase&, bool /*success*/) {}
+    virtual void syncBaseDidExecute(SyncBase&, bool /*success*/) { }
     // True when this delegate shows the wrong-login alert itself (alertWrongLogin).
     virtual bool handlesWrongLogin() const { return false; }
-    virtual void alertWrongLogin() {}
+    virtual void alertWrongLogin() { }
     // The login screen: a login it starts shows the engine's wait alert.
     virtual bool isLoginScreen() const { return false; }
 };

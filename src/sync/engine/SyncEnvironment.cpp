@@ -3,8 +3,8 @@
 #include "foundation/AllFunc.h"
 #include "foundation/GlobalState.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
-#include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/engine/SyncCredentials.h"
+#include "sync/protocol/ProtocolEnvironment.h"
 
 void SyncEnvironment::install(const SyncCredentials& credentials)
 {

@@ -1,9 +1,9 @@
 #include "sync/engine/SyncErrorReporter.h"
 
 #include "foundation/GlobalState.h"
+#include "foundation/settings/BWQuincyManager.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
-#include "foundation/settings/BWQuincyManager.h"
 #include "store/common/StoreErrorReport.h"
 #include "sync/engine/SyncFailureCause.h"
 #include "sync/protocol/ServiceFaultCode.h"
@@ -29,7 +29,7 @@ QString optionalLine(const QVariantMap& info, const char* key, const char* label
 bool SyncErrorReporter::isUserFacingCode(qint64 faultCode)
 {
     return ServiceFaultCode::isWrongLogin(faultCode) || faultCode == ServiceFaultCode::invalidServerAddress ||
-           faultCode == ServiceFaultCode::missingServerAddress || faultCode == ServiceFaultCode::serviceMessage;
+        faultCode == ServiceFaultCode::missingServerAddress || faultCode == ServiceFaultCode::serviceMessage;
 }
 
 bool SyncErrorReporter::isNetworkOutage(qint64 errorCode)
@@ -42,16 +42,16 @@ SyncFailureHandling SyncErrorReporter::handlingFor(qint64 faultCode, const std::
 {
     SyncFailureHandling handling;
     const QString description = error ? error->localizedDescription : QString();
-    handling.dismissWaitAlert = manualOrLogin && !ServiceFaultCode::isWrongLogin(faultCode) &&
-                               faultCode != ServiceFaultCode::serviceMessage;
+    handling.dismissWaitAlert =
+        manualOrLogin && !ServiceFaultCode::isWrongLogin(faultCode) && faultCode != ServiceFaultCode::serviceMessage;
     if (isUserFacingCode(faultCode)) {
         handling.errorText = description;
     } else {
         // Only a failure a report is made of promises one; an outage is nobody's to fix.
         handling.sendReport = error && !isNetworkOutage(error->code);
-        handling.errorText = Localized(handling.sendReport
-                                           ? QStringLiteral("Synchronization failed. Error report being sent to developers.")
-                                           : QStringLiteral("Synchronization failed"));
+        handling.errorText = Localized(
+            handling.sendReport ? QStringLiteral("Synchronization failed. Error report being sent to developers.")
+                                : QStringLiteral("Synchronization failed"));
         // The generic text alone leaves the user guessing between a wrong address, a stopped
         // service and a network outage.
         if (const QString cause = error ? SyncFailureCause::describe(*error) : QString(); !cause.isEmpty())
@@ -108,8 +108,7 @@ bool SyncErrorReporter::sendErrorMailFromProvider(const RequestError& error, con
         return false;
     // Taken in one step, so an action added while the report is written stays for the next.
     const QStringList actions = takeLastActions();
-    const std::optional<QVariantMap> report =
-        errorReport(error, resultNodeName, login, Clock::shared().now(), actions);
+    const std::optional<QVariantMap> report = errorReport(error, resultNodeName, login, Clock::shared().now(), actions);
     BWQuincyManager::sharedQuincyManager().saveCrashReportAndErrorInfo(*report);
     return true;
 }

@@ -28,7 +28,8 @@ constexpr const char* genericKey = "NetworkFailure";
 
 bool isServiceFault(const RequestError& error)
 {
-    return error.userInfo.contains(QStringLiteral("faultcode")) || error.userInfo.contains(QStringLiteral("faultstring"));
+    return error.userInfo.contains(QStringLiteral("faultcode")) ||
+        error.userInfo.contains(QStringLiteral("faultstring"));
 }
 
 bool isHttpStatus(qint64 code)

@@ -26,15 +26,15 @@
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "sync/engine/LocalChangesSender.h"
-#include "sync/protocol/ParseTextDataProvider.h"
 #include "sync/engine/PlaceIconRequests.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
 #include "sync/engine/SyncCDFacade.h"
-#include "sync/engine/SyncShellActions.h"
 #include "sync/engine/SyncErrorReporter.h"
+#include "sync/engine/SyncShellActions.h"
 #include "sync/engine/UnansweredAdditions.h"
+#include "sync/protocol/ParseTextDataProvider.h"
 #include "sync/protocol/SyncLog.h"
 
 #include <algorithm>
@@ -250,7 +250,8 @@ void SyncRun::dropSettledClientRows()
         const QString id = row.value(QStringLiteral("object_id")).toString();
         bool stillSent = false;
         for (const char* list : {"add", "upd", "del"})
-            stillSent = stillSent || state_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
+            stillSent =
+                stillSent || state_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
         if (!stillSent) {
             if (auto dropped = log.changeListFixIdentStr(id, type); !dropped)
                 qCWarning(lwSync) << "settled change-log row not dropped:" << dropped.error().message;
@@ -450,8 +451,7 @@ constexpr std::array<SyncRun::RunStep, 13> SyncRun::runSteps_{{
 namespace {
 
 // A step that an earlier one always takes first would never run: its answers would go astray.
-template <typename Steps>
-constexpr bool everyStepReachable(const Steps& steps)
+template <typename Steps> constexpr bool everyStepReachable(const Steps& steps)
 {
     for (std::size_t later = 0; later < steps.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
@@ -471,7 +471,7 @@ const SyncRun::RunStep* SyncRun::stepFor(State state, qint32 requestKind)
     static_assert(everyStepReachable(runSteps_));
     const auto step = std::find_if(runSteps_.begin(), runSteps_.end(), [&](const RunStep& candidate) {
         return (!candidate.state || *candidate.state == state) &&
-               (!candidate.expects || *candidate.expects == requestKind);
+            (!candidate.expects || *candidate.expects == requestKind);
     });
     return step == runSteps_.end() ? nullptr : &*step;
 }
@@ -538,7 +538,8 @@ void SyncRun::requestFailed(DataProvider& provider)
         MainQueue::async(this, [this] { waitAlert_->dismiss(); });
     engine_.userStateSetValueForKey(UserStateKeys::errorText, handling.errorText);
     if (handling.sendReport && state_.error)
-        SyncErrorReporter::sendErrorMailFromProvider(*state_.error, soap ? soap->resultNodeName() : QString(), engine_.userLogin());
+        SyncErrorReporter::sendErrorMailFromProvider(*state_.error, soap ? soap->resultNodeName() : QString(),
+                                                     engine_.userLogin());
     if (handling.alert == SyncFailureHandling::Alert::wrongLogin) {
         auto target = delegate();
         const bool manual = engine_.isManualSynchronization();
@@ -616,8 +617,7 @@ void SyncRun::startReload(std::shared_ptr<SyncBaseDelegate> delegate)
             return;
         }
         engine_.refreshUserCache();
-        MainQueue::async(this,
-                         [this, delegate] { startLogin(engine_.userLogin(), engine_.userPassword(), delegate); });
+        MainQueue::async(this, [this, delegate] { startLogin(engine_.userLogin(), engine_.userPassword(), delegate); });
     });
 }
 

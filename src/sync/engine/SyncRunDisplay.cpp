@@ -62,9 +62,9 @@ std::shared_ptr<SyncBaseDelegate> SyncRun::shellLoginDelegate() const
 
 void SyncRun::alertRunAlreadyActive()
 {
-    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-        Localized(QStringLiteral("Synchronization")), Localized(QStringLiteral("SyncAlreadyRunning")),
-        Localized(QStringLiteral("OK")), {});
+    AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(Localized(QStringLiteral("Synchronization")),
+                                                                    Localized(QStringLiteral("SyncAlreadyRunning")),
+                                                                    Localized(QStringLiteral("OK")), {});
 }
 
 // --- services ---

@@ -11,11 +11,11 @@
 #include "platform/Localization.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/PlaceholderUserMove.h"
-#include "sync/protocol/LoginDataProvider.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
 #include "sync/engine/SyncShellActions.h"
+#include "sync/protocol/LoginDataProvider.h"
 #include "sync/protocol/SyncLog.h"
 
 namespace {
@@ -74,7 +74,8 @@ void SyncRun::loginAnswer(const SOAPRequestDataProvider& provider)
         finishSynchronization(true);
         return;
     }
-    UserStateDictionary::setValueForKey(login.userIdentString(), UserStateKeys::dataNotInitialized, QStringLiteral("1"));
+    UserStateDictionary::setValueForKey(login.userIdentString(), UserStateKeys::dataNotInitialized,
+                                        QStringLiteral("1"));
     state_.syncBaseState = firstFullLoad;
     startRequest([](SOAPRequestDataProvider& p) { p.requestGetCurrentRevision(); });
 }
@@ -135,8 +136,7 @@ void SyncRun::changeUserId(qint64 newUserId)
         qCWarning(lwSync) << "moved user not made current:" << established.error().message;
     engine_.refreshUserCache();
     AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
-        QString(), Localized(QStringLiteral("PlaceholderUserMoved")),
-        Localized(QStringLiteral("OK")), [this] {
+        QString(), Localized(QStringLiteral("PlaceholderUserMoved")), Localized(QStringLiteral("OK")), [this] {
             if (shellActions_)
                 shellActions_->doLogout();
         });

@@ -3,8 +3,8 @@
 #include "foundation/GlobalState.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/IdReplacement.h"
-#include "store/sqlite/StoreTry.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/StoreTry.h"
 #include "sync/engine/SentAddition.h"
 
 #include <QSet>
@@ -22,8 +22,7 @@ struct UploadKind {
     StoreStatus (IdReplacement::*replace)(const QVariantList&);
 };
 
-template <class Found>
-StoreResult<bool> holds(const StoreResult<std::optional<Found>>& found)
+template <class Found> StoreResult<bool> holds(const StoreResult<std::optional<Found>>& found)
 {
     if (!found)
         return found.error();

@@ -108,7 +108,7 @@ SoapMap UploadMaps::record(const QVariantMap& record, const QString& operation, 
     SoapMap map{intItem(idKey(operation), value("id"))};
     if (!pairId.isEmpty()) {
         const QString pairKind = value("operation_type").toString() == QLatin1String("5") ? QStringLiteral("change")
-                                                                                            : QStringLiteral("move");
+                                                                                          : QStringLiteral("move");
         const QString prefix = operation == QLatin1String("add") ? QStringLiteral("client") : QStringLiteral("server");
         map.append(intItem(QStringLiteral("%1_%2_id").arg(prefix, pairKind), pairId));
     }

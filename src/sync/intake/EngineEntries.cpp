@@ -19,8 +19,7 @@ void EngineEntries::addQRCode(DispatchQueue& dbqueue, CoreDataManage& dbManager,
     });
 }
 
-void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager,
-                                         WidgetPaymentImport import,
+void EngineEntries::loadWidgetOperations(DispatchQueue& dbqueue, CoreDataManage& dbManager, WidgetPaymentImport import,
                                          std::shared_ptr<const FastOperationsDataSource> dataSource)
 {
     if (!import)

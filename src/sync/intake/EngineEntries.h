@@ -17,8 +17,7 @@ class EngineEntries {
 public:
     // Imports the widget's waiting payments with the engine's manager (ids no longer offered by
     // the data source, when given, become its defaults); true when every one became a record.
-    using WidgetPaymentImport =
-        std::function<bool(CoreDataManage&, std::shared_ptr<const FastOperationsDataSource>)>;
+    using WidgetPaymentImport = std::function<bool(CoreDataManage&, std::shared_ptr<const FastOperationsDataSource>)>;
 
     static constexpr qint64 demoUserId = 539;
 

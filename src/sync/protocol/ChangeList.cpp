@@ -100,10 +100,11 @@ QVariantMap ChangeList::getChanges(const QString& mode) const
     QVariantMap result;
     const Side& chosen = side(mode);
     for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
-        result.insert(it.key(), QVariantMap{{QStringLiteral("add"), it->add},
-                                            {QStringLiteral("upd"), it->upd},
-                                            {QStringLiteral("del"), it->del},
-                                            {QStringLiteral("conflict"), it->conflict}});
+        result.insert(it.key(),
+                      QVariantMap{{QStringLiteral("add"), it->add},
+                                  {QStringLiteral("upd"), it->upd},
+                                  {QStringLiteral("del"), it->del},
+                                  {QStringLiteral("conflict"), it->conflict}});
     }
     return result;
 }

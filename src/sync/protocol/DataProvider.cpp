@@ -37,7 +37,8 @@ bool DataProvider::startConnection()
     if (!request())
         return failToStart(QStringLiteral("No request to send"));
     const QString scheme = URL().scheme();
-    if (!URL().isValid() || URL().host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+    if (!URL().isValid() || URL().host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return failToStart(QStringLiteral("Bad server address"));
     if (connection_.active())
         return false;
@@ -100,7 +101,8 @@ void DataProvider::didFinishConnection(OverConnection* connection)
 void DataProvider::responseErrorParsing()
 {
     const QString body = QString::fromUtf8(receivedData());
-    const QString description = body.isEmpty() && connection_.error() ? connection_.error()->localizedDescription : body;
+    const QString description =
+        body.isEmpty() && connection_.error() ? connection_.error()->localizedDescription : body;
     error_ = errorWithCode(responseStatusCode_, description);
 }
 

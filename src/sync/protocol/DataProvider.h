@@ -22,7 +22,15 @@ class DispatchQueue;
 
 class DataProvider : public QObject, public OverConnectionDelegate {
 public:
-    enum State : qint32 { New = 0, CannotConnect = 1, Running = 2, Stopped = 3, Cancelled = 4, Failed = 5, Finished = 6 };
+    enum State : qint32 {
+        New = 0,
+        CannotConnect = 1,
+        Running = 2,
+        Stopped = 3,
+        Cancelled = 4,
+        Failed = 5,
+        Finished = 6
+    };
 
     DataProvider(DataProviderDelegate* delegate, DispatchQueue* completionQueue);
     ~DataProvider() override;
@@ -58,11 +66,11 @@ public:
 
 protected:
     virtual bool canConnect() { return true; }
-    virtual void showConnectionProgress() {}
-    virtual void hideConnectionProgress() {}
-    virtual void processData() {}
-    virtual void showError() {}
-    virtual void saveDataToCache() {}
+    virtual void showConnectionProgress() { }
+    virtual void hideConnectionProgress() { }
+    virtual void processData() { }
+    virtual void showError() { }
+    virtual void saveDataToCache() { }
     // A reply with a status outside 200-299: the error carries the status as code and the
     // body text, when there is one, as description.
     virtual void responseErrorParsing();

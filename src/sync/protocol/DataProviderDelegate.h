@@ -8,6 +8,6 @@ class DataProvider;
 class DataProviderDelegate {
 public:
     virtual ~DataProviderDelegate() = default;
-    virtual void didFinishDataProviding(DataProvider*) {}
-    virtual void dataProviderSuccessDeliverData(DataProvider*, const QVariant&) {}
+    virtual void didFinishDataProviding(DataProvider*) { }
+    virtual void dataProviderSuccessDeliverData(DataProvider*, const QVariant&) { }
 };

@@ -9,7 +9,8 @@ void PlaceIconDataProvider::setIconId(qint64 iconId)
         return;
     }
     UrlRequest request;
-    request.url = iconId <= 20 ? RequestBuilder::webHostUrl(QStringLiteral("/img/pl%1.png").arg(iconId))
-                               : RequestBuilder::webHostUrl(QStringLiteral("/gif.htm"), QStringLiteral("icId=%1").arg(iconId));
+    request.url = iconId <= 20
+        ? RequestBuilder::webHostUrl(QStringLiteral("/img/pl%1.png").arg(iconId))
+        : RequestBuilder::webHostUrl(QStringLiteral("/gif.htm"), QStringLiteral("icId=%1").arg(iconId));
     setRequest(request);
 }

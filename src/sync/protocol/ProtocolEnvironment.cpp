@@ -21,8 +21,7 @@ ProtocolEnvironment& installed()
     return environment;
 }
 
-template <typename F>
-void keepDefault(F& slot, const F& fallback)
+template <typename F> void keepDefault(F& slot, const F& fallback)
 {
     if (!slot)
         slot = fallback;

@@ -19,18 +19,22 @@ QString fill(QString pattern, const QStringList& values)
     return out + pattern.mid(from);
 }
 
-const QString kAccumNilItems = QStringLiteral(
-    "<item><key xsi:type=\"xsd:string\">date_from</key><value xsi:nil=\"true\"/></item>\n"
-    "<item><key xsi:type=\"xsd:string\">date_to</key><value xsi:nil=\"true\"/></item>\n"
-    "<item><key xsi:type=\"xsd:string\">pay_period</key><value xsi:nil=\"true\"/></item>\n"
-    "<item><key xsi:type=\"xsd:string\">pay_period_sum</key><value xsi:nil=\"true\"/></item>\n");
+const QString kAccumNilItems =
+    QStringLiteral("<item><key xsi:type=\"xsd:string\">date_from</key><value xsi:nil=\"true\"/></item>\n"
+                   "<item><key xsi:type=\"xsd:string\">date_to</key><value xsi:nil=\"true\"/></item>\n"
+                   "<item><key xsi:type=\"xsd:string\">pay_period</key><value xsi:nil=\"true\"/></item>\n"
+                   "<item><key xsi:type=\"xsd:string\">pay_period_sum</key><value xsi:nil=\"true\"/></item>\n");
 
 const QString kNilPlaceItem =
     QStringLiteral("<item><key xsi:type=\"xsd:string\">place_id</key><value xsi:nil=\"true\"/></item>\n");
 
 const SoapMap kRecordListParams = {
-    {"is_report", "boolean", "false"}, {"is_show_duty", "boolean", "true"}, {"r_period", "int", "6"},
-    {"r_who", "int", "0"},             {"r_how", "int", "1"},               {"r_currency", "int", "0"},
+    {"is_report", "boolean", "false"},
+    {"is_show_duty", "boolean", "true"},
+    {"r_period", "int", "6"},
+    {"r_who", "int", "0"},
+    {"r_how", "int", "1"},
+    {"r_currency", "int", "0"},
     {"r_what", "int", "6"},
 };
 
@@ -54,7 +58,8 @@ const char* const RequestBuilder::kEnvelopeTail = "</SOAP-ENV:Body>\n</SOAP-ENV:
 
 QString RequestBuilder::requiredDictionaryItem(const MapItem& item)
 {
-    return fill(QStringLiteral("<item>\n<key xsi:type=\"xsd:string\">%@</key>\n<value xsi:type=\"xsd:%@\">%@</value>\n</item>\n"),
+    return fill(QStringLiteral(
+                    "<item>\n<key xsi:type=\"xsd:string\">%@</key>\n<value xsi:type=\"xsd:%@\">%@</value>\n</item>\n"),
                 {item.key, item.type, item.value});
 }
 
@@ -76,7 +81,8 @@ QString RequestBuilder::requiredListArrayDictionaries(const QList<SoapMap>& maps
 
 QString RequestBuilder::requiredArrayStrings(const QStringList& ids)
 {
-    QString out = QStringLiteral("<idList SOAP-ENC:arrayType=\"xsd:int[%1]\" xsi:type=\"SOAP-ENC:Array\">\n").arg(ids.size());
+    QString out =
+        QStringLiteral("<idList SOAP-ENC:arrayType=\"xsd:int[%1]\" xsi:type=\"SOAP-ENC:Array\">\n").arg(ids.size());
     for (const QString& id : ids)
         out += fill(QStringLiteral("<item xsi:type=\"xsd:int\">%@</item>\n"), {id});
     return out + QLatin1String("</idList>\n");
@@ -85,7 +91,8 @@ QString RequestBuilder::requiredArrayStrings(const QStringList& ids)
 QString RequestBuilder::requiredListOfStrings(const QStringList& texts)
 {
     const auto escape = ProtocolEnvironment::current().insertHTMLCodes;
-    QString out = QStringLiteral("<list SOAP-ENC:arrayType=\"xsd:string[%1]\" xsi:type=\"SOAP-ENC:Array\">\n").arg(texts.size());
+    QString out =
+        QStringLiteral("<list SOAP-ENC:arrayType=\"xsd:string[%1]\" xsi:type=\"SOAP-ENC:Array\">\n").arg(texts.size());
     for (const QString& text : texts)
         out += fill(QStringLiteral("<item xsi:type=\"xsd:string\">%@</item>\n"), {escape(text)});
     return out + QLatin1String("</list>\n");
@@ -171,7 +178,8 @@ UrlRequest RequestBuilder::requestSendCrashReporter(const QString& formText)
 
 UrlRequest RequestBuilder::getUserIdByLoginPassword(const QString& login, const QString& password)
 {
-    return makeRequestWithSOAPCore(coreWithCredentials(QStringLiteral("getUserIdByLogin"), requiredChunk(login, password), QString()));
+    return makeRequestWithSOAPCore(
+        coreWithCredentials(QStringLiteral("getUserIdByLogin"), requiredChunk(login, password), QString()));
 }
 
 UrlRequest RequestBuilder::getUserRightAccess()
@@ -187,26 +195,49 @@ UrlRequest RequestBuilder::getCurrentRevision()
 UrlRequest RequestBuilder::getChangeList(const QString& revision)
 {
     return makeRequestWithSOAPCore(createSOAPMessageCoreMessageCore(
-        QStringLiteral("getChangeList"), fill(QStringLiteral("<revision xsi:type=\"xsd:int\">%@</revision>\n"), {revision})));
+        QStringLiteral("getChangeList"),
+        fill(QStringLiteral("<revision xsi:type=\"xsd:int\">%@</revision>\n"), {revision})));
 }
 
 UrlRequest RequestBuilder::idListRequest(const QString& method, const IdList& ids)
 {
-    return makeRequestWithSOAPCore(createSOAPMessageCoreMessageCore(method, ids ? requiredArrayStrings(*ids) : QString()));
+    return makeRequestWithSOAPCore(
+        createSOAPMessageCoreMessageCore(method, ids ? requiredArrayStrings(*ids) : QString()));
 }
 
-UrlRequest RequestBuilder::getCategoryList(const IdList& ids) { return idListRequest(QStringLiteral("getCategoryList"), ids); }
-UrlRequest RequestBuilder::getSourceList(const IdList& ids) { return idListRequest(QStringLiteral("getSourceList"), ids); }
-UrlRequest RequestBuilder::getPlaceList(const IdList& ids) { return idListRequest(QStringLiteral("getPlaceList"), ids); }
-UrlRequest RequestBuilder::getCurrencyList(const IdList& ids) { return idListRequest(QStringLiteral("getCurrencyList"), ids); }
-UrlRequest RequestBuilder::getTagList(const IdList& ids) { return idListRequest(QStringLiteral("getTagList"), ids); }
-UrlRequest RequestBuilder::getAccumList(const IdList& ids) { return idListRequest(QStringLiteral("getAccumList"), ids); }
-UrlRequest RequestBuilder::getOrderList(const IdList& ids) { return idListRequest(QStringLiteral("getOrderList"), ids); }
+UrlRequest RequestBuilder::getCategoryList(const IdList& ids)
+{
+    return idListRequest(QStringLiteral("getCategoryList"), ids);
+}
+UrlRequest RequestBuilder::getSourceList(const IdList& ids)
+{
+    return idListRequest(QStringLiteral("getSourceList"), ids);
+}
+UrlRequest RequestBuilder::getPlaceList(const IdList& ids)
+{
+    return idListRequest(QStringLiteral("getPlaceList"), ids);
+}
+UrlRequest RequestBuilder::getCurrencyList(const IdList& ids)
+{
+    return idListRequest(QStringLiteral("getCurrencyList"), ids);
+}
+UrlRequest RequestBuilder::getTagList(const IdList& ids)
+{
+    return idListRequest(QStringLiteral("getTagList"), ids);
+}
+UrlRequest RequestBuilder::getAccumList(const IdList& ids)
+{
+    return idListRequest(QStringLiteral("getAccumList"), ids);
+}
+UrlRequest RequestBuilder::getOrderList(const IdList& ids)
+{
+    return idListRequest(QStringLiteral("getOrderList"), ids);
+}
 
 UrlRequest RequestBuilder::getRecordList(const IdList& ids)
 {
-    const QString parameters = requiredArrayDictionariesType(kRecordListParams, QStringLiteral("params"))
-        + (ids ? requiredArrayStrings(*ids) : QString());
+    const QString parameters = requiredArrayDictionariesType(kRecordListParams, QStringLiteral("params")) +
+        (ids ? requiredArrayStrings(*ids) : QString());
     return makeRequestWithSOAPCore(createSOAPMessageCoreMessageCore(QStringLiteral("getRecordList"), parameters));
 }
 
@@ -215,9 +246,18 @@ UrlRequest RequestBuilder::mapListRequest(const QString& method, const QList<Soa
     return makeRequestWithSOAPCore(createSOAPMessageCoreMessageCore(method, requiredListArrayDictionaries(maps)));
 }
 
-UrlRequest RequestBuilder::setPlaceList(const QList<SoapMap>& maps) { return mapListRequest(QStringLiteral("setPlaceList"), maps); }
-UrlRequest RequestBuilder::setCurrencyList(const QList<SoapMap>& maps) { return mapListRequest(QStringLiteral("setCurrencyList"), maps); }
-UrlRequest RequestBuilder::setRecordList(const QList<SoapMap>& maps) { return mapListRequest(QStringLiteral("setRecordList"), maps); }
+UrlRequest RequestBuilder::setPlaceList(const QList<SoapMap>& maps)
+{
+    return mapListRequest(QStringLiteral("setPlaceList"), maps);
+}
+UrlRequest RequestBuilder::setCurrencyList(const QList<SoapMap>& maps)
+{
+    return mapListRequest(QStringLiteral("setCurrencyList"), maps);
+}
+UrlRequest RequestBuilder::setRecordList(const QList<SoapMap>& maps)
+{
+    return mapListRequest(QStringLiteral("setRecordList"), maps);
+}
 
 UrlRequest RequestBuilder::setAccumList(const QList<SoapMap>& maps)
 {
@@ -238,7 +278,8 @@ UrlRequest RequestBuilder::deleteObjectObjType(const QString& objectId, const QS
 {
     return makeRequestWithSOAPCore(createSOAPMessageCoreMessageCore(
         QStringLiteral("deleteObject"),
-        fill(QStringLiteral("<id xsi:type=\"xsd:integer\">%@</id>\n<type xsi:type=\"xsd:string\">%@</type>\n"), {objectId, objectType})));
+        fill(QStringLiteral("<id xsi:type=\"xsd:integer\">%@</id>\n<type xsi:type=\"xsd:string\">%@</type>\n"),
+             {objectId, objectType})));
 }
 
 UrlRequest RequestBuilder::getBalance()
@@ -265,7 +306,7 @@ UrlRequest RequestBuilder::parseTextData(const QStringList& texts)
                                    .arg(ids.place)
                                    .arg(ids.category)
                                    .arg(ids.source)
-                                   .arg(ids.placeTo)
-        + requiredListOfStrings(texts);
+                                   .arg(ids.placeTo) +
+        requiredListOfStrings(texts);
     return makeRequestWithSOAPCore(createSOAPMessageCoreMessageCore(QStringLiteral("parseTextData"), parameters));
 }

@@ -28,8 +28,8 @@ bool RequestsPool::startNextProvider()
 
 bool RequestsPool::successfulFinish() const
 {
-    return !dataProvidersQueue_.empty()
-        && std::all_of(dataProvidersQueue_.begin(), dataProvidersQueue_.end(), [](const auto& p) { return p->success(); });
+    return !dataProvidersQueue_.empty() &&
+        std::all_of(dataProvidersQueue_.begin(), dataProvidersQueue_.end(), [](const auto& p) { return p->success(); });
 }
 
 SOAPRequestDataProvider* RequestsPool::providerByKind(qint32 kind) const

@@ -1,11 +1,11 @@
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include "platform/Localization.h"
+#include "sync/protocol/ServiceFaultCode.h"
 #include "sync/protocol/records/LeadingInteger.h"
+#include "sync/protocol/records/ReplyValidator.h"
 #include "sync/protocol/transport/NetworkErrorCode.h"
 #include "sync/protocol/xml/ReplyEnvelope.h"
-#include "sync/protocol/records/ReplyValidator.h"
-#include "sync/protocol/ServiceFaultCode.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ SOAPRequestDataProvider::SOAPRequestDataProvider(DataProviderDelegate* delegate,
     : DataProvider(delegate, completionQueue)
 {
     xmlParser_.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
-    xmlParser_.registerNameSpaceUri(QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
+    xmlParser_.registerNameSpaceUri(QStringLiteral("SOAP-ENV"),
+                                    QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
     xmlParser_.setFreeMemoryUpLimit(0);
 }
 
@@ -63,22 +64,70 @@ void SOAPRequestDataProvider::setRequestKind(RequestKind kind, const UrlRequest&
     setRequest(request);
 }
 
-void SOAPRequestDataProvider::requestGetCurrentRevision() { setRequestKind(GetCurrentRevision, RequestBuilder::getCurrentRevision()); }
-void SOAPRequestDataProvider::requestGetRightAccess() { setRequestKind(GetRightAccess, RequestBuilder::getUserRightAccess()); }
-void SOAPRequestDataProvider::requestGetChangeList(const QString& revision) { setRequestKind(GetChangeList, RequestBuilder::getChangeList(revision)); }
-void SOAPRequestDataProvider::requestGetRecordList(const IdList& ids) { setRequestKind(GetRecordList, RequestBuilder::getRecordList(ids)); }
-void SOAPRequestDataProvider::requestGetCategoryList(const IdList& ids) { setRequestKind(GetCategoryList, RequestBuilder::getCategoryList(ids)); }
-void SOAPRequestDataProvider::requestGetSourceList(const IdList& ids) { setRequestKind(GetSourceList, RequestBuilder::getSourceList(ids)); }
-void SOAPRequestDataProvider::requestGetPlaceList(const IdList& ids) { setRequestKind(GetPlaceList, RequestBuilder::getPlaceList(ids)); }
-void SOAPRequestDataProvider::requestGetCurrencyList(const IdList& ids) { setRequestKind(GetCurrencyList, RequestBuilder::getCurrencyList(ids)); }
-void SOAPRequestDataProvider::requestGetTagList(const IdList& ids) { setRequestKind(GetTagList, RequestBuilder::getTagList(ids)); }
-void SOAPRequestDataProvider::requestGetAccumList(const IdList& ids) { setRequestKind(GetAccumList, RequestBuilder::getAccumList(ids)); }
-void SOAPRequestDataProvider::requestGetOrderList(const IdList& ids) { setRequestKind(GetOrderList, RequestBuilder::getOrderList(ids)); }
-void SOAPRequestDataProvider::requestSetPlaceList(const QList<SoapMap>& maps) { setRequestKind(SetPlaceList, RequestBuilder::setPlaceList(maps)); }
-void SOAPRequestDataProvider::requestSetAccumList(const QList<SoapMap>& maps) { setRequestKind(SetAccumList, RequestBuilder::setAccumList(maps)); }
-void SOAPRequestDataProvider::requestSetCurrencyList(const QList<SoapMap>& maps) { setRequestKind(SetCurrencyList, RequestBuilder::setCurrencyList(maps)); }
-void SOAPRequestDataProvider::requestSetRecordList(const QList<SoapMap>& maps) { setRequestKind(SetRecordList, RequestBuilder::setRecordList(maps)); }
-void SOAPRequestDataProvider::requestGetBalance() { setRequestKind(GetBalance, RequestBuilder::getBalance()); }
+void SOAPRequestDataProvider::requestGetCurrentRevision()
+{
+    setRequestKind(GetCurrentRevision, RequestBuilder::getCurrentRevision());
+}
+void SOAPRequestDataProvider::requestGetRightAccess()
+{
+    setRequestKind(GetRightAccess, RequestBuilder::getUserRightAccess());
+}
+void SOAPRequestDataProvider::requestGetChangeList(const QString& revision)
+{
+    setRequestKind(GetChangeList, RequestBuilder::getChangeList(revision));
+}
+void SOAPRequestDataProvider::requestGetRecordList(const IdList& ids)
+{
+    setRequestKind(GetRecordList, RequestBuilder::getRecordList(ids));
+}
+void SOAPRequestDataProvider::requestGetCategoryList(const IdList& ids)
+{
+    setRequestKind(GetCategoryList, RequestBuilder::getCategoryList(ids));
+}
+void SOAPRequestDataProvider::requestGetSourceList(const IdList& ids)
+{
+    setRequestKind(GetSourceList, RequestBuilder::getSourceList(ids));
+}
+void SOAPRequestDataProvider::requestGetPlaceList(const IdList& ids)
+{
+    setRequestKind(GetPlaceList, RequestBuilder::getPlaceList(ids));
+}
+void SOAPRequestDataProvider::requestGetCurrencyList(const IdList& ids)
+{
+    setRequestKind(GetCurrencyList, RequestBuilder::getCurrencyList(ids));
+}
+void SOAPRequestDataProvider::requestGetTagList(const IdList& ids)
+{
+    setRequestKind(GetTagList, RequestBuilder::getTagList(ids));
+}
+void SOAPRequestDataProvider::requestGetAccumList(const IdList& ids)
+{
+    setRequestKind(GetAccumList, RequestBuilder::getAccumList(ids));
+}
+void SOAPRequestDataProvider::requestGetOrderList(const IdList& ids)
+{
+    setRequestKind(GetOrderList, RequestBuilder::getOrderList(ids));
+}
+void SOAPRequestDataProvider::requestSetPlaceList(const QList<SoapMap>& maps)
+{
+    setRequestKind(SetPlaceList, RequestBuilder::setPlaceList(maps));
+}
+void SOAPRequestDataProvider::requestSetAccumList(const QList<SoapMap>& maps)
+{
+    setRequestKind(SetAccumList, RequestBuilder::setAccumList(maps));
+}
+void SOAPRequestDataProvider::requestSetCurrencyList(const QList<SoapMap>& maps)
+{
+    setRequestKind(SetCurrencyList, RequestBuilder::setCurrencyList(maps));
+}
+void SOAPRequestDataProvider::requestSetRecordList(const QList<SoapMap>& maps)
+{
+    setRequestKind(SetRecordList, RequestBuilder::setRecordList(maps));
+}
+void SOAPRequestDataProvider::requestGetBalance()
+{
+    setRequestKind(GetBalance, RequestBuilder::getBalance());
+}
 
 bool SOAPRequestDataProvider::startConnection()
 {
@@ -126,8 +175,8 @@ void SOAPRequestDataProvider::failAsUnreadable(const QString& reason)
     QVariantMap details;
     if (!reason.isEmpty())
         details.insert(kFailureReasonKey, QStringLiteral("%1: %2").arg(resultNodeName_, reason));
-    setError(errorWithCode(NetworkErrorCode::kInvalidResponse, Localized(QStringLiteral("Invalid response data format")),
-                           details));
+    setError(errorWithCode(NetworkErrorCode::kInvalidResponse,
+                           Localized(QStringLiteral("Invalid response data format")), details));
 }
 
 void SOAPRequestDataProvider::processData()

@@ -14,9 +14,9 @@
 // records later with readStreamedRecords, so the answer is never held whole and the reply is
 // read once.
 #include "sync/protocol/DataProvider.h"
+#include "sync/protocol/RequestBuilder.h"
 #include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/records/RecordSpill.h"
-#include "sync/protocol/RequestBuilder.h"
 #include "sync/protocol/xml/XMLParsing.h"
 
 #include <memory>

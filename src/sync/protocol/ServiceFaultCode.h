@@ -16,6 +16,9 @@ inline constexpr qint64 missingServerAddress = 97;
 // A message of the service for the user, shown as it stands.
 inline constexpr qint64 serviceMessage = 188;
 
-inline constexpr bool isWrongLogin(qint64 code) { return code == wrongLogin || code == wrongPassword; }
+inline constexpr bool isWrongLogin(qint64 code)
+{
+    return code == wrongLogin || code == wrongPassword;
+}
 
 } // namespace ServiceFaultCode

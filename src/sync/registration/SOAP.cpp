@@ -15,7 +15,7 @@ UrlRequest SOAP::SOAPRequestUserRegisterLoginNameLanguage(const QString& apiId, 
     UrlRequest request;
     request.url = QUrl(ProtocolEnvironment::current().serverAddress());
     request.httpMethod = "POST";
-    request.body = QByteArray(RequestBuilder::kEnvelopeHead) + method.toUtf8() + QByteArray(RequestBuilder::kEnvelopeTail)
-                   + QByteArray("\n");
+    request.body = QByteArray(RequestBuilder::kEnvelopeHead) + method.toUtf8() +
+        QByteArray(RequestBuilder::kEnvelopeTail) + QByteArray("\n");
     return request;
 }

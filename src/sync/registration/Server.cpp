@@ -34,14 +34,14 @@ void Server::requestUserRegisterApiIdLoginNameLanguage(QObject* delegate, const 
     delegates_.insert(QLatin1String(delegateUserRegister), delegate);
     createConnectionWithRequestTypeAndNotificationWithSelector(
         SOAP::SOAPRequestUserRegisterLoginNameLanguage(apiId, login, name, language),
-        QLatin1String(XMLParser::requestUserRegister), NotificationNames::userRegister,
-        &Server::userRegisterReceived);
+        QLatin1String(XMLParser::requestUserRegister), NotificationNames::userRegister, &Server::userRegisterReceived);
 }
 
 void Server::createConnectionWithRequestTypeAndNotificationWithSelector(const UrlRequest& request, const QString& type,
                                                                         const QString& notification, Handler handler)
 {
-    auto connection = std::make_shared<ServerConnection>(notification, type, request, *completionQueue_, timeoutSeconds);
+    auto connection =
+        std::make_shared<ServerConnection>(notification, type, request, *completionQueue_, timeoutSeconds);
     QList<Connection>& queue = notifiesQueue_[notification];
     queue.append(connection);
     if (queue.size() > 1)
@@ -54,7 +54,8 @@ void Server::createConnectionWithRequestTypeAndNotificationWithSelector(const Ur
 void Server::userRegisterReceived(const Notification& notification)
 {
     const QVariantMap& answer = notification.userInfo;
-    auto* delegate = dynamic_cast<ServerUserRegisterDelegate*>(delegates_.value(QLatin1String(delegateUserRegister)).data());
+    auto* delegate =
+        dynamic_cast<ServerUserRegisterDelegate*>(delegates_.value(QLatin1String(delegateUserRegister)).data());
     if (delegate) {
         if (answer.value(QStringLiteral("result")).toString() == QLatin1String("success"))
             delegate->userRegisterResponse(answer.value(QStringLiteral("pass")).toString());
@@ -64,7 +65,8 @@ void Server::userRegisterReceived(const Notification& notification)
     connectionFinishedWithNotification(notification.name);
 }
 
-RequestError Server::getErrorFromResponseDataForNotification(const QVariantMap& answer, const QString& notification) const
+RequestError Server::getErrorFromResponseDataForNotification(const QVariantMap& answer,
+                                                             const QString& notification) const
 {
     RequestError error;
     error.domain = answer.value(QStringLiteral("error")).toString();

@@ -26,10 +26,10 @@ class ServerUserRegisterDelegate {
 public:
     virtual ~ServerUserRegisterDelegate() = default;
     // The text of userRegisterReturn: a new password, or "-1" to "-4" or "" for a refusal.
-    virtual void userRegisterResponse(const QString&) {}
+    virtual void userRegisterResponse(const QString&) { }
     // domain: the failure text; code: 2 failed exchange, 3 unreadable reply, else the fault code;
     // userInfo "requestBody": the request's body without its password element.
-    virtual void userRegisterFailedWithError(const RequestError&) {}
+    virtual void userRegisterFailedWithError(const RequestError&) { }
 };
 
 class Server {

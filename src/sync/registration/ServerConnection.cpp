@@ -19,8 +19,8 @@ void ServerConnection::didFinishConnection(OverConnection* connection)
     // On the completion queue. A failed exchange (no connection, time-out, a status outside
     // 200-299 even with a body) is one answer; any reply that arrived is parsed, an empty one too.
     const QVariantMap answer = connection->success()
-                                   ? XMLParser::parseDataOfType(connection->receivedData(), requestType_)
-                                   : QVariantMap{{QStringLiteral("errorCode"), QStringLiteral("2")},
-                                                 {QStringLiteral("error"), QStringLiteral("LWErrorErrorWithConnection")}};
+        ? XMLParser::parseDataOfType(connection->receivedData(), requestType_)
+        : QVariantMap{{QStringLiteral("errorCode"), QStringLiteral("2")},
+                      {QStringLiteral("error"), QStringLiteral("LWErrorErrorWithConnection")}};
     NotificationCenter::defaultCenter().postOnMainThread(notification_, answer);
 }

@@ -27,8 +27,8 @@ std::optional<QVariantMap> dictionaryForXMLNode(xmlNode* node, QVariantMap* pare
     QVariantMap dictionary;
     if (node->name)
         dictionary.insert(QStringLiteral("nodeName"), fromXml(node->name));
-    const bool carriesContent = node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE
-                                && node->type != XML_DTD_NODE && node->type != XML_DOCUMENT_TYPE_NODE;
+    const bool carriesContent = node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE &&
+        node->type != XML_DTD_NODE && node->type != XML_DOCUMENT_TYPE_NODE;
     if (carriesContent && node->content) {
         const QString content = fromXml(node->content);
         if (node->type == XML_TEXT_NODE && parent) {
@@ -65,7 +65,7 @@ std::optional<QVariantList> queryXMLData(const QByteArray& data, const QString& 
     if (!document)
         return std::nullopt;
     std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(document->get()),
-                                                                          xmlXPathFreeContext);
+                                                                           xmlXPathFreeContext);
     if (!context)
         return std::nullopt;
     const QByteArray utf8 = expression.toUtf8();

@@ -5,9 +5,9 @@
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
+#include "foundation/settings/AppSettingsScanner.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
-#include "foundation/settings/AppSettingsScanner.h"
 #include "store/common/StoreEvents.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncScreenBridge.h"
@@ -156,10 +156,11 @@ void SyncViewController::syncBaseDidExecute()
     // login has alerts of its own.
     if (syncBase_.error() && !syncBase_.userIsLoginError() && isFirstSync_) {
         // The failure's own text (with its cause) follows, so the alert says what went wrong.
-        const QString message = QStringLiteral("%1\n\n%2").arg(
-            Localized(QStringLiteral("Во время первой синхронизации возникли ошибки")),
-            Localization::retranslated(syncBase_.userErrorText()));
-        AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Первая синхронизация")), message.trimmed());
+        const QString message = QStringLiteral("%1\n\n%2")
+                                    .arg(Localized(QStringLiteral("Во время первой синхронизации возникли ошибки")),
+                                         Localization::retranslated(syncBase_.userErrorText()));
+        AlertHelper::showAlertFromWithTitleMessage(this, Localized(QStringLiteral("Первая синхронизация")),
+                                                   message.trimmed());
     }
 }
 
@@ -183,9 +184,9 @@ void SyncViewController::flashSyncResult()
     if (syncBase_.isSyncProcess())
         return;
     const QDateTime last = syncBase_.userLastSyncDate();
-    lastSinc_->setText(QStringLiteral("%1: %2").arg(
-        Localized(QStringLiteral("Updated")),
-        last.isValid() ? DateFormatRU::smartDateAndTime(last) : Localized(QStringLiteral("Long time ago"))));
+    lastSinc_->setText(QStringLiteral("%1: %2").arg(Localized(QStringLiteral("Updated")),
+                                                    last.isValid() ? DateFormatRU::smartDateAndTime(last)
+                                                                   : Localized(QStringLiteral("Long time ago"))));
     setTextColor(lastSinc_, isPad() ? tabletStatusColor : QColor(Qt::black));
     const int lines = showLastResult();
     if (isPad() && relativeStateHandler_)

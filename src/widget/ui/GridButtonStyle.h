@@ -8,7 +8,7 @@ class QPushButton;
 
 class GridButtonStyle {
 public:
-    static QColor grey();      // white level 0.3: titles and the amount
+    static QColor grey(); // white level 0.3: titles and the amount
     static QColor lightGrey(); // white level 0.9: pressed faces, the lines between cells, borders
 
     // `leftPadding` > 0 aligns the title left, that far from the edge; 0 centres it.

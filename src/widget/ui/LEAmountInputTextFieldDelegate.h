@@ -13,5 +13,5 @@ public:
     {
         return true;
     }
-    virtual void didChangeAmount(LEAmountInputTextField& /*field*/, std::optional<double> /*amount*/) {}
+    virtual void didChangeAmount(LEAmountInputTextField& /*field*/, std::optional<double> /*amount*/) { }
 };

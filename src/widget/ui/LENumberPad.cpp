@@ -17,7 +17,8 @@ LENumberPad::LENumberPad(const QString& decimalSeparator, QWidget* parent)
     setAutoFillBackground(true);
     for (int index = 0; index < NumberPadKeys::count; ++index) {
         auto* key = new QPushButton(NumberPadKeys::title(index, decimalSeparator), this);
-        GridButtonStyle::apply(*key, index == NumberPadKeys::clearKey ? QColor::fromRgbF(1.0f, 0.5f, 0.0f) : GridButtonStyle::grey(), 30);
+        GridButtonStyle::apply(
+            *key, index == NumberPadKeys::clearKey ? QColor::fromRgbF(1.0f, 0.5f, 0.0f) : GridButtonStyle::grey(), 30);
         connect(key, &QPushButton::clicked, this, [this, index] { emit keyPressed(index); });
         keys_.push_back(key);
     }

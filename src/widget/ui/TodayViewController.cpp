@@ -107,7 +107,8 @@ void TodayViewController::widgetActiveDisplayModeDidChange(DisplayMode mode, con
 {
     displayMode_ = mode;
     switchLessMore(mode);
-    preferredContentSize_ = QSize(maximumSize.width(), mode == DisplayMode::expanded ? expandedHeight : maximumSize.height());
+    preferredContentSize_ =
+        QSize(maximumSize.width(), mode == DisplayMode::expanded ? expandedHeight : maximumSize.height());
     emit preferredContentSizeChanged(preferredContentSize_);
 }
 

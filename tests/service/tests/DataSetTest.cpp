@@ -9,9 +9,10 @@ using namespace EnvelopeTexts;
 
 namespace {
 
-class DataSetTest : public StandinTest {};
+class DataSetTest : public StandinTest { };
 
-TEST_F(DataSetTest, SavedDataSetLoadsBackWithRevisionsChangesAndCounters) {
+TEST_F(DataSetTest, SavedDataSetLoadsBackWithRevisionsChangesAndCounters)
+{
     addFamilyOfTwo();
     const qint64 place = service.addObject(familyId, ObjectKind::Place, {{"name", "Кошелёк"}});
     ScratchDir dir;
@@ -24,13 +25,15 @@ TEST_F(DataSetTest, SavedDataSetLoadsBackWithRevisionsChangesAndCounters) {
     EXPECT_EQ(other.revision(familyId), service.revision(familyId));
     EXPECT_EQ(other.object(place)->fields.value("name"), "Кошелёк");
     const auto changes = other.withData([this](StandinData& data) { return data.changesSince(familyId, 0); });
-    EXPECT_EQ(changes.size(), 2u);   // the currency of the new account and the place
+    EXPECT_EQ(changes.size(), 2u); // the currency of the new account and the place
     // Logins work against the loaded set, and new ids continue after the saved ones.
-    EXPECT_FALSE(postSoap(other.port(), "getUserIdByLogin", envelope("getUserIdByLogin", kBoris, kPassword).toUtf8()).isFault());
+    EXPECT_FALSE(
+        postSoap(other.port(), "getUserIdByLogin", envelope("getUserIdByLogin", kBoris, kPassword).toUtf8()).isFault());
     EXPECT_GT(other.addObject(familyId, ObjectKind::Tag, {{"name", "t"}}), place);
 }
 
-TEST_F(DataSetTest, AnAdditionSentAgainAfterARestartGetsItsFirstServerId) {
+TEST_F(DataSetTest, AnAdditionSentAgainAfterARestartGetsItsFirstServerId)
+{
     addFamilyOfTwo();
     const QByteArray upload =
         envelope("setPlaceList", kAnna, kPassword,
@@ -53,7 +56,8 @@ TEST_F(DataSetTest, AnAdditionSentAgainAfterARestartGetsItsFirstServerId) {
     EXPECT_EQ(places.size(), 1u);
 }
 
-TEST_F(DataSetTest, CountersBehindTheStoredIdsNeverHandOutAnIdTwice) {
+TEST_F(DataSetTest, CountersBehindTheStoredIdsNeverHandOutAnIdTwice)
+{
     ScratchDir dir;
     const QString path = dir.path() + "/low.json";
     QFile out(path);
@@ -71,7 +75,8 @@ TEST_F(DataSetTest, CountersBehindTheStoredIdsNeverHandOutAnIdTwice) {
     EXPECT_EQ(service.object(50000)->fields.value("code"), "RUB");
 }
 
-TEST_F(DataSetTest, AFileThatIsNotADataSetLeavesTheDataAsItWas) {
+TEST_F(DataSetTest, AFileThatIsNotADataSetLeavesTheDataAsItWas)
+{
     addFamilyOfTwo();
     ScratchDir dir;
     const struct {
@@ -104,7 +109,8 @@ TEST_F(DataSetTest, AFileThatIsNotADataSetLeavesTheDataAsItWas) {
     EXPECT_FALSE(service.loadDataSet(dir.path() + "/missing.json"));
 }
 
-TEST_F(DataSetTest, DemoDataSetServesUser539WithPairedOperationsInTwoCurrencies) {
+TEST_F(DataSetTest, DemoDataSetServesUser539WithPairedOperationsInTwoCurrencies)
+{
     const DemoAccounts accounts =
         service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate(2024, 3, 20)); });
     const auto demoCall = [&](const QString& method, const QString& params = {}) {
@@ -135,10 +141,11 @@ TEST_F(DataSetTest, DemoDataSetServesUser539WithPairedOperationsInTwoCurrencies)
     EXPECT_GE(transfers, 4);
     EXPECT_GE(exchanges, 4);
     EXPECT_FALSE(demoCall("getBalance", balanceParams("2024-03-20")).list().isEmpty());
-    for (const char* method : {"getPlaceList", "getCategoryList", "getSourceList", "getTagList", "getOrderList", "getAccumList"}) {
+    for (const char* method :
+         {"getPlaceList", "getCategoryList", "getSourceList", "getTagList", "getOrderList", "getAccumList"}) {
         SCOPED_TRACE(method);
         EXPECT_FALSE(demoCall(method).list().isEmpty());
     }
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@ namespace EnvelopeTexts {
 
 struct MapItem {
     QString key;
-    QString type;   // "int", "string", "boolean" or "float"
+    QString type; // "int", "string", "boolean" or "float"
     QString value;
 };
 using Map = std::vector<MapItem>;
@@ -33,4 +33,4 @@ QString parseDefaults(qint64 placeFrom, qint64 category, qint64 source, qint64 p
 // The application's escaping of typed texts: & < > ' (as backslash + numeric entity) and ".
 QString insertHtmlCodes(const QString& text);
 
-}  // namespace EnvelopeTexts
+} // namespace EnvelopeTexts

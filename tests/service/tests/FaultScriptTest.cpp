@@ -16,13 +16,15 @@ using Kind = ScriptedFault::Kind;
 
 class FaultScriptTest : public StandinTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StandinTest::SetUp();
         addFamilyOfTwo();
     }
 };
 
-TEST_F(FaultScriptTest, EachKindIsServed) {
+TEST_F(FaultScriptTest, EachKindIsServed)
+{
     const struct {
         const char* name;
         ScriptedFault fault;
@@ -68,8 +70,7 @@ TEST_F(FaultScriptTest, EachKindIsServed) {
          }},
         {"dropped connection", ScriptedFault::of(Kind::DroppedConnection),
          [](const SoapReply& r) { EXPECT_FALSE(r.delivered); }},
-        {"delay", ScriptedFault::delay(300),
-         [](const SoapReply& r) { EXPECT_FALSE(r.text().isEmpty()); }},
+        {"delay", ScriptedFault::delay(300), [](const SoapReply& r) { EXPECT_FALSE(r.text().isEmpty()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,14 +83,16 @@ TEST_F(FaultScriptTest, EachKindIsServed) {
     }
 }
 
-TEST_F(FaultScriptTest, DelayHoldsTheReplyBack) {
+TEST_F(FaultScriptTest, DelayHoldsTheReplyBack)
+{
     service.faults().add("getTagList", ScriptedFault::delay(400));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(call("getTagList").status, 200);
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400));
 }
 
-TEST_F(FaultScriptTest, FaultsApplyToTheirMethodOnlyAndAsOftenAsScripted) {
+TEST_F(FaultScriptTest, FaultsApplyToTheirMethodOnlyAndAsOftenAsScripted)
+{
     service.faults().add("getPlaceList", ScriptedFault::soapFault("1", "no"), 2);
     service.faults().add("getPlaceList", ScriptedFault::soapFault("97", "then this"));
     service.faults().add("getTagList", ScriptedFault::soapFault("93", "always"), FaultScript::kAlways);
@@ -105,7 +108,8 @@ TEST_F(FaultScriptTest, FaultsApplyToTheirMethodOnlyAndAsOftenAsScripted) {
     EXPECT_FALSE(call("getTagList").isFault());
 }
 
-TEST_F(FaultScriptTest, AFaultedUploadChangesNothingButIsLogged) {
+TEST_F(FaultScriptTest, AFaultedUploadChangesNothingButIsLogged)
+{
     const qint64 before = service.revision(familyId);
     const QString body = listOfMaps({{{"client_id", "int", "5"}, {"name", "string", "Kiosk"}}});
     service.faults().add("setPlaceList", ScriptedFault::of(Kind::DroppedConnection));
@@ -120,21 +124,23 @@ TEST_F(FaultScriptTest, AFaultedUploadChangesNothingButIsLogged) {
     EXPECT_EQ(logged[0].target, "/soap/");
 }
 
-TEST_F(FaultScriptTest, StoppingDoesNotWaitForALongDelay) {
+TEST_F(FaultScriptTest, StoppingDoesNotWaitForALongDelay)
+{
     service.faults().add("getCurrentRevision", ScriptedFault::delay(600000));
     std::thread caller([this] { call("getCurrentRevision"); });
     ASSERT_TRUE(waitUntil([this] { return !service.log().entries("getCurrentRevision").isEmpty(); }));
-    service.stop();   // would hang for ten minutes if the delay were not cut short
+    service.stop(); // would hang for ten minutes if the delay were not cut short
     caller.join();
     EXPECT_FALSE(service.isRunning());
 }
 
-TEST_F(FaultScriptTest, ADelayedCallDoesNotHoldBackTheCallsSentWithIt) {
+TEST_F(FaultScriptTest, ADelayedCallDoesNotHoldBackTheCallsSentWithIt)
+{
     // A first full load sends nine calls at once; one of them is held until the others are in.
     service.faults().add("getRecordList", ScriptedFault::delay(600000));
     std::thread held([this] { call("getRecordList"); });
-    const QStringList methods = {"getRightAccess", "getCurrencyList", "getSourceList", "getPlaceList",
-                                 "getCategoryList", "getTagList", "getOrderList", "getAccumList"};
+    const QStringList methods = {"getRightAccess",  "getCurrencyList", "getSourceList", "getPlaceList",
+                                 "getCategoryList", "getTagList",      "getOrderList",  "getAccumList"};
     std::vector<std::thread> callers;
     std::atomic<int> answered = 0;
     for (const QString& method : methods) {
@@ -150,7 +156,8 @@ TEST_F(FaultScriptTest, ADelayedCallDoesNotHoldBackTheCallsSentWithIt) {
     held.join();
 }
 
-TEST_F(FaultScriptTest, RepliesCloseTheirConnectionSoStoppingNeverWaitsForIdleClients) {
+TEST_F(FaultScriptTest, RepliesCloseTheirConnectionSoStoppingNeverWaitsForIdleClients)
+{
     httplib::Client client("127.0.0.1", service.port());
     client.set_keep_alive(true);
     const auto result = client.Get("/img/pl1.png");
@@ -158,4 +165,4 @@ TEST_F(FaultScriptTest, RepliesCloseTheirConnectionSoStoppingNeverWaitsForIdleCl
     EXPECT_EQ(result->get_header_value("Connection"), "close");
 }
 
-}  // namespace
+} // namespace

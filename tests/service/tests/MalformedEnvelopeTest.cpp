@@ -8,18 +8,21 @@ namespace {
 
 class MalformedEnvelopeTest : public StandinTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StandinTest::SetUp();
         addFamilyOfTwo();
     }
 };
 
-QByteArray deeplyNested(int depth) {
+QByteArray deeplyNested(int depth)
+{
     QByteArray text = envelope("getTagList", StandinTest::kAnna, StandinTest::kPassword, "@").toUtf8();
     return text.replace("@", QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth));
 }
 
-TEST_F(MalformedEnvelopeTest, UnreadableRequestsGetAFault) {
+TEST_F(MalformedEnvelopeTest, UnreadableRequestsGetAFault)
+{
     const QByteArray valid = envelope("getTagList", kAnna, kPassword).toUtf8();
     const struct {
         const char* name;
@@ -29,17 +32,17 @@ TEST_F(MalformedEnvelopeTest, UnreadableRequestsGetAFault) {
         {"not XML", "hello"},
         {"cut in the middle", valid.left(valid.size() / 2)},
         {"root is not an envelope", "<Envelope><Body><ns1:getTagList/></Body></Envelope>"},
-        {"envelope without body",
-         "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"/>"},
+        {"envelope without body", "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"/>"},
         {"body without method",
          "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body/>"
          "</SOAP-ENV:Envelope>"},
         {"entity expansion",
          "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
-         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>" + valid.mid(valid.indexOf("<SOAP-ENV:Envelope")).replace("vqm_cli", "&c;")},
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>" +
+             valid.mid(valid.indexOf("<SOAP-ENV:Envelope")).replace("vqm_cli", "&c;")},
         {"external entity",
-         "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-             + valid.mid(valid.indexOf("<SOAP-ENV:Envelope")).replace(kAnna, "&x;")},
+         "<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
+             valid.mid(valid.indexOf("<SOAP-ENV:Envelope")).replace(kAnna, "&x;")},
         {"nested beyond the parser's depth", deeplyNested(5000)},
         {"unknown method", envelope("getEverything", kAnna, kPassword).toUtf8()},
         {"unknown client id", envelope("getTagList", kAnna, kPassword, {}, "other_cli").toUtf8()},
@@ -57,7 +60,8 @@ TEST_F(MalformedEnvelopeTest, UnreadableRequestsGetAFault) {
     EXPECT_FALSE(call("getTagList").isFault());
 }
 
-TEST_F(MalformedEnvelopeTest, OddButReadableParametersAreTolerated) {
+TEST_F(MalformedEnvelopeTest, OddButReadableParametersAreTolerated)
+{
     // An empty id list asks for nothing; a map without an id item names no object.
     const SoapReply fetched = call("getCurrencyList", idList({}));
     EXPECT_FALSE(fetched.isFault());
@@ -72,10 +76,10 @@ TEST_F(MalformedEnvelopeTest, OddButReadableParametersAreTolerated) {
     const qint64 theirs = service.withData([&](StandinData& data) {
         return data.objects(data.user(stranger)->familyId, ObjectKind::Currency).front()->id;
     });
-    const SoapReply foreign = call("setCurrencyList", listOfMaps({{{"server_id", "int", QString::number(theirs)},
-                                                                   {"name", "string", "Taken"}}}));
+    const SoapReply foreign = call(
+        "setCurrencyList", listOfMaps({{{"server_id", "int", QString::number(theirs)}, {"name", "string", "Taken"}}}));
     EXPECT_EQ(foreign.list().value(0).toMap().value("status"), "not found");
     EXPECT_NE(service.object(theirs)->fields.value("name"), "Taken");
 }
 
-}  // namespace
+} // namespace

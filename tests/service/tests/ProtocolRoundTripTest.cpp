@@ -4,11 +4,11 @@
 #include "StandinClient.h"
 #include "platform/DispatchQueue.h"
 #include "support/EventLoop.h"
+#include "sync/engine/UploadMaps.h"
 #include "sync/protocol/DeleteObjectDataProvider.h"
 #include "sync/protocol/LoginDataProvider.h"
 #include "sync/protocol/ParseTextDataProvider.h"
 #include "sync/protocol/ProtocolEnvironment.h"
-#include "sync/engine/UploadMaps.h"
 
 #include <atomic>
 #include <functional>
@@ -23,7 +23,8 @@ public:
 
 class ProtocolRoundTripTest : public StandinTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StandinTest::SetUp();
         addFamilyOfTwo();
         ProtocolEnvironment env;
@@ -33,7 +34,8 @@ protected:
         env.replaceHTMLCodes = replaceHtmlCodes;
         ProtocolEnvironment::install(env);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         // The service refuses what a real one would not take: any refusal is the client's fault.
         EXPECT_EQ(service.log().refusalReport().toStdString(), "");
         ProtocolEnvironment::install(ProtocolEnvironment::defaults());
@@ -41,7 +43,8 @@ protected:
 
     // Creates, starts and finishes a provider on the engine's kind of queue; released there too.
     template <typename Provider = SOAPRequestDataProvider, typename Prepare>
-    QVariant run(Prepare prepare, qint64* faultCode = nullptr) {
+    QVariant run(Prepare prepare, qint64* faultCode = nullptr)
+    {
         FinishFlag delegate;
         std::unique_ptr<Provider> provider;
         queue.sync([&] {
@@ -63,32 +66,47 @@ protected:
     DispatchQueue queue{QStringLiteral("Sync_Queue_for_database")};
 };
 
-SoapMap placeMap(const QString& clientId, const QString& name) {
-    return {{"client_id", "int", clientId},   {"parent_id", "int", "0"},         {"budget_family_id", "int", "1"},
-            {"type", "int", "2"},             {"name", "string", EnvelopeTexts::insertHtmlCodes(name)},
-            {"is_hidden", "boolean", "false"}, {"is_for_duty", "boolean", "true"}, {"is_autohide", "boolean", "false"},
-            {"sort", "int", clientId},        {"purse_of_nuid", "string", "0"},  {"icon_id", "int", "0"}};
+SoapMap placeMap(const QString& clientId, const QString& name)
+{
+    return {{"client_id", "int", clientId},
+            {"parent_id", "int", "0"},
+            {"budget_family_id", "int", "1"},
+            {"type", "int", "2"},
+            {"name", "string", EnvelopeTexts::insertHtmlCodes(name)},
+            {"is_hidden", "boolean", "false"},
+            {"is_for_duty", "boolean", "true"},
+            {"is_autohide", "boolean", "false"},
+            {"sort", "int", clientId},
+            {"purse_of_nuid", "string", "0"},
+            {"icon_id", "int", "0"}};
 }
 
-TEST_F(ProtocolRoundTripTest, LoginAndWrongPassword) {
+TEST_F(ProtocolRoundTripTest, LoginAndWrongPassword)
+{
     qint64 fault = 0;
-    run<LoginDataProvider>([](LoginDataProvider& p) {
-        p.setLogin(kAnna);
-        p.setPassword(kPassword);
-    }, &fault);
+    run<LoginDataProvider>(
+        [](LoginDataProvider& p) {
+            p.setLogin(kAnna);
+            p.setPassword(kPassword);
+        },
+        &fault);
     EXPECT_EQ(fault, 0);
 
-    run<LoginDataProvider>([](LoginDataProvider& p) {
-        p.setLogin(kAnna);
-        p.setPassword("wr<ng&");
-    }, &fault);
+    run<LoginDataProvider>(
+        [](LoginDataProvider& p) {
+            p.setLogin(kAnna);
+            p.setPassword("wr<ng&");
+        },
+        &fault);
     EXPECT_EQ(fault, 4);
 }
 
-TEST_F(ProtocolRoundTripTest, UploadsChangeListsAndFetchesAreUnderstood) {
+TEST_F(ProtocolRoundTripTest, UploadsChangeListsAndFetchesAreUnderstood)
+{
     const QString start = run([](auto& p) { p.requestGetCurrentRevision(); }).toString();
-    const QVariantList answers =
-        run([](auto& p) { p.requestSetPlaceList({placeMap("7", "Anna's kiosk"), placeMap("8", "Bank")}); }).toList();
+    const QVariantList answers = run([](auto& p) {
+                                     p.requestSetPlaceList({placeMap("7", "Anna's kiosk"), placeMap("8", "Bank")});
+                                 }).toList();
     ASSERT_EQ(answers.size(), 2);
     const QVariantMap first = answers[0].toMap();
     EXPECT_EQ(first.value("client_id"), "7");
@@ -103,13 +121,15 @@ TEST_F(ProtocolRoundTripTest, UploadsChangeListsAndFetchesAreUnderstood) {
     ASSERT_EQ(places.size(), 1);
     EXPECT_EQ(places[0].toMap().value("name"), "Anna's kiosk");
 
-    EXPECT_FALSE(run([](auto& p) { p.requestGetRecordList(std::nullopt); }).isValid());   // no records yet
+    EXPECT_FALSE(run([](auto& p) { p.requestGetRecordList(std::nullopt); }).isValid()); // no records yet
     EXPECT_EQ(run([](auto& p) { p.requestGetCurrencyList(std::nullopt); }).toList().size(), 1);
     run([](auto& p) { p.requestGetBalance(); });
 
     qint64 fault = -1;
     run<DeleteObjectDataProvider>(
-        [&](DeleteObjectDataProvider& p) { p.requestDeleteObjectObjType(first.value("server_id").toString(), "repository"); },
+        [&](DeleteObjectDataProvider& p) {
+            p.requestDeleteObjectObjType(first.value("server_id").toString(), "repository");
+        },
         &fault);
     EXPECT_EQ(fault, 0);
     EXPECT_FALSE(service.object(first.value("server_id").toLongLong()));
@@ -120,17 +140,19 @@ TEST_F(ProtocolRoundTripTest, UploadsChangeListsAndFetchesAreUnderstood) {
     EXPECT_EQ(service.log().entries("setPlaceList").size(), 1);
 }
 
-TEST_F(ProtocolRoundTripTest, EveryCallOfTheCatalogueIsTakenAsWritten) {
+TEST_F(ProtocolRoundTripTest, EveryCallOfTheCatalogueIsTakenAsWritten)
+{
     const QStringList ids{"50001", "50002"};
     // Maps as the engine makes them, of objects that lack a relation (a purchase without
     // currency or group, a record without category or currency): such values are left out.
     const QList<SoapMap> purchases{UploadMaps::purchase(
         {{"id", 9}, {"place_id", 0}, {"name", "Bike"}, {"user_id", "1000000000042"}}, "client_id")};
-    const QList<SoapMap> currencies{{{"client_id", "int", "10"}, {"code", "string", ""}, {"course", "float", "1.000000"},
+    const QList<SoapMap> currencies{{{"client_id", "int", "10"},
+                                     {"code", "string", ""},
+                                     {"course", "float", "1.000000"},
                                      {"is_default", "boolean", "0"}}};
-    const QList<SoapMap> records{UploadMaps::record({{"id", "11"}, {"place_id", "50001"}, {"sum", "-1250"},
-                                                     {"is_duty", "false"}, {"operation_type", "3"}},
-                                                    "add")};
+    const QList<SoapMap> records{UploadMaps::record(
+        {{"id", "11"}, {"place_id", "50001"}, {"sum", "-1250"}, {"is_duty", "false"}, {"operation_type", "3"}}, "add")};
     const std::function<void(SOAPRequestDataProvider&)> calls[] = {
         [](auto& p) { p.requestGetRightAccess(); },
         [](auto& p) { p.requestGetChangeList("0"); },
@@ -152,13 +174,15 @@ TEST_F(ProtocolRoundTripTest, EveryCallOfTheCatalogueIsTakenAsWritten) {
     EXPECT_EQ(service.log().entries().size(), qsizetype(std::size(calls)));
 }
 
-TEST_F(ProtocolRoundTripTest, ParseAnswersKeepOneItemPerText) {
-    const QVariantList answers = run<ParseTextDataProvider>([](ParseTextDataProvider& p) {
-        p.requestParseTextData({"Nothing to see", "purchase 12.00 RUB at \"Bob's\" <shop>"});
-    }).toList();
+TEST_F(ProtocolRoundTripTest, ParseAnswersKeepOneItemPerText)
+{
+    const QVariantList answers =
+        run<ParseTextDataProvider>([](ParseTextDataProvider& p) {
+            p.requestParseTextData({"Nothing to see", "purchase 12.00 RUB at \"Bob's\" <shop>"});
+        }).toList();
     ASSERT_EQ(answers.size(), 2);
     EXPECT_FALSE(answers[0].isValid());
     EXPECT_EQ(answers[1].toMap().value("sum"), "-1200");
 }
 
-}  // namespace
+} // namespace

@@ -12,19 +12,22 @@ const QString kPass = QStringLiteral("<pass xsi:type=\"xsd:string\">secret</pass
 
 class RequestCheckTest : public StandinTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StandinTest::SetUp();
         addFamilyOfTwo();
     }
 
-    static QString request(const QString& method, const QString& params = {}) {
+    static QString request(const QString& method, const QString& params = {})
+    {
         return envelope(method, kAnna, kPassword, params);
     }
     static QString changeList(const QString& revisionElement) { return request("getChangeList", revisionElement); }
     static QString places(const std::vector<Map>& maps) { return request("setPlaceList", listOfMaps(maps)); }
     static QString placeIds() { return idList({50001, 50002}); }
 
-    SoapReply send(const QString& method, const QString& body, const std::string& userAgent = "ver. 1.0") {
+    SoapReply send(const QString& method, const QString& body, const std::string& userAgent = "ver. 1.0")
+    {
         return postSoap(service.port(), method, body.toUtf8(), userAgent);
     }
 };
@@ -33,10 +36,11 @@ struct WrongRequest {
     const char* name;
     QString method;
     QString body;
-    QString reason;   // part of the fault string, which is also the logged refusal
+    QString reason; // part of the fault string, which is also the logged refusal
 };
 
-TEST_F(RequestCheckTest, WrongRequestsAreRefusedAndLogged) {
+TEST_F(RequestCheckTest, WrongRequestsAreRefusedAndLogged)
+{
     const WrongRequest cases[] = {
         {"password before login", "getTagList", request("getTagList").replace(kLogin + kPass, kPass + kLogin),
          "login is missing before pass"},
@@ -81,14 +85,15 @@ TEST_F(RequestCheckTest, WrongRequestsAreRefusedAndLogged) {
         {"id that is not a number", "getPlaceList", request("getPlaceList", placeIds().replace(">50002<", "><")),
          "idList/item[2] is not a valid xsd:int"},
         {"array item not named item", "getPlaceList",
-         request("getPlaceList", placeIds().replace("<item xsi:type=\"xsd:int\">50002</item>",
-                                                    "<id xsi:type=\"xsd:int\">50002</id>")),
+         request("getPlaceList",
+                 placeIds().replace("<item xsi:type=\"xsd:int\">50002</item>", "<id xsi:type=\"xsd:int\">50002</id>")),
          "idList/id[2] is not an array item"},
         {"list of maps count too low", "setPlaceList",
          places({{{"client_id", "int", "7"}}, {{"client_id", "int", "8"}}}).replace("Map[2]", "Map[1]"),
          "list announces \"ns2:Map[1]\" but holds ns2:Map[2]"},
         {"map item without value", "getBalance",
-         request("getBalance", balanceParams("2024-05-01").remove("<value xsi:type=\"xsd:string\">2024-05-01</value>\n")),
+         request("getBalance",
+                 balanceParams("2024-05-01").remove("<value xsi:type=\"xsd:string\">2024-05-01</value>\n")),
          "params/item[1] is not an item of a key and a value"},
         {"map value without type", "getBalance",
          request("getBalance", balanceParams("2024-05-01").replace("<value xsi:type=\"xsd:string\">", "<value>")),
@@ -115,10 +120,12 @@ TEST_F(RequestCheckTest, WrongRequestsAreRefusedAndLogged) {
     }
     EXPECT_EQ(service.log().refusals().size(), qsizetype(std::size(cases)));
     EXPECT_EQ(service.revision(familyId), revisionBefore);
-    EXPECT_EQ(service.withData([](StandinData& data) { return data.userByEmail("vera@example.ru") != nullptr; }), false);
+    EXPECT_EQ(service.withData([](StandinData& data) { return data.userByEmail("vera@example.ru") != nullptr; }),
+              false);
 }
 
-TEST_F(RequestCheckTest, ScriptedFaultsNeverHideARefusal) {
+TEST_F(RequestCheckTest, ScriptedFaultsNeverHideARefusal)
+{
     service.faults().add("getTagList", ScriptedFault::soapFault("50", "Internal error"));
     const SoapReply refused = send("getTagList", request("getTagList").remove(kPass));
     EXPECT_EQ(refused.faultCode, "SOAP-ENV:Client");
@@ -126,7 +133,8 @@ TEST_F(RequestCheckTest, ScriptedFaultsNeverHideARefusal) {
     EXPECT_EQ(call("getTagList").faultCode, "50");
 }
 
-TEST_F(RequestCheckTest, UserAgentIsDueOnEveryCallButRegistration) {
+TEST_F(RequestCheckTest, UserAgentIsDueOnEveryCallButRegistration)
+{
     const SoapReply refused = send("getTagList", request("getTagList"), "");
     EXPECT_EQ(refused.faultCode, "SOAP-ENV:Client");
     EXPECT_EQ(refused.faultString, "The request has no User-Agent");
@@ -136,15 +144,18 @@ TEST_F(RequestCheckTest, UserAgentIsDueOnEveryCallButRegistration) {
     EXPECT_EQ(service.log().refusals().size(), 1);
 }
 
-TEST_F(RequestCheckTest, SpellingsThatMeanTheSameAreTaken) {
-    const QString maps = places({{{"client_id", "int", "7"}, {"name", "string", "Wallet"}, {"is_hidden", "boolean", "false"}}});
+TEST_F(RequestCheckTest, SpellingsThatMeanTheSameAreTaken)
+{
+    const QString maps =
+        places({{{"client_id", "int", "7"}, {"name", "string", "Wallet"}, {"is_hidden", "boolean", "false"}}});
     const struct {
         const char* name;
         QString method;
         QString body;
     } cases[] = {
         {"method in the default namespace", "getTagList",
-         request("getTagList").replace("<ns1:getTagList>", "<getTagList xmlns=\"urn:lumora\">")
+         request("getTagList")
+             .replace("<ns1:getTagList>", "<getTagList xmlns=\"urn:lumora\">")
              .replace("</ns1:getTagList>", "</getTagList>")},
         {"other prefixes for the schema types", "setPlaceList",
          QString(maps).replace("xsd:", "xs:").replace("xmlns:xsd=", "xmlns:xs=")},
@@ -162,4 +173,4 @@ TEST_F(RequestCheckTest, SpellingsThatMeanTheSameAreTaken) {
     EXPECT_TRUE(service.log().refusals().isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,8 @@ struct Node {
     std::vector<Node> children;
 };
 
-Node readNode(QXmlStreamReader& reader) {
+Node readNode(QXmlStreamReader& reader)
+{
     Node node{reader.name().toString(), {}, {}};
     while (reader.readNext() != QXmlStreamReader::EndElement && !reader.atEnd()) {
         if (reader.isStartElement())
@@ -25,7 +26,8 @@ Node readNode(QXmlStreamReader& reader) {
     return node;
 }
 
-const Node* find(const Node& node, const QString& name) {
+const Node* find(const Node& node, const QString& name)
+{
     if (node.name == name)
         return &node;
     for (const Node& child : node.children) {
@@ -35,11 +37,13 @@ const Node* find(const Node& node, const QString& name) {
     return nullptr;
 }
 
-bool isPair(const Node& item) {
+bool isPair(const Node& item)
+{
     return item.children.size() == 2 && item.children[0].name == "key" && item.children[1].name == "value";
 }
 
-QVariant fold(const Node& node) {
+QVariant fold(const Node& node)
+{
     if (node.children.empty()) {
         const QString text = node.text.trimmed();
         return text.isEmpty() ? QVariant() : QVariant(text);
@@ -57,9 +61,10 @@ QVariant fold(const Node& node) {
     return list;
 }
 
-}  // namespace
+} // namespace
 
-SoapReply postSoap(int port, const QString& method, const QByteArray& body, const std::string& userAgent) {
+SoapReply postSoap(int port, const QString& method, const QByteArray& body, const std::string& userAgent)
+{
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(30, 0);
     SoapReply reply;
@@ -94,28 +99,36 @@ SoapReply postSoap(int port, const QString& method, const QByteArray& body, cons
     return reply;
 }
 
-QString replaceHtmlCodes(const QString& text) {
+QString replaceHtmlCodes(const QString& text)
+{
     QString decoded = text;
-    decoded.replace("\\&#039;", "'").replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    decoded.replace("\\&#039;", "'")
+        .replace("&quot;", "\"")
+        .replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&amp;", "&");
     return decoded;
 }
 
-void StandinTest::SetUp() {
+void StandinTest::SetUp()
+{
     ASSERT_TRUE(service.start());
 }
 
-void StandinTest::addFamilyOfTwo() {
+void StandinTest::addFamilyOfTwo()
+{
     const qint64 anna = service.createAccount(kAnna, kPassword, "Anna");
     familyId = service.user(anna)->familyId;
     ASSERT_NE(service.addUser({0, kBoris, kPassword, "Boris", familyId}), 0);
 }
 
-SoapReply StandinTest::call(const QString& method, const QString& params, const QString& login,
-                            const QString& password) {
+SoapReply StandinTest::call(const QString& method, const QString& params, const QString& login, const QString& password)
+{
     return postSoap(service.port(), method, EnvelopeTexts::envelope(method, login, password, params).toUtf8());
 }
 
-SoapReply StandinTest::post(const std::string& path, const std::string& body, const std::string& contentType) {
+SoapReply StandinTest::post(const std::string& path, const std::string& body, const std::string& contentType)
+{
     httplib::Client client("127.0.0.1", service.port());
     SoapReply reply;
     const auto result = client.Post(path, body, contentType);

@@ -14,13 +14,13 @@
 #include <string>
 
 struct SoapReply {
-    bool delivered = false;   // an HTTP reply arrived
+    bool delivered = false; // an HTTP reply arrived
     int status = 0;
     QByteArray body;
     bool wellFormed = false;
     bool hasResult = false;
     QVariant result;
-    QString faultCode;        // empty without a fault
+    QString faultCode; // empty without a fault
     QString faultString;
 
     bool isFault() const { return !faultCode.isEmpty(); }

@@ -17,8 +17,8 @@ bool popsBefore(const Operator& incoming, const RawToken& top)
     if (!ExpressionUtility::IsArithmeticOperator(top))
         return false;
     const Operator stacked = operatorOf(top);
-    return (incoming.Associativity == Operator::left && incoming.PrecedenceLevel >= stacked.PrecedenceLevel)
-        || incoming.PrecedenceLevel > stacked.PrecedenceLevel;
+    return (incoming.Associativity == Operator::left && incoming.PrecedenceLevel >= stacked.PrecedenceLevel) ||
+        incoming.PrecedenceLevel > stacked.PrecedenceLevel;
 }
 
 } // namespace

@@ -27,11 +27,11 @@ constexpr std::array<Row, 8> table{{
 } // namespace
 
 Operator::Operator(int symbol, QString symbolText, int operandCount, int precedenceLevel, int associativity)
-    : Symbol(symbol),
-      SymbolText(std::move(symbolText)),
-      OperandCount(operandCount),
-      PrecedenceLevel(precedenceLevel),
-      Associativity(associativity)
+    : Symbol(symbol)
+    , SymbolText(std::move(symbolText))
+    , OperandCount(operandCount)
+    , PrecedenceLevel(precedenceLevel)
+    , Associativity(associativity)
 {
 }
 

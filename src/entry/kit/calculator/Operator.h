@@ -9,7 +9,17 @@
 
 class Operator {
 public:
-    enum Code { noOperator = 0, plus = 1, minus = 2, times = 3, divide = 4, modulo = 5, power = 6, open = 7, close = 8 };
+    enum Code {
+        noOperator = 0,
+        plus = 1,
+        minus = 2,
+        times = 3,
+        divide = 4,
+        modulo = 5,
+        power = 6,
+        open = 7,
+        close = 8
+    };
     enum Associativity { noAssociativity = 0, left = 1, right = 2 };
 
     Operator() = default;

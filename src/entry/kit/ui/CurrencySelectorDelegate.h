@@ -6,6 +6,6 @@
 class CurrencySelectorDelegate {
 public:
     virtual ~CurrencySelectorDelegate() = default;
-    virtual void setCurrencyWith(const Currency& /*currency*/) {}
+    virtual void setCurrencyWith(const Currency& /*currency*/) { }
     virtual void refreshAfterSync() = 0;
 };

@@ -28,8 +28,10 @@ CustomTextFieldKeyboard::CustomTextFieldKeyboard(ScreenPresenter::Idiom idiom, Q
     auto* grid = new QGridLayout(this);
     grid->setSpacing(2);
     const QStringList rows[] = {
-        {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("/"), KeyboardEditRule::deleteForwardTitle()},
-        {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("*"), KeyboardEditRule::deleteBackwardTitle()},
+        {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("/"),
+         KeyboardEditRule::deleteForwardTitle()},
+        {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("*"),
+         KeyboardEditRule::deleteBackwardTitle()},
         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("-"), insertTitle},
         {QStringLiteral("0"), QStringLiteral("."), QStringLiteral("()"), QStringLiteral("+"), QStringLiteral("%^")},
     };
@@ -106,8 +108,8 @@ void CustomTextFieldKeyboard::clickKeyboardButton(const QString& title)
 
 void CustomTextFieldKeyboard::changeTextInRange(int start, int length, const QString& replacement)
 {
-    if (delegate_
-        && !delegate_->textFieldShouldChangeCharactersInRangeReplacementString(field_, start, length, replacement))
+    if (delegate_ &&
+        !delegate_->textFieldShouldChangeCharactersInRangeReplacementString(field_, start, length, replacement))
         return;
     field_->setText(field_->text().replace(start, length, replacement));
     field_->setCursorPosition(start + int(replacement.size()));

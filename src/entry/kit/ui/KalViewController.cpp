@@ -80,8 +80,8 @@ void KalViewController::showAndSelectDate(QDate date)
 
 void KalViewController::showMonth()
 {
-    monthLabel_->setText(Localization::locale().standaloneMonthName(logic_.baseDate().month()) + QLatin1Char(' ')
-                         + QString::number(logic_.baseDate().year()));
+    monthLabel_->setText(Localization::locale().standaloneMonthName(logic_.baseDate().month()) + QLatin1Char(' ') +
+                         QString::number(logic_.baseDate().year()));
     calendar_->showDays(logic_.gridDays(), logic_.baseDate());
 }
 

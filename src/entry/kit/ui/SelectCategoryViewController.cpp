@@ -30,7 +30,8 @@ SelectCategoryViewController::SelectCategoryViewController(SelectCategoryDelegat
     layout->addWidget(view_);
     view_->table()->setDataSource(this);
     view_->table()->setDelegate(this);
-    connect(view_, &SearchTableView::searchTextChanged, this, &SelectCategoryViewController::filterContentForSearchText);
+    connect(view_, &SearchTableView::searchTextChanged, this,
+            &SelectCategoryViewController::filterContentForSearchText);
 }
 
 void SelectCategoryViewController::viewDidLoad()
@@ -112,8 +113,8 @@ TableCell SelectCategoryViewController::cellForRowAt(const IndexPath& indexPath)
 
 void SelectCategoryViewController::didSelectRowAt(const IndexPath& indexPath)
 {
-    const MyObject chosen = isSearching_ ? searchResults_[std::size_t(indexPath.row)]
-                                         : treeCategories_.nodeAtRow(indexPath.row)->category;
+    const MyObject chosen =
+        isSearching_ ? searchResults_[std::size_t(indexPath.row)] : treeCategories_.nodeAtRow(indexPath.row)->category;
     parentController_->setCategoryWith(chosen);
     ScreenPresenter::close(*this);
 }

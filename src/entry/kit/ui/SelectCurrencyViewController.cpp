@@ -11,8 +11,7 @@
 
 #include <QAction>
 
-SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDelegate* parent,
-                                                           UICoreDataStorage& storage,
+SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDelegate* parent, UICoreDataStorage& storage,
                                                            std::function<bool()> synchronizationRunning,
                                                            QWidget* widgetParent)
     : ViewController(widgetParent)

@@ -6,6 +6,6 @@
 class SetRepositoryDelegate {
 public:
     virtual ~SetRepositoryDelegate() = default;
-    virtual void setRepositoryWith(const MyObject& /*place*/) {}
-    virtual void setRepositoryWithAndType(const MyObject& /*place*/, int /*type*/) {}
+    virtual void setRepositoryWith(const MyObject& /*place*/) { }
+    virtual void setRepositoryWithAndType(const MyObject& /*place*/, int /*type*/) { }
 };

@@ -20,10 +20,10 @@ QStringList QRCodeImageReader::readImage(const QImage& image)
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
-    const ZXing::Results found = ZXing::ReadBarcodes(
-        ZXing::ImageView(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                         int(gray.bytesPerLine())),
-        hints);
+    const ZXing::Results found =
+        ZXing::ReadBarcodes(ZXing::ImageView(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
+                                             int(gray.bytesPerLine())),
+                            hints);
     QStringList codes;
     for (const ZXing::Result& code : found) {
         if (code.isValid())

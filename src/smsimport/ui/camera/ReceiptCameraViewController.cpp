@@ -47,8 +47,10 @@ void ReceiptCameraViewController::takePhoto()
     if (!latest_)
         return;
     shutter_->setEnabled(false);
-    OffMainThread::onPool(this, [frame = std::move(latest_)] { return frame(); }, [this](const QImage& photo) {
-        if (onPhoto_)
-            onPhoto_(photo);
-    });
+    OffMainThread::onPool(
+        this, [frame = std::move(latest_)] { return frame(); },
+        [this](const QImage& photo) {
+            if (onPhoto_)
+                onPhoto_(photo);
+        });
 }

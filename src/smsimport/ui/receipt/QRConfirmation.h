@@ -9,7 +9,6 @@
 
 #include <deque>
 
-
 class QRConfirmation final : public QObject {
     Q_OBJECT
 public:

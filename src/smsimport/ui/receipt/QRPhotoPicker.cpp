@@ -4,8 +4,8 @@
 #include "platform/Localization.h"
 #include "platform/OffMainThread.h"
 #include "platform/ui/ViewController.h"
-#include "smsimport/ui/receipt/PictureFileDialog.h"
 #include "smsimport/ui/camera/QRCodeImageReader.h"
+#include "smsimport/ui/receipt/PictureFileDialog.h"
 
 #include <QFile>
 

@@ -6,10 +6,10 @@
 #include "platform/OffMainThread.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
-#include "smsimport/ui/receipt/PictureFileDialog.h"
 #include "smsimport/ui/camera/QRCodeFlow.h"
-#include "smsimport/ui/receipt/QRConfirmation.h"
 #include "smsimport/ui/camera/ReceiptCameraViewController.h"
+#include "smsimport/ui/receipt/PictureFileDialog.h"
+#include "smsimport/ui/receipt/QRConfirmation.h"
 #include "smsimport/ui/receipt/ReceiptPhoto.h"
 #include "smsimport/ui/receipt/SendReceiptController.h"
 
@@ -42,16 +42,16 @@ void ReceiptChoices::show()
                 (self->*choice)();
         };
     };
-    auto* menu = new SendReceiptController({run(&ReceiptChoices::showQRCodeCamera),
-                                            run(&ReceiptChoices::callQRImagePicker),
-                                            [self] {
-                                                if (self)
-                                                    self->callImagePicker(true);
-                                            },
-                                            [self] {
-                                                if (self)
-                                                    self->callImagePicker(false);
-                                            }});
+    auto* menu =
+        new SendReceiptController({run(&ReceiptChoices::showQRCodeCamera), run(&ReceiptChoices::callQRImagePicker),
+                                   [self] {
+                                       if (self)
+                                           self->callImagePicker(true);
+                                   },
+                                   [self] {
+                                       if (self)
+                                           self->callImagePicker(false);
+                                   }});
     ScreenPresenter(idiom_).show(screen_, menu, menu->preferredContentSize(), label_.receiptLabel());
 }
 
@@ -118,7 +118,8 @@ void ReceiptChoices::prepareUpload(std::function<std::optional<QString>()> prepa
 void ReceiptChoices::upload(const std::optional<QString>& preparedFile)
 {
     if (!preparedFile) {
-        AlertHelper::showAlertFromWithMessage(&screen_, Localized(QStringLiteral("Загруженный файл не является картинкой.")));
+        AlertHelper::showAlertFromWithMessage(&screen_,
+                                              Localized(QStringLiteral("Загруженный файл не является картинкой.")));
         return;
     }
     uploader_.performLargeUploadFile(this, *preparedFile);

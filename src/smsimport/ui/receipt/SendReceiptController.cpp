@@ -2,8 +2,8 @@
 
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
-#include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/NamedButton.h"
+#include "platform/ui/ScreenPresenter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +29,8 @@ SendReceiptController::SendReceiptController(Actions actions, QWidget* parent)
     layout->addWidget(caption(QStringLiteral("Автоматический ввод операций по QR"), this));
     layout->addWidget(addChoice(QStringLiteral("Распознать QR-код"), "qrCameraButton", actions_.onQRCodeCamera));
     layout->addWidget(addChoice(QStringLiteral("Выбрать QR-код"), "qrGalleryButton", actions_.onQRCodeGallery));
-    layout->addWidget(caption(QStringLiteral("Отправить изображение на сервер, для ручной обработки в веб-версии"), this));
+    layout->addWidget(
+        caption(QStringLiteral("Отправить изображение на сервер, для ручной обработки в веб-версии"), this));
     layout->addWidget(addChoice(QStringLiteral("Сфотографировать чек"), "cameraButton", actions_.onOpenCamera));
     layout->addWidget(addChoice(QStringLiteral("Выбрать чек из галереи"), "galleryButton", actions_.onOpenGallery));
     layout->addStretch();

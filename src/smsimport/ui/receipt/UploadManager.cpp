@@ -6,8 +6,8 @@
 #include "platform/ui/ViewController.h"
 #include "smsimport/ui/receipt/UploadReply.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "sync/protocol/transport/NetworkPolicy.h"
 #include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/protocol/transport/NetworkPolicy.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
@@ -63,7 +63,8 @@ void UploadManager::performLargeUploadFile(UploadManagerDelegate* delegate, cons
     delegate_ = delegate;
     uploadedFilePath_ = filePath;
     // The form carries the login and password: no request where they may not go.
-    const std::optional<QNetworkRequest> request = NetworkPolicy::request(NetworkPolicy::Purpose::receiptUpload, getUploadUrl());
+    const std::optional<QNetworkRequest> request =
+        NetworkPolicy::request(NetworkPolicy::Purpose::receiptUpload, getUploadUrl());
     if (!request) {
         if (delegate_)
             delegate_->startedUploadPhoto();
@@ -114,8 +115,9 @@ void UploadManager::performLargeUploadFile(UploadManagerDelegate* delegate, cons
 void UploadManager::uploadFailed(const QString& description)
 {
     AlertHelper::showAlertFromWithMessage(
-        presenter_, QStringLiteral("%1\r\n%2").arg(Localized(QStringLiteral("Ошибка загрузки чека. Попробуйте повторить позже.")),
-                                                   description));
+        presenter_,
+        QStringLiteral("%1\r\n%2")
+            .arg(Localized(QStringLiteral("Ошибка загрузки чека. Попробуйте повторить позже.")), description));
     finish();
 }
 

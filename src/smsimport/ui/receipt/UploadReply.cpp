@@ -35,8 +35,10 @@ UploadReply UploadReply::fromBody(const QByteArray& body)
         const QString message = Localized(QString::fromUtf8(keyword.messageKey));
         if (qstrcmp(keyword.word, "ok") != 0)
             return {false, message};
-        return {false, QStringLiteral("%1. %2.").arg(
-                           message, Localized(QStringLiteral("Теперь он доступен в личном кабинете для дальнейшей обработки")))};
+        return {
+            false,
+            QStringLiteral("%1. %2.").arg(
+                message, Localized(QStringLiteral("Теперь он доступен в личном кабинете для дальнейшей обработки")))};
     }
     return {false, text};
 }

@@ -13,8 +13,8 @@ constexpr size_t kSharedTexts = 64;
 
 bool isNamed(const xmlNode* node, const QByteArray& name)
 {
-    return node->type == XML_ELEMENT_NODE && node->name
-           && std::strcmp(reinterpret_cast<const char*>(node->name), name.constData()) == 0;
+    return node->type == XML_ELEMENT_NODE && node->name &&
+        std::strcmp(reinterpret_cast<const char*>(node->name), name.constData()) == 0;
 }
 
 const char* contentOf(const xmlNode* text)

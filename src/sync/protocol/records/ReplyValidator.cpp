@@ -1,10 +1,10 @@
 #include "sync/protocol/records/ReplyValidator.h"
 
 #include "foundation/ServerDateFormat.h"
-#include "sync/protocol/records/AmountText.h"
 #include "store/entities/Record.h"
 #include "store/entities/User.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
+#include "sync/protocol/records/AmountText.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,7 +31,7 @@ struct AnswerRule {
     std::vector<Kind> kinds;
     Shape shape;
     Value text = Value::Revision; // of a Text answer
-    std::vector<Field> fields;    // of each dictionary
+    std::vector<Field> fields; // of each dictionary
     // An answer read with its empty elements kept: an empty item (nothing recognised) and an
     // empty value (the same as a missing one) pass.
     bool keepsEmpty = false;
@@ -41,14 +41,11 @@ const std::vector<AnswerRule>& answerRules()
 {
     // What places, categories and sources share.
     const auto objectFields = [](std::initializer_list<Field> own) {
-        std::vector<Field> fields{{QStringLiteral("id"), Value::Id, true},
-                                  {QStringLiteral("budget_family_id"), Value::Id},
-                                  {QStringLiteral("name"), Value::Text},
-                                  {QStringLiteral("is_hidden"), Value::Text},
-                                  {QStringLiteral("is_for_duty"), Value::Text},
-                                  {QStringLiteral("is_autohide"), Value::Text},
-                                  {QStringLiteral("icon_id"), Value::Integer},
-                                  {QStringLiteral("sort"), Value::Integer}};
+        std::vector<Field> fields{
+            {QStringLiteral("id"), Value::Id, true},      {QStringLiteral("budget_family_id"), Value::Id},
+            {QStringLiteral("name"), Value::Text},        {QStringLiteral("is_hidden"), Value::Text},
+            {QStringLiteral("is_for_duty"), Value::Text}, {QStringLiteral("is_autohide"), Value::Text},
+            {QStringLiteral("icon_id"), Value::Integer},  {QStringLiteral("sort"), Value::Integer}};
         fields.insert(fields.end(), own);
         return fields;
     };
@@ -155,8 +152,8 @@ const std::vector<AnswerRule>& answerRules()
 
 bool isDigits(QStringView text, qsizetype maxDigits)
 {
-    return !text.isEmpty() && text.size() <= maxDigits
-           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() && text.size() <= maxDigits &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A whole decimal text (an optional minus sign, then digits) that fits 32 bits.
@@ -191,7 +188,8 @@ bool fits(Value value, const QString& text)
         return ServerDateFormat::isDateText(text);
     case Value::OperationType: {
         const qint32 type = isInt32(text) ? text.toInt() : 0;
-        return type == Record::income || type == Record::expense || type == Record::transfer || type == Record::exchange;
+        return type == Record::income || type == Record::expense || type == Record::transfer ||
+            type == Record::exchange;
     }
     case Value::Amount:
         return AmountText::isCents(text);
@@ -241,13 +239,13 @@ QString quoted(const QVariant& value)
         return QStringLiteral("a dictionary");
     const QString text = value.toString();
     constexpr qsizetype kQuoted = 40;
-    return QLatin1Char('"') + text.left(kQuoted) + (text.size() > kQuoted ? QStringLiteral("...\"") : QStringLiteral("\""));
+    return QLatin1Char('"') + text.left(kQuoted) +
+        (text.size() > kQuoted ? QStringLiteral("...\"") : QStringLiteral("\""));
 }
 
 // `what` names the value for the report; it is only asked for when something is wrong, as a
 // large list is checked item by item and field by field.
-template <class What>
-std::optional<QString> problemInValue(Value value, const QVariant& found, const What& what)
+template <class What> std::optional<QString> problemInValue(Value value, const QVariant& found, const What& what)
 {
     if (found.typeId() == QMetaType::QString && fits(value, *static_cast<const QString*>(found.constData())))
         return std::nullopt;
@@ -316,8 +314,8 @@ std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVari
         return problemInValue(rule->text, answer, [] { return QStringLiteral("the answer"); });
     if (!answer.isValid())
         return std::nullopt; // no data
-    const bool container = answer.typeId() == QMetaType::QVariantList
-                           || (rule->shape == Shape::Records && answer.typeId() == QMetaType::QVariantMap);
+    const bool container = answer.typeId() == QMetaType::QVariantList ||
+        (rule->shape == Shape::Records && answer.typeId() == QMetaType::QVariantMap);
     if (!container)
         return QStringLiteral("the answer is not a list: %1").arg(quoted(answer));
     const QVariantList items = itemsOf(*rule, answer);

@@ -7,7 +7,7 @@ bool CredentialAddress::mayCarryCredentials(const QUrl& address)
     if (address.scheme() == QLatin1String("https"))
         return true;
     return address.scheme() == QLatin1String("http") &&
-           (address.host() == QLatin1String("localhost") || QHostAddress(address.host()).isLoopback());
+        (address.host() == QLatin1String("localhost") || QHostAddress(address.host()).isLoopback());
 }
 
 bool CredentialAddress::isSafeHeaderValue(const QString& value)

@@ -13,4 +13,4 @@ constexpr int kCannotWriteToFile = -3003; // a large reply could not be kept (no
 constexpr int kBadServerResponse = -1011; // a reply the transport cannot take as it came
 
 int fromReplyError(QNetworkReply::NetworkError error);
-}
+} // namespace NetworkErrorCode

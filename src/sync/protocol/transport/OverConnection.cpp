@@ -156,11 +156,11 @@ void OverConnection::finish()
     if (timedOut_)
         error_ = RequestError{address, NetworkErrorCode::kTimedOut, QStringLiteral("The request timed out."), {}};
     else if (hasConflictingLengths(*reply))
-        error_ = RequestError{address, NetworkErrorCode::kBadServerResponse,
-                              QStringLiteral("The reply gave two different lengths."), {}};
+        error_ = RequestError{
+            address, NetworkErrorCode::kBadServerResponse, QStringLiteral("The reply gave two different lengths."), {}};
     else if (!body_.finish())
-        error_ = RequestError{address, NetworkErrorCode::kCannotWriteToFile,
-                              QStringLiteral("The reply could not be kept."), {}};
+        error_ = RequestError{
+            address, NetworkErrorCode::kCannotWriteToFile, QStringLiteral("The reply could not be kept."), {}};
     else if (status != 0 && (status < 200 || status > 299))
         error_ = RequestError{address, status, reply->errorString(), {}};
     else if (reply->error() != QNetworkReply::NoError)

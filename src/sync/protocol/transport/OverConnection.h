@@ -13,8 +13,8 @@
 //
 // A QObject that lives on its completion queue (moved there when the queue is set; without one,
 // where it was made): the start handed to the queue and the reply's signals die with it.
-#include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/RequestError.h"
+#include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/transport/UrlRequest.h"
 #include "sync/protocol/transport/UrlResponse.h"
 
@@ -35,8 +35,8 @@ class QTimer;
 class OverConnectionDelegate {
 public:
     virtual ~OverConnectionDelegate() = default;
-    virtual void didFinishConnection(OverConnection*) {}
-    virtual void didCancelConnection(OverConnection*) {}
+    virtual void didFinishConnection(OverConnection*) { }
+    virtual void didCancelConnection(OverConnection*) { }
 };
 
 class OverConnection : public QObject {

@@ -15,8 +15,8 @@ bool isNamed(const xmlNode* node, const char* name)
 
 bool isEnvelopeElement(const xmlNode* node, const char* name)
 {
-    return isNamed(node, name) && node->ns
-           && xmlStrEqual(node->ns->href, reinterpret_cast<const xmlChar*>(ReplyEnvelope::envelopeNamespace));
+    return isNamed(node, name) && node->ns &&
+        xmlStrEqual(node->ns->href, reinterpret_cast<const xmlChar*>(ReplyEnvelope::envelopeNamespace));
 }
 
 std::vector<const xmlNode*> childElements(const xmlNode* node)

@@ -13,7 +13,7 @@
 
 namespace {
 
-void ignoreStructuredError(void*, xmlErrorPtr) {}
+void ignoreStructuredError(void*, xmlErrorPtr) { }
 
 // In the freeing mode a match nested inside another match would be freed while its ancestor
 // is described, before its own turn comes; such a set is converted without freeing.
@@ -74,7 +74,8 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocu
         return nodes;
     }
 
-    std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(doc), xmlXPathFreeContext);
+    std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(doc),
+                                                                           xmlXPathFreeContext);
     if (!context)
         return std::nullopt;
     context->error = ignoreStructuredError;
@@ -88,7 +89,8 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocu
         return std::nullopt;
 
     const xmlNodeSet* matches = found->nodesetval;
-    isCleanNodes_ = freeMemoryUpLimit_ != 0 && quint64(document.sourceLength()) > freeMemoryUpLimit_ && !hasNestedMatches(matches);
+    isCleanNodes_ =
+        freeMemoryUpLimit_ != 0 && quint64(document.sourceLength()) > freeMemoryUpLimit_ && !hasNestedMatches(matches);
     if (isCleanNodes_)
         document.markConsumed();
     XmlNodeDescriber describer(decode, isCleanNodes_);

@@ -96,7 +96,8 @@ std::optional<QVariant> XmlFolding::parseNodeDict(NodeDescription& node) const
     }
     const bool hasText = !node.content.isEmpty();
     if (hasText && children)
-        return QVariant(QVariantMap{{QStringLiteral("nodeContent"), node.content}, {QStringLiteral("childs"), *children}});
+        return QVariant(
+            QVariantMap{{QStringLiteral("nodeContent"), node.content}, {QStringLiteral("childs"), *children}});
     if (hasText)
         return QVariant(node.content);
     return children;

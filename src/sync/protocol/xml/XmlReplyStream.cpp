@@ -23,17 +23,17 @@ void noteError(void* failed, xmlErrorPtr error)
 bool isEnvelopeElement(xmlTextReaderPtr reader, const char* name)
 {
     const xmlChar* uri = xmlTextReaderConstNamespaceUri(reader);
-    return uri && xmlStrEqual(uri, reinterpret_cast<const xmlChar*>(ReplyEnvelope::envelopeNamespace))
-           && xmlStrEqual(xmlTextReaderConstLocalName(reader), reinterpret_cast<const xmlChar*>(name));
+    return uri && xmlStrEqual(uri, reinterpret_cast<const xmlChar*>(ReplyEnvelope::envelopeNamespace)) &&
+        xmlStrEqual(xmlTextReaderConstLocalName(reader), reinterpret_cast<const xmlChar*>(name));
 }
 
 // What has been seen of the envelope so far; the verdict is taken from it at the end.
 struct EnvelopeWalk {
     bool envelope = false;
-    int parts = 0;          // elements in the Envelope
+    int parts = 0; // elements in the Envelope
     int partsAfterHeader = 0;
-    bool bodyPart = false;  // the current element of the Envelope is the Body after the Header
-    bool body = false;      // the one part after the Header is the Body
+    bool bodyPart = false; // the current element of the Envelope is the Body after the Header
+    bool body = false; // the one part after the Header is the Body
     int bodyElements = 0;
     bool fault = false;
     int wrapperElements = 0;
@@ -128,8 +128,8 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
             if (!node)
                 return ReplyEnvelope::Content::Unreadable;
             if (node->type == XML_ELEMENT_NODE)
-                walk.named += (!node->ns && xmlStrEqual(node->name, resultName) ? 1 : 0)
-                              + ReplyEnvelope::elementsNamed(node, name);
+                walk.named += (!node->ns && xmlStrEqual(node->name, resultName) ? 1 : 0) +
+                    ReplyEnvelope::elementsNamed(node, name);
             if (node->type != XML_TEXT_NODE || !node->content || !*node->content)
                 child(node);
             else if (!result.content.isEmpty() || !isAsciiBlank(node->content))
