@@ -1,10 +1,10 @@
 #include "shell/ui/MoreViewController.h"
 
+#include "foundation/ui/LightFont.h"
 #include "platform/Localization.h"
 #include "platform/ui/NamedButton.h"
 
 #include <QAction>
-#include <QFont>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,8 +36,7 @@ MoreViewController::MoreViewController(Actions actions, std::function<void()> lo
 {
     setTitle(Localized(QStringLiteral("Ещё")));
     auto* layout = new QVBoxLayout(this);
-    QFont rowFont(QStringLiteral("HelveticaNeue-Light"));
-    rowFont.setPointSize(16);
+    const QFont rowFont = lightFont(16);
     for (const QList<Row>& section : rows()) {
         if (!titles_.isEmpty())
             layout->addSpacing(sectionGap);

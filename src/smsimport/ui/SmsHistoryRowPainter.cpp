@@ -1,5 +1,6 @@
 #include "smsimport/ui/SmsHistoryRowPainter.h"
 
+#include "foundation/ui/LightFont.h"
 #include "platform/ui/TableModel.h"
 
 #include <QAbstractItemView>
@@ -16,12 +17,7 @@ constexpr int topMargin = 2;
 const QColor messageColour(85, 85, 85);
 constexpr int messageFlags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
-QFont messageFont()
-{
-    QFont font(QStringLiteral("HelveticaNeue-Light"));
-    font.setPointSize(12);
-    return font;
-}
+constexpr int messagePointSize = 12;
 
 } // namespace
 
@@ -53,7 +49,7 @@ void SmsHistoryRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawText(firstLine, Qt::AlignLeft | Qt::AlignVCenter, row.date);
     painter->setPen(row.summaColor.isValid() ? row.summaColor : option.palette.color(QPalette::WindowText));
     painter->drawText(firstLine, Qt::AlignRight | Qt::AlignVCenter, row.summa);
-    painter->setFont(messageFont());
+    painter->setFont(lightFont(messagePointSize));
     painter->setPen(messageColour);
     painter->drawText(area.adjusted(0, firstLine.height(), 0, 0), messageFlags, row.message);
     painter->restore();
@@ -70,7 +66,7 @@ QSize SmsHistoryRowPainter::sizeHint(const QStyleOptionViewItem& /*option*/, con
 int SmsHistoryRowPainter::heightFor(const SmsHistoryRow& row, int width)
 {
     const QRect text =
-        QFontMetrics(messageFont())
+        QFontMetrics(lightFont(messagePointSize))
             .boundingRect(QRect(0, 0, std::max(width - sideMargins, 1), 100000), messageFlags, row.message);
     return text.height() + chrome;
 }

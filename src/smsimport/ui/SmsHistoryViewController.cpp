@@ -2,6 +2,7 @@
 
 #include "foundation/AlertHelper.h"
 #include "foundation/GlobalState.h"
+#include "foundation/ui/LightFont.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-QFont lightFont()
-{
-    QFont font(QStringLiteral("HelveticaNeue-Light"));
-    font.setPointSize(16);
-    return font;
-}
+constexpr int noticePointSize = 16;
 
 } // namespace
 
@@ -39,9 +35,9 @@ SmsHistoryViewController::SmsHistoryViewController(SmsImportStores stores, QWidg
     table_->setItemDelegate(
         new SmsHistoryRowPainter([this](int row) -> const SmsHistoryRow& { return rows_[size_t(row)]; }, table_));
     notice_->setFixedHeight(40);
-    notice_->setFont(lightFont());
+    notice_->setFont(lightFont(noticePointSize));
     notice_->setOnLink([this] { openSettings(); });
-    hint_->setFont(lightFont());
+    hint_->setFont(lightFont(noticePointSize));
     hint_->setAlignment(Qt::AlignCenter);
     hint_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
