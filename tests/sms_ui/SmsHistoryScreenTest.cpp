@@ -167,7 +167,8 @@ TEST_F(SmsHistoryScreenTest, ATextAndAReceiptGoThroughARunOntoTheHistory)
     const size_t records = device->records().size();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
     press("ИсторияОбработкиСМС_Удалить");
-    ASSERT_EQ(screen->rows().size(), 1u);
+    // The list learns of the removal from the store's announcement, like any other change.
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }, 5000));
     EXPECT_TRUE(screen->rows()[0].summa.startsWith("-250.00"));
     const std::vector<Record> kept = device->records();
     EXPECT_EQ(kept.size(), records);

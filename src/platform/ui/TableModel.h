@@ -4,7 +4,7 @@
 // that names its rows (TableDataSource::rowIdAt) gets row signals: the model keeps what it
 // showed and, on a reload, removes the rows that are gone, moves those that changed places,
 // inserts the new ones and repaints those whose cell changed, so selection and scroll stay. Any other list is asked
-// afresh each time and reset by a reload.
+// afresh each time and reset by a reload. A list screen's own model derives from it and is its own data source.
 #include "platform/ui/TableDataSource.h"
 
 #include <QAbstractItemModel>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-class TableModel final : public QAbstractItemModel {
+class TableModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Role {

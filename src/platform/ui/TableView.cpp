@@ -36,6 +36,15 @@ void TableView::setDataSource(TableDataSource* dataSource)
     model_->setDataSource(dataSource);
 }
 
+void TableView::setTableModel(TableModel* model)
+{
+    disconnect(model_, &TableModel::reloaded, this, &TableView::layOutSections);
+    model_ = model;
+    setModel(model_);
+    connect(model_, &TableModel::reloaded, this, &TableView::layOutSections);
+    layOutSections();
+}
+
 void TableView::setDelegate(TableDelegate* delegate)
 {
     delegate_ = delegate;

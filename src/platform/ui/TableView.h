@@ -22,6 +22,9 @@ public:
 
     // Neither is owned; both must outlive the table or be replaced first.
     void setDataSource(TableDataSource* dataSource);
+    // Shows a list's own model instead of the table's (one that reads its data and follows its
+    // changes itself); not owned, it must outlive the table.
+    void setTableModel(TableModel* model);
     void setDelegate(TableDelegate* delegate);
     // Makes the table the whole of `screen`, edge to edge, answered by `dataSource` and
     // `delegate` (for a screen that is one list).

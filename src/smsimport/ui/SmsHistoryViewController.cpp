@@ -10,7 +10,6 @@
 #include "smsimport/ui/SmsHistoryRowPainter.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/TappedTextView.h"
-#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QLabel>
@@ -25,15 +24,17 @@ constexpr int noticePointSize = 16;
 SmsHistoryViewController::SmsHistoryViewController(SmsImportStores stores, QWidget* parent)
     : ViewController(parent)
     , stores_(stores)
+    , model_(new SmsHistoryModel(stores.storage, this))
     , table_(new TableView(this))
     , notice_(new TappedTextView(this))
     , hint_(new QLabel(this))
 {
-    table_->setDataSource(this);
+    table_->setTableModel(model_);
     table_->setDelegate(this);
     // The rows are painted, not made of widgets.
-    table_->setItemDelegate(
-        new SmsHistoryRowPainter([this](int row) -> const SmsHistoryRow& { return rows_[size_t(row)]; }, table_));
+    table_->setItemDelegate(new SmsHistoryRowPainter(
+        [this](int row) -> const SmsHistoryRow& { return model_->rows()[size_t(row)]; }, table_));
+    connect(model_, &TableModel::reloaded, this, &SmsHistoryViewController::showHeadings);
     notice_->setFixedHeight(40);
     notice_->setFont(lightFont(noticePointSize));
     notice_->setOnLink([this] { openSettings(); });
@@ -62,97 +63,31 @@ void SmsHistoryViewController::viewDidLoad()
 
 void SmsHistoryViewController::viewWillAppear()
 {
-    following_ = StoreEvents::follow(this, StoreEvents::smsItems | StoreEvents::records | StoreEvents::places,
-                                     [this] { reload(); });
-    reload();
+    model_->startFollowing();
 }
 
 void SmsHistoryViewController::viewWillDisappear()
 {
     // Hidden, the list follows nothing and shows nothing.
-    disconnect(following_);
-    entries_.clear();
-    rows_.clear();
-    table_->reloadData();
-}
-
-void SmsHistoryViewController::reload()
-{
-    entries_.clear();
-    rows_.clear();
-    for (SmsHistory& item : stores_.storage.getSmsHistoryItems().value_or(std::vector<SmsHistory>{})) {
-        Entry entry{std::move(item), std::nullopt};
-        if (entry.item.record) {
-            Record record;
-            record.pk = *entry.item.record;
-            if (stores_.storage.refreshObject(record))
-                entry.record = record;
-        }
-        rows_.push_back(SmsHistoryRow::make(entry.item, entry.record, currencyNameFor(entry)));
-        entries_.push_back(std::move(entry));
-    }
-    showHeadings();
-    table_->reloadData();
+    model_->stopFollowing();
 }
 
 void SmsHistoryViewController::showHeadings()
 {
     const bool enabled = SmsSynchronizationSettings::shared().enabled();
     notice_->setVisible(!enabled);
-    const bool empty = enabled && rows_.empty();
+    const bool empty = enabled && model_->rows().empty();
     hint_->setVisible(empty);
     table_->setVisible(!empty);
 }
 
-QString SmsHistoryViewController::currencyNameFor(const Entry& entry) const
-{
-    Currency currency;
-    if (entry.record) {
-        if (entry.record->currency) {
-            currency.pk = *entry.record->currency;
-            if (stores_.storage.refreshObject(currency))
-                return currency.name;
-        }
-        for (const Currency& known : stores_.storage.getCurrancies().value_or(std::vector<Currency>{})) {
-            if (known.moId == entry.record->currencyID)
-                return known.name;
-        }
-        return {};
-    }
-    if (!entry.item.currency)
-        return {};
-    currency.pk = *entry.item.currency;
-    return stores_.storage.refreshObject(currency) ? currency.name : QString();
-}
-
-int SmsHistoryViewController::numberOfRowsInSection(int) const
-{
-    return int(rows_.size());
-}
-
-TableCell SmsHistoryViewController::cellForRowAt(const IndexPath& indexPath) const
-{
-    // What the row says, for whoever reads the list; SmsHistoryRowPainter draws it.
-    const SmsHistoryRow& row = rows_[size_t(indexPath.row)];
-    TableCell cell;
-    cell.text = row.message;
-    cell.detailText = row.summa;
-    cell.detailTextColor = row.summaColor;
-    return cell;
-}
-
-QString SmsHistoryViewController::rowIdAt(const IndexPath& indexPath) const
-{
-    return QString::number(entries_[std::size_t(indexPath.row)].item.pk);
-}
-
 void SmsHistoryViewController::didSelectRowAt(const IndexPath& indexPath)
 {
-    const Entry entry = entries_[size_t(indexPath.row)];
+    const SmsHistoryModel::Entry entry = model_->entries()[size_t(indexPath.row)];
     AlertRequest sheet;
     sheet.message = Localized(QStringLiteral("ИсторияОбработкиСМС_Сообщение"));
     sheet.presentingScreen = this;
-    if (rows_[size_t(indexPath.row)].canOpen) {
+    if (model_->rows()[size_t(indexPath.row)].canOpen) {
         sheet.buttons.push_back({Localized(QStringLiteral("ИсторияОбработкиСМС_Открыть")),
                                  [this, record = *entry.record](const QStringList&) { openRecord(record); }});
     }
@@ -160,7 +95,6 @@ void SmsHistoryViewController::didSelectRowAt(const IndexPath& indexPath)
         {Localized(QStringLiteral("ИсторияОбработкиСМС_Удалить")), [this, item = entry.item](const QStringList&) {
              if (auto removed = stores_.storage.removeSmsHistory(item); !removed)
                  AlertHelper::showAlertFromWithMessage(this, removed.error().message);
-             reload();
          }});
     sheet.buttons.push_back({Localized(QStringLiteral("ИсторияОбработкиСМС_Отменить")), {}});
     AlertHelper::present(std::move(sheet));
@@ -182,7 +116,7 @@ void SmsHistoryViewController::openSettings()
     // The sheet may be closed without this screen appearing again: the notice follows it.
     connect(settings, &QObject::destroyed, this, [this] {
         if (isVisible())
-            reload();
+            model_->refresh();
     });
     auto* sheet = new NavigationController(settings);
     sheet->setPreferredContentSize(QSize(320, 400));

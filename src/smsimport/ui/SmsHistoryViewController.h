@@ -6,18 +6,17 @@
 // it. While shown, the list follows the SMS items and the records and currencies they show.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
-#include "smsimport/ui/SmsHistoryRow.h"
+#include "smsimport/ui/SmsHistoryModel.h"
 #include "smsimport/ui/SmsImportStores.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QLabel;
 class TableView;
 class TappedTextView;
 
-class SmsHistoryViewController final : public ViewController, private TableDataSource, private TableDelegate {
+class SmsHistoryViewController final : public ViewController, private TableDelegate {
     Q_OBJECT
 public:
     // Opens the operation screen at a tab, on a date, with the record of that id.
@@ -31,7 +30,7 @@ public:
     TableView* tableView() const { return table_; }
     TappedTextView* notice() const { return notice_; }
     QLabel* hint() const { return hint_; }
-    const std::vector<SmsHistoryRow>& rows() const { return rows_; }
+    const std::vector<SmsHistoryRow>& rows() const { return model_->rows(); }
 
 protected:
     void viewDidLoad() override;
@@ -39,28 +38,16 @@ protected:
     void viewWillDisappear() override;
 
 private:
-    struct Entry {
-        SmsHistory item;
-        std::optional<Record> record;
-    };
-
-    int numberOfRowsInSection(int section) const override;
-    TableCell cellForRowAt(const IndexPath& indexPath) const override;
-    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
 
-    void reload();
     void showHeadings();
-    QString currencyNameFor(const Entry& entry) const;
     void openRecord(const Record& record);
     void openSettings();
 
     SmsImportStores stores_;
+    SmsHistoryModel* model_;
     TableView* table_;
     TappedTextView* notice_;
     QLabel* hint_;
-    std::vector<Entry> entries_;
-    std::vector<SmsHistoryRow> rows_;
-    QMetaObject::Connection following_;
     RecordOpener opener_;
 };
