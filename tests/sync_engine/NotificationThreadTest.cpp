@@ -1,5 +1,6 @@
 // What screens hear of a run arrives on the main thread, whichever thread of the engine tells
-// it: a run started from a screen and a run a receipt code starts from the engine's queue.
+// it: a run started from a screen and a run a receipt code starts from the engine's queue. A run
+// tells only the kinds of data it wrote.
 #include "EngineHarness.h"
 
 #include "store/common/StoreEvents.h"
@@ -21,6 +22,8 @@ public:
         follow(QObject::connect(&events, &StoreEvents::startSync, [this] { heard("startSync"); }));
         follow(QObject::connect(&events, &StoreEvents::syncFinished, [this] { heard("syncFinished"); }));
         follow(QObject::connect(&events, &StoreEvents::recordsChanged, [this] { heard("recordsChanged"); }));
+        follow(QObject::connect(&events, &StoreEvents::placesChanged, [this] { heard("placesChanged"); }));
+        follow(QObject::connect(&events, &StoreEvents::shoppingChanged, [this] { heard("shoppingChanged"); }));
         follow(QObject::connect(&events, &StoreEvents::lastSync, [this] { heard("lastSync"); }));
     }
     ~DeliveryThreads()
@@ -74,4 +77,23 @@ TEST_F(EngineTest, ScreensHearEverySignalOfARunOnTheMainThread)
     EXPECT_GE(threads.count("syncFinished"), 1);
     EXPECT_EQ(threads.count("recordsChanged"), threads.count("syncFinished"));
     EXPECT_EQ(threads.offMain(), QStringList());
+}
+
+TEST_F(EngineTest, ARunTellsTheKindsItWroteAndNoOthers)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    spinEventLoop(50);
+    DeliveryThreads threads;
+
+    ASSERT_EQ(anna.sync(), true); // nothing to send or to receive
+    spinEventLoop(50);
+    EXPECT_EQ(threads.count("syncFinished"), 0);
+
+    anna.addExpense(ids, 3.0, QStringLiteral("tea")); // an expense goes out and takes the service's id
+    ASSERT_EQ(anna.sync(), true);
+    spinEventLoop(50);
+    EXPECT_GE(threads.count("recordsChanged"), 1);
+    EXPECT_EQ(threads.count("placesChanged"), 0);
+    EXPECT_EQ(threads.count("shoppingChanged"), 0);
 }

@@ -27,6 +27,7 @@
 #include "store/engine/CoreDataManage.h"
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/engine/PlaceIconRequests.h"
+#include "sync/engine/RunChanges.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
@@ -40,6 +41,9 @@
 #include <algorithm>
 
 namespace {
+
+// Every array of a side's kinds: what a sent change may have changed here.
+const QStringList allArrays{QStringLiteral("add"), QStringLiteral("upd"), QStringLiteral("del")};
 
 using Kind = SOAPRequestDataProvider::RequestKind;
 
@@ -154,7 +158,7 @@ void SyncRun::stageResendOrReceive()
     // in: a copy the settling could not recognise (another member changed it) is then answered
     // as this addition instead of arriving as a second object.
     state_.changeList.setClientChanges(additions);
-    state_.flagDataIsSent = true;
+    state_.changed |= screenChangesOf(state_.changeList, ChangeList::clientMode, allArrays);
     state_.incompleteLocalChangesSending = true;
     state_.uploadStarted = true;
     runFlag_.setManualSynchronization(state_.manualSynchronizationParameter);
@@ -277,7 +281,7 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
     // A list that could not be written does not stop the others, the deletions or the upload.
     if (!receiver_->saveDataToBase(receivePool_))
         state_.serverChangesNotApplied = true;
-    state_.flagDataIsLoaded = true;
+    state_.changed |= screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
     stageEndServerChanges();
 }
 
@@ -287,7 +291,8 @@ void SyncRun::stageEndServerChanges()
     bool deletedAny = false;
     if (!receiver_->deleteServerChangeListObjects(state_.changeList, &deletedAny))
         state_.serverChangesNotApplied = true;
-    state_.flagDataIsLoaded = state_.flagDataIsLoaded || deletedAny;
+    if (deletedAny)
+        state_.changed |= screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("del")});
     // The revision moves only when every change of the pass was applied; otherwise the same
     // changes are fetched again.
     if (!state_.serverChangesNotApplied && !dbManager_->setRevision(state_.receivedRevision)) {
@@ -346,7 +351,8 @@ void SyncRun::uploadAnswer(const DataProvider& provider, void (SyncRun::*whenDon
     if (auto fixed = sender_->fixingServerChanges(provider, &applied); !fixed)
         qCWarning(lwSync).noquote()
             << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
-    state_.flagDataIsSent = state_.flagDataIsSent || applied;
+    if (applied)
+        state_.changed |= screenChangesOf(state_.changeList, ChangeList::clientMode, allArrays);
     if (!providersPool_.startNextProvider())
         (this->*whenDone)();
 }
@@ -375,7 +381,7 @@ void SyncRun::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
     if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed)
         qCWarning(lwSync) << "parse answer not applied:" << processed.error().message;
     else // the answered items changed state, with or without records: the SMS history shows them
-        state_.flagDataIsLoaded = true;
+        state_.changed |= StoreEvents::smsItems | StoreEvents::records | StoreEvents::balances;
     stagePostSmsSynchronization();
 }
 
@@ -406,6 +412,8 @@ void SyncRun::stageBalanceChecking(const SOAPRequestDataProvider& balance)
 {
     bool result = false;
     BalanceRecount balances(*dbManager_);
+    // Both ways write the saved balances the balance screen shows.
+    state_.changed |= StoreEvents::balances;
     if (dbManager_->isCurrentUserRestricted()) {
         result = bool(balances.setExternalBalance(balance.parsedData().toList()));
     } else {
@@ -589,9 +597,9 @@ void SyncRun::finishSynchronization(bool success)
             qCWarning(lwSync) << "change log not returned to pending:" << returned.error().message;
     }
     storeRunOutcome(success);
-    // What came in or went out may touch any list (a sent object takes the service's id).
-    if (state_.flagDataIsLoaded || state_.flagDataIsSent)
-        StoreEvents::shared().announce(StoreEvents::everything);
+    // What came in, and what went out (a sent object takes the service's id).
+    if (state_.changed)
+        StoreEvents::shared().announce(state_.changed);
     callDelegate(success);
     MainQueue::async(this, [this] { waitAlert_->dismiss(); });
     setProgress(15);

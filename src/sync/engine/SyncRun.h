@@ -6,6 +6,7 @@
 // and the first full load in SyncRunLogin.cpp, the making and what the run shows and tells in
 // SyncRunDisplay.cpp. One per engine, made with it once its store is open; its store-bound
 // parts are made and dropped on the engine's queue.
+#include "store/common/StoreEvents.h"
 #include "sync/engine/ChangeSummary.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DataProviderDelegate.h"
@@ -155,8 +156,8 @@ private:
         State syncBaseState = revisionCheck;
         bool manualSynchronizationParameter = false;
         bool incompleteLocalChangesSending = false;
-        bool flagDataIsLoaded = false;
-        bool flagDataIsSent = false;
+        // What the run wrote that the screens show, announced when it ends.
+        StoreEvents::Changes changed;
         // An upload of this run reached the service (or earlier unanswered additions are settled
         // or sent again): its rows stay in progress when the run fails; otherwise they go back to
         // pending.

@@ -95,7 +95,7 @@ void SyncRun::firstLoadAnswered(const SOAPRequestDataProvider&)
         finishSynchronization(false); // "dataNotInitialized" stays: the next login loads again
         return;
     }
-    state_.flagDataIsLoaded = true;
+    state_.changed = StoreEvents::everything;
     stageGetBalance();
 }
 
