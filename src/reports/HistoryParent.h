@@ -1,6 +1,6 @@
 #pragma once
-// What a history strategy asks of the screen that shows it: the waiting indicator while a load
-// runs, and the end of every load (the screen redraws its table and its date label).
+// What a history strategy asks of whoever shows it (the history's model): the waiting indicator
+// while a load runs, and the end of every load (the rows and the date label are shown anew).
 class HistoryParent {
 public:
     virtual ~HistoryParent() = default;

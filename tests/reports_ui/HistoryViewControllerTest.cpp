@@ -314,8 +314,6 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
         EXPECT_NE(record.operationDate.date(), tenth) << record.comment.toStdString();
 }
 
-// A load that cannot read the store says so in every period, instead of an empty day ("список
-// пуст") or sums of 0.00 that read as a period without operations.
 TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelectionAndTheScroll)
 {
     screens->tabs.resize(375, 300); // the year's months do not fit
@@ -340,8 +338,18 @@ TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelecti
     EXPECT_EQ(table->currentIndex().data().toString(), chosen);
     EXPECT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
     EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
+
+    // Away on another tab and back with nothing changed: the year stands as it was, unread.
+    screens->tabs.setCurrentWidget(screens->finance);
+    screens->tabs.setCurrentWidget(history);
+    EXPECT_FALSE(history->selectedStrategy()->isLoading());
+    EXPECT_EQ(table->currentIndex().data().toString(), chosen);
+    EXPECT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
+    EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
 }
 
+// A load that cannot read the store says so in every period, instead of an empty day ("список
+// пуст") or sums of 0.00 that read as a period without operations.
 TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
 {
     ScratchDir broken;

@@ -2,7 +2,6 @@
 
 #include "entry/kit/ui/KalViewController.h"
 #include "foundation/GlobalState.h"
-#include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
@@ -10,15 +9,12 @@
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/SegmentButton.h"
 #include "platform/ui/TableView.h"
-#include "reports/DayHistoryDS.h"
+#include "reports/BaseHistoryDS.h"
 #include "reports/HistoryFilter.h"
-#include "reports/HistoryRanges.h"
-#include "reports/MonthHistoryDS.h"
-#include "reports/YearHistoryDS.h"
-#include "reports/ui/HistoryCells.h"
+#include "reports/HistoryRow.h"
+#include "reports/ui/HistoryModel.h"
 #include "reports/ui/HistoryRowDelete.h"
 #include "store/common/StoreEvents.h"
-#include "store/screens/UICoreDataStorage.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -29,6 +25,7 @@
 HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     : ViewController(parent)
     , context_(std::move(context))
+    , model_(new HistoryModel(context_.storage, context_.storeDirectory, this))
     , segmentedControl_(
           new CustomSegmentedControl(4, SegmentButton::divider(), *this,
                                      isPad() ? ScreenPresenter::Idiom::tablet : ScreenPresenter::Idiom::phone, this))
@@ -52,8 +49,10 @@ HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     operationTypeButton_->setObjectName(QStringLiteral("operationTypeButton"));
     layout->addWidget(operationTypeButton_);
     layout->addWidget(tableView_, 1);
-    tableView_->setDataSource(this);
+    tableView_->setTableModel(model_);
     tableView_->setDelegate(this);
+    connect(model_, &HistoryModel::loading, this, &HistoryViewController::activityIndicator);
+    connect(model_, &TableModel::reloaded, this, &HistoryViewController::showDateTitle);
     connect(prevButton_, &QPushButton::clicked, this, &HistoryViewController::selectPrev);
     connect(nextButton_, &QPushButton::clicked, this, &HistoryViewController::selectNext);
     connect(operationTypeButton_, &QComboBox::activated, this, &HistoryViewController::selectType);
@@ -64,8 +63,6 @@ HistoryViewController::~HistoryViewController() = default;
 void HistoryViewController::viewDidLoad()
 {
     fillFilterRows(HistoryFilter::dayPeriod);
-    StoreEvents::follow(this, StoreEvents::records | StoreEvents::pairs | StoreEvents::places,
-                        [this] { refreshAfterSync(); });
     connect(&StoreEvents::shared(), &StoreEvents::updateDate, this, &HistoryViewController::showDateTitle);
     dateLabel_->setCursor(Qt::PointingHandCursor);
     dateLabel_->installEventFilter(this);
@@ -80,25 +77,36 @@ bool HistoryViewController::eventFilter(QObject* watched, QEvent* event)
 
 void HistoryViewController::changeDate()
 {
-    if (!selectedStrategy_ || selectedStrategy_->isLoading())
+    BaseHistoryDS* shown = selectedStrategy();
+    if (!shown || shown->isLoading())
         return;
     ScreenPresenter(isPad() ? ScreenPresenter::Idiom::tablet : ScreenPresenter::Idiom::phone)
-        .show(*this, new KalViewController(selectedStrategy_->selectedDate(), this), QSize(320, 264), dateLabel_);
+        .show(*this, new KalViewController(shown->selectedDate(), this), QSize(320, 264), dateLabel_);
 }
 
 void HistoryViewController::setChangedDate(const QDateTime& date)
 {
-    if (selectedStrategy_)
-        selectedStrategy_->setDateAndOperationTypes(date, std::nullopt);
+    if (BaseHistoryDS* shown = selectedStrategy())
+        shown->setDateAndOperationTypes(date, std::nullopt);
     showDateTitle();
 }
 
 void HistoryViewController::viewWillAppear()
 {
-    if (!selectedStrategy_)
+    if (!selectedStrategy())
         pickOne();
-    else if (selectedStrategy_->needRecalc())
-        selectedStrategy_->updateData();
+    // A change that came while the screen was hidden reloads the period shown now.
+    model_->startFollowing();
+}
+
+void HistoryViewController::viewWillDisappear()
+{
+    model_->stopFollowing();
+}
+
+BaseHistoryDS* HistoryViewController::selectedStrategy() const
+{
+    return model_->selectedStrategy();
 }
 
 int HistoryViewController::selectedPeriod() const
@@ -108,10 +116,7 @@ int HistoryViewController::selectedPeriod() const
 
 void HistoryViewController::changeUser()
 {
-    selectedStrategy_ = nullptr;
-    for (auto& strategy : strategiesArray_)
-        strategy.reset();
-    tableView_->reloadData();
+    model_->changeUser();
 }
 
 QAbstractButton* HistoryViewController::buttonFor(CustomSegmentedControl& /*control*/, int index)
@@ -125,8 +130,8 @@ void HistoryViewController::touchUpInsideSegmentIndex(int index)
 {
     if (index == segmentedControl_->selectedSegmentIndex())
         return;
-    if (selectedStrategy_ && selectedStrategy_->isLoading()) {
-        selectPeriod(shownPeriod_);
+    if (selectedStrategy() && selectedStrategy()->isLoading()) {
+        selectPeriod(model_->shownPeriod());
         return;
     }
     segmentedControl_->setSelectedSegmentIndex(index);
@@ -156,39 +161,10 @@ std::vector<qint32> HistoryViewController::getOperationsTypes() const
     return HistoryFilter::getOperationsTypes(selectedPeriod(), rowInPicker_);
 }
 
-BaseHistoryDS& HistoryViewController::strategyFor(int period)
-{
-    auto& slot = strategiesArray_[std::size_t(period)];
-    if (!slot) {
-        HistoryParent* parent = this;
-        switch (period) {
-        case 0:
-            slot = std::make_unique<DayHistoryDS>(parent, context_.storeDirectory);
-            break;
-        case 1:
-            slot = std::make_unique<WeekHistoryDS>(parent, context_.storeDirectory);
-            break;
-        case 2:
-            slot = std::make_unique<MonthHistoryDS>(parent, context_.storeDirectory);
-            break;
-        default:
-            slot = std::make_unique<YearHistoryDS>(parent, context_.storeDirectory);
-        }
-    }
-    return *slot;
-}
-
 void HistoryViewController::show(int period, std::optional<QDateTime> date)
 {
     fillFilterRows(period);
-    const bool made = strategiesArray_[std::size_t(period)] != nullptr;
-    shownPeriod_ = period;
-    selectedStrategy_ = &strategyFor(period);
-    // A period shown for the first time starts at today; one seen before keeps its date.
-    if (!made && !date)
-        date = Clock::shared().now();
-    selectedStrategy_->setDateAndOperationTypes(date, getOperationsTypes());
-    tableView_->reloadData();
+    model_->show(period, std::move(date), getOperationsTypes());
     showDateTitle();
 }
 
@@ -211,15 +187,15 @@ void HistoryViewController::resetTabBarWithTypeDateManagedObjectId(int tab, cons
 
 void HistoryViewController::selectPrev()
 {
-    if (selectedStrategy_ && !selectedStrategy_->isLoading())
-        selectedStrategy_->setPrevDate();
+    if (BaseHistoryDS* shown = selectedStrategy(); shown && !shown->isLoading())
+        shown->setPrevDate();
     showDateTitle();
 }
 
 void HistoryViewController::selectNext()
 {
-    if (selectedStrategy_ && !selectedStrategy_->isLoading())
-        selectedStrategy_->setNextDate();
+    if (BaseHistoryDS* shown = selectedStrategy(); shown && !shown->isLoading())
+        shown->setNextDate();
     showDateTitle();
 }
 
@@ -227,25 +203,13 @@ void HistoryViewController::selectType(int row)
 {
     rowInPicker_ = row;
     operationTypeButton_->setCurrentIndex(row);
-    if (selectedStrategy_)
-        selectedStrategy_->setDateAndOperationTypes(std::nullopt, getOperationsTypes());
-}
-
-void HistoryViewController::refreshAfterSync()
-{
-    for (auto& strategy : strategiesArray_) {
-        if (!strategy)
-            continue;
-        if (strategy.get() == selectedStrategy_ && isVisible())
-            strategy->updateData();
-        else
-            strategy->setNeedRecalc();
-    }
+    if (BaseHistoryDS* shown = selectedStrategy())
+        shown->setDateAndOperationTypes(std::nullopt, getOperationsTypes());
 }
 
 void HistoryViewController::showDateTitle()
 {
-    dateLabel_->setText(selectedStrategy_ ? selectedStrategy_->getButtonDateTitle() : QString());
+    dateLabel_->setText(selectedStrategy() ? selectedStrategy()->getButtonDateTitle() : QString());
 }
 
 void HistoryViewController::activityIndicator(bool animating)
@@ -256,115 +220,32 @@ void HistoryViewController::activityIndicator(bool animating)
         activity_->stopAnimating();
 }
 
-void HistoryViewController::historyLoaded()
-{
-    tableView_->reloadData();
-    showDateTitle();
-}
-
-const WeekHistoryDS* HistoryViewController::rangeStrategy() const
-{
-    return dynamic_cast<const WeekHistoryDS*>(selectedStrategy_);
-}
-
-int HistoryViewController::numberOfRowsInSection(int) const
-{
-    const HistoryContent* content = selectedStrategy_ ? selectedStrategy_->historyArray() : nullptr;
-    if (!content)
-        return selectedStrategy_ ? 1 : 0; // the waiting row
-    if (content->failed)
-        return 1;
-    return int(rangeStrategy() ? content->ranges.size() : content->rows.size()) + 1;
-}
-
-TableCell HistoryViewController::cellForRowAt(const IndexPath& indexPath) const
-{
-    const HistoryContent* content = selectedStrategy_->historyArray();
-    if (!content)
-        return HistoryCells::waiting();
-    if (content->failed)
-        return HistoryCells::notRead();
-    const WeekHistoryDS* ranges = rangeStrategy();
-    if (!ranges) {
-        if (indexPath.row < int(content->rows.size()))
-            return HistoryCells::operation(content->rows[std::size_t(indexPath.row)]);
-        return HistoryCells::dayTotal(content->totals);
-    }
-    const auto types = selectedStrategy_->operationTypes();
-    const bool expensesOnly = types == std::vector<qint32>{BaseHistoryDS::expenseType};
-    const auto defaultCurrency = context_.storage.getDefaultCurrency();
-    const QString currency = defaultCurrency ? defaultCurrency->name : QString();
-    if (indexPath.row < int(content->ranges.size())) {
-        const HistoryRangeRow& row = content->ranges[std::size_t(indexPath.row)];
-        return HistoryCells::range(ranges->captionForRow(indexPath.row, row), row.sums, currency, expensesOnly);
-    }
-    TableCell total =
-        HistoryCells::range(Localized(QStringLiteral("Итого: ")), content->totals, currency, expensesOnly);
-    total.selectable = false;
-    return total;
-}
-
-QString HistoryViewController::rowIdAt(const IndexPath& indexPath) const
-{
-    // An operation by its record, a sub-period by its start, the rest by what it is.
-    const HistoryContent* content = selectedStrategy_->historyArray();
-    if (!content)
-        return QStringLiteral("waiting");
-    if (content->failed)
-        return QStringLiteral("failed");
-    const auto row = std::size_t(indexPath.row);
-    if (rangeStrategy())
-        return row < content->ranges.size() ? content->ranges[row].range.start.toString(Qt::ISODate)
-                                            : QStringLiteral("total");
-    return row < content->rows.size() ? QString::number(content->rows[row].recordPk) : QStringLiteral("total");
-}
-
 void HistoryViewController::didSelectRowAt(const IndexPath& indexPath)
 {
-    const HistoryContent* content = selectedStrategy_ ? selectedStrategy_->historyArray() : nullptr;
-    if (!content)
-        return;
-    if (const WeekHistoryDS* ranges = rangeStrategy()) {
-        if (indexPath.row < int(content->ranges.size()))
-            resetTableWithTypeAndDate(ranges->finerPeriod(),
-                                      HistoryRanges::dateInRange(content->ranges[std::size_t(indexPath.row)].range));
+    if (const auto finer = model_->finerPeriodAt(indexPath.row)) {
+        resetTableWithTypeAndDate(finer->period, finer->date);
         return;
     }
-    if (indexPath.row < int(content->rows.size())) {
-        const HistoryRow& row = content->rows[std::size_t(indexPath.row)];
-        resetTabBarWithTypeDateManagedObjectId(row.financeTab(), row.date(), row.objectId());
-    }
+    if (const HistoryRow* row = model_->operationAt(indexPath.row))
+        resetTabBarWithTypeDateManagedObjectId(row->financeTab(), row->date(), row->objectId());
 }
 
 int HistoryViewController::heightForRowAt(const IndexPath& indexPath) const
 {
-    const HistoryContent* content = selectedStrategy_ ? selectedStrategy_->historyArray() : nullptr;
-    if (!content)
-        return 44;
-    if (!rangeStrategy())
-        return indexPath.row < int(content->rows.size()) && content->rows[std::size_t(indexPath.row)].expense() ? 55
-                                                                                                                : 70;
-    if (indexPath.row < int(content->ranges.size()))
-        return content->ranges[std::size_t(indexPath.row)].cellHeight();
-    return HistoryRangeRow{{}, content->totals}.cellHeight();
+    return model_->heightAt(indexPath.row);
 }
 
 bool HistoryViewController::canEditRowAt(const IndexPath& indexPath) const
 {
-    const HistoryContent* content = selectedStrategy_ ? selectedStrategy_->historyArray() : nullptr;
-    return content && !rangeStrategy() && indexPath.row < int(content->rows.size());
+    return model_->operationAt(indexPath.row) != nullptr;
 }
 
 void HistoryViewController::commitDeleteRowAt(const IndexPath& indexPath)
 {
-    auto* day = dynamic_cast<DayHistoryDS*>(selectedStrategy_);
-    if (!day || !canEditRowAt(indexPath))
+    const HistoryRow* shown = model_->operationAt(indexPath.row);
+    if (!shown)
         return;
-    const HistoryRow row = day->historyArray()->rows[std::size_t(indexPath.row)];
-    if (!HistoryRowDelete::commit(row, context_.storage, context_.synchronizationRunning)) {
-        tableView_->reloadData();
-        return;
-    }
-    day->removeRow(indexPath.row);
-    tableView_->reloadData();
+    const HistoryRow row = *shown;
+    if (HistoryRowDelete::commit(row, context_.storage, context_.synchronizationRunning))
+        model_->removeOperation(indexPath.row);
 }

@@ -6,41 +6,35 @@
 // operation screen (through the callback the application gives) or is deleted from its context
 // menu; a sub-period of the coarser views opens the next finer view at that sub-period. A tap on
 // the date opens the date picker; a new day of the system's calendar renews the date's text
-// ("Сегодня" moves on) without a reload.
+// ("Сегодня" moves on) without a reload. The rows, and what data changed elsewhere reload, are
+// its model's (HistoryModel).
 //
 // Main thread only; loads run on the strategies' queues. While the shown strategy loads, the
-// period switch and the date steps are refused. Data changed elsewhere reload the shown period
-// at once when the screen is on screen, and every other period (or a hidden screen's) when it is
-// next shown.
+// period switch and the date steps are refused.
 #include "entry/kit/ui/SetChangedDateDelegate.h"
 #include "platform/ui/CustomSegmentedControlDelegate.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
-#include "reports/HistoryParent.h"
 
 #include <QDateTime>
 
-#include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class ActivityIndicator;
 class BaseHistoryDS;
 class CustomSegmentedControl;
+class HistoryModel;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class TableView;
 class UICoreDataStorage;
-class WeekHistoryDS;
 
 class HistoryViewController final : public ViewController,
                                     private CustomSegmentedControlDelegate,
-                                    public HistoryParent,
                                     public SetChangedDateDelegate,
-                                    public TableDataSource,
                                     public TableDelegate {
     Q_OBJECT
 public:
@@ -71,21 +65,14 @@ public:
     // The date picker's day: the shown period moves there.
     void setChangedDate(const QDateTime& date) override;
 
-    BaseHistoryDS* selectedStrategy() const { return selectedStrategy_; }
+    BaseHistoryDS* selectedStrategy() const;
     int selectedPeriod() const;
     TableView* tableView() const { return tableView_; }
     CustomSegmentedControl* segmentedControl() const { return segmentedControl_; }
     QComboBox* operationTypeButton() const { return operationTypeButton_; }
     QLabel* dateLabel() const { return dateLabel_; }
 
-    // HistoryParent
-    void activityIndicator(bool animating) override;
-    void historyLoaded() override;
-
-    // TableDataSource, TableDelegate
-    int numberOfRowsInSection(int section) const override;
-    TableCell cellForRowAt(const IndexPath& indexPath) const override;
-    QString rowIdAt(const IndexPath& indexPath) const override;
+    // TableDelegate
     void didSelectRowAt(const IndexPath& indexPath) override;
     int heightForRowAt(const IndexPath& indexPath) const override;
     bool canEditRowAt(const IndexPath& indexPath) const override;
@@ -94,6 +81,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void viewWillDisappear() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -109,18 +97,14 @@ private:
     void pickOne();
     // Shows the period, at the date when one is given.
     void show(int period, std::optional<QDateTime> date);
-    BaseHistoryDS& strategyFor(int period);
     void fillFilterRows(int period);
     std::vector<qint32> getOperationsTypes() const;
-    void refreshAfterSync();
     void showDateTitle();
-    const WeekHistoryDS* rangeStrategy() const;
+    void activityIndicator(bool animating);
 
     Context context_;
     ShowFinances showFinances_;
-    std::array<std::unique_ptr<BaseHistoryDS>, 4> strategiesArray_;
-    BaseHistoryDS* selectedStrategy_ = nullptr;
-    int shownPeriod_ = 0;
+    HistoryModel* model_;
     int rowInPicker_ = 0;
 
     CustomSegmentedControl* segmentedControl_;
