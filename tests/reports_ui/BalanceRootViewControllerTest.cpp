@@ -1,8 +1,9 @@
 // The balance screen, headless, on the demo family after a run against the stand-in service: the
 // balances it shows are the ones the records make, a collapsed group leaves the total, a new
 // target currency chosen in the options recalculates the list, and the next midnight (an
-// injected clock) recounts the saved balances once more; a restricted member never recounts, and
-// a refresh whose recount and read fail still ends.
+// injected clock) recounts the saved balances once more; a change elsewhere leaves the selection
+// and the scroll alone; a restricted member never recounts, and a refresh whose recount and read
+// fail still ends.
 #include "reports/ui/BalanceRootViewController.h"
 
 #include "DemoFamilyFixture.h"
@@ -13,6 +14,8 @@
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
 #include "reports/BalanceCollapseState.h"
 #include "reports/BalanceListLayout.h"
 #include "reports/ui/BalanceOptionsViewController.h"
@@ -23,6 +26,10 @@
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
+
+#include <QAbstractItemModelTester>
+#include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -87,6 +94,8 @@ TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecoun
     NavigationController& navigation = balance.navigation;
     SyncCoreDataStorage& writer = balance.writer;
     UICoreDataStorage& storage = balance.storage;
+    const QAbstractItemModelTester checked(screen->tableBalance()->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(BalanceListLayout::rowCount(screen->arrayBalances()), 1); // the loading row
     navigation.show();
 
@@ -156,6 +165,42 @@ TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecoun
     clock.set(QDateTime(today.addDays(1), QTime(0, 0, 1)));
     ASSERT_TRUE(waitUntil([&] { return writer.countBalanceDate() == nextDay(clock.now()); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
+}
+
+TEST_F(BalanceScreenTest, AChangeElsewhereKeepsTheSelectionAndTheScroll)
+{
+    const auto device = loggedIn();
+    Screen shown(*device);
+    TableView* table = shown.view->tableBalance();
+    const QAbstractItemModelTester checked(table->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    shown.navigation.resize(375, 160); // the places do not fit
+    shown.navigation.show();
+    ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
+    // A line row says its amount alone; the current row is told by its place and its line.
+    const auto current = [&] {
+        const QModelIndex at = table->currentIndex();
+        return at.data().toString() + "|" + at.data(TableModel::DetailTextRole).toString();
+    };
+    // Down to a place's row below the first screenful.
+    table->setFocus();
+    for (int i = 0; i < 30 &&
+         !(table->verticalScrollBar()->value() > 0 && table->selectionModel()->isSelected(table->currentIndex()));
+         ++i)
+        QTest::keyClick(table, Qt::Key_Down);
+    ASSERT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
+    const QString chosen = current();
+    ASSERT_NE(chosen, "|");
+    const int scrolled = table->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // What a run that changed the balances tells: the list is read again and found as it was.
+    StoreEvents::shared().announce(StoreEvents::balances);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown.view->isBalanceRecounting());
+    ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
+    EXPECT_EQ(current(), chosen);
+    EXPECT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
+    EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(BalanceScreenTest, ARestrictedMemberNeverRecountsButSeesTheBalances)
