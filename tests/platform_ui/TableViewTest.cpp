@@ -30,7 +30,8 @@ public:
     std::vector<IndexPath> deleted;
     std::vector<std::pair<IndexPath, IndexPath>> moved;
     bool customFirstCell = false;
-    bool named = false; // each row named by its text
+    bool named = false; // each row named by its text, with an icon of `iconColour` made anew each time
+    QColor iconColour = Qt::blue;
     bool colouredFirstCell = false; // a cell of controls: a label in red
 
     int numberOfSections() const override { return static_cast<int>(sections.size()); }
@@ -43,6 +44,11 @@ public:
         cell.detailText = QString::number(at.row);
         cell.accessory = TableCell::Accessory::DisclosureIndicator;
         cell.selectable = !cell.text.startsWith('-');
+        if (named) {
+            QPixmap icon(8, 8);
+            icon.fill(iconColour);
+            cell.image = QIcon(icon);
+        }
         return cell;
     }
     QString rowIdAt(const IndexPath& at) const override
@@ -188,6 +194,9 @@ TEST_F(Table, NamedRowsKeepSelectionAndScrollOverAReload)
     EXPECT_TRUE(table.selectionModel()->isSelected(model->indexForRow({0, 50})));
     EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(resets.count() + inserted.count() + removed.count() + changed.count(), 0);
+    screen.iconColour = Qt::red; // the same rows with other icons: each is repainted
+    table.reloadData();
+    EXPECT_EQ(changed.count(), 100);
 
     screen.sections[0].rows.insert(0, "New");
     screen.sections[0].rows[10] = "Row 9 renamed";

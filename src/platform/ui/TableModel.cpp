@@ -8,9 +8,20 @@ namespace {
 // Internal id of an index: 0 for a section, section + 1 for a row of that section.
 constexpr quintptr sectionId = 0;
 
+// Icons are made anew by each reading: the same picture is the same icon.
+bool sameImage(const QIcon& a, const QIcon& b)
+{
+    if (a.cacheKey() == b.cacheKey() || (a.isNull() && b.isNull()))
+        return true;
+    const QList<QSize> sizes = a.availableSizes();
+    if (a.isNull() || b.isNull() || sizes.isEmpty() || sizes != b.availableSizes())
+        return false;
+    return a.pixmap(sizes.first()).toImage() == b.pixmap(sizes.first()).toImage();
+}
+
 bool sameCell(const TableCell& a, const TableCell& b)
 {
-    return a.text == b.text && a.detailText == b.detailText && a.image.cacheKey() == b.image.cacheKey() &&
+    return a.text == b.text && a.detailText == b.detailText && sameImage(a.image, b.image) &&
         a.textColor == b.textColor && a.detailTextColor == b.detailTextColor && a.accessory == b.accessory &&
         a.selectable == b.selectable && a.indentationLevel == b.indentationLevel && a.group == b.group;
 }
