@@ -84,6 +84,9 @@ void HistoryModel::activityIndicator(bool animating)
 
 void HistoryModel::historyLoaded()
 {
+    // What a sub-period without operations shows its zero in, read once per load.
+    const auto defaultCurrency = storage_.getDefaultCurrency();
+    defaultCurrency_ = defaultCurrency ? defaultCurrency->name : QString();
     showRows();
 }
 
@@ -160,13 +163,12 @@ TableCell HistoryModel::cellForRowAt(const IndexPath& indexPath) const
         return HistoryCells::dayTotal(shown->totals);
     }
     const bool expensesOnly = selectedStrategy_->operationTypes() == std::vector<qint32>{BaseHistoryDS::expenseType};
-    const auto defaultCurrency = storage_.getDefaultCurrency();
-    const QString currency = defaultCurrency ? defaultCurrency->name : QString();
     if (indexPath.row < int(shown->ranges.size())) {
         const HistoryRangeRow& row = shown->ranges[std::size_t(indexPath.row)];
-        return HistoryCells::range(ranges->captionForRow(indexPath.row, row), row.sums, currency, expensesOnly);
+        return HistoryCells::range(ranges->captionForRow(indexPath.row, row), row.sums, defaultCurrency_, expensesOnly);
     }
-    TableCell total = HistoryCells::range(Localized(QStringLiteral("Итого: ")), shown->totals, currency, expensesOnly);
+    TableCell total =
+        HistoryCells::range(Localized(QStringLiteral("Итого: ")), shown->totals, defaultCurrency_, expensesOnly);
     total.selectable = false;
     return total;
 }

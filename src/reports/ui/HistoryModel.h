@@ -79,4 +79,5 @@ private:
     std::array<std::unique_ptr<BaseHistoryDS>, 4> strategies_;
     BaseHistoryDS* selectedStrategy_ = nullptr;
     int shownPeriod_ = 0;
+    QString defaultCurrency_;
 };
