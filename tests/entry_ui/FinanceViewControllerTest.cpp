@@ -13,10 +13,13 @@
 #include "platform/Localization.h"
 #include "store/common/StoreEvents.h"
 
+#include <QAbstractItemModelTester>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,38 @@ TEST_P(FinanceViewControllerTest, CancelIsShownOnceAnythingIsEnteredAndTheReceip
     shows(true); // a comment alone
     click("cancelButton");
     shows(false);
+}
+
+// The day list is its own model (checked by QAbstractItemModelTester throughout): a save adds its
+// row and a change elsewhere that leaves the day as it was keeps the row chosen and the scroll.
+TEST_P(FinanceViewControllerTest, TheDayListKeepsItsChoiceAndScrollThroughAChangeElsewhere)
+{
+    TableView* history = control<TableView>("historyTable");
+    const QAbstractItemModelTester checked(history->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int amount = 1; amount <= 25; ++amount) {
+        type(QByteArray::number(amount).constData());
+        click("saveButton");
+    }
+    ASSERT_EQ(historyRows(), 26);
+    history->scrollTo(history->tableModel()->indexForRow({0, 20}));
+    clickRow(history, 20);
+    ASSERT_TRUE(screen->currentStrategy()->form().isEdit());
+    QScrollBar* scroll = history->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the day is longer than its list";
+    scroll->setValue(scroll->maximum());
+    const int scrolled = scroll->value();
+    const QString chosen = historyText(history->currentIndex().row());
+
+    QSignalSpy resets(history->tableModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy reloads(history->tableModel(), &TableModel::reloaded);
+    StoreEvents::shared().announce(StoreEvents::records | StoreEvents::places); // another device's change
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reloads.count(), 1) << "the day was read again";
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(history->currentIndex().row(), 20);
+    EXPECT_EQ(historyText(history->currentIndex().row()), chosen);
+    EXPECT_EQ(scroll->value(), scrolled);
 }
 
 // A record open for editing that goes meanwhile (a synchronisation, another screen) ends the

@@ -18,6 +18,7 @@
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QImage>
 
@@ -180,6 +181,9 @@ protected:
 TEST_F(PairTabsTest, TransferEnteredEditedAndDeleted)
 {
     tab(2);
+    // The pairs' day list is a model of its own, consistent through every step.
+    const QAbstractItemModelTester checked(control<TableView>("historyTable")->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(screen->currentStrategy()->form().paramsTableSourceData.value(0), Localized(QStringLiteral("Взять из")));
     choose(0, QStringLiteral("Карта"));
     type("100,5");

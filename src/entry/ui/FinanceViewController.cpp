@@ -8,9 +8,10 @@
 #include "entry/kit/calculator/Calculator.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/PlaceIcon.h"
-#include "entry/ui/FinanceHistorySource.h"
+#include "entry/ui/DayListDelegate.h"
+#include "entry/ui/FinanceHistoryModel.h"
 #include "entry/ui/FinancePickers.h"
-#include "entry/ui/PairHistorySource.h"
+#include "entry/ui/PairHistoryModel.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
 #include "platform/Clock.h"
@@ -40,9 +41,9 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
     , pickers_(std::make_unique<FinancePickers>(
           *this, context_, ScreenPresenter(idiom), [this] { return currentStrategy(); }, [this] { showForm(); },
           [this] { refreshAfterSync(); }))
-    , history_(std::make_unique<FinanceHistorySource>([this] { showForm(); }))
-    , pairHistory_(std::make_unique<PairHistorySource>([this] { showForm(); }))
-
+    , history_(new FinanceHistoryModel(this))
+    , pairHistory_(new PairHistoryModel(this))
+    , dayActions_(std::make_unique<DayListDelegate>([this] { return currentStrategy(); }, [this] { showForm(); }))
     , idiom_(idiom)
 {
     auto* layout = new QVBoxLayout(this);
@@ -50,7 +51,8 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
     tabs_->setObjectName(QStringLiteral("tabs"));
     layout->addWidget(tabs_, 0, Qt::AlignHCenter);
     layout->addWidget(makeFormPage(idiom));
-    // The day list, the chosen place and currency and a record open for editing follow the store.
+    // The chosen place and currency, a record open for editing and the tabs' days follow the
+    // store. Connected before the day list follows, this runs first on every change.
     StoreEvents::follow(this, StoreEvents::records | StoreEvents::pairs | StoreEvents::places,
                         [this] { refreshAfterSync(); });
     connect(&StoreEvents::shared(), &StoreEvents::updateDate, this, &FinanceViewController::setCurrentDay);
@@ -138,8 +140,8 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
 
     historyTable_ = new TableView(page);
     historyTable_->setObjectName(QStringLiteral("historyTable"));
-    historyTable_->setDataSource(history_.get());
-    historyTable_->setDelegate(history_.get());
+    historyTable_->setTableModel(history_);
+    historyTable_->setDelegate(dayActions_.get());
 
     // The day's history under the form in both layouts: beside it, on the tablet's half of the
     // window, neither would have room for its texts.
@@ -211,6 +213,8 @@ void FinanceViewController::showFinancesFromWidgetWithAmount(const QString& amou
 
 void FinanceViewController::cleanStrategies()
 {
+    history_->setStrategy(nullptr);
+    pairHistory_->setStrategy(nullptr);
     for (auto& strategy : strategies_)
         strategy.reset();
     if (!isViewLoaded())
@@ -302,6 +306,12 @@ void FinanceViewController::keepTypedBuy(const QString& text)
 
 void FinanceViewController::showForm()
 {
+    showFields();
+    showHistory();
+}
+
+void FinanceViewController::showFields()
+{
     BaseFinancesDS* strategy = currentStrategy();
     const FinanceForm& form = strategy->form();
     amountField_->setText(form.sumString);
@@ -315,7 +325,6 @@ void FinanceViewController::showForm()
         buyCurrencyButton_->setText(exchange->buyCurrencyLabel());
     }
     paramsTable_->reloadData();
-    showHistory();
 }
 
 void FinanceViewController::showHistory()
@@ -323,9 +332,14 @@ void FinanceViewController::showHistory()
     auto* pairs = dynamic_cast<PairFinancesDS*>(currentStrategy());
     history_->setStrategy(pairs ? nullptr : currentStrategy());
     pairHistory_->setStrategy(pairs);
-    historyTable_->setDataSource(pairs ? static_cast<TableDataSource*>(pairHistory_.get()) : history_.get());
-    historyTable_->setDelegate(pairs ? static_cast<TableDelegate*>(pairHistory_.get()) : history_.get());
-    historyTable_->reloadData();
+    // Only the list shown follows the store; the other holds nothing.
+    DayListModel* shown = pairs ? static_cast<DayListModel*>(pairHistory_) : history_;
+    DayListModel* hidden = pairs ? static_cast<DayListModel*>(history_) : pairHistory_;
+    if (historyTable_->tableModel() != shown) {
+        hidden->stopFollowing();
+        historyTable_->setTableModel(shown);
+    }
+    shown->startFollowing();
 }
 
 // --- Save and Cancel ---------------------------------------------------------------------------
@@ -562,7 +576,7 @@ void FinanceViewController::refreshAfterSync()
     // An edit that ended because its record went is left as Cancel leaves it.
     if (editing && !currentStrategy()->form().isEdit())
         hideKeyboard();
-    showForm();
+    showFields();
 }
 
 void FinanceViewController::endHistoryEditing()

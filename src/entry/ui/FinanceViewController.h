@@ -26,9 +26,10 @@ class ActivityIndicator;
 class CustomSegmentedControl;
 class CustomTextFieldKeyboard;
 class ExpenceFinancesDS;
-class FinanceHistorySource;
+class DayListDelegate;
+class FinanceHistoryModel;
 class FinancePickers;
-class PairHistorySource;
+class PairHistoryModel;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -107,7 +108,10 @@ private:
     void setButtonCancelHidden();
     void amountBeginsEditing(QLineEdit* field);
     void hideKeyboard();
+    // The form of the tab shown and its day list.
     void showForm();
+    // The form alone (its fields and parameter rows).
+    void showFields();
     // The expense tab on a new expense of now, for an entry from outside (the widget, a purchase).
     ExpenceFinancesDS& startNewExpense();
     void showHistory();
@@ -119,6 +123,8 @@ private:
     void cancelClick();
     void evaluateAmount(QLineEdit* field);
     void stepDate(int days);
+    // After a change in the store: every tab's form and day follow it. The day list, following
+    // the same changes after this screen, then reads the shown day by itself.
     void refreshAfterSync();
     // A new day began: every tab's form moves to now, so a save files on the new day.
     void setCurrentDay();
@@ -126,8 +132,10 @@ private:
     BaseFinancesDS::Context context_;
     std::unique_ptr<FinancePickers> pickers_;
     std::array<std::unique_ptr<BaseFinancesDS>, tabCount> strategies_;
-    std::unique_ptr<FinanceHistorySource> history_;
-    std::unique_ptr<PairHistorySource> pairHistory_;
+    // The day list: records on the expense and income tabs, pairs on the others.
+    FinanceHistoryModel* history_;
+    PairHistoryModel* pairHistory_;
+    std::unique_ptr<DayListDelegate> dayActions_;
     CustomKeyboardPopoverHolder keyboardPopoverHolder_;
     ScreenPresenter::Idiom idiom_;
 
