@@ -3,6 +3,7 @@
 // offscreen platform, with helpers that work its controls as a user does: typing, clicking,
 // switching tabs, tapping rows of its tables and of the picker it has open, and answering alerts.
 #include "EntryStoreFixture.h"
+#include "entry/kit/ui/SelectRepositoryForLendViewController.h"
 #include "entry/ui/FinanceViewController.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/NavigationBar.h"
@@ -106,6 +107,15 @@ protected:
             }
         }
         FAIL() << "no bar button " << name;
+    }
+
+    // Presses the loan picker's "New lend" button where it is painted.
+    void pressNewLend()
+    {
+        auto* loans = picker<SelectRepositoryForLendViewController>();
+        ASSERT_NE(loans, nullptr);
+        QTest::mouseClick(loans->table()->viewport(), Qt::LeftButton, {}, loans->newLendButtonRect().center());
+        QCoreApplication::processEvents();
     }
 
     // Opens the category (or source) picker and presses its loan switch.

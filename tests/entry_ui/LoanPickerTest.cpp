@@ -3,8 +3,9 @@
 // the debt places that can take a loan, a tapped debtor puts its name on the form, "New lend"
 // leaves the name to be typed; with no debt places the switch turns loan mode on at once.
 #include "FinanceScreenFixture.h"
-#include "entry/kit/ui/SelectRepositoryForLendViewController.h"
 #include "platform/Localization.h"
+
+#include <QAbstractItemModelTester>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,10 @@ TEST_P(LoanPickerTest, TheCategoryAndSourcePickersLeadToTheKnownDebtorsOrANewOne
         SCOPED_TRACE(tabIndex);
         askForLoanOn(tabIndex);
         ASSERT_NE(loanPicker(), nullptr);
-        EXPECT_EQ(rowsOf(loanPicker()->table()), (QStringList{QStringLiteral("Иван"), QString()}));
+        const QAbstractItemModelTester checked(loanPicker()->table()->tableModel(),
+                                               QAbstractItemModelTester::FailureReportingMode::Fatal);
+        EXPECT_EQ(rowsOf(loanPicker()->table()),
+                  (QStringList{QStringLiteral("Иван"), Localized(QStringLiteral("New lend"))}));
         if (GetParam() == ScreenPresenter::Idiom::tablet) {
             ASSERT_EQ(loanPicker()->leftBarButtons().size(), 1); // the popover's Cancel
         }
@@ -76,11 +80,18 @@ TEST_P(LoanPickerTest, TheCategoryAndSourcePickersLeadToTheKnownDebtorsOrANewOne
 
         askForLoan();
         ASSERT_NE(loanPicker(), nullptr);
-        const QRect newLendRow = loanPicker()->table()->rectForRow({0, 1});
-        QTest::mouseClick(loanPicker()->table()->viewport(), Qt::LeftButton, {}, newLendRow.topLeft() + QPoint(3, 3));
-        ASSERT_NE(loanPicker(), nullptr) << "only the button starts a new loan";
-        QTest::mouseClick(loanPicker()->findChild<QPushButton*>(QStringLiteral("newLendButton")), Qt::LeftButton);
+        // The button is painted in its row: a click beside it, or a press on it let go beside
+        // it, starts nothing.
+        QWidget* rows = loanPicker()->table()->viewport();
+        const QPoint beside = loanPicker()->table()->rectForRow({0, 1}).topLeft() + QPoint(3, 3);
+        ASSERT_FALSE(loanPicker()->newLendButtonRect().contains(beside));
+        QTest::mouseClick(rows, Qt::LeftButton, {}, beside);
+        QTest::mousePress(rows, Qt::LeftButton, {}, loanPicker()->newLendButtonRect().center());
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, beside);
         QCoreApplication::processEvents();
+        ASSERT_NE(loanPicker(), nullptr) << "only the button starts a new loan";
+        ASSERT_FALSE(screen->currentStrategy()->form().lending);
+        pressNewLend();
         EXPECT_EQ(picker(), nullptr);
         EXPECT_TRUE(screen->currentStrategy()->form().lending);
         EXPECT_EQ(whoWhom(), QString());

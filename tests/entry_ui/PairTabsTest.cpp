@@ -439,7 +439,7 @@ TEST_F(PairTabsTest, LoanGivenAndLoanTaken)
     tab(1);
     clock.advanceSeconds(60);
     askForLoan(); // the known debtor is listed; a new name is typed instead
-    QTest::mouseClick(picker()->findChild<QPushButton*>(QStringLiteral("newLendButton")), Qt::LeftButton);
+    pressNewLend();
     setWhoWhom("иван"); // the known debtor, in any letter case, is not made twice
     click("currencyButton");
     pick(QStringLiteral("Euro"));

@@ -19,11 +19,14 @@
 #include "platform/ui/SearchTableView.h"
 #include "store/common/StoreEvents.h"
 
+#include <QAbstractItemModelTester>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -116,6 +119,9 @@ TEST_F(PickersTest, ChoicesOfEveryPickerAreSavedWithTheExpense)
     auto* categories = picker<SelectCategoryViewController>();
     ASSERT_NE(categories, nullptr);
     TableView* tree = categories->searchTable()->table();
+    // Each picker's list is a model of its own, consistent through every change.
+    std::optional<QAbstractItemModelTester> checked;
+    checked.emplace(tree->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Кафе", "Дом"}));
     pressGroupButton(tree, 0);
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Дом"}));
@@ -155,6 +161,7 @@ TEST_F(PickersTest, ChoicesOfEveryPickerAreSavedWithTheExpense)
     open();
     tap(control<TableView>("paramsTable"), 1);
     tree = picker<SelectCategoryViewController>()->searchTable()->table();
+    checked.emplace(tree->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Дом"}));
     addObject(205, "Сад", EntityTable<MyObject>::byMoId(connection(), 201).value()->objectType, std::nullopt);
     StoreEvents::shared().announce(StoreEvents::everything);
@@ -194,6 +201,7 @@ TEST_F(PickersTest, PlacePickerListsDebtPlacesLastAndFollowsSynchronisations)
     open();
     tap(control<TableView>("paramsTable"), 0);
     TableView* places = picker()->findChild<TableView*>();
+    const QAbstractItemModelTester checked(places->tableModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(rowsOf(places), (QStringList{"Карта", "Кошелек"}));
     EXPECT_EQ(places->tableModel()->indexForRow({0, 1}).data(Qt::ForegroundRole).value<QColor>(), QColor(84, 84, 84));
 
@@ -211,6 +219,8 @@ TEST_F(PickersTest, CurrenciesAreAddedRenamedAndDeletedWithTheirChangeLogRows)
     click("currencyButton");
     auto* currencies = picker<SelectCurrencyViewController>();
     ASSERT_NE(currencies, nullptr);
+    const QAbstractItemModelTester checked(currencies->table()->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     currencies->rightBarButtons().front()->trigger(); // Edit
     ASSERT_TRUE(currencies->isEditing());
     currencies->leftBarButtons().front()->trigger(); // Add

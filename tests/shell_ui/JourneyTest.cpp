@@ -20,6 +20,7 @@
 
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/SelectCategoryViewController.h"
+#include "entry/kit/ui/SelectRepositoryForLendViewController.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "entry/ui/OperationsViewController.h"
 #include "foundation/GlobalState.h"
@@ -594,7 +595,9 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     // one is named on the form.
     person.tapRow(params(), 1);
     person.tap(person.barButton("loanBarButton"));
-    person.tap(person.find<QPushButton>("newLendButton"));
+    auto* loans = person.find<SelectRepositoryForLendViewController>();
+    ASSERT_NE(loans, nullptr);
+    DesktopInput::click(loans->table()->viewport(), loans->newLendButtonRect().center());
     person.type(person.find<QLineEdit>("whoWhomField"), "Пётр");
     person.enterAmount(amount(), "250");
     save();

@@ -14,6 +14,7 @@
 #include "shell_ui/ShownTexts.h"
 
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
+#include "entry/kit/ui/SelectRepositoryForLendViewController.h"
 #include "platform/Localization.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/NavigationBar.h"
@@ -410,7 +411,10 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
     walker.clickRow(walker.find<TableView>("paramsTable"), 1);
     walker.click(walker.barButton(QStringLiteral("loanBarButton")));
     look("the loan picker");
-    walker.click(walker.find<QPushButton>("newLendButton"));
+    auto* loans = walker.find<SelectRepositoryForLendViewController>();
+    ASSERT_NE(loans, nullptr);
+    DesktopInput::click(loans->table()->viewport(), loans->newLendButtonRect().center());
+    spinEventLoop(30);
     look("a loan");
     if (idiom == Idiom::tablet) {
         walker.openBalanceOptions();

@@ -2,12 +2,12 @@
 // Draws a table's rows: section headers as a grey band with the title (no height when the title
 // is empty), cells with their text (indented by their level), a right-aligned detail text, the
 // accessory mark and a group button at the right edge; the row height comes from the table's
-// delegate when it names one.
+// delegate when it names one. A list that paints some rows its own way derives from it.
 #include <QStyledItemDelegate>
 
 class TableDelegate;
 
-class TableItemDelegate final : public QStyledItemDelegate {
+class TableItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TableItemDelegate(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "entry/kit/ui/SelectCategoryViewController.h"
 
 #include "entry/core/EntryLog.h"
+#include "entry/kit/ui/CategoryTreeModel.h"
 #include "entry/kit/ui/SelectCategoryDelegate.h"
 #include "entry/kit/ui/SelectRepositoryForLendDelegate.h"
 #include "entry/kit/ui/SelectRepositoryForLendViewController.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/SearchTableView.h"
 #include "platform/ui/TableView.h"
-#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 
@@ -20,28 +20,23 @@ SelectCategoryViewController::SelectCategoryViewController(SelectCategoryDelegat
     : ViewController(parent)
     , storage_(storage)
     , parentController_(parentController)
-    , closedCategories_(defaults)
+    , model_(new CategoryTreeModel([this] { return treeObjects(); }, defaults, this))
     , view_(new SearchTableView(this))
 {
-    connect(&StoreEvents::shared(), &StoreEvents::placesChanged, this, &SelectCategoryViewController::refreshAfterSync);
     setTitle(Localized(QStringLiteral("Выбор категории")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    view_->table()->setDataSource(this);
+    view_->table()->setTableModel(model_);
     view_->table()->setDelegate(this);
-    connect(view_, &SearchTableView::searchTextChanged, this,
-            &SelectCategoryViewController::filterContentForSearchText);
+    connect(view_, &SearchTableView::searchTextChanged, model_, &CategoryTreeModel::setSearchText);
 }
 
 void SelectCategoryViewController::viewDidLoad()
 {
-    treeCategories_ = CategoryTree::build(treeObjects());
-    if (restoresClosedGroups() && closedCategories_.exists())
-        treeCategories_.restoreRoots(closedCategories_.ids());
-    else
-        treeCategories_.openAll();
-    view_->table()->reloadData();
+    // The picker follows the store for as long as it lives.
+    model_->setRestoresClosedGroups(restoresClosedGroups());
+    model_->startFollowing();
 }
 
 std::vector<MyObject> SelectCategoryViewController::treeObjects() const
@@ -77,52 +72,14 @@ void SelectCategoryViewController::switchParentToLendOrBorrowMode(SelectReposito
     ScreenPresenter::replace(*this, new SelectRepositoryForLendViewController(lendParent, *debtPlaces.value()));
 }
 
-void SelectCategoryViewController::refreshAfterSync()
-{
-    treeCategories_ = CategoryTree::build(treeObjects());
-    treeCategories_.openAll();
-    filterContentForSearchText(view_->searchText());
-}
-
-void SelectCategoryViewController::filterContentForSearchText(const QString& text)
-{
-    isSearching_ = !text.isEmpty();
-    searchResults_ = isSearching_ ? treeCategories_.search(text) : std::vector<MyObject>{};
-    view_->table()->reloadData();
-}
-
-int SelectCategoryViewController::numberOfRowsInSection(int /*section*/) const
-{
-    return isSearching_ ? int(searchResults_.size()) : treeCategories_.countRows();
-}
-
-TableCell SelectCategoryViewController::cellForRowAt(const IndexPath& indexPath) const
-{
-    TableCell cell;
-    if (isSearching_) {
-        cell.text = searchResults_[std::size_t(indexPath.row)].name;
-        return cell;
-    }
-    const CategoryTree::Node* node = treeCategories_.nodeAtRow(indexPath.row);
-    cell.text = node->category.name;
-    cell.indentationLevel = node->level;
-    if (node->hasChildren())
-        cell.group = node->closed ? TableCell::Group::Closed : TableCell::Group::Open;
-    return cell;
-}
-
 void SelectCategoryViewController::didSelectRowAt(const IndexPath& indexPath)
 {
-    const MyObject chosen =
-        isSearching_ ? searchResults_[std::size_t(indexPath.row)] : treeCategories_.nodeAtRow(indexPath.row)->category;
+    const MyObject chosen = model_->objectAt(indexPath.row);
     parentController_->setCategoryWith(chosen);
     ScreenPresenter::close(*this);
 }
 
 void SelectCategoryViewController::didToggleGroupAt(const IndexPath& indexPath)
 {
-    if (isSearching_)
-        return;
-    treeCategories_.switchClosedKeyAtRow(indexPath.row, closedCategories_);
-    view_->table()->reloadData();
+    model_->toggleGroupAt(indexPath.row);
 }

@@ -7,11 +7,13 @@
 // Opened from the operation screen it also offers loan mode on its bar ("Дать в долг", the source
 // picker "Взять в долг"): with no debt places it hands loan mode back at once, else the loan
 // picker takes its place.
-#include "entry/kit/CategoryTree.h"
-#include "entry/kit/ClosedCategories.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
+#include "store/entities/MyObject.h"
 
+#include <vector>
+
+class CategoryTreeModel;
 class SearchTableView;
 class SelectCategoryDelegate;
 class SelectRepositoryForLendDelegate;
@@ -19,14 +21,13 @@ class UICoreDataManage;
 class UICoreDataStorage;
 class UserDefaults;
 
-class SelectCategoryViewController : public ViewController, private TableDataSource, private TableDelegate {
+class SelectCategoryViewController : public ViewController, private TableDelegate {
     Q_OBJECT
 public:
     SelectCategoryViewController(SelectCategoryDelegate* parentController, UICoreDataStorage& storage,
                                  UserDefaults& defaults, QWidget* parent = nullptr);
 
     SearchTableView* searchTable() const { return view_; }
-    void refreshAfterSync();
     // Puts the loan switch on the bar; its choices go to `lendParent`.
     void offerLoans(SelectRepositoryForLendDelegate* lendParent, UICoreDataManage& lookups);
 
@@ -41,18 +42,12 @@ protected:
     UICoreDataStorage& storage_;
 
 private:
-    int numberOfRowsInSection(int section) const override;
-    TableCell cellForRowAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
     void didToggleGroupAt(const IndexPath& indexPath) override;
 
-    void filterContentForSearchText(const QString& text);
     void switchParentToLendOrBorrowMode(SelectRepositoryForLendDelegate* lendParent, UICoreDataManage& lookups);
 
     SelectCategoryDelegate* parentController_;
-    ClosedCategories closedCategories_;
-    CategoryTree treeCategories_;
-    std::vector<MyObject> searchResults_;
-    bool isSearching_ = false;
+    CategoryTreeModel* model_;
     SearchTableView* view_;
 };

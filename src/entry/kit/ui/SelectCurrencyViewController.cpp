@@ -1,15 +1,17 @@
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 
+#include "entry/kit/ui/CurrencyListModel.h"
 #include "entry/kit/ui/CurrencySelectorDelegate.h"
 #include "entry/kit/ui/EditCurrencyViewController.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
-#include "store/common/StoreEvents.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QAction>
+
+#include <algorithm>
 
 SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDelegate* parent, UICoreDataStorage& storage,
                                                            std::function<bool()> synchronizationRunning,
@@ -18,19 +20,21 @@ SelectCurrencyViewController::SelectCurrencyViewController(CurrencySelectorDeleg
     , parent_(parent)
     , storage_(storage)
     , editor_(storage, std::move(synchronizationRunning))
+    , model_(new CurrencyListModel(storage, this))
     , editButton_(new QAction(this))
     , addButton_(new QAction(Localized(QStringLiteral("Добавить")), this))
     , currencyTableView_(new TableView(this))
 {
-    connect(&StoreEvents::shared(), &StoreEvents::placesChanged, this, &SelectCurrencyViewController::refreshAfterSync);
     setTitle(Localized(QStringLiteral("Выбор валюты")));
     editButton_->setObjectName(QStringLiteral("editButton"));
     addButton_->setObjectName(QStringLiteral("addButton"));
-    currencyTableView_->fillScreen(this, this, this);
+    currencyTableView_->fillScreen(this, nullptr, this);
+    currencyTableView_->setTableModel(model_);
     connect(editButton_, &QAction::triggered, this, [this] { setEditing(!editing_); });
     connect(addButton_, &QAction::triggered, this, &SelectCurrencyViewController::pressAdd);
     setEditing(false);
-    loadCurrencies();
+    // The picker follows the store for as long as it lives.
+    model_->startFollowing();
 }
 
 void SelectCurrencyViewController::setEditing(bool editing)
@@ -41,49 +45,19 @@ void SelectCurrencyViewController::setEditing(bool editing)
     editButton_->setText(Localized(editing ? QStringLiteral("Готово") : QStringLiteral("Изменить")));
     setRightBarButtons({editButton_});
     setLeftBarButtons(editing ? QList<QAction*>{addButton_} : cancelBarButtons_);
-    currencyTableView_->reloadData();
-}
-
-void SelectCurrencyViewController::loadCurrencies()
-{
-    arrayCurrency_ = storage_.getNonHiddenCurrancies().value_or(std::vector<Currency>{});
-    currencyTableView_->reloadData();
-}
-
-void SelectCurrencyViewController::refreshAfterSync()
-{
-    loadCurrencies();
-}
-
-int SelectCurrencyViewController::numberOfRowsInSection(int /*section*/) const
-{
-    return int(arrayCurrency_.size());
-}
-
-TableCell SelectCurrencyViewController::cellForRowAt(const IndexPath& indexPath) const
-{
-    TableCell cell;
-    cell.text = arrayCurrency_[std::size_t(indexPath.row)].name;
-    if (editing_)
-        cell.accessory = TableCell::Accessory::DisclosureIndicator;
-    return cell;
-}
-
-QString SelectCurrencyViewController::rowIdAt(const IndexPath& indexPath) const
-{
-    return QString::number(arrayCurrency_[std::size_t(indexPath.row)].pk);
+    model_->setEditing(editing);
 }
 
 void SelectCurrencyViewController::didSelectRowAt(const IndexPath& indexPath)
 {
-    Currency currency = arrayCurrency_[std::size_t(indexPath.row)];
+    Currency currency = model_->currencies()[std::size_t(indexPath.row)];
     if (editing_) {
         selectedCurrencyForDeleting_ = currency;
         openEditor(Localized(QStringLiteral("Изменить валюту")));
         return;
     }
     if (!storage_.refreshObject(currency)) {
-        loadCurrencies(); // gone meanwhile
+        model_->refresh(); // gone meanwhile
         return;
     }
     parent_->setCurrencyWith(currency);
@@ -114,7 +88,6 @@ bool SelectCurrencyViewController::setCurrencyName(const QString& name)
     if (!stored)
         return false;
     selectedCurrencyForDeleting_ = stored;
-    loadCurrencies();
     return true;
 }
 
@@ -125,11 +98,15 @@ bool SelectCurrencyViewController::canEditRowAt(const IndexPath& /*indexPath*/) 
 
 void SelectCurrencyViewController::commitDeleteRowAt(const IndexPath& indexPath)
 {
-    selectedCurrencyForDeleting_ = arrayCurrency_[std::size_t(indexPath.row)];
+    const std::vector<Currency>& shown = model_->currencies();
+    selectedCurrencyForDeleting_ = shown[std::size_t(indexPath.row)];
     if (!editor_.removeCurrency(*selectedCurrencyForDeleting_))
         return;
-    loadCurrencies();
-    if (!arrayCurrency_.empty())
-        parent_->setCurrencyWith(arrayCurrency_.front());
+    // The opener gets the first currency left; the list itself follows the removal.
+    const auto left = std::find_if(shown.begin(), shown.end(), [&](const Currency& currency) {
+        return currency.pk != selectedCurrencyForDeleting_->pk;
+    });
+    if (left != shown.end())
+        parent_->setCurrencyWith(*left);
     parent_->refreshAfterSync();
 }

@@ -10,15 +10,12 @@
 #include "platform/ui/ViewController.h"
 
 #include <optional>
-#include <vector>
 
+class CurrencyListModel;
 class CurrencySelectorDelegate;
 class TableView;
 
-class SelectCurrencyViewController final : public ViewController,
-                                           private TableDataSource,
-                                           private TableDelegate,
-                                           private EditCurrencyDelegate {
+class SelectCurrencyViewController final : public ViewController, private TableDelegate, private EditCurrencyDelegate {
     Q_OBJECT
 public:
     SelectCurrencyViewController(CurrencySelectorDelegate* parent, UICoreDataStorage& storage,
@@ -28,24 +25,19 @@ public:
     bool isEditing() const { return editing_; }
     void setEditing(bool editing);
     void pressAdd();
-    void refreshAfterSync();
 
 private:
-    int numberOfRowsInSection(int section) const override;
-    TableCell cellForRowAt(const IndexPath& indexPath) const override;
-    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
     bool canEditRowAt(const IndexPath& indexPath) const override;
     void commitDeleteRowAt(const IndexPath& indexPath) override;
     bool setCurrencyName(const QString& name) override;
 
-    void loadCurrencies();
     void openEditor(const QString& title);
 
     CurrencySelectorDelegate* parent_;
     UICoreDataStorage& storage_;
     CurrencyEditor editor_;
-    std::vector<Currency> arrayCurrency_;
+    CurrencyListModel* model_;
     std::optional<Currency> selectedCurrencyForDeleting_;
     bool editing_ = false;
     QAction* editButton_;

@@ -5,34 +5,25 @@
 // after every synchronisation or other screen's write.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
-#include "store/entities/MyObject.h"
 
-#include <vector>
-
+class PlaceListModel;
 class SetRepositoryDelegate;
 class TableView;
 class UICoreDataManage;
 
-class SelectRepositoryViewController final : public ViewController, private TableDataSource, private TableDelegate {
+class SelectRepositoryViewController final : public ViewController, private TableDelegate {
     Q_OBJECT
 public:
     SelectRepositoryViewController(SetRepositoryDelegate* parent, int nomButtonRepository, UICoreDataManage& places,
                                    QWidget* widgetParent = nullptr);
 
     TableView* table() const { return table_; }
-    void refreshAfterSync();
 
 private:
-    int numberOfRowsInSection(int section) const override;
-    TableCell cellForRowAt(const IndexPath& indexPath) const override;
-    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
-
-    void loadRepositories();
 
     SetRepositoryDelegate* parent_;
     int nomButtonRepository_;
-    UICoreDataManage& places_;
-    std::vector<MyObject> arrayRepositories_;
+    PlaceListModel* model_;
     TableView* table_;
 };
