@@ -4,6 +4,7 @@
 // leaves the name to be typed; with no debt places the switch turns loan mode on at once.
 #include "FinanceScreenFixture.h"
 #include "platform/Localization.h"
+#include "store/common/StoreEvents.h"
 
 #include <QAbstractItemModelTester>
 
@@ -97,6 +98,39 @@ TEST_P(LoanPickerTest, TheCategoryAndSourcePickersLeadToTheKnownDebtorsOrANewOne
         EXPECT_EQ(whoWhom(), QString());
         click("cancelButton");
     }
+}
+
+// The who/whom field is its row's own editor: what is typed stays in the same field through a
+// reload of the form, and the field goes with its row.
+TEST_P(LoanPickerTest, TheWhoWhomFieldKeepsWhatIsTypedThroughAReloadAndGoesWithItsRow)
+{
+    addDebtor(150, "Иван", false);
+    open(GetParam());
+    askForLoanOn(0);
+    pressNewLend();
+    const auto shownField = [&]() -> QLineEdit* {
+        for (QLineEdit* field : screen->findChildren<QLineEdit*>(QStringLiteral("whoWhomField"))) {
+            if (field->isVisible())
+                return field;
+        }
+        return nullptr;
+    };
+    QLineEdit* field = shownField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->placeholderText().isEmpty());
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Pet"));
+    StoreEvents::shared().announce(StoreEvents::everything); // another device's change
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownField(), field);
+    QTest::keyClicks(field, QStringLiteral("r"));
+    EXPECT_EQ(field->text(), QStringLiteral("Petr"));
+    EXPECT_EQ(screen->currentStrategy()->form().whomWho, QStringLiteral("Petr"));
+    EXPECT_TRUE(control<QPushButton>("cancelButton")->isVisible());
+
+    click("cancelButton");
+    EXPECT_EQ(shownField(), nullptr);
+    EXPECT_TRUE(screen->currentStrategy()->form().whomWho.isEmpty());
 }
 
 TEST_P(LoanPickerTest, WithNoDebtPlacesTheLoanSwitchTurnsLoanModeOnAtOnce)

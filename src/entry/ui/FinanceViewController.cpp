@@ -12,6 +12,7 @@
 #include "entry/ui/FinanceHistoryModel.h"
 #include "entry/ui/FinancePickers.h"
 #include "entry/ui/PairHistoryModel.h"
+#include "entry/ui/WhoWhomFieldDelegate.h"
 #include "foundation/AlertHelper.h"
 #include "foundation/DateFormatRU.h"
 #include "platform/Clock.h"
@@ -121,6 +122,19 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     paramsTable_->setObjectName(QStringLiteral("paramsTable"));
     paramsTable_->setDataSource(this);
     paramsTable_->setDelegate(this);
+    whoWhomField_ = new WhoWhomFieldDelegate(
+        [this] {
+            auto* expense = dynamic_cast<ExpenceFinancesDS*>(currentStrategy());
+            return WhoWhomFieldDelegate::Shown{currentStrategy()->form().whomWho,
+                                               expense ? expense->whomWhoPlaceholder() : QString()};
+        },
+        [this](const QString& text) {
+            currentStrategy()->form().whomWho = text;
+            setButtonCancelHidden();
+        },
+        paramsTable_);
+    whoWhomField_->setTableDelegate(this);
+    paramsTable_->setItemDelegate(whoWhomField_);
     form->addWidget(paramsTable_);
     receiptLabel_ = new QLabel(Localized(QStringLiteral("Чек")), page);
     receiptLabel_->setObjectName(QStringLiteral("receiptLabel"));
@@ -325,6 +339,7 @@ void FinanceViewController::showFields()
         buyCurrencyButton_->setText(exchange->buyCurrencyLabel());
     }
     paramsTable_->reloadData();
+    showWhoWhomField();
 }
 
 void FinanceViewController::showHistory()
@@ -531,20 +546,22 @@ QIcon FinanceViewController::placeIcon(qint32 placeId) const
     return PlaceIcon::of(currentStrategy()->objectIconOf(placeId));
 }
 
-QWidget* FinanceViewController::cellWidgetForRowAt(const IndexPath& indexPath)
+QString FinanceViewController::rowIdAt(const IndexPath& indexPath) const
 {
-    auto* expense = dynamic_cast<ExpenceFinancesDS*>(currentStrategy());
-    if (!expense || currentStrategy()->paramRows()[std::size_t(indexPath.row)] != BaseFinancesDS::ParamRow::whomWho)
-        return nullptr;
-    auto* field = new QLineEdit(expense->form().whomWho);
-    field->setObjectName(QStringLiteral("whoWhomField"));
-    field->setPlaceholderText(expense->whomWhoPlaceholder());
-    field->setClearButtonEnabled(true);
-    connect(field, &QLineEdit::textChanged, this, [this, expense](const QString& text) {
-        expense->form().whomWho = text;
-        setButtonCancelHidden();
-    });
-    return field;
+    return QString::number(int(currentStrategy()->paramRows()[std::size_t(indexPath.row)]));
+}
+
+void FinanceViewController::showWhoWhomField()
+{
+    const std::vector<BaseFinancesDS::ParamRow> rows = currentStrategy()->paramRows();
+    const auto found = std::find(rows.begin(), rows.end(), BaseFinancesDS::ParamRow::whomWho);
+    if (found == rows.end())
+        return; // a field shown before went with its row
+    const QModelIndex index = paramsTable_->tableModel()->indexForRow({0, int(found - rows.begin())});
+    if (QWidget* field = paramsTable_->indexWidget(index))
+        whoWhomField_->setEditorData(field, index);
+    else
+        paramsTable_->openPersistentEditor(index);
 }
 
 void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)

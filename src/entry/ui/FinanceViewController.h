@@ -35,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TableView;
+class WhoWhomFieldDelegate;
 
 class FinanceViewController final : public ViewController,
                                     private CustomSegmentedControlDelegate,
@@ -90,8 +91,11 @@ private:
     // The parameter table: the rows the tab's strategy names.
     int numberOfRowsInSection(int section) const override;
     TableCell cellForRowAt(const IndexPath& indexPath) const override;
-    QWidget* cellWidgetForRowAt(const IndexPath& indexPath) override;
+    // A row by what it holds, so that the who/whom field stays across reloads.
+    QString rowIdAt(const IndexPath& indexPath) const override;
     void didSelectRowAt(const IndexPath& indexPath) override;
+    // The who/whom row's field, opened when the row is shown and brought to the form's name.
+    void showWhoWhomField();
     // The place's own icon, as the service gave it, or "pl.png"; none while no place is chosen.
     QIcon placeIcon(qint32 placeId) const;
     // Done on the amount keyboard: the amount is evaluated and the keyboard closes.
@@ -151,6 +155,7 @@ private:
     QPushButton* dateButton_ = nullptr;
     QPushButton* nextDayButton_ = nullptr;
     TableView* paramsTable_ = nullptr;
+    WhoWhomFieldDelegate* whoWhomField_ = nullptr;
     QLabel* receiptLabel_ = nullptr;
     ActivityIndicator* receiptSpinner_ = nullptr;
     std::function<void()> receiptChoices_;
