@@ -92,7 +92,15 @@ TEST_P(LoanPickerTest, TheCategoryAndSourcePickersLeadToTheKnownDebtorsOrANewOne
         QCoreApplication::processEvents();
         ASSERT_NE(loanPicker(), nullptr) << "only the button starts a new loan";
         ASSERT_FALSE(screen->currentStrategy()->form().lending);
-        pressNewLend();
+        if (tabIndex == 0) {
+            pressNewLend();
+        } else { // by the keys alone: down to the button's row, and Space
+            loanPicker()->table()->setFocus();
+            QTest::keyClick(loanPicker()->table(), Qt::Key_Down);
+            QTest::keyClick(loanPicker()->table(), Qt::Key_Down);
+            QTest::keyClick(loanPicker()->table(), Qt::Key_Space);
+            QCoreApplication::processEvents();
+        }
         EXPECT_EQ(picker(), nullptr);
         EXPECT_TRUE(screen->currentStrategy()->form().lending);
         EXPECT_EQ(whoWhom(), QString());

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -42,8 +43,15 @@ void ButtonRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& opti
 bool ButtonRowPainter::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                    const QModelIndex& index)
 {
+    if (!isButtonRow_(index))
+        return TableItemDelegate::editorEvent(event, model, option, index);
+    // Space on the button's row, when the keys have brought the list there, presses it too.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        pressed_();
+        return true;
+    }
     const bool press = event->type() == QEvent::MouseButtonPress;
-    if (!isButtonRow_(index) || (!press && event->type() != QEvent::MouseButtonRelease))
+    if (!press && event->type() != QEvent::MouseButtonRelease)
         return TableItemDelegate::editorEvent(event, model, option, index);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const bool onButton =

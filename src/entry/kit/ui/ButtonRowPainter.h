@@ -1,7 +1,8 @@
 #pragma once
 // Paints a list's rows, and the rows it is told are button rows as a push button centred in the
 // row with the row's text. A press and a release on the button (not beside it, nor a press
-// dragged off it) is a press of the button; the row itself is never tapped that way.
+// dragged off it) is a press of the button, and so is Space while the row is the list's current
+// one; the row itself is never tapped that way.
 #include "platform/ui/TableItemDelegate.h"
 
 #include <QPersistentModelIndex>
