@@ -1,4 +1,4 @@
-// The streaming reader folds the usual record shape straight from the reader's nodes; what it
+// The push parser's events fold the usual record shape straight into records; what the stream
 // hands on must be what the tree reading makes of the same reply, also for the texts where the
 // two could part: blanks around a text, entities decoded a second time, a field without text, a
 // record whose fields are all empty, non-ASCII blanks. Shapes that only look usual are left to

@@ -17,6 +17,16 @@ QByteArray reply(const QByteArray& result)
         result + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
+// A reply whose header holds `header`: read past by the envelope's check, not by the parser's limits.
+QByteArray withHeader(const QByteArray& header, const QByteArray& result)
+{
+    return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Header>" +
+        header +
+        "</SOAP-ENV:Header><SOAP-ENV:Body><ns1:getRecordListResponse xmlns:ns1=\"urn:lumora\">"
+        "<getRecordListReturn>" +
+        result + "</getRecordListReturn></ns1:getRecordListResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
 QByteArray field(const char* key, const char* value)
 {
     return QByteArray("<item><key>") + key + "</key><value>" + value + "</value></item>";
@@ -47,6 +57,10 @@ std::vector<Shape> shapes()
         {"element beside the items", reply(record("7") + "<total>1</total>")},
         {"field that does not fit", reply(record("7") + record("8", field("place_id", "x")))},
         {"item without a value", reply("<item><key>7</key></item>")},
+        // Past the sizes the tree reading allows, outside the answer too.
+        {"nesting deeper than allowed",
+         withHeader(QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300), record("7"))},
+        {"text longer than allowed", withHeader("<a>" + QByteArray(10000001, 'x') + "</a>", record("7"))},
     };
 }
 

@@ -1,104 +1,159 @@
 #include "sync/protocol/records/RecordItemFold.h"
 
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 namespace {
 
 constexpr size_t kFieldNames = 64;
 constexpr size_t kSharedTexts = 64;
 
-bool isNamed(const xmlNode* node, const QByteArray& name)
-{
-    return node->type == XML_ELEMENT_NODE && node->name &&
-        std::strcmp(reinterpret_cast<const char*>(node->name), name.constData()) == 0;
-}
-
-const char* contentOf(const xmlNode* text)
-{
-    return text->content ? reinterpret_cast<const char*>(text->content) : "";
-}
-
-// The one text inside an element; none when it holds anything else or nothing.
-const xmlNode* onlyText(const xmlNode* element)
-{
-    const xmlNode* text = element->children;
-    return text && !text->next && text->type == XML_TEXT_NODE ? text : nullptr;
-}
-
 // Most texts need neither trimming nor decoding: they are taken as they are.
-bool isPlain(const char* content, size_t size)
+bool isPlain(std::string_view text)
 {
     const auto plain = [](char c) { return c > ' ' && c < 0x7f; };
-    return size > 0 && plain(content[0]) && plain(content[size - 1]) && !std::memchr(content, '&', size);
+    return !text.empty() && plain(text.front()) && plain(text.back()) && text.find('&') == std::string_view::npos;
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
 
-RecordItemFold::RecordItemFold(const XmlFolding& folding, std::function<QString(const QString&)> decodeEntities)
+RecordItemFold::RecordItemFold(const XmlFolding& folding, std::function<QString(const QString&)> decodeEntities,
+                               Take take)
     : item_(folding.arrayItemSign().toUtf8())
     , key_(folding.keyName().toUtf8())
     , value_(folding.valueName().toUtf8())
     , decodeEntities_(std::move(decodeEntities))
+    , take_(std::move(take))
 {
     fieldNames_.reserve(kFieldNames); // never more: the cache hands out pointers to its names
 }
 
-QString RecordItemFold::folded(const char* content) const
+QString RecordItemFold::folded(std::string_view raw) const
 {
-    const size_t size = std::strlen(content);
-    if (isPlain(content, size))
-        return QString::fromUtf8(content, qsizetype(size));
-    QString text = QString::fromUtf8(content, qsizetype(size)).trimmed();
+    if (isPlain(raw))
+        return fromUtf8(raw);
+    QString text = fromUtf8(raw).trimmed();
     if (text.contains(QLatin1Char('&')))
         text = decodeEntities_(text);
     return text;
 }
 
-bool RecordItemFold::isBlank(const xmlNode* text) const
+bool RecordItemFold::isBlank(std::string_view raw) const
 {
     // The common case, line breaks and indentation, without making a text of it.
-    const char* content = contentOf(text);
-    if (std::all_of(content, content + std::strlen(content), [](char c) { return std::strchr(" \t\n\r\v\f", c); }))
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return c && std::strchr(" \t\n\r\v\f", c); }))
         return true;
-    return folded(content).isEmpty();
+    return folded(raw).isEmpty();
 }
 
-std::optional<QString> RecordItemFold::textOf(const xmlNode* element) const
+void RecordItemFold::settleBlank()
 {
-    if (!element->children)
-        return QString();
-    const xmlNode* text = onlyText(element);
-    if (!text)
-        return std::nullopt;
-    return folded(contentOf(text));
+    if (!text_.empty() && !isBlank(text_))
+        unusual_ = true;
 }
 
-std::optional<size_t> RecordItemFold::keyHash(const xmlNode* element) const
+RecordItemFold::Part RecordItemFold::partOf(const char* localName) const
+{
+    if (std::strcmp(localName, key_.constData()) == 0)
+        return Part::Key;
+    if (std::strcmp(localName, value_.constData()) == 0)
+        return Part::Value;
+    return Part::None;
+}
+
+void RecordItemFold::startElement(int level, const char* localName)
+{
+    if (unusual_)
+        return;
+    settleBlank(); // the text before it, in its parent; an element inside a text is unusual below
+    text_.clear();
+    const auto open = [&](Part& part, bool& keySeen, bool& valueSeen) {
+        part = partOf(localName);
+        bool& seen = part == Part::Key ? keySeen : valueSeen;
+        unusual_ = part == Part::None || seen;
+        seen = true;
+    };
+    switch (level) {
+    case 1:
+        unusual_ = std::strcmp(localName, item_.constData()) != 0;
+        recordKey_.reset();
+        recordKeySeen_ = recordValueSeen_ = false;
+        record_.clear();
+        nullFields_.clear();
+        break;
+    case 2:
+        open(recordPart_, recordKeySeen_, recordValueSeen_);
+        break;
+    case 3:
+        unusual_ = recordPart_ != Part::Value || std::strcmp(localName, item_.constData()) != 0;
+        fieldKey_.reset();
+        fieldValue_.reset();
+        fieldKeySeen_ = fieldValueSeen_ = false;
+        break;
+    case 4:
+        open(fieldPart_, fieldKeySeen_, fieldValueSeen_);
+        break;
+    default:
+        unusual_ = true; // an element inside a field's text
+    }
+}
+
+void RecordItemFold::endElement(int level)
+{
+    if (unusual_)
+        return;
+    const Leaf leaf = text_.empty() ? Leaf() : Leaf(text_);
+    switch (level) {
+    case 4:
+        (fieldPart_ == Part::Key ? fieldKey_ : fieldValue_) = leaf;
+        break;
+    case 2:
+        if (recordPart_ == Part::Key)
+            recordKey_ = leaf;
+        else
+            settleBlank();
+        recordPart_ = Part::None;
+        break;
+    default: // the result, a record or a field: text between elements only
+        settleBlank();
+        if (level == 3 && !unusual_)
+            endField();
+        else if (level == 1 && !unusual_)
+            endRecord();
+    }
+    text_.clear();
+}
+
+void RecordItemFold::text(int, const char* text, int length)
+{
+    if (!unusual_)
+        text_.append(text, size_t(length));
+}
+
+std::optional<size_t> RecordItemFold::keyHash() const
 {
     // A plain text is hashed as it stands: it is its own folded text, no need to make it one.
-    const xmlNode* text = onlyText(element);
-    const char* content = text ? contentOf(text) : "";
-    if (const std::string_view raw(content); isPlain(content, raw.size()))
+    const std::string_view raw = recordKey_ ? std::string_view(*recordKey_) : std::string_view();
+    if (isPlain(raw))
         return std::hash<std::string_view>{}(raw);
-    const std::optional<QString> key = textOf(element);
-    if (!key || key->isEmpty())
+    const QString key = folded(raw);
+    if (key.isEmpty())
         return std::nullopt;
-    const QByteArray folded = key->toUtf8();
-    return std::hash<std::string_view>{}(std::string_view(folded.constData(), size_t(folded.size())));
+    const QByteArray utf8 = key.toUtf8();
+    return std::hash<std::string_view>{}(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
-RecordItemFold::FieldName* RecordItemFold::fieldName(const char* content)
+RecordItemFold::FieldName* RecordItemFold::fieldName(std::string_view raw)
 {
-    const size_t size = std::strlen(content);
     // Records list their fields in one order, so the search starts after the last name found.
     for (size_t probe = 0; probe < fieldNames_.size(); ++probe) {
         const size_t at = (lastFieldName_ + 1 + probe) % fieldNames_.size();
-        const QByteArray& raw = fieldNames_[at].raw;
-        if (size_t(raw.size()) == size && std::memcmp(raw.constData(), content, size) == 0) {
+        if (std::string_view(fieldNames_[at].raw.constData(), size_t(fieldNames_[at].raw.size())) == raw) {
             lastFieldName_ = at;
             return &fieldNames_[at];
         }
@@ -106,21 +161,16 @@ RecordItemFold::FieldName* RecordItemFold::fieldName(const char* content)
     if (fieldNames_.size() == fieldNames_.capacity())
         return nullptr;
     lastFieldName_ = fieldNames_.size();
-    return &fieldNames_.emplace_back(FieldName{QByteArray(content, qsizetype(size)), folded(content), {}, true});
+    return &fieldNames_.emplace_back(FieldName{QByteArray(raw.data(), qsizetype(raw.size())), folded(raw), {}, true});
 }
 
-std::optional<QString> RecordItemFold::valueText(FieldName& name, const xmlNode* element)
+QString RecordItemFold::valueText(FieldName& name, std::string_view raw)
 {
-    const xmlNode* text = onlyText(element);
-    if (!text)
-        return textOf(element);
-    const char* content = contentOf(text);
-    const std::string_view raw(content);
-    if (!name.sharesTexts || !isPlain(content, raw.size()))
-        return folded(content);
+    if (!name.sharesTexts || !isPlain(raw))
+        return folded(raw);
     if (const auto known = name.texts.find(raw); known != name.texts.end())
         return known->second;
-    QString value = QString::fromUtf8(content, qsizetype(raw.size()));
+    QString value = fromUtf8(raw);
     if (name.texts.size() < kSharedTexts)
         name.texts.emplace(raw, value);
     else {
@@ -130,65 +180,47 @@ std::optional<QString> RecordItemFold::valueText(FieldName& name, const xmlNode*
     return value;
 }
 
-std::optional<std::pair<QString, QString>> RecordItemFold::fieldOf(const Pair& field)
+std::optional<std::pair<QString, QString>> RecordItemFold::field()
 {
-    const xmlNode* nameText = onlyText(field.key);
-    FieldName* name = nameText ? fieldName(contentOf(nameText)) : nullptr;
-    std::optional<QString> key = name ? name->name : textOf(field.key);
-    std::optional<QString> value = name ? valueText(*name, field.value) : textOf(field.value);
-    if (!key || key->isEmpty() || !value)
+    if (!fieldKeySeen_ || !fieldValueSeen_)
         return std::nullopt;
-    return std::pair{std::move(*key), std::move(*value)};
+    // An element that held nothing has the empty text.
+    FieldName* name = fieldKey_ ? fieldName(*fieldKey_) : nullptr;
+    QString key = name ? name->name : fieldKey_ ? folded(*fieldKey_) : QString();
+    QString value = !fieldValue_ ? QString() : name ? valueText(*name, *fieldValue_) : folded(*fieldValue_);
+    if (key.isEmpty())
+        return std::nullopt;
+    return std::pair{std::move(key), std::move(value)};
 }
 
-std::optional<RecordItemFold::Pair> RecordItemFold::pairOf(const xmlNode* item) const
+void RecordItemFold::endField()
 {
-    if (!isNamed(item, item_))
-        return std::nullopt;
-    Pair pair;
-    for (const xmlNode* child = item->children; child; child = child->next) {
-        if (child->type == XML_TEXT_NODE && isBlank(child))
-            continue;
-        const xmlNode** slot = isNamed(child, key_) ? &pair.key : isNamed(child, value_) ? &pair.value : nullptr;
-        if (!slot || *slot)
-            return std::nullopt;
-        *slot = child;
+    std::optional<std::pair<QString, QString>> folded = field();
+    if (!folded || std::find(nullFields_.begin(), nullFields_.end(), folded->first) != nullFields_.end()) {
+        unusual_ = true;
+        return;
     }
-    if (!pair.key || !pair.value)
-        return std::nullopt;
-    return pair;
+    auto& [name, value] = *folded;
+    if (value.isEmpty()) { // a field without text is null, and nulls are left out
+        unusual_ = record_.contains(name);
+        nullFields_.push_back(std::move(name));
+        return;
+    }
+    const qsizetype fields = record_.size();
+    record_.insert(std::move(name), std::move(value));
+    unusual_ = record_.size() == fields; // a key given twice
 }
 
-std::optional<RecordItemFold::Folded> RecordItemFold::fold(const xmlNode* child)
+void RecordItemFold::endRecord()
 {
-    const std::optional<Pair> pair = pairOf(child);
-    if (!pair)
-        return std::nullopt;
-    const std::optional<size_t> key = keyHash(pair->key);
-    if (!key)
-        return std::nullopt;
-    QVariantMap record;
-    nullFields_.clear();
-    for (const xmlNode* node = pair->value->children; node; node = node->next) {
-        if (node->type == XML_TEXT_NODE && isBlank(node))
-            continue;
-        const std::optional<Pair> item = pairOf(node);
-        std::optional<std::pair<QString, QString>> field = item ? fieldOf(*item) : std::nullopt;
-        if (!field || std::find(nullFields_.begin(), nullFields_.end(), field->first) != nullFields_.end())
-            return std::nullopt;
-        auto& [name, value] = *field;
-        if (value.isEmpty()) { // a field without text is null, and nulls are left out
-            if (record.contains(name))
-                return std::nullopt;
-            nullFields_.push_back(std::move(name));
-            continue;
-        }
-        const qsizetype fields = record.size();
-        record.insert(std::move(name), std::move(value));
-        if (record.size() == fields)
-            return std::nullopt; // a key given twice
+    const std::optional<size_t> key = recordKeySeen_ && recordValueSeen_ ? keyHash() : std::nullopt;
+    if (!key) {
+        unusual_ = true;
+        return;
     }
-    if (record.isEmpty())
-        return Folded{*key, std::nullopt};
-    return Folded{*key, std::move(record)};
+    Folded folded{*key, std::nullopt};
+    if (!record_.isEmpty())
+        folded.record = std::move(record_);
+    record_.clear();
+    take_(folded);
 }

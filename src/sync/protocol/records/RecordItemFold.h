@@ -1,12 +1,13 @@
 #pragma once
-// One child of a record list answer folded straight from libxml2's nodes into the record's map of
-// field texts, for the usual shape only: an item element holding a key text and a value element,
-// whose children are items of a key text and a value text, with nothing but blank text between
-// them. The outcome is what XmlFolding and XmlNodeDescriber make of such a child (texts trimmed,
-// entities decoded a second time, a field without text left out, a record without fields folding
-// to nothing), without building the node descriptions and generic values in between: a large
-// reply holds hundreds of thousands of these. Any other shape is "unusual", for the general
-// folding to read.
+// The children of a record list answer folded into the records' maps of field texts straight
+// from the reading's events (XmlEventStream), for the usual shape only: an item element holding a
+// key text and a value element, whose children are items of a key text and a value text, with
+// nothing but blank text between them. The outcome is what XmlFolding and XmlNodeDescriber make
+// of such a child (texts trimmed, entities decoded a second time, a field without text left out, a
+// record without fields folding to nothing), without building nodes, node descriptions or generic
+// values in between: a large reply holds hundreds of thousands of these. Any other shape, or text
+// of the result's own, is "unusual", for the general folding to read; nothing more is folded then.
+#include "sync/protocol/xml/XmlEventStream.h"
 #include "sync/protocol/xml/XmlFolding.h"
 
 #include <QByteArray>
@@ -21,9 +22,7 @@
 #include <utility>
 #include <vector>
 
-struct _xmlNode;
-
-class RecordItemFold {
+class RecordItemFold : public XmlEventStream::Events {
     struct TextHash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -34,23 +33,24 @@ public:
         size_t keyHash; // of the record's key as folded: two records with one key have one hash
         std::optional<QVariantMap> record; // none: the record folds to nothing
     };
+    // Each child of the result as it ends, folded.
+    using Take = std::function<void(Folded&)>;
 
-    RecordItemFold(const XmlFolding& folding, std::function<QString(const QString&)> decodeEntities);
+    RecordItemFold(const XmlFolding& folding, std::function<QString(const QString&)> decodeEntities, Take take);
 
-    // None when the child is not of the usual shape.
-    std::optional<Folded> fold(const _xmlNode* child);
+    bool isUnusual() const { return unusual_; }
+
+    void startElement(int level, const char* localName) override;
+    void endElement(int level) override;
+    void text(int level, const char* text, int length) override;
+    void other(int) override { unusual_ = true; }
 
 private:
-    struct Pair {
-        const _xmlNode* key = nullptr;
-        const _xmlNode* value = nullptr;
-    };
-    // The key and value elements of an item holding those two and blank text only.
-    std::optional<Pair> pairOf(const _xmlNode* item) const;
-    // The text of an element holding text only (empty for none); none for anything else.
-    std::optional<QString> textOf(const _xmlNode* element) const;
-    // The hash of such an element's text; none when there is no text.
-    std::optional<size_t> keyHash(const _xmlNode* element) const;
+    // The elements of the usual shape, by level: 1 the record's item, 2 its key and value, 3 a
+    // field's item, 4 the field's key and value.
+    enum class Part { None, Key, Value };
+    // The text of an element holding text only; none when it held nothing.
+    using Leaf = std::optional<std::string>;
     // A field name by its raw text, kept with the texts its values had while they were few.
     struct FieldName {
         QByteArray raw;
@@ -58,21 +58,44 @@ private:
         std::unordered_map<std::string, QString, TextHash, std::equal_to<>> texts;
         bool sharesTexts = true;
     };
+
+    // The text read since the last element began or ended lies between elements: it must be blank.
+    void settleBlank();
+    Part partOf(const char* localName) const;
+    void endField();
+    void endRecord();
     // The field's name and the text of its value; none when it is not of the usual shape.
-    std::optional<std::pair<QString, QString>> fieldOf(const Pair& field);
+    std::optional<std::pair<QString, QString>> field();
+    // The hash of the record key's folded text; none when there is no text.
+    std::optional<size_t> keyHash() const;
     // The kept name of this raw text; none once there are too many names to keep.
-    FieldName* fieldName(const char* content);
+    FieldName* fieldName(std::string_view raw);
     // A value of that field: places, currencies, categories and operation types repeat from
     // record to record, so their texts are shared, not made anew for each.
-    std::optional<QString> valueText(FieldName& name, const _xmlNode* element);
-    QString folded(const char* content) const;
-    bool isBlank(const _xmlNode* text) const;
+    QString valueText(FieldName& name, std::string_view raw);
+    QString folded(std::string_view raw) const;
+    bool isBlank(std::string_view raw) const;
 
     QByteArray item_;
     QByteArray key_;
     QByteArray value_;
     std::function<QString(const QString&)> decodeEntities_;
+    Take take_;
+    bool unusual_ = false;
+
+    std::string text_; // read since the last element began or ended
+    Part recordPart_ = Part::None; // the open element of the record: its key or value
+    Part fieldPart_ = Part::None; // the open element of the field
+    Leaf recordKey_;
+    bool recordKeySeen_ = false;
+    bool recordValueSeen_ = false;
+    Leaf fieldKey_;
+    Leaf fieldValue_;
+    bool fieldKeySeen_ = false;
+    bool fieldValueSeen_ = false;
+    QVariantMap record_;
+    std::vector<QString> nullFields_; // of the record being folded
+
     std::vector<FieldName> fieldNames_;
     size_t lastFieldName_ = 0;
-    std::vector<QString> nullFields_; // of the record being folded
 };

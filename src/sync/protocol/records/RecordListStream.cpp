@@ -4,6 +4,7 @@
 #include "sync/protocol/records/RecordItemFold.h"
 #include "sync/protocol/records/ReplyValidator.h"
 #include "sync/protocol/xml/XMLParsing.h"
+#include "sync/protocol/xml/XmlEventStream.h"
 #include "sync/protocol/xml/XmlNodeDescriber.h"
 #include "sync/protocol/xml/XmlReplyStream.h"
 
@@ -18,9 +19,6 @@ RecordListStream::RecordListStream(QString resultName, qint32 requestKind, XmlFo
 
 RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const Take& take) const
 {
-    const auto decodeEntities = ProtocolEnvironment::current().replaceHTMLCodes;
-    XmlReplyStream stream(resultName_, decodeEntities);
-    RecordItemFold fold(folding_, decodeEntities);
     Verdict verdict{Outcome::Read, {}};
     // The records' keys by their hashes, which is enough: a key seen before (or, once in billions
     // of records, another of the same hash) only leaves the answer to the general folding, which
@@ -35,29 +33,29 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
             verdict.outcome = Outcome::Stopped;
         batch.clear();
     };
-    const ReplyEnvelope::Content content = stream.read(reply, [&](const _xmlNode* child) {
+    RecordItemFold fold(folding_, ProtocolEnvironment::current().replaceHTMLCodes, [&](RecordItemFold::Folded& folded) {
         if (verdict.outcome != Outcome::Read)
             return; // decided: the rest is only read for its well-formedness
-        std::optional<RecordItemFold::Folded> folded = fold.fold(child);
-        if (!folded || !keys.insert(folded->keyHash).second) { // not the usual shape, or a key given twice
+        if (!keys.insert(folded.keyHash).second) { // a key given twice
             verdict.outcome = Outcome::Unusual;
             return;
         }
-        if (!folded->record)
+        if (!folded.record)
             return;
-        if (auto problem = ReplyValidator::problemInItem(requestKind_, *folded->record, index++)) {
+        if (auto problem = ReplyValidator::problemInItem(requestKind_, *folded.record, index++)) {
             verdict = {Outcome::Unfit, *problem};
             return;
         }
-        batch.push_back(std::move(*folded->record));
+        batch.push_back(std::move(*folded.record));
         if (qsizetype(batch.size()) == batchSize)
             handOn();
     });
+    const ReplyEnvelope::Content content = XmlEventStream(resultName_.toUtf8(), fold).read(reply);
     if (content == ReplyEnvelope::Content::Unreadable)
         return {Outcome::Unreadable, {}};
     if (content == ReplyEnvelope::Content::Fault)
         return {Outcome::Fault, {}};
-    if (verdict.outcome == Outcome::Read && !stream.resultText().isEmpty())
+    if (verdict.outcome == Outcome::Read && fold.isUnusual())
         verdict.outcome = Outcome::Unusual;
     handOn();
     return verdict;

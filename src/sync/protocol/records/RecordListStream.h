@@ -1,13 +1,14 @@
 #pragma once
-// A record list answer read with XmlReplyStream, one record at a time, so that neither the reply's
+// A record list answer read with XmlEventStream, one record at a time, so that neither the reply's
 // tree nor its folded answer is ever held whole. Each child of the result element is folded
-// straight from the reader's nodes as the tree reading would fold it (RecordItemFold), taken as
+// straight from the parser's events as the tree reading would fold it (RecordItemFold), taken as
 // one record of the keyed map the service sends, and checked by ReplyValidator; the records are
 // handed on in batches.
 //
 // Only the usual shape is read this way: "item" children that each fold to a key and a value,
 // with no key twice and no text of the result's own. Any other shape is "unusual": the caller then
-// collects the answer (collect), which folds it exactly as the tree reading does.
+// collects the answer (collect): read again with XmlReplyStream, it is folded exactly as the tree
+// reading folds it.
 //
 // Batches are handed on before the reply has been read to its end; they count only when the
 // verdict is Read. A taker that writes them keeps its writes open until then.

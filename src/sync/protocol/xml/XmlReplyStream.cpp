@@ -1,5 +1,6 @@
 #include "sync/protocol/xml/XmlReplyStream.h"
 
+#include "sync/protocol/xml/EnvelopeWalk.h"
 #include "sync/protocol/xml/XmlDocument.h"
 #include "sync/protocol/xml/XmlNodeDescriber.h"
 
@@ -19,37 +20,6 @@ void noteError(void* failed, xmlErrorPtr error)
     if (error && error->level >= XML_ERR_ERROR)
         *static_cast<bool*>(failed) = true;
 }
-
-bool isEnvelopeElement(xmlTextReaderPtr reader, const char* name)
-{
-    const xmlChar* uri = xmlTextReaderConstNamespaceUri(reader);
-    return uri && xmlStrEqual(uri, reinterpret_cast<const xmlChar*>(ReplyEnvelope::envelopeNamespace)) &&
-        xmlStrEqual(xmlTextReaderConstLocalName(reader), reinterpret_cast<const xmlChar*>(name));
-}
-
-// What has been seen of the envelope so far; the verdict is taken from it at the end.
-struct EnvelopeWalk {
-    bool envelope = false;
-    int parts = 0; // elements in the Envelope
-    int partsAfterHeader = 0;
-    bool bodyPart = false; // the current element of the Envelope is the Body after the Header
-    bool body = false; // the one part after the Header is the Body
-    int bodyElements = 0;
-    bool fault = false;
-    int wrapperElements = 0;
-    bool resultNamed = false;
-    int named = 0; // elements in no namespace named as the result, anywhere
-
-    ReplyEnvelope::Content content(bool resultWanted) const
-    {
-        if (!envelope || partsAfterHeader != 1 || !body || bodyElements != 1)
-            return ReplyEnvelope::Content::Unreadable;
-        if (fault)
-            return ReplyEnvelope::Content::Fault;
-        const bool result = resultWanted && wrapperElements == 1 && resultNamed && named == 1;
-        return result ? ReplyEnvelope::Content::Result : ReplyEnvelope::Content::Unreadable;
-    }
-};
 
 bool isAsciiBlank(const xmlChar* text)
 {
@@ -111,10 +81,9 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
     xmlTextReaderSetStructuredErrorHandler(reader.get(), noteError, &failed);
 
     const QByteArray name = resultName_.toUtf8();
-    const auto* resultName = reinterpret_cast<const xmlChar*>(name.constData());
     XmlNodeDescriber describer(decodeEntities_, false);
     NodeDescription result;
-    EnvelopeWalk walk;
+    EnvelopeWalk walk(name);
     bool inResult = false;
     int status = xmlTextReaderRead(reader.get());
     while (status == 1 && !failed) {
@@ -127,9 +96,10 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
             xmlNode* node = xmlTextReaderExpand(reader.get());
             if (!node)
                 return ReplyEnvelope::Content::Unreadable;
-            if (node->type == XML_ELEMENT_NODE)
-                walk.named += (!node->ns && xmlStrEqual(node->name, resultName) ? 1 : 0) +
-                    ReplyEnvelope::elementsNamed(node, name);
+            if (node->type == XML_ELEMENT_NODE) {
+                walk.element(depth, node->ns ? node->ns->href : nullptr, node->name);
+                walk.addNamed(ReplyEnvelope::elementsNamed(node, name));
+            }
             if (node->type != XML_TEXT_NODE || !node->content || !*node->content)
                 child(node);
             else if (!result.content.isEmpty() || !isAsciiBlank(node->content))
@@ -139,27 +109,14 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
         }
         if (type == XML_READER_TYPE_END_ELEMENT && depth == 3)
             inResult = false;
-        if (type == XML_READER_TYPE_ELEMENT) {
-            const bool noNamespace = !xmlTextReaderConstNamespaceUri(reader.get());
-            const bool isResultName = noNamespace && xmlStrEqual(xmlTextReaderConstLocalName(reader.get()), resultName);
-            walk.named += isResultName ? 1 : 0;
-            if (depth == 0) {
-                walk.envelope = isEnvelopeElement(reader.get(), "Envelope");
-            } else if (depth == 1) {
-                const bool header = walk.parts++ == 0 && isEnvelopeElement(reader.get(), "Header");
-                walk.bodyPart = !header && ++walk.partsAfterHeader == 1 && isEnvelopeElement(reader.get(), "Body");
-                walk.body = walk.body || walk.bodyPart;
-            } else if (depth == 2 && walk.bodyPart) {
-                walk.fault = ++walk.bodyElements == 1 && isEnvelopeElement(reader.get(), "Fault");
-            } else if (depth == 3 && walk.bodyPart && walk.bodyElements == 1 && !walk.fault) {
-                walk.resultNamed = ++walk.wrapperElements == 1 && isResultName;
-                inResult = walk.resultNamed && !xmlTextReaderIsEmptyElement(reader.get());
-            }
-        }
+        if (type == XML_READER_TYPE_ELEMENT &&
+            walk.element(depth, xmlTextReaderConstNamespaceUri(reader.get()),
+                         xmlTextReaderConstLocalName(reader.get())))
+            inResult = !xmlTextReaderIsEmptyElement(reader.get());
         status = xmlTextReaderRead(reader.get());
     }
     if (status != 0 || failed)
         return ReplyEnvelope::Content::Unreadable;
     resultText_ = result.content;
-    return walk.content(!resultName_.isEmpty());
+    return walk.content();
 }

@@ -2,7 +2,7 @@
 // One reply read front to back with libxml2's streaming reader, so a large reply is never held
 // as a tree: the same strict, closed reading as XmlDocument (no entity substitution, no network,
 // no DTD, no huge-document mode, a DOCTYPE makes the reply unreadable) and the same one shape of
-// ReplyEnvelope, checked as the elements go by. Each child of the result element is handed on as
+// ReplyEnvelope, checked as the elements go by (EnvelopeWalk). Each child of the result element is handed on as
 // libxml2's node once it is complete, for the taker to read as it needs, and the reader frees it
 // when it moves past it; text between the children is joined into the result's own text. The
 // verdict comes at the end, after the last byte: a reply that breaks off or turns out to be of

@@ -1,0 +1,162 @@
+#include "sync/protocol/xml/XmlEventStream.h"
+
+#include "sync/protocol/xml/XmlDocument.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <algorithm>
+
+namespace {
+
+// Options as the other readings have them: no entity substitution, no DTD loading, no network,
+// no huge-document mode; errors are noted, never printed.
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// The pieces a body in a file is read in.
+constexpr qint64 kPiece = 256 * 1024;
+
+} // namespace
+
+// libxml2's callbacks, each with the stream as its context.
+struct XmlEventStream::Handlers {
+    static XmlEventStream& of(void* context) { return *static_cast<XmlEventStream*>(context); }
+
+    static void startElement(void* context, const xmlChar* localName, const xmlChar*, const xmlChar* uri, int,
+                             const xmlChar**, int, int, const xmlChar**)
+    {
+        XmlEventStream& s = of(context);
+        // The tree reading refuses a document nested deeper than this.
+        if (unsigned(s.depth_) > xmlParserMaxDepth) {
+            s.fail();
+            return;
+        }
+        s.textRun_ = 0;
+        const int depth = s.depth_++;
+        if (s.walk_.element(depth, uri, localName))
+            s.resultDepth_ = depth;
+        else if (s.resultDepth_ >= 0)
+            s.events_.startElement(depth - s.resultDepth_, reinterpret_cast<const char*>(localName));
+    }
+
+    static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        XmlEventStream& s = of(context);
+        s.textRun_ = 0;
+        const int depth = --s.depth_;
+        if (s.resultDepth_ >= 0)
+            s.events_.endElement(depth - s.resultDepth_);
+        if (depth == s.resultDepth_)
+            s.resultDepth_ = -1;
+    }
+
+    static void characters(void* context, const xmlChar* text, int length)
+    {
+        XmlEventStream& s = of(context);
+        // The tree reading refuses a text node longer than this.
+        s.textRun_ += length;
+        if (s.textRun_ > XML_MAX_TEXT_LENGTH) {
+            s.fail();
+            return;
+        }
+        if (s.resultDepth_ >= 0)
+            s.events_.text(s.depth_ - 1 - s.resultDepth_, reinterpret_cast<const char*>(text), length);
+    }
+
+    static void other(void* context)
+    {
+        XmlEventStream& s = of(context);
+        s.textRun_ = 0;
+        if (s.resultDepth_ >= 0)
+            s.events_.other(s.depth_ - 1 - s.resultDepth_);
+    }
+    static void comment(void* context, const xmlChar*) { other(context); }
+    static void instruction(void* context, const xmlChar*, const xmlChar*) { other(context); }
+    static void cdata(void* context, const xmlChar*, int) { other(context); }
+
+    static void doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { of(context).fail(); }
+
+    // Any error the tree reading would count against the document makes the reply unreadable;
+    // warnings do not.
+    static void error(void* context, xmlErrorPtr error)
+    {
+        if (error && error->level >= XML_ERR_ERROR)
+            of(context).fail();
+    }
+
+    static xmlSAXHandler table()
+    {
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = startElement;
+        sax.endElementNs = endElement;
+        sax.characters = characters;
+        sax.ignorableWhitespace = characters;
+        sax.comment = comment;
+        sax.processingInstruction = instruction;
+        sax.cdataBlock = cdata;
+        sax.internalSubset = doctype;
+        sax.externalSubset = doctype;
+        sax.serror = error;
+        return sax;
+    }
+};
+
+XmlEventStream::XmlEventStream(QByteArray resultName, Events& events)
+    : walk_(std::move(resultName))
+    , events_(events)
+    , parser_(nullptr, xmlFreeParserCtxt)
+{
+    XmlDocument::initialiseLibrary();
+    xmlSAXHandler sax = Handlers::table();
+    parser_.reset(xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr));
+    if (!parser_ || xmlCtxtUseOptions(parser_.get(), kOptions) != 0)
+        failed_ = true;
+}
+
+XmlEventStream::~XmlEventStream() = default;
+
+void XmlEventStream::fail()
+{
+    failed_ = true;
+    xmlStopParser(parser_.get());
+}
+
+bool XmlEventStream::feed(const char* bytes, int length)
+{
+    if (!failed_ && length > 0 && xmlParseChunk(parser_.get(), bytes, length, 0) != 0)
+        fail();
+    return !failed_;
+}
+
+ReplyEnvelope::Content XmlEventStream::finish()
+{
+    if (!failed_ && xmlParseChunk(parser_.get(), nullptr, 0, 1) != 0)
+        fail();
+    if (failed_ || !parser_->wellFormed || !parser_->nsWellFormed)
+        return ReplyEnvelope::Content::Unreadable;
+    return walk_.content();
+}
+
+ReplyEnvelope::Content XmlEventStream::read(const ReplyBody& body)
+{
+    if (body.isEmpty() || body.isBroken())
+        return ReplyEnvelope::Content::Unreadable;
+    if (body.fileName().isEmpty()) {
+        const QByteArray& bytes = body.memory();
+        for (qsizetype at = 0; at < bytes.size() && !failed_; at += kPiece)
+            feed(bytes.constData() + at, int(std::min<qsizetype>(kPiece, bytes.size() - at)));
+        return finish();
+    }
+    QFile file(body.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return ReplyEnvelope::Content::Unreadable;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (qint64 read = 0; !failed_ && (read = file.read(piece.data(), kPiece)) != 0;) {
+        if (read < 0)
+            return ReplyEnvelope::Content::Unreadable;
+        feed(piece.constData(), int(read));
+    }
+    return finish();
+}
