@@ -1,9 +1,11 @@
 // Record lists streamed into the engine's import, as a receive pass or first load takes a reply
 // longer than the streaming threshold: a family's 100,000 records arrive with the right balances,
-// and a list that breaks off after some batches were handed to the import leaves the store and
-// the revision as they were.
+// a list that breaks off after some batches were handed to the import leaves the store and the
+// revision as they were, and a first load whose list turns bad after thousands of good records
+// stores none of them and fails as a bad reply does.
 #include "EngineHarness.h"
 
+#include "service/FaultScript.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/entities/SavedBalance.h"
 #include "sync/RecordListReply.h"
@@ -101,4 +103,42 @@ TEST_F(EngineTest, ARecordListCutAtAnyOfFiftyPointsLeavesTheStoreAndRevisionAsTh
 
     ASSERT_TRUE(import(reply));
     EXPECT_EQ(stateOf(anna).records, before.records + kRecords);
+}
+
+TEST_F(EngineTest, AFirstLoadWhoseRecordListTurnsBadAfterThousandsOfGoodRecordsStoresNoneOfThem)
+{
+    // 8,000 good records, enough to be streamed, then one whose amount is no number.
+    const auto item = [](const QByteArray& key, const QByteArray& value) {
+        return "<item><key>" + key + "</key><value>" + value + "</value></item>";
+    };
+    const QByteArray bad =
+        item("799999",
+             item("id", "799999") + item("operation_type", "3") + item("operation_date", "2026-03-01 12:00:00") +
+                 item("sum", "NaN") + item("place_id", QByteArray::number(ids.cash)) +
+                 item("currency_id", QByteArray::number(ids.currency)));
+    QByteArray reply = recordListReply(8000, RecordListFamily{{ids.cash, ids.card}, ids.currency, 700000});
+    reply.insert(reply.indexOf("</getRecordListReturn>"), bad);
+    ASSERT_GT(reply.size(), SOAPRequestDataProvider::defaultStreamingThreshold);
+    service.faults().add(QStringLiteral("getRecordList"), ScriptedFault::status(200, reply));
+
+    EngineDevice boris(borisEmail, password);
+    EXPECT_EQ(boris.login(), false);
+    ASSERT_TRUE(boris.engine().error().has_value());
+    EXPECT_EQ(boris.engine().error()->code, -1001); // an unreadable reply, the bad field named
+    EXPECT_TRUE(boris.engine()
+                    .error()
+                    ->userInfo.value(QStringLiteral("NSLocalizedFailureReason"))
+                    .toString()
+                    .startsWith(QStringLiteral("getRecordListReturn: ")));
+    const auto rows = [&] {
+        return boris.onStore([](CoreDataManage& store) {
+            return store.getEntities<Record>().value().value_or(std::vector<Record>{}).size() +
+                store.getEntities<SavedBalance>().value().value_or(std::vector<SavedBalance>{}).size();
+        });
+    };
+    EXPECT_EQ(rows(), 0u);
+
+    // The next login loads the family as the service holds it.
+    ASSERT_EQ(boris.login(), true);
+    EXPECT_EQ(boris.records().size(), serverRecords().size());
 }
