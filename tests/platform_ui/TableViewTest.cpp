@@ -1,6 +1,7 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
-// row dragged with the mouse is dropped where the delegate lets it land.
+// row its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by
+// the model within its section.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableModel.h"
 
@@ -28,7 +29,6 @@ public:
     std::vector<Section> sections;
     std::vector<IndexPath> selected;
     std::vector<IndexPath> deleted;
-    std::vector<std::pair<IndexPath, IndexPath>> moved;
     bool customFirstCell = false;
     bool named = false; // each row named by its text, with an icon of `iconColour` made anew each time
     QColor iconColour = Qt::blue;
@@ -73,13 +73,31 @@ public:
     int heightForRowAt(const IndexPath& at) const override { return at.row == 0 ? 60 : 0; }
     bool canEditRowAt(const IndexPath& at) const override { return at.section == 0; }
     void commitDeleteRowAt(const IndexPath& at) override { deleted.push_back(at); }
-    // Rows of the first section move within it.
-    bool canMoveRowAt(const IndexPath& at) const override { return at.section == 0; }
-    IndexPath targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& from, const IndexPath& proposed) const override
+};
+
+// A model whose first section's rows move; it only notes what it was asked.
+class MovingModel final : public TableModel {
+public:
+    struct Move {
+        int section;
+        int row;
+        int before;
+        friend bool operator==(const Move&, const Move&) = default;
+    };
+    std::vector<Move> moves;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return proposed.section == from.section ? proposed : from;
+        const bool movable = index.isValid() && !isHeader(index) && index.parent().row() == 0;
+        return TableModel::flags(index) | (movable ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
     }
-    void moveRowAt(const IndexPath& from, const IndexPath& to) override { moved.emplace_back(from, to); }
+    bool moveRows(const QModelIndex& from, int row, int count, const QModelIndex& to, int before) override
+    {
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(from, to) << "a row stays in its section";
+        moves.push_back({from.row(), row, before});
+        return true;
+    }
 };
 
 class Table : public testing::Test {
@@ -253,10 +271,16 @@ TEST_F(Table, TheContextMenuDeletesTheRowItWasOpenedOn)
     EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}})) << "the row it was opened on is gone";
 }
 
-TEST_F(Table, ADraggedRowIsDroppedWhereTheDelegateLetsItLand)
+// Qt counts the place a row moves to before the move: a row dragged down lands after the row it
+// was dropped on.
+TEST_F(Table, ARowTheModelLetsMoveIsDraggedOrMovedByKeysWithinItsSection)
 {
+    TableModel* own = table.tableModel();
+    MovingModel model;
+    model.setDataSource(&screen);
+    table.setTableModel(&model);
     screen.sections = {{"Wallets", {"Cash", "Card", "Bank"}}, {"Other", {"-Debts"}}};
-    table.reloadData();
+    model.reload();
     const auto drag = [&](const IndexPath& from, const QPoint& to) {
         QWidget* viewport = table.viewport();
         const QPoint start = table.rectForRow(from).center();
@@ -267,25 +291,39 @@ TEST_F(Table, ADraggedRowIsDroppedWhereTheDelegateLetsItLand)
     };
     const QPoint pastTheEnd(10, table.viewport()->height() - 2);
     drag({0, 0}, table.rectForRow({0, 2}).center());
+    drag({0, 2}, table.rectForRow({0, 0}).center());
     drag({0, 2}, table.rectForRow({0, 2}).center() + QPoint(0, 2)); // not far enough: a tap
+    drag({0, 1}, table.rectForRow({0, 1}).center() + QPoint(0, 10)); // on itself
     drag({0, 1}, table.rectForRow({1, 0}).center()); // another section: stays
-    drag({0, 1}, table.visualRect(table.tableModel()->index(1, 0)).center()); // a header
+    drag({0, 1}, table.visualRect(model.index(1, 0)).center()); // a header
     drag({0, 1}, pastTheEnd);
     drag({1, 0}, table.rectForRow({0, 0}).center()); // a row that does not move
-    using Move = std::pair<IndexPath, IndexPath>;
-    EXPECT_EQ(screen.moved,
-              (std::vector<Move>{{{0, 0}, {0, 2}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}, {{0, 1}, {0, 1}}}));
+    using Move = MovingModel::Move;
+    EXPECT_EQ(model.moves, (std::vector<Move>{{0, 0, 3}, {0, 2, 0}}));
     EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 2}})) << "only the short press was a tap";
 
+    model.moves.clear();
+    const auto altKey = [&](const IndexPath& at, Qt::Key key) {
+        table.setCurrentIndex(model.indexForRow(at));
+        QTest::keyClick(&table, key, Qt::AltModifier);
+    };
+    altKey({0, 1}, Qt::Key_Down);
+    altKey({0, 1}, Qt::Key_Up);
+    altKey({0, 0}, Qt::Key_Up); // the first row goes no higher
+    altKey({0, 2}, Qt::Key_Down); // nor the last lower
+    altKey({1, 0}, Qt::Key_Up); // a row that does not move
+    EXPECT_EQ(model.moves, (std::vector<Move>{{0, 1, 3}, {0, 1, 0}}));
+
     // The rows change under a drag: it ends without a drop.
-    screen.moved.clear();
+    model.moves.clear();
     const QPoint start = table.rectForRow({0, 0}).center();
     const QPoint end = table.rectForRow({0, 2}).center();
     QTest::mousePress(table.viewport(), Qt::LeftButton, {}, start);
     QTest::mouseMove(table.viewport(), end);
-    table.reloadData();
+    model.reload();
     QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, end);
-    EXPECT_TRUE(screen.moved.empty());
+    EXPECT_TRUE(model.moves.empty());
+    table.setTableModel(own); // the model must outlive the table that shows it
 }
 
 // A cell made of controls covers the row's own text, and its labels keep their colours.

@@ -45,6 +45,7 @@
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/WhatsNewViewController.h"
+#include "shopping/ui/PurchaseRowPainter.h"
 #include "sms_ui/QRFixtures.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/SmsHistoryRow.h"
@@ -624,7 +625,11 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     shot(window, "shopping");
     const QModelIndex milk =
         purchases->tableModel()->indexForRow({bought, int(rowsOf(purchases, bought).indexOf("Молоко"))});
-    person.tap(purchases->indexWidget(milk)->findChild<QPushButton*>("toExpenseButton"));
+    purchases->scrollTo(milk);
+    const QRect toExpense = qobject_cast<PurchaseRowPainter*>(purchases->itemDelegate())
+                                ->buttonRect(milk, PurchaseRowPainter::Button::toExpense);
+    ASSERT_FALSE(toExpense.isEmpty()) << "the bought milk goes \"в траты\"";
+    DesktopInput::click(purchases->viewport(), toExpense.center());
     // The operation screen's expense form holds the item; its category is picked first.
     ASSERT_TRUE(waitUntil([&] { return person.find<SelectCategoryViewController>() != nullptr; }));
     person.choose("Продукты");

@@ -30,6 +30,7 @@
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/WhatsNewViewController.h"
+#include "shopping/ui/PurchaseRowPainter.h"
 #include "support/EventLoop.h"
 #include "support/TableRows.h"
 
@@ -84,7 +85,15 @@ public:
         ASSERT_NE(table, nullptr);
         const QModelIndex index = table->tableModel()->indexForRow({section, row});
         table->scrollTo(index);
-        DesktopInput::click(table->viewport(), table->visualRect(index).center());
+        clickAt(table, table->visualRect(index));
+    }
+
+    // A click on what a list paints at `rect` of its viewport (a row, a button in a row).
+    void clickAt(TableView* table, const QRect& rect)
+    {
+        ASSERT_NE(table, nullptr);
+        ASSERT_FALSE(rect.isEmpty());
+        DesktopInput::click(table->viewport(), rect.center());
         spinEventLoop(30);
     }
 
@@ -324,7 +333,11 @@ protected:
         look("a new purchase");
         walker.back();
         walker.click(walker.barButton(QStringLiteral("editButton")));
-        walker.click(walker.find<QPushButton>("clearButton"));
+        auto* purchases = walker.find<TableView>("purchaseTable");
+        walker.clickAt(
+            purchases,
+            qobject_cast<PurchaseRowPainter*>(purchases->itemDelegate())
+                ->buttonRect(purchases->tableModel()->indexForRow({4, 0}), PurchaseRowPainter::Button::clear));
         look("the clear question");
         ASSERT_FALSE(alerts.visible().empty());
         alerts.press(alerts.visible().back(), Localized(QStringLiteral("Cancel")));

@@ -42,6 +42,7 @@
 #include "shopping/ui/PurchaseDetailViewController.h"
 #include "shopping/ui/PurchaseGroupDetailed.h"
 #include "shopping/ui/PurchaseGroupeList.h"
+#include "shopping/ui/PurchaseRowPainter.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
@@ -341,7 +342,9 @@ TEST_F(ShellScreensTest, ABoughtItemBecomesAnExpenseOfTheDayAndLeavesItsList)
     ASSERT_EQ(list->list().items(ShoppingList::Half::bought).size(), 1u);
 
     // "в траты": the operation screen's expense form, filled from the item.
-    table->indexWidget(table->tableModel()->indexForRow({2, 0}))->findChild<QPushButton*>("toExpenseButton")->click();
+    const QRect toExpense =
+        list->rowPainter()->buttonRect(table->tableModel()->indexForRow({2, 0}), PurchaseRowPainter::Button::toExpense);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, toExpense.center());
     QCoreApplication::processEvents();
     EXPECT_EQ(tabs.selectedIndex(), 0);
     FinanceViewController* finance = tabs.financeController();

@@ -1,8 +1,10 @@
 // The shopping-list screens through their own controls: the overview opening a list by itself
 // or not, a list's items added, edited, reordered, checked off, sent to the expense form and
-// cleared, each with its change-log row (or none); the editor's refusals as a table and a write
-// the store refused; a list gone from the store; the refusals while a synchronisation runs; the
-// currency picked for another member's item, which the editing user then owns.
+// cleared, each with its change-log row (or none), the rows' painted buttons pressed with the
+// mouse; the selection and scroll kept over a change elsewhere; the editor's refusals as a table
+// and a write the store refused; a list gone from the store; the refusals while a synchronisation
+// runs; the currency picked for another member's item, which the editing user then owns. Both
+// models run under QAbstractItemModelTester.
 #include "ShoppingStoreFixture.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "platform/Localization.h"
@@ -12,6 +14,7 @@
 #include "shopping/ui/PurchaseDetailViewController.h"
 #include "shopping/ui/PurchaseGroupDetailed.h"
 #include "shopping/ui/PurchaseGroupeList.h"
+#include "shopping/ui/PurchaseRowPainter.h"
 #include "store/common/StoreEvents.h"
 
 #include <QAbstractItemModelTester>
@@ -19,11 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using Button = PurchaseRowPainter::Button;
 
 class PurchaseScreensTest : public ShoppingStoreFixture {
 protected:
@@ -37,6 +44,9 @@ protected:
     {
         overview = new PurchaseGroupeList(
             {*ui, idiom, [this] { return syncRunning; }, [this](qint32 id) { expenses.push_back(id); }});
+        // Every reading of the overview reaches its view as signals that keep the model consistent.
+        TableModel* lists = overview->table()->tableModel();
+        new QAbstractItemModelTester(lists, QAbstractItemModelTester::FailureReportingMode::Fatal, lists);
         navigation = std::make_unique<NavigationController>(overview);
         navigation->resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(1024, 768));
         navigation->show();
@@ -51,53 +61,59 @@ protected:
         return found;
     }
 
+    TableView* table() const { return detail()->table(); }
+    QModelIndex rowIndex(int sectionNumber, int row) const
+    {
+        return table()->tableModel()->indexForRow({sectionNumber, row});
+    }
     // The names of a section's rows as the list screen shows them.
     QStringList section(int number) const
     {
-        TableModel* model = detail()->table()->tableModel();
         QStringList texts;
-        for (int row = 0; row <
-             int(detail()->list().items(number == 1 ? ShoppingList::Half::mustBuy : ShoppingList::Half::bought).size());
-             ++row)
-            texts << model->indexForRow({number, row}).data().toString();
+        for (int row = 0; row < table()->tableModel()->rowCount(table()->tableModel()->index(number, 0)); ++row)
+            texts << rowIndex(number, row).data().toString();
         return texts;
     }
-    void tap(int sectionNumber, int row)
+    void click(QAbstractItemView* view, const QPoint& at)
     {
-        TableView* table = detail()->table();
-        emit table->clicked(table->tableModel()->indexForRow({sectionNumber, row}));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
-    QWidget* cell(int sectionNumber, int row) const
+    void tap(int sectionNumber, int row) { click(table(), table()->rectForRow({sectionNumber, row}).center()); }
+    void tapList(int row) { click(overview->table(), overview->table()->rectForRow({0, row}).center()); }
+    QRect button(int sectionNumber, int row, Button which) const
     {
-        TableView* table = detail()->table();
-        return table->indexWidget(table->tableModel()->indexForRow({sectionNumber, row}));
+        return detail()->rowPainter()->buttonRect(rowIndex(sectionNumber, row), which);
     }
-    void press(int sectionNumber, int row, const char* button)
+    // The painted button pressed and released with the mouse.
+    void press(int sectionNumber, int row, Button which)
     {
-        in<QPushButton>(cell(sectionNumber, row), button)->click();
-        QCoreApplication::processEvents();
+        const QRect at = button(sectionNumber, row, which);
+        ASSERT_FALSE(at.isEmpty()) << "no button " << int(which) << " in row " << sectionNumber << "/" << row;
+        click(table(), at.center());
     }
-    void pressBulk(const char* button) { press(4, 0, button); }
+    void pressBulk(Button which) { press(ShoppingListModel::actionsSection, 0, which); }
+    bool saysNoPurchases() const
+    {
+        return rowIndex(ShoppingListModel::actionsSection, 0).data().toString() == "Нет покупок" &&
+            button(ShoppingListModel::actionsSection, 0, Button::clear).isEmpty();
+    }
     void moveSelected(int sectionNumber, int row, Qt::Key key)
     {
-        TableView* table = detail()->table();
-        table->setCurrentIndex(table->tableModel()->indexForRow({sectionNumber, row}));
-        QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier);
-        QCoreApplication::sendEvent(table, &event);
+        table()->setCurrentIndex(rowIndex(sectionNumber, row));
+        QTest::keyClick(table(), key, Qt::AltModifier);
         QCoreApplication::processEvents();
     }
     void pressEdit() { detail()->rightBarButtons().front()->trigger(); }
     // A row dragged with the mouse and dropped on another row of the list screen.
     void drag(const IndexPath& from, const IndexPath& to)
     {
-        TableView* table = detail()->table();
-        const QPoint start = table->rectForRow(from).center();
-        const QPoint end = table->rectForRow(to).center();
-        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, start);
-        QTest::mouseMove(table->viewport(), (start + end) / 2 + QPoint(0, 20));
-        QTest::mouseMove(table->viewport(), end);
-        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, end);
+        const QPoint start = table()->rectForRow(from).center();
+        const QPoint end = table()->rectForRow(to).center();
+        QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(table()->viewport(), (start + end) / 2 + QPoint(0, 20));
+        QTest::mouseMove(table()->viewport(), end);
+        QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, end);
         QCoreApplication::processEvents();
     }
 
@@ -138,13 +154,13 @@ TEST_F(PurchaseScreensTest, theOverviewOpensTheOnlyOrTheOpenListOnThePhoneAndThe
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(detail()->groupId(), listId);
     EXPECT_EQ(navigation->topViewController(), detail());
-    EXPECT_EQ(overview->table()->tableModel()->rowCount(overview->table()->tableModel()->index(0, 0)), 1);
     EXPECT_TRUE(EntityTable<PurchaseGroup>::byMoId(connection(), listId).value()->isOpen);
 
     // Back on the overview: the list is not opened again.
     navigation->popViewController();
     QCoreApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), overview);
+    EXPECT_EQ(overview->table()->tableModel()->rowCount(overview->table()->tableModel()->index(0, 0)), 1);
     navigation.reset();
 
     addList(3, "Дом", true, userId);
@@ -156,7 +172,7 @@ TEST_F(PurchaseScreensTest, theOverviewOpensTheOnlyOrTheOpenListOnThePhoneAndThe
     open(ScreenPresenter::Idiom::tablet);
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(detail()->groupId(), listId);
-    overview->selectDetailedPurchaseListAtIndexPath({0, 1});
+    tapList(1);
     EXPECT_EQ(detail()->groupId(), 3);
     EXPECT_FALSE(EntityTable<PurchaseGroup>::byMoId(connection(), listId).value()->isOpen);
     navigation.reset();
@@ -184,7 +200,7 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     // Every change of the list reaches its view as row signals that keep the model consistent.
     const QAbstractItemModelTester checked(detail()->table()->tableModel(),
                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
+    EXPECT_TRUE(saysNoPurchases());
     TableModel* model = detail()->table()->tableModel();
     EXPECT_EQ(model->rowCount(model->index(3, 0)), 0); // no totals row
 
@@ -209,12 +225,12 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     const qint32 milk = items[1].moId;
     const qint32 cheese = items[2].moId;
     EXPECT_EQ(rows(), (std::vector<Row>{{bread, 1}, {milk, 1}, {cheese, 1}}));
-    EXPECT_EQ(in<QLabel>(cell(1, 1), "priceLabel")->text(), "80.50");
+    EXPECT_EQ(rowIndex(1, 1).data(TableModel::DetailTextRole).toString(), "80.50");
 
     // Edited in edit mode: the item keeps its place and gets a change row.
     forgetRows();
     pressEdit();
-    press(1, 1, "btnEditPurchase");
+    press(1, 1, Button::edit);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(in<QLineEdit>(editor(), "priceField")->text(), "80.50");
     in<QLineEdit>(editor(), "nameField")->setText(QStringLiteral("Кефир"));
@@ -254,9 +270,9 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     posted = 0;
     tap(1, 1);
     EXPECT_EQ(section(2), QStringList{"Хлеб"});
-    pressBulk("allBoughtButton");
+    pressBulk(Button::allBought);
     EXPECT_EQ(section(2), (QStringList{"Кефир", "Хлеб", "Сыр"}));
-    pressBulk("allNotBoughtButton");
+    pressBulk(Button::allNotBought);
     EXPECT_TRUE(section(2).isEmpty());
     tap(1, 2);
     EXPECT_EQ(section(2), QStringList{"Сыр"});
@@ -264,18 +280,56 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(posted, 4);
 
-    // A bought item goes to the expense form by its id.
-    press(2, 0, "toExpenseButton");
+    // A bought item goes to the expense form by its id; the press on its button is no tap on the
+    // row (the item stays bought), and a press let go off the button does nothing at all.
+    EXPECT_TRUE(button(1, 0, Button::toExpense).isEmpty()) << "an item to buy has no way there";
+    press(2, 0, Button::toExpense);
     EXPECT_EQ(expenses, std::vector<qint32>{cheese});
+    EXPECT_EQ(section(2), QStringList{"Сыр"});
+    const QRect toExpense = button(2, 0, Button::toExpense);
+    QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, toExpense.center());
+    QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, toExpense.topLeft() - QPoint(10, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(expenses, std::vector<qint32>{cheese});
+    EXPECT_EQ(section(2), QStringList{"Сыр"});
 
     // Cleared after the question: a delete row each, to buy from the end, then the bought.
-    pressBulk("clearButton");
+    pressBulk(Button::clear);
     ASSERT_FALSE(alerts.visible().empty());
     alerts.press(alerts.visible().back(), QStringLiteral("OK"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{bread, 3}, {milk, 3}, {cheese, 3}}));
-    EXPECT_NE(in<QLabel>(cell(4, 0), "noPurchasesLabel"), nullptr);
+    EXPECT_TRUE(saysNoPurchases());
+}
+
+// A change the list reads again without a difference on screen, or with one elsewhere in it,
+// keeps the row the user is on and the scroll position.
+TEST_F(PurchaseScreensTest, theCurrentRowAndTheScrollSurviveAChangeElsewhere)
+{
+    for (int i = 0; i < 40; ++i)
+        addPurchase(60001 + i, QStringLiteral("Товар %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), 10 + i,
+                    301, i + 1);
+    open();
+    ASSERT_NE(detail(), nullptr);
+    const QAbstractItemModelTester checked(table()->tableModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(table()->tableModel(), &QAbstractItemModel::modelReset);
+    table()->setCurrentIndex(rowIndex(1, 30));
+    table()->scrollTo(rowIndex(1, 25), QAbstractItemView::PositionAtTop);
+    const int scrolled = table()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    StoreEvents::shared().announce(StoreEvents::shopping); // as after another list's change
+    QCoreApplication::processEvents();
+    sql("UPDATE \"Purchase\" SET \"price\" = 99 WHERE \"moId\" = 60001");
+    StoreEvents::shared().announce(StoreEvents::shopping);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowIndex(1, 0).data(TableModel::DetailTextRole).toString(), "99.00");
+    EXPECT_EQ(table()->currentIndex(), rowIndex(1, 30));
+    EXPECT_EQ(table()->currentIndex().data().toString(), "Товар 30");
+    EXPECT_EQ(table()->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWritesNothing)
@@ -337,7 +391,7 @@ TEST_F(PurchaseScreensTest, aListGoneFromTheStoreLeavesItsScreenAtTheNextReload)
 {
     addList(2, "Дом", true, userId);
     open();
-    overview->selectDetailedPurchaseListAtIndexPath({0, 1});
+    tapList(1);
     ASSERT_EQ(navigation->topViewController(), detail());
     sql("DELETE FROM \"PurchaseGroup\" WHERE \"moId\" = 2");
     StoreEvents::shared().announce(StoreEvents::everything);
@@ -365,7 +419,7 @@ TEST_F(PurchaseScreensTest, whileASyncRunsAddingAndDeletingAreRefusedButCheckOff
 
     tap(1, 0);
     EXPECT_TRUE(stored()[0].isBuying);
-    pressBulk("clearButton");
+    pressBulk(Button::clear);
     alerts.press(alerts.visible().back(), QStringLiteral("OK"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(stored().empty());
@@ -374,7 +428,8 @@ TEST_F(PurchaseScreensTest, whileASyncRunsAddingAndDeletingAreRefusedButCheckOff
     // Once it is over, a row delete goes through.
     syncRunning = false;
     addPurchase(60003, "Чай", 90, 302, 3);
-    detail()->updateData();
+    StoreEvents::shared().announce(StoreEvents::shopping);
+    QCoreApplication::processEvents();
     forgetRows();
     pressEdit();
     detail()->table()->setCurrentIndex(detail()->table()->tableModel()->indexForRow({1, 0}));
@@ -390,15 +445,14 @@ TEST_F(PurchaseScreensTest, anItemsCurrencyIsPickedInTheCurrencyPickerAndTheTota
     sql(QStringLiteral("UPDATE \"Purchase\" SET \"userId\" = %1").arg(memberId)); // another member's
     open();
     pressEdit();
-    press(1, 1, "btnEditPurchase");
+    press(1, 1, Button::edit);
     in<QPushButton>(editor(), "currencyButton")->click();
     QCoreApplication::processEvents();
     auto* picker = qobject_cast<SelectCurrencyViewController*>(navigation->topViewController());
     ASSERT_NE(picker, nullptr);
     const QStringList names = {picker->table()->tableModel()->indexForRow({0, 0}).data().toString(),
                                picker->table()->tableModel()->indexForRow({0, 1}).data().toString()};
-    emit picker->table()->clicked(picker->table()->tableModel()->indexForRow({0, int(names.indexOf("Euro"))}));
-    QCoreApplication::processEvents();
+    click(picker->table(), picker->table()->rectForRow({0, int(names.indexOf("Euro"))}).center());
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(in<QPushButton>(editor(), "currencyButton")->text(), "Eur");
     done();

@@ -63,16 +63,4 @@ public:
     virtual void commitDeleteRowAt(const IndexPath& /*indexPath*/) { }
     // The group button of a row was tapped (the row itself is not selected).
     virtual void didToggleGroupAt(const IndexPath& /*indexPath*/) { }
-    // Whether the row can be dragged to another place; asked when a drag starts.
-    virtual bool canMoveRowAt(const IndexPath& /*indexPath*/) const { return false; }
-    // Where a row dragged from `from` lands when dropped on the row `proposed`; answering `from`
-    // keeps it where it was.
-    virtual IndexPath targetIndexPathForMoveFromRowAtIndexPath(const IndexPath& /*from*/,
-                                                               const IndexPath& proposed) const
-    {
-        return proposed;
-    }
-    // A dragged row was dropped: `to` is the target's answer, `from` itself when the drop was on
-    // the row it started from or on no row at all (a header, past the end).
-    virtual void moveRowAt(const IndexPath& /*from*/, const IndexPath& /*to*/) { }
 };

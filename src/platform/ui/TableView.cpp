@@ -85,16 +85,21 @@ std::optional<IndexPath> TableView::groupButtonAt(const QPoint& position) const
     return onGroupButton ? std::optional<IndexPath>(TableModel::indexPathOf(index)) : std::nullopt;
 }
 
+bool TableView::isMovable(const QModelIndex& index)
+{
+    return index.isValid() && !TableModel::isHeader(index) && (index.flags() & Qt::ItemIsDragEnabled);
+}
+
 void TableView::mousePressEvent(QMouseEvent* event)
 {
+    delegateTookMouse_ = false;
     const QPoint position = event->position().toPoint();
     const auto group = groupButtonAt(position);
     if (!group) {
         const QModelIndex index = indexAt(position);
         dragging_ = false;
         dragFrom_.reset();
-        if (event->button() == Qt::LeftButton && delegate_ && index.isValid() && !TableModel::isHeader(index) &&
-            delegate_->canMoveRowAt(TableModel::indexPathOf(index))) {
+        if (event->button() == Qt::LeftButton && isMovable(index)) {
             dragFrom_ = TableModel::indexPathOf(index);
             dragStart_ = position;
         }
@@ -103,6 +108,20 @@ void TableView::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     delegate_->didToggleGroupAt(*group);
+}
+
+bool TableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool taken = QTreeView::edit(index, trigger, event);
+    const bool mouse = event &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease);
+    if (taken && mouse) {
+        // A control the delegate paints in the row took it: the row is neither tapped nor dragged.
+        delegateTookMouse_ = true;
+        dragFrom_.reset();
+    }
+    return taken;
 }
 
 void TableView::mouseMoveEvent(QMouseEvent* event)
@@ -118,22 +137,32 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
         QTreeView::mouseMoveEvent(event);
 }
 
-IndexPath TableView::dropTarget(const IndexPath& from, const QPoint& position) const
+int TableView::dropTarget(const IndexPath& from, const QPoint& position) const
 {
     const QModelIndex index = indexAt(position);
     if (!index.isValid() || TableModel::isHeader(index))
-        return from;
-    return delegate_->targetIndexPathForMoveFromRowAtIndexPath(from, TableModel::indexPathOf(index));
+        return from.row;
+    const IndexPath proposed = TableModel::indexPathOf(index);
+    return proposed.section == from.section ? proposed.row : from.row;
+}
+
+void TableView::moveRow(const IndexPath& from, int to)
+{
+    if (to == from.row)
+        return;
+    // The model counts the place before the move: one further down lands after the row it was dropped on.
+    const QModelIndex section = model_->index(from.section, 0);
+    model_->moveRow(section, from.row, section, to > from.row ? to + 1 : to);
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
 {
     const std::optional<IndexPath> from = std::exchange(dragFrom_, std::nullopt);
-    if (std::exchange(dragging_, false) && from && delegate_) {
+    if (std::exchange(dragging_, false) && from) {
         viewport()->unsetCursor();
         setState(NoState);
         event->accept();
-        delegate_->moveRowAt(*from, dropTarget(*from, event->position().toPoint()));
+        moveRow(*from, dropTarget(*from, event->position().toPoint()));
         return;
     }
     // The press toggled the group; the release must not count as a tap on the row.
@@ -141,6 +170,7 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
     else
         QTreeView::mouseReleaseEvent(event);
+    delegateTookMouse_ = false;
 }
 
 void TableView::layOutSections()
@@ -173,7 +203,7 @@ void TableView::layOutSections()
 
 void TableView::rowClicked(const QModelIndex& index)
 {
-    if (delegate_ && !TableModel::isHeader(index) && (index.flags() & Qt::ItemIsSelectable))
+    if (delegate_ && !delegateTookMouse_ && !TableModel::isHeader(index) && (index.flags() & Qt::ItemIsSelectable))
         delegate_->didSelectRowAt(TableModel::indexPathOf(index));
 }
 
@@ -200,6 +230,16 @@ void TableView::keyPressEvent(QKeyEvent* event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         event->accept();
         rowClicked(currentIndex());
+        return;
+    }
+    // Alt+Up and Alt+Down move a row the model lets move one place within its section.
+    const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+    if ((event->modifiers() & Qt::AltModifier) && step != 0 && isMovable(currentIndex())) {
+        event->accept();
+        const IndexPath from = TableModel::indexPathOf(currentIndex());
+        const int to = from.row + step;
+        if (to >= 0 && to < model_->rowCount(currentIndex().parent()))
+            moveRow(from, to);
         return;
     }
     if (event->key() == Qt::Key_Delete) {

@@ -4,8 +4,11 @@
 // whenever its data change. Return on the current row taps it. A row the delegate lets edit is
 // deleted from its context menu (shown without a loop of its own) or with the Delete key; the
 // delegate is asked again at that moment. A press on a row's group button toggles the group instead of selecting the
-// row. A row the delegate lets move is dragged with the mouse (pressed, moved beyond the drag distance, released over
-// another row) and the delegate is told where it was dropped; such a drag is no tap, and a reload ends it undropped.
+// row, and a press and release that the item delegate takes (a button it paints in a row) are no tap on the row. A row
+// its model lets move (Qt::ItemIsDragEnabled) is dragged with the mouse (pressed, moved beyond the drag distance,
+// released over another row of its section) or moved one place with Alt+Up and Alt+Down, and the model is asked to
+// move it (`moveRows`); such a drag is no tap, and a reload ends it undropped. Qt's own drag and drop is not used: it
+// runs a loop of its own, and a change of the store delivered inside it would reload the rows under the drag.
 #include "platform/ui/TableDataSource.h"
 
 #include <QTreeView>
@@ -39,7 +42,10 @@ public:
     // when the row offers none.
     bool deleteRowAt(const QPoint& position);
 
+    using QTreeView::edit;
+
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -50,8 +56,13 @@ private:
     // The row at `index` when the delegate lets it be deleted.
     std::optional<IndexPath> deletableRow(const QModelIndex& index) const;
     std::optional<IndexPath> groupButtonAt(const QPoint& position) const;
-    // Where the row dragged from `from` lands when released at `position`.
-    IndexPath dropTarget(const IndexPath& from, const QPoint& position) const;
+    // Whether the model lets the row at `index` move.
+    static bool isMovable(const QModelIndex& index);
+    // Where in its section the row dragged from `from` lands when released at `position`: the
+    // row there, or `from` itself off its section.
+    int dropTarget(const IndexPath& from, const QPoint& position) const;
+    // Asks the model to move the row `from` to the place `to` of its section.
+    void moveRow(const IndexPath& from, int to);
     void layOutSections();
     void rowClicked(const QModelIndex& index);
 
@@ -63,4 +74,6 @@ private:
     std::optional<IndexPath> dragFrom_;
     QPoint dragStart_;
     bool dragging_ = false;
+    // Whether the item delegate took the mouse press or release under way.
+    bool delegateTookMouse_ = false;
 };

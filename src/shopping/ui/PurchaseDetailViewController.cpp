@@ -27,12 +27,10 @@ const QSize currencyPickerSize(400, 400);
 } // namespace
 
 PurchaseDetailViewController::PurchaseDetailViewController(const ShoppingContext& context, qint32 groupId,
-                                                           QVariantMap purchaseDict, std::function<void()> saved,
-                                                           QWidget* parent)
+                                                           QVariantMap purchaseDict, QWidget* parent)
     : ViewController(parent)
     , context_(context)
     , purchaseDict_(std::move(purchaseDict))
-    , saved_(std::move(saved))
 {
     if (purchaseDict_.isEmpty()) {
         if (auto currency = context_.storage.getDefaultCurrency()) {
@@ -201,7 +199,5 @@ void PurchaseDetailViewController::makePurchase()
         WriteFailure::show(existing ? "change a purchase" : "add a purchase", written.error());
         return;
     }
-    if (saved_)
-        saved_();
     ScreenPresenter::close(*this);
 }

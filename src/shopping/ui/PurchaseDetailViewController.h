@@ -12,8 +12,6 @@
 
 #include <QVariantMap>
 
-#include <functional>
-
 class CustomTextFieldKeyboard;
 class QLineEdit;
 class QPushButton;
@@ -23,9 +21,9 @@ class PurchaseDetailViewController final : public ViewController,
                                            private TextFieldDelegate {
     Q_OBJECT
 public:
-    // An empty map starts a new item in the default currency; `saved` runs after a write.
+    // An empty map starts a new item in the default currency.
     PurchaseDetailViewController(const ShoppingContext& context, qint32 groupId, QVariantMap purchaseDict,
-                                 std::function<void()> saved, QWidget* parent = nullptr);
+                                 QWidget* parent = nullptr);
 
     const QVariantMap& purchaseDict() const { return purchaseDict_; }
     void add();
@@ -46,7 +44,6 @@ private:
 
     ShoppingContext context_;
     QVariantMap purchaseDict_;
-    std::function<void()> saved_;
     QLineEdit* nameField_;
     QLineEdit* priceField_;
     QLineEdit* commentField_;

@@ -1,0 +1,232 @@
+#include "shopping/ui/PurchaseRowPainter.h"
+
+#include "foundation/BaseVCCategory.h"
+#include "platform/Localization.h"
+#include "platform/ui/TableItemDelegate.h"
+#include "platform/ui/TableModel.h"
+#include "shopping/ui/ShoppingListModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+#include <numeric>
+
+namespace {
+
+constexpr int sideMargin = 8;
+constexpr int topMargin = 2;
+constexpr int spacing = 6;
+constexpr int actionsMargin = 9;
+// The least height of a table row.
+constexpr int rowHeight = 36;
+const QColor green(62, 153, 0);
+const QColor grey(49, 49, 49);
+const QColor red(200, 3, 3);
+
+using Button = PurchaseRowPainter::Button;
+
+QString titleOf(Button button)
+{
+    switch (button) {
+    case Button::edit:
+        return Localized(QStringLiteral("Редактировать"));
+    case Button::toExpense:
+        return Localized(QStringLiteral("в траты"));
+    case Button::clear:
+        return Localized(QStringLiteral("Очистить"));
+    case Button::allBought:
+        return Localized(QStringLiteral("Все куплено"));
+    case Button::allNotBought:
+        break;
+    }
+    return Localized(QStringLiteral("Все не куплено"));
+}
+
+int sectionOf(const QModelIndex& index)
+{
+    return index.parent().row();
+}
+
+} // namespace
+
+PurchaseRowPainter::PurchaseRowPainter(const ShoppingListModel& model, bool offersExpense, QAbstractItemView* view)
+    : QStyledItemDelegate(view)
+    , model_(model)
+    , offersExpense_(offersExpense)
+    , view_(view)
+    , standard_(new TableItemDelegate(this))
+{
+}
+
+QSize PurchaseRowPainter::buttonSize(const QString& title) const
+{
+    QStyleOptionButton option;
+    option.initFrom(view_);
+    option.text = title;
+    return view_->style()->sizeFromContents(QStyle::CT_PushButton, &option,
+                                            view_->fontMetrics().size(Qt::TextShowMnemonic, title), view_);
+}
+
+std::vector<PurchaseRowPainter::Control> PurchaseRowPainter::controlsOf(const QModelIndex& index,
+                                                                        const QRect& rect) const
+{
+    std::vector<Button> buttons;
+    if (model_.itemAt(index)) {
+        if (model_.isEditing())
+            buttons = {Button::edit};
+        else if (sectionOf(index) == ShoppingListModel::boughtSection && offersExpense_)
+            buttons = {Button::toExpense};
+    } else if (!TableModel::isHeader(index) && sectionOf(index) == ShoppingListModel::actionsSection &&
+               index.data().toString().isEmpty()) {
+        buttons = {Button::clear, Button::allBought, Button::allNotBought};
+    }
+    std::vector<Control> controls;
+    for (Button button : buttons)
+        controls.push_back({button, titleOf(button), QRect(QPoint(), buttonSize(titleOf(button)))});
+    if (controls.empty())
+        return controls;
+    // An item's button stands at the right edge; the bulk actions together in the middle.
+    const int width = std::accumulate(controls.begin(), controls.end(), spacing * (int(controls.size()) - 1),
+                                      [](int sum, const Control& c) { return sum + c.rect.width(); });
+    int left = controls.front().button == Button::edit || controls.front().button == Button::toExpense
+        ? rect.right() - sideMargin - width + 1
+        : rect.center().x() - width / 2;
+    for (Control& control : controls) {
+        control.rect.moveTo(left, rect.center().y() - control.rect.height() / 2);
+        left += control.rect.width() + spacing;
+    }
+    return controls;
+}
+
+QRect PurchaseRowPainter::buttonRect(const QModelIndex& index, Button button) const
+{
+    for (const Control& control : controlsOf(index, view_->visualRect(index))) {
+        if (control.button == button)
+            return control.rect;
+    }
+    return {};
+}
+
+void PurchaseRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool actions = !TableModel::isHeader(index) && sectionOf(index) == ShoppingListModel::actionsSection;
+    if (!model_.itemAt(index) && !actions) {
+        standard_->paint(painter, option, index);
+        return;
+    }
+    // The row's background as the style draws it, without the model's text; the colours of the
+    // texts are the row's own, so a selection is not filled in under them.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.state &= ~QStyle::State_Selected;
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    painter->save();
+    painter->setFont(view_->font());
+    if (actions && !index.data().toString().isEmpty()) {
+        painter->setPen(option.palette.color(QPalette::WindowText));
+        painter->drawText(option.rect, Qt::AlignCenter, index.data().toString());
+    } else if (!actions) {
+        paintItem(painter, option, index);
+    }
+    paintControls(painter, index, option.rect);
+    painter->restore();
+}
+
+void PurchaseRowPainter::paintItem(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const Purchase& item = *model_.itemAt(index);
+    const bool bought = sectionOf(index) == ShoppingListModel::boughtSection;
+    const std::vector<Control> controls = controlsOf(index, option.rect);
+    const QFontMetrics metrics = view_->fontMetrics();
+    int right = (controls.empty() ? option.rect.right() - sideMargin + 1 : controls.front().rect.left() - spacing);
+    if (!model_.isEditing()) {
+        // The price and the currency, right to left.
+        const QString currency = BaseVCCategory::makeCurrencySubString(model_.currencyNameOf(item));
+        const QString price = ShoppingListModel::priceText(item.price);
+        for (const auto& [text, colour] : {std::pair{currency, grey}, {price, bought ? red : grey}}) {
+            const int width = metrics.horizontalAdvance(text);
+            painter->setPen(colour);
+            painter->drawText(QRect(right - width, option.rect.top(), width, option.rect.height()),
+                              Qt::AlignRight | Qt::AlignVCenter, text);
+            right -= width + (width > 0 ? spacing : 0);
+        }
+    }
+    // The name over the comment, the two lines in the middle of the row.
+    const int line = metrics.height();
+    const int top = option.rect.center().y() - (2 * line + spacing) / 2;
+    const int left = option.rect.left() + sideMargin;
+    const int width = std::max(right - left, 0);
+    painter->setPen(bought ? grey : green);
+    painter->drawText(QRect(left, top, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(item.name, Qt::ElideRight, width));
+    painter->setPen(grey);
+    painter->drawText(QRect(left, top + line + spacing, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                      metrics.elidedText(item.comment, Qt::ElideRight, width));
+}
+
+void PurchaseRowPainter::paintControls(QPainter* painter, const QModelIndex& index, const QRect& rect) const
+{
+    for (const Control& control : controlsOf(index, rect)) {
+        QStyleOptionButton button;
+        button.initFrom(view_);
+        button.state &= ~QStyle::State_HasFocus;
+        const bool down = pressed_ == control.button && pressedRow_ == index;
+        button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+        button.rect = control.rect;
+        button.text = control.title;
+        view_->style()->drawControl(QStyle::CE_PushButton, &button, painter, view_);
+    }
+}
+
+QSize PurchaseRowPainter::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = standard_->sizeHint(option, index);
+    const int line = view_->fontMetrics().height();
+    if (model_.itemAt(index)) {
+        const int button = model_.isEditing() ? buttonSize(titleOf(Button::edit)).height() : 0;
+        size.setHeight(std::max({rowHeight, 2 * topMargin + 2 * line + spacing, 2 * topMargin + button}));
+    } else if (!TableModel::isHeader(index) && sectionOf(index) == ShoppingListModel::actionsSection) {
+        const bool saysEmpty = !index.data().toString().isEmpty();
+        size.setHeight(2 * actionsMargin + (saysEmpty ? line : buttonSize(titleOf(Button::clear)).height()));
+    }
+    return size;
+}
+
+bool PurchaseRowPainter::editorEvent(QEvent* event, QAbstractItemModel* /*model*/, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    std::optional<Button> hit;
+    for (const Control& control : controlsOf(index, option.rect)) {
+        if (control.rect.contains(mouse->position().toPoint()))
+            hit = control.button;
+    }
+    if (pressed_)
+        view_->viewport()->update(buttonRect(pressedRow_, *pressed_));
+    if (type != QEvent::MouseButtonRelease) {
+        // A press on a button holds it down; any other press belongs to the row.
+        pressed_ = mouse->button() == Qt::LeftButton ? hit : std::nullopt;
+        pressedRow_ = pressed_ ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        if (pressed_)
+            view_->viewport()->update(option.rect);
+        return bool(pressed_);
+    }
+    // The release after a press on a button is the button's, wherever it lands; on the same
+    // button of the same row it is a click.
+    const std::optional<Button> was = std::exchange(pressed_, std::nullopt);
+    const QPersistentModelIndex row = std::exchange(pressedRow_, QPersistentModelIndex());
+    if (!was)
+        return false;
+    if (hit == was && row == index)
+        emit clicked(index, *was);
+    return true;
+}
