@@ -74,6 +74,16 @@ protected:
             texts << rowIndex(number, row).data().toString();
         return texts;
     }
+    // The items to buy in the order the store keeps them, read afresh.
+    QStringList storedOrder() const
+    {
+        ShoppingList stored(*ui, listId);
+        EXPECT_TRUE(stored.updateData());
+        QStringList names;
+        for (const Purchase& item : stored.items(ShoppingList::Half::mustBuy))
+            names << item.name;
+        return names;
+    }
     void click(QAbstractItemView* view, const QPoint& at)
     {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -245,6 +255,7 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     posted = 0;
     moveSelected(1, 0, Qt::Key_Down);
     EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
+    EXPECT_EQ(storedOrder(), (QStringList{"Кефир", "Хлеб", "Сыр"}));
     EXPECT_EQ(rows(), (std::vector<Row>{{milk, 2}, {bread, 2}}));
     EXPECT_EQ(posted, 1);
     moveSelected(1, 2, Qt::Key_Down); // past the end: nothing moves, nothing is told
@@ -256,11 +267,13 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     forgetRows();
     drag({1, 2}, {1, 0});
     EXPECT_EQ(section(1), (QStringList{"Сыр", "Кефир", "Хлеб"}));
+    EXPECT_EQ(storedOrder(), (QStringList{"Сыр", "Кефир", "Хлеб"}));
     EXPECT_EQ(rows().size(), 3u);
     drag({1, 1}, {1, 1});
     EXPECT_EQ(section(1), (QStringList{"Сыр", "Кефир", "Хлеб"}));
     drag({1, 0}, {1, 2});
     EXPECT_EQ(section(1), (QStringList{"Кефир", "Хлеб", "Сыр"}));
+    EXPECT_EQ(storedOrder(), (QStringList{"Кефир", "Хлеб", "Сыр"}));
     EXPECT_EQ(posted, 3);
     for (const Row& row : rows())
         EXPECT_EQ(row.actionId, ChangeListCD::change);

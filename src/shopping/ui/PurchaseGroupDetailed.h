@@ -25,7 +25,6 @@ public:
     const ShoppingList& list() const { return model_->list(); }
     TableView* table() const { return purchaseTable_; }
     PurchaseRowPainter* rowPainter() const { return painter_; }
-    bool isEditing() const { return model_->isEditing(); }
     void setEditing(bool editing);
 
 protected:
