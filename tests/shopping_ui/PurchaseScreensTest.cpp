@@ -164,13 +164,13 @@ TEST_F(PurchaseScreensTest, theOverviewOpensTheOnlyOrTheOpenListOnThePhoneAndThe
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(detail()->groupId(), listId);
     EXPECT_EQ(navigation->topViewController(), detail());
+    EXPECT_EQ(overview->table()->tableModel()->rowCount(overview->table()->tableModel()->index(0, 0)), 1);
     EXPECT_TRUE(EntityTable<PurchaseGroup>::byMoId(connection(), listId).value()->isOpen);
 
     // Back on the overview: the list is not opened again.
     navigation->popViewController();
     QCoreApplication::processEvents();
     EXPECT_EQ(navigation->topViewController(), overview);
-    EXPECT_EQ(overview->table()->tableModel()->rowCount(overview->table()->tableModel()->index(0, 0)), 1);
     navigation.reset();
 
     addList(3, "Дом", true, userId);

@@ -48,7 +48,7 @@ void PurchaseGroupDetailed::viewWillAppear()
 
 void PurchaseGroupDetailed::viewWillDisappear()
 {
-    // Hidden (under the editor, say), the list follows nothing and shows nothing.
+    // Hidden (under the editor, say), the list keeps its rows and reads them again when shown.
     model_->stopFollowing();
 }
 

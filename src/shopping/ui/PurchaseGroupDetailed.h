@@ -5,8 +5,9 @@
 // an item dragged to another row of its half, or moved there with Alt+Up and Alt+Down, takes that
 // place (the priorities shift); in edit mode a new item is added, an item edited or deleted; a
 // bought item goes "в траты". Adding, editing and deleting are refused while a synchronisation
-// runs; checking off, the bulk actions and clearing are not. While shown, the list follows the
-// shopping lists and their currencies; the screen leaves when its list is no longer in the store.
+// runs; checking off, the bulk actions and clearing are not. The list follows the shopping lists
+// and their currencies (read again when the screen shows, if they changed while it was hidden);
+// the screen leaves when its list is no longer in the store.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "shopping/ui/PurchaseRowPainter.h"

@@ -44,9 +44,7 @@ PurchaseGroupDetailed* PurchaseGroupeList::detail() const
 
 void PurchaseGroupeList::showEmptyText()
 {
-    // Off screen the model holds no rows: the text is for lists read and found none.
-    if (model_->isFollowing())
-        emptyListLabel_->setVisible(model_->groups().empty());
+    emptyListLabel_->setVisible(model_->groups().empty());
 }
 
 void PurchaseGroupeList::viewWillAppear()

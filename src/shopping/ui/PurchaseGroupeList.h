@@ -1,6 +1,6 @@
 #pragma once
 // The overview of shopping lists: the family's lists and the user's private ones, read by its
-// model while it is shown, and the list screen of the one picked. The list opened last is
+// model, and the list screen of the one picked. The list opened last is
 // remembered in the store; when the overview is first shown the phone opens it (or the only list)
 // on top of the overview, and the tablet shows it, or the first list, beside the overview. With no
 // list a text says where lists are made.

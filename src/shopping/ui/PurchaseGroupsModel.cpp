@@ -3,7 +3,7 @@
 #include "store/screens/UICoreDataStorage.h"
 
 PurchaseGroupsModel::PurchaseGroupsModel(UICoreDataStorage& storage, QObject* parent)
-    : StoreListModel(StoreEvents::shopping | StoreEvents::places, parent)
+    : StoreListModel(StoreEvents::shopping | StoreEvents::places, parent, WhileHidden::keep)
     , storage_(storage)
 {
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The rows of the overview of shopping lists: the family's lists and the user's private ones, by
-// id, each opening its list. It follows the shopping lists and the places and dictionaries.
+// id, each opening its list. It follows the shopping lists and the places and dictionaries; while
+// the overview is hidden (under a list) it keeps its rows and reads them again when the overview
+// shows after a change.
 #include "entry/kit/ui/StoreListModel.h"
 
 #include <QVariantMap>

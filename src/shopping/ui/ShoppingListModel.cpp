@@ -5,7 +5,7 @@
 #include "platform/Localization.h"
 
 ShoppingListModel::ShoppingListModel(UICoreDataStorage& storage, qint32 groupId, QObject* parent)
-    : StoreListModel(StoreEvents::shopping | StoreEvents::places, parent)
+    : StoreListModel(StoreEvents::shopping | StoreEvents::places, parent, WhileHidden::keep)
     , list_(storage, groupId)
 {
 }

@@ -4,7 +4,8 @@
 // row of bulk actions (outside edit mode). It holds the list and makes its actions, each shown at
 // once (the list changes in memory before its write); a write the store refused is told. An item
 // row moves within its half outside edit mode (`moveRows`), its new order stored. It follows the
-// shopping lists and the currencies they show.
+// shopping lists and the currencies they show; while its screen is hidden (under the editor) it
+// keeps its rows and reads them again when the screen shows after a change.
 #include "entry/kit/ui/StoreListModel.h"
 #include "shopping/ShoppingList.h"
 
@@ -57,7 +58,7 @@ private:
     ShoppingList list_;
     std::vector<CurrencyTotal> totals_;
     bool editing_ = false;
-    // Whether the list is read and shown; off screen the model shows no rows.
+    // Whether the list is read; until then the model shows no rows.
     bool read_ = false;
     bool gone_ = false;
 };
