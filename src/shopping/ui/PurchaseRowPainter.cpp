@@ -50,6 +50,17 @@ int sectionOf(const QModelIndex& index)
     return index.parent().row();
 }
 
+bool isActionsRow(const QModelIndex& index)
+{
+    return index.isValid() && !TableModel::isHeader(index) && sectionOf(index) == ShoppingListModel::actionsSection;
+}
+
+// What the row of bulk actions says in place of its buttons ("Нет покупок"), or nothing.
+QString actionsText(const QModelIndex& index)
+{
+    return index.data().toString();
+}
+
 } // namespace
 
 PurchaseRowPainter::PurchaseRowPainter(const ShoppingListModel& model, bool offersExpense, QAbstractItemView* view)
@@ -73,16 +84,14 @@ QSize PurchaseRowPainter::buttonSize(const QString& title) const
 std::vector<PurchaseRowPainter::Control> PurchaseRowPainter::controlsOf(const QModelIndex& index,
                                                                         const QRect& rect) const
 {
+    const bool item = model_.itemAt(index) != nullptr;
     std::vector<Button> buttons;
-    if (model_.itemAt(index)) {
-        if (model_.isEditing())
-            buttons = {Button::edit};
-        else if (sectionOf(index) == ShoppingListModel::boughtSection && offersExpense_)
-            buttons = {Button::toExpense};
-    } else if (!TableModel::isHeader(index) && sectionOf(index) == ShoppingListModel::actionsSection &&
-               index.data().toString().isEmpty()) {
+    if (item && model_.isEditing())
+        buttons = {Button::edit};
+    else if (item && sectionOf(index) == ShoppingListModel::boughtSection && offersExpense_)
+        buttons = {Button::toExpense};
+    else if (isActionsRow(index) && actionsText(index).isEmpty())
         buttons = {Button::clear, Button::allBought, Button::allNotBought};
-    }
     std::vector<Control> controls;
     for (Button button : buttons)
         controls.push_back({button, titleOf(button), QRect(QPoint(), buttonSize(titleOf(button)))});
@@ -91,9 +100,7 @@ std::vector<PurchaseRowPainter::Control> PurchaseRowPainter::controlsOf(const QM
     // An item's button stands at the right edge; the bulk actions together in the middle.
     const int width = std::accumulate(controls.begin(), controls.end(), spacing * (int(controls.size()) - 1),
                                       [](int sum, const Control& c) { return sum + c.rect.width(); });
-    int left = controls.front().button == Button::edit || controls.front().button == Button::toExpense
-        ? rect.right() - sideMargin - width + 1
-        : rect.center().x() - width / 2;
+    int left = item ? rect.right() - sideMargin - width + 1 : rect.center().x() - width / 2;
     for (Control& control : controls) {
         control.rect.moveTo(left, rect.center().y() - control.rect.height() / 2);
         left += control.rect.width() + spacing;
@@ -112,7 +119,7 @@ QRect PurchaseRowPainter::buttonRect(const QModelIndex& index, Button button) co
 
 void PurchaseRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const bool actions = !TableModel::isHeader(index) && sectionOf(index) == ShoppingListModel::actionsSection;
+    const bool actions = isActionsRow(index);
     if (!model_.itemAt(index) && !actions) {
         standard_->paint(painter, option, index);
         return;
@@ -127,10 +134,10 @@ void PurchaseRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
     painter->save();
     painter->setFont(view_->font());
-    if (actions && !index.data().toString().isEmpty()) {
+    if (actions) {
         painter->setPen(option.palette.color(QPalette::WindowText));
-        painter->drawText(option.rect, Qt::AlignCenter, index.data().toString());
-    } else if (!actions) {
+        painter->drawText(option.rect, Qt::AlignCenter, actionsText(index));
+    } else {
         paintItem(painter, option, index);
     }
     paintControls(painter, index, option.rect);
@@ -144,7 +151,7 @@ void PurchaseRowPainter::paintItem(QPainter* painter, const QStyleOptionViewItem
     const bool bought = sectionOf(index) == ShoppingListModel::boughtSection;
     const std::vector<Control> controls = controlsOf(index, option.rect);
     const QFontMetrics metrics = view_->fontMetrics();
-    int right = (controls.empty() ? option.rect.right() - sideMargin + 1 : controls.front().rect.left() - spacing);
+    int right = controls.empty() ? option.rect.right() - sideMargin + 1 : controls.front().rect.left() - spacing;
     if (!model_.isEditing()) {
         // The price and the currency, right to left.
         const QString currency = BaseVCCategory::makeCurrencySubString(model_.currencyNameOf(item));
@@ -191,8 +198,8 @@ QSize PurchaseRowPainter::sizeHint(const QStyleOptionViewItem& option, const QMo
     if (model_.itemAt(index)) {
         const int button = model_.isEditing() ? buttonSize(titleOf(Button::edit)).height() : 0;
         size.setHeight(std::max({rowHeight, 2 * topMargin + 2 * line + spacing, 2 * topMargin + button}));
-    } else if (!TableModel::isHeader(index) && sectionOf(index) == ShoppingListModel::actionsSection) {
-        const bool saysEmpty = !index.data().toString().isEmpty();
+    } else if (isActionsRow(index)) {
+        const bool saysEmpty = !actionsText(index).isEmpty();
         size.setHeight(2 * actionsMargin + (saysEmpty ? line : buttonSize(titleOf(Button::clear)).height()));
     }
     return size;
