@@ -305,6 +305,11 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     QCoreApplication::processEvents();
     EXPECT_EQ(expenses, std::vector<qint32>{cheese});
     EXPECT_EQ(section(2), QStringList{"Сыр"});
+    // From the keys alone: Space on the row presses its button.
+    table()->setCurrentIndex(rowIndex(2, 0));
+    QTest::keyClick(table(), Qt::Key_Space);
+    EXPECT_EQ(expenses, (std::vector<qint32>{cheese, cheese}));
+    EXPECT_EQ(section(2), QStringList{"Сыр"});
 
     // Cleared after the question: a delete row each, to buy from the end, then the bought.
     pressBulk(Button::clear);

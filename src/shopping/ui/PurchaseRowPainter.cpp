@@ -2,12 +2,12 @@
 
 #include "foundation/BaseVCCategory.h"
 #include "platform/Localization.h"
-#include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
 #include "shopping/ui/ShoppingListModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -64,11 +64,10 @@ QString actionsText(const QModelIndex& index)
 } // namespace
 
 PurchaseRowPainter::PurchaseRowPainter(const ShoppingListModel& model, bool offersExpense, QAbstractItemView* view)
-    : QStyledItemDelegate(view)
+    : TableItemDelegate(view)
     , model_(model)
     , offersExpense_(offersExpense)
     , view_(view)
-    , standard_(new TableItemDelegate(this))
 {
 }
 
@@ -121,7 +120,7 @@ void PurchaseRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     const bool actions = isActionsRow(index);
     if (!model_.itemAt(index) && !actions) {
-        standard_->paint(painter, option, index);
+        TableItemDelegate::paint(painter, option, index);
         return;
     }
     // The row's background as the style draws it, without the model's text; the colours of the
@@ -193,7 +192,7 @@ void PurchaseRowPainter::paintControls(QPainter* painter, const QModelIndex& ind
 
 QSize PurchaseRowPainter::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = standard_->sizeHint(option, index);
+    QSize size = TableItemDelegate::sizeHint(option, index);
     const int line = view_->fontMetrics().height();
     if (model_.itemAt(index)) {
         const int button = model_.isEditing() ? buttonSize(titleOf(Button::edit)).height() : 0;
@@ -205,12 +204,20 @@ QSize PurchaseRowPainter::sizeHint(const QStyleOptionViewItem& option, const QMo
     return size;
 }
 
-bool PurchaseRowPainter::editorEvent(QEvent* event, QAbstractItemModel* /*model*/, const QStyleOptionViewItem& option,
+bool PurchaseRowPainter::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                      const QModelIndex& index)
 {
     const QEvent::Type type = event->type();
+    // Space on an item row, when the keys have brought the list there, presses its button.
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && model_.itemAt(index)) {
+        const std::vector<Control> controls = controlsOf(index, option.rect);
+        if (controls.empty())
+            return false;
+        emit clicked(index, controls.front().button);
+        return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        return false;
+        return TableItemDelegate::editorEvent(event, model, option, index);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     std::optional<Button> hit;
     for (const Control& control : controlsOf(index, option.rect)) {
@@ -223,16 +230,17 @@ bool PurchaseRowPainter::editorEvent(QEvent* event, QAbstractItemModel* /*model*
         // A press on a button holds it down; any other press belongs to the row.
         pressed_ = mouse->button() == Qt::LeftButton ? hit : std::nullopt;
         pressedRow_ = pressed_ ? QPersistentModelIndex(index) : QPersistentModelIndex();
-        if (pressed_)
-            view_->viewport()->update(option.rect);
-        return bool(pressed_);
+        if (!pressed_)
+            return TableItemDelegate::editorEvent(event, model, option, index);
+        view_->viewport()->update(option.rect);
+        return true;
     }
     // The release after a press on a button is the button's, wherever it lands; on the same
     // button of the same row it is a click.
     const std::optional<Button> was = std::exchange(pressed_, std::nullopt);
     const QPersistentModelIndex row = std::exchange(pressedRow_, QPersistentModelIndex());
     if (!was)
-        return false;
+        return TableItemDelegate::editorEvent(event, model, option, index);
     if (hit == was && row == index)
         emit clicked(index, *was);
     return true;

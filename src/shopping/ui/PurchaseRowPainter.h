@@ -5,18 +5,19 @@
 // "в траты"; in edit mode the row's "Редактировать" button instead. The row of bulk actions:
 // "Очистить", "Все куплено" and "Все не куплено" side by side in the middle, or "Нет покупок"
 // when the list is empty. Every other row is drawn as any table row. A button takes a press and
-// a release on it (neither taps the row) and is drawn pressed between them.
+// a release on it (neither taps the row) and is drawn pressed between them; Space presses the
+// button of an item row that is the list's current one.
+#include "platform/ui/TableItemDelegate.h"
+
 #include <QPersistentModelIndex>
-#include <QStyledItemDelegate>
 
 #include <optional>
 #include <vector>
 
 class QAbstractItemView;
 class ShoppingListModel;
-class TableItemDelegate;
 
-class PurchaseRowPainter final : public QStyledItemDelegate {
+class PurchaseRowPainter final : public TableItemDelegate {
     Q_OBJECT
 public:
     enum class Button { edit, toExpense, clear, allBought, allNotBought };
@@ -53,7 +54,6 @@ private:
     const ShoppingListModel& model_;
     bool offersExpense_;
     QAbstractItemView* view_;
-    TableItemDelegate* standard_;
     // The button pressed and not yet released, and its row.
     QPersistentModelIndex pressedRow_;
     std::optional<Button> pressed_;
