@@ -8,7 +8,6 @@
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -29,10 +28,8 @@ public:
     std::vector<Section> sections;
     std::vector<IndexPath> selected;
     std::vector<IndexPath> deleted;
-    bool customFirstCell = false;
     bool named = false; // each row named by its text, with an icon of `iconColour` made anew each time
     QColor iconColour = Qt::blue;
-    bool colouredFirstCell = false; // a cell of controls: a label in red
 
     int numberOfSections() const override { return static_cast<int>(sections.size()); }
     int numberOfRowsInSection(int section) const override { return sections[section].rows.size(); }
@@ -54,20 +51,6 @@ public:
     QString rowIdAt(const IndexPath& at) const override
     {
         return named ? sections[at.section].rows[at.row] : QString();
-    }
-    QWidget* cellWidgetForRowAt(const IndexPath& at) override
-    {
-        if (at != IndexPath{0, 0})
-            return nullptr;
-        if (colouredFirstCell) {
-            auto* cell = new QWidget;
-            auto* label = new QLabel("custom", cell);
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, Qt::red);
-            label->setPalette(palette);
-            return cell;
-        }
-        return customFirstCell ? new QLabel("custom") : nullptr;
     }
     void didSelectRowAt(const IndexPath& at) override { selected.push_back(at); }
     int heightForRowAt(const IndexPath& at) const override { return at.row == 0 ? 60 : 0; }
@@ -154,18 +137,14 @@ TEST_F(Table, ReturnOnTheCurrentRowIsATap)
     EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 1}}));
 }
 
-TEST_F(Table, ReloadFollowsChangedDataAndShowsCustomCells)
+TEST_F(Table, ReloadFollowsChangedData)
 {
     screen.sections = {{"Only", {"A"}}, {"New", {"B", "C", "D"}}, {"Empty", {}}};
-    screen.customFirstCell = true;
     table.reloadData();
     TableModel* model = table.tableModel();
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->rowCount(model->index(1, 0)), 3);
     EXPECT_EQ(model->indexForRow({1, 2}).data().toString(), "D");
-    auto* custom = qobject_cast<QLabel*>(table.indexWidget(model->indexForRow({0, 0})));
-    ASSERT_NE(custom, nullptr);
-    EXPECT_EQ(custom->text(), "custom");
 
     screen.sections.clear();
     table.reloadData();
@@ -324,25 +303,4 @@ TEST_F(Table, ARowTheModelLetsMoveIsDraggedOrMovedByKeysWithinItsSection)
     QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, end);
     EXPECT_TRUE(model.moves.empty());
     table.setTableModel(own); // the model must outlive the table that shows it
-}
-
-// A cell made of controls covers the row's own text, and its labels keep their colours.
-TEST_F(Table, ACellOfControlsShowsItsOwnColoursOverTheRowsText)
-{
-    screen.sections = {{"", {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"}}};
-    screen.colouredFirstCell = true;
-    table.reloadData();
-    QCoreApplication::processEvents();
-    const QImage row = table.viewport()->grab(table.rectForRow({0, 0})).toImage();
-    int red = 0;
-    int black = 0;
-    for (int y = 0; y < row.height(); ++y) {
-        for (int x = 0; x < row.width(); ++x) {
-            const QColor pixel = row.pixelColor(x, y);
-            red += pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100;
-            black += pixel.red() < 100 && pixel.green() < 100 && pixel.blue() < 100;
-        }
-    }
-    EXPECT_GT(red, 0) << "the label's own colour";
-    EXPECT_EQ(black, 0) << "the row's text showed through";
 }

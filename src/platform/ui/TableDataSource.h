@@ -6,8 +6,6 @@
 #include <QIcon>
 #include <QString>
 
-class QWidget;
-
 struct IndexPath {
     int section = 0;
     int row = 0;
@@ -41,8 +39,6 @@ public:
     virtual TableCell cellForRowAt(const IndexPath& indexPath) const = 0;
     // An empty title shows no header.
     virtual QString titleForHeaderInSection(int /*section*/) const { return {}; }
-    // A cell of the screen's own making, shown over the standard one; the table takes ownership.
-    virtual QWidget* cellWidgetForRowAt(const IndexPath& /*indexPath*/) { return nullptr; }
     // What names the row across reloads (a record's key, say). When every row has one, a reload
     // keeps the rows whose id stays (moving and repainting those that changed), removes and
     // inserts the others, and so keeps the selection and the scroll position; without one (empty, the

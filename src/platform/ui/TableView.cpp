@@ -180,25 +180,6 @@ void TableView::layOutSections()
     if (std::exchange(dragging_, false))
         viewport()->unsetCursor();
     expandAll();
-    TableDataSource* source = model_->dataSource();
-    if (!source)
-        return;
-    for (int section = 0; section < source->numberOfSections(); ++section) {
-        for (int row = 0; row < source->numberOfRowsInSection(section); ++row) {
-            if (QWidget* cell = source->cellWidgetForRowAt({section, row})) {
-                // The row's own text (kept for finding rows by it) must not show through. The
-                // cell is painted in the list's colour as a window, so that its labels keep
-                // their window-text colours (on a list's background they would take its text
-                // colour instead).
-                QPalette palette = cell->palette();
-                palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-                cell->setPalette(palette);
-                cell->setBackgroundRole(QPalette::Window);
-                cell->setAutoFillBackground(true);
-                setIndexWidget(model_->indexForRow({section, row}), cell);
-            }
-        }
-    }
 }
 
 void TableView::rowClicked(const QModelIndex& index)
