@@ -328,7 +328,7 @@ TEST_F(ShellScreensTest, ABoughtItemBecomesAnExpenseOfTheDayAndLeavesItsList)
     ASSERT_NE(list, nullptr);
     TableView* table = list->table();
     list->setEditing(true);
-    emit table->clicked(table->tableModel()->indexForRow({0, 0}));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
     auto* editor = qobject_cast<PurchaseDetailViewController*>(moreStack->topViewController());
     ASSERT_NE(editor, nullptr);
     editor->findChild<QLineEdit*>("nameField")->setText("Сыр");
@@ -337,7 +337,7 @@ TEST_F(ShellScreensTest, ABoughtItemBecomesAnExpenseOfTheDayAndLeavesItsList)
     editor->add();
     QCoreApplication::processEvents();
     list->setEditing(false);
-    emit table->clicked(table->tableModel()->indexForRow({1, 0}));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({1, 0}).center());
     QCoreApplication::processEvents();
     ASSERT_EQ(list->list().items(ShoppingList::Half::bought).size(), 1u);
 

@@ -2,7 +2,6 @@
 // stand-in service with its price to the cent: units in the store, cents on the wire.
 #include "foundation/GlobalState.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "shopping/ShoppingList.h"
 #include "shopping/ui/PurchaseDetailViewController.h"
@@ -14,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -38,7 +38,8 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_NE(overview->detail(), nullptr); // the only list opens by itself
         overview->detail()->setEditing(true);
-        emit overview->detail()->table()->clicked(overview->detail()->table()->tableModel()->indexForRow({0, 0}));
+        TableView* table = overview->detail()->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, 0}).center());
         auto* editor = qobject_cast<PurchaseDetailViewController*>(navigation.topViewController());
         ASSERT_NE(editor, nullptr);
         editor->findChild<QLineEdit*>("nameField")->setText(QString::fromUtf8(name));
