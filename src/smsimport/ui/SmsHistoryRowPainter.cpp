@@ -30,9 +30,10 @@ SmsHistoryRowPainter::SmsHistoryRowPainter(RowAt rowAt, QAbstractItemView* view)
 
 void SmsHistoryRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (TableModel::isHeader(index))
+    const SmsHistoryRow* shown = TableModel::isHeader(index) ? nullptr : rowAt_(index.row());
+    if (!shown)
         return;
-    const SmsHistoryRow& row = rowAt_(index.row());
+    const SmsHistoryRow& row = *shown;
     // The row's background and selection as the style draws them, without the model's text.
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
@@ -58,9 +59,8 @@ void SmsHistoryRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& 
 QSize SmsHistoryRowPainter::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const
 {
     const int width = view_->viewport()->width();
-    if (TableModel::isHeader(index))
-        return {width, 0};
-    return {width, heightFor(rowAt_(index.row()), width)};
+    const SmsHistoryRow* row = TableModel::isHeader(index) ? nullptr : rowAt_(index.row());
+    return {width, row ? heightFor(*row, width) : 0};
 }
 
 int SmsHistoryRowPainter::heightFor(const SmsHistoryRow& row, int width)

@@ -13,8 +13,9 @@ class QAbstractItemView;
 class SmsHistoryRowPainter final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    // What row `row` shows; the list it paints is `view`, which owns the painter.
-    using RowAt = std::function<const SmsHistoryRow&(int row)>;
+    // What row `row` shows, none while a reload has not reached the view yet; the list it
+    // paints is `view`, which owns the painter.
+    using RowAt = std::function<const SmsHistoryRow*(int row)>;
     SmsHistoryRowPainter(RowAt rowAt, QAbstractItemView* view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -33,7 +33,7 @@ SmsHistoryViewController::SmsHistoryViewController(SmsImportStores stores, QWidg
     table_->setDelegate(this);
     // The rows are painted, not made of widgets.
     table_->setItemDelegate(new SmsHistoryRowPainter(
-        [this](int row) -> const SmsHistoryRow& { return model_->rows()[size_t(row)]; }, table_));
+        [this](int row) { return row < int(model_->rows().size()) ? &model_->rows()[size_t(row)] : nullptr; }, table_));
     connect(model_, &TableModel::reloaded, this, &SmsHistoryViewController::showHeadings);
     notice_->setFixedHeight(40);
     notice_->setFont(lightFont(noticePointSize));
