@@ -100,7 +100,12 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::getChangeList()
                 continue;
             }
             row.syncInProgress = true;
-            LW_TRY(manager_.update(row));
+            LW_TRY(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+                // Only the action and the mark change: not every column of a thousand rows.
+                LW_TRY_ASSIGN(s, c.cached(QStringLiteral("UPDATE \"ChangeListCD\" SET \"actionId\" = ?1, "
+                                                         "\"syncInProgress\" = 1 WHERE \"pk\" = ?2")));
+                return s->bind(1, row.actionId).bind(2, row.pk).run();
+            }));
             sent.push_back(row);
         }
         return {};
@@ -140,13 +145,9 @@ StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QL
         return {};
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     const auto remember = [&]() -> StoreStatus {
-        for (const auto& [objectId, map] : maps) {
-            LW_TRY_ASSIGN(row, rowOf(WireFormat::int32(objectId), objectTypeId));
-            if (!row)
-                continue;
-            row->sentAddition = map;
-            LW_TRY(manager_.update(*row));
-        }
+        for (const auto& [objectId, map] : maps)
+            LW_TRY(changeRowOf(QStringLiteral("UPDATE \"ChangeListCD\" SET \"sentAddition\" = ?4 WHERE \"pk\" = %1"),
+                               WireFormat::int32(objectId), objectTypeId, map));
         return {};
     };
     return saveOrUndo(manager_, remember());
@@ -202,12 +203,26 @@ StoreResult<std::optional<ChangeListCD>> ChangeLogUpload::rowOf(qint64 objectId,
         {manager_.userID(), objectId, objectTypeId});
 }
 
+StoreStatus ChangeLogUpload::changeRowOf(const QString& change, qint64 objectId, qint32 objectTypeId,
+                                         const QString& value)
+{
+    // One statement per row instead of a read of the whole row and a write of every column: an
+    // upload of a thousand objects changes a thousand rows.
+    static const QString row = QStringLiteral("(SELECT \"pk\" FROM \"ChangeListCD\" WHERE \"userId\" = ?1 AND "
+                                              "\"objectId\" = ?2 AND \"objectTypeId\" = ?3 ORDER BY \"pk\" LIMIT 1)");
+    const qint64 userId = manager_.userID();
+    return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY_ASSIGN(s, c.cached(change.arg(row)));
+        s->bind(1, userId).bind(2, objectId).bind(3, objectTypeId);
+        if (!value.isNull())
+            s->bind(4, value);
+        return s->run();
+    });
+}
+
 StoreStatus ChangeLogUpload::deleteRowOf(qint64 objectId, qint32 objectTypeId)
 {
-    LW_TRY_ASSIGN(row, rowOf(objectId, objectTypeId));
-    if (row)
-        return manager_.deleteManagedObject(*row);
-    return {};
+    return changeRowOf(QStringLiteral("DELETE FROM \"ChangeListCD\" WHERE \"pk\" = %1"), objectId, objectTypeId);
 }
 
 StoreStatus ChangeLogUpload::changeListFixIdentStr(const QString& objectId, qint32 objectTypeId)

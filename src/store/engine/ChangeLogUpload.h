@@ -84,6 +84,10 @@ private:
     // The current user's row of the object.
     StoreResult<std::optional<ChangeListCD>> rowOf(qint64 objectId, qint32 objectTypeId);
     StoreStatus deleteRowOf(qint64 objectId, qint32 objectTypeId);
+    // Runs `change`, an UPDATE or DELETE of our own whose %1 stands for the key of the current
+    // user's row of the object, inside the open changes; `value`, when not null, is its ?4.
+    StoreStatus changeRowOf(const QString& change, qint64 objectId, qint32 objectTypeId,
+                            const QString& value = QString());
 
     CoreDataManage& manager_;
 };

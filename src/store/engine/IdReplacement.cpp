@@ -124,14 +124,19 @@ StoreStatus IdReplacement::replaceRecordList(const QVariantList& answer)
     QHash<qint32, qint32> replaced;
     return forEachReplacement(
         answer,
-        [&](qint32 oldID, qint32 newID) -> StoreStatus {
-            LW_TRY_ASSIGN(record, manager_.existentRecordByID(oldID));
-            if (!record)
+        [&](qint32 oldID, qint32 newID) {
+            // Only the id changes: one statement, not a read of the record and a write of every
+            // column (an answer names a thousand records).
+            return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+                LW_TRY_ASSIGN(s, c.cached(QStringLiteral(R"(UPDATE "Record" SET "moId" = ?1 WHERE "pk" = )"
+                                                         R"((SELECT "pk" FROM "Record" WHERE "moId" = ?2 )"
+                                                         R"(ORDER BY "pk" LIMIT 1) RETURNING "pk")")));
+                LW_TRY_ASSIGN(found, s->bind(1, newID).bind(2, oldID).step());
+                s->reset();
+                if (found)
+                    replaced.insert(oldID, newID);
                 return {};
-            record->moId = newID;
-            LW_TRY(manager_.update(*record));
-            replaced.insert(oldID, newID);
-            return {};
+            });
         },
         [&] { return replacePartnerIds(replaced); });
 }
