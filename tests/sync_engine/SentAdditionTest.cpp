@@ -4,6 +4,9 @@
 #include "sync/engine/SentAddition.h"
 #include "sync/engine/UploadMaps.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 TEST(SentAdditionTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
@@ -45,4 +48,28 @@ TEST(SentAdditionTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SentAddition::matches(sent, c.object), c.matches);
     }
+}
+
+// The kept text is JSON that reads back to the values sent, whatever characters a comment holds.
+TEST(SentAdditionTest, ACommentWithQuotesBackslashesAndControlCharactersReadsBackAsSent)
+{
+    const QString comment = QStringLiteral("\"quoted\" back\\slash\ttab\nline\x01 end \u00e9\u20ac");
+    const QVariantMap record{{"id", "31"},          {"place_id", "7"},    {"object_id", "9"},
+                             {"sum", "-1250"},      {"comment", comment}, {"operation_date", "2024-03-01 10:00:00"},
+                             {"currency_id", "3"},  {"is_duty", "false"}, {"operation_type", "3"}};
+    const SoapMap map = UploadMaps::record(record, QStringLiteral("add"));
+    const QString sent = SentAddition::text(map);
+
+    const QJsonDocument parsed = QJsonDocument::fromJson(sent.toUtf8());
+    ASSERT_TRUE(parsed.isArray());
+    QJsonArray expected;
+    for (qsizetype i = 1; i < map.size(); ++i)
+        expected.append(QJsonArray{map.at(i).key, map.at(i).type, map.at(i).value});
+    EXPECT_EQ(parsed.array(), expected);
+
+    QVariantMap copy = record;
+    copy.insert("id", "70001");
+    EXPECT_TRUE(SentAddition::matches(sent, copy));
+    copy.insert("comment", QString(comment).remove(QLatin1Char('\t')));
+    EXPECT_FALSE(SentAddition::matches(sent, copy));
 }

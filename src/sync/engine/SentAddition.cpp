@@ -38,17 +38,45 @@ bool sameValue(const QString& type, const QString& sent, const QString& held)
     return AllFunc::replaceHTMLCodes(sent) == AllFunc::replaceHTMLCodes(held);
 }
 
+// The text as a JSON string: quotes, backslashes and control characters escaped.
+void appendJsonString(QString& out, const QString& text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
 } // namespace
 
 QString SentAddition::text(const SoapMap& map)
 {
-    QJsonArray items;
+    // Written directly as JSON (an array of [key, type, value] arrays), as the JSON classes
+    // would write it, without building their objects: an upload keeps a thousand of these.
+    QString out = QStringLiteral("[");
     for (qsizetype i = 1; i < map.size(); ++i) {
         const MapItem& item = map.at(i);
-        if (!namesByClientId(item.key))
-            items.append(QJsonArray{item.key, item.type, item.value});
+        if (namesByClientId(item.key))
+            continue;
+        if (out.size() > 1)
+            out += QLatin1Char(',');
+        out += QLatin1Char('[');
+        appendJsonString(out, item.key);
+        out += QLatin1Char(',');
+        appendJsonString(out, item.type);
+        out += QLatin1Char(',');
+        appendJsonString(out, item.value);
+        out += QLatin1Char(']');
     }
-    return QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
+    return out + QLatin1Char(']');
 }
 
 bool SentAddition::matches(const QString& text, const QVariantMap& object)

@@ -38,6 +38,27 @@ const SoapMap kRecordListParams = {
     {"r_what", "int", "6"},
 };
 
+// The items of a map are written into the text being built, not made one by one and joined: an
+// upload of a thousand records has some ten thousand of them.
+void appendDictionaryItem(QString& out, const MapItem& item)
+{
+    out += QLatin1String("<item>\n<key xsi:type=\"xsd:string\">");
+    out += item.key;
+    out += QLatin1String("</key>\n<value xsi:type=\"xsd:");
+    out += item.type;
+    out += QLatin1String("\">");
+    out += item.value;
+    out += QLatin1String("</value>\n</item>\n");
+}
+
+void appendMap(QString& out, const SoapMap& map, const QString& elementName)
+{
+    out += QLatin1Char('<') + elementName + QLatin1String(" xsi:type=\"ns2:Map\">\n");
+    for (const MapItem& item : map)
+        appendDictionaryItem(out, item);
+    out += QLatin1String("</") + elementName + QLatin1String(">\n");
+}
+
 QString mapListHead(qsizetype count)
 {
     return QStringLiteral("<list soap-enc:arraytype=\"ns2:Map[%1]\" xsi:type=\"SOAP-ENC:Array\">\n").arg(count);
@@ -58,24 +79,23 @@ const char* const RequestBuilder::kEnvelopeTail = "</SOAP-ENV:Body>\n</SOAP-ENV:
 
 QString RequestBuilder::requiredDictionaryItem(const MapItem& item)
 {
-    return fill(QStringLiteral(
-                    "<item>\n<key xsi:type=\"xsd:string\">%@</key>\n<value xsi:type=\"xsd:%@\">%@</value>\n</item>\n"),
-                {item.key, item.type, item.value});
+    QString out;
+    appendDictionaryItem(out, item);
+    return out;
 }
 
 QString RequestBuilder::requiredArrayDictionariesType(const SoapMap& map, const QString& elementName)
 {
-    QString out = fill(QStringLiteral("<%@ xsi:type=\"ns2:Map\">\n"), {elementName});
-    for (const MapItem& item : map)
-        out += requiredDictionaryItem(item);
-    return out + fill(QStringLiteral("</%@>\n"), {elementName});
+    QString out;
+    appendMap(out, map, elementName);
+    return out;
 }
 
 QString RequestBuilder::requiredListArrayDictionaries(const QList<SoapMap>& maps)
 {
     QString out = mapListHead(maps.size());
     for (const SoapMap& map : maps)
-        out += requiredArrayDictionariesType(map, QStringLiteral("item"));
+        appendMap(out, map, QStringLiteral("item"));
     return out + QLatin1String("</list>\n");
 }
 
@@ -265,8 +285,10 @@ UrlRequest RequestBuilder::setAccumList(const QList<SoapMap>& maps)
     for (const SoapMap& map : maps) {
         list += QLatin1String("<item xsi:type=\"ns2:Map\">\n");
         for (const MapItem& item : map) {
-            const bool noPlace = item.key == QLatin1String("place_id") && item.value == QLatin1String("0");
-            list += noPlace ? kNilPlaceItem : requiredDictionaryItem(item);
+            if (item.key == QLatin1String("place_id") && item.value == QLatin1String("0"))
+                list += kNilPlaceItem;
+            else
+                appendDictionaryItem(list, item);
         }
         list += kAccumNilItems + QLatin1String("</item>\n");
     }
