@@ -150,7 +150,7 @@ StoreResult<qint64> UIUpdateStorage::addRecord(SqliteConnection& db, const Recor
     record.user = owner.value().userPk;
     if (auto inserted = EntityTable<Record>::insert(db, record); !inserted)
         return inserted.error();
-    if (auto counted = changeBalanceForRecordForFamilyIdAdd(record, owner.value().familyId, true); !counted)
+    if (auto counted = countInBalance(db, record, owner.value().familyId, true); !counted)
         return counted.error();
     return record.pk;
 }
@@ -166,14 +166,14 @@ StoreStatus UIUpdateStorage::updateRecord(SqliteConnection& db, qint64 recordPk,
     if (!record)
         return record.error();
     const qint32 familyId = owner.value().familyId;
-    if (auto out = changeBalanceForRecordForFamilyIdAdd(record.value(), familyId, false); !out)
+    if (auto out = countInBalance(db, record.value(), familyId, false); !out)
         return out;
     record.value().operationDate = object.date;
     if (auto filled = record.value().setDataFromRecordObject(db, object); !filled)
         return filled;
     if (auto updated = EntityTable<Record>::update(db, record.value()); !updated)
         return updated;
-    return changeBalanceForRecordForFamilyIdAdd(record.value(), familyId, true);
+    return countInBalance(db, record.value(), familyId, true);
 }
 
 StoreStatus UIUpdateStorage::removeRecordIn(SqliteConnection& db, qint64 recordPk)
@@ -189,7 +189,7 @@ StoreStatus UIUpdateStorage::removeRecordIn(SqliteConnection& db, qint64 recordP
     auto owner = RecordOwner::forUserId(db, currentUserId());
     if (!owner)
         return owner.error();
-    if (auto out = changeBalanceForRecordForFamilyIdAdd(record.value(), owner.value().familyId, false); !out)
+    if (auto out = countInBalance(db, record.value(), owner.value().familyId, false); !out)
         return out;
     return EntityTable<Record>::remove(db, recordPk);
 }
@@ -242,7 +242,7 @@ StoreStatus UIUpdateStorage::removeLinksIn(SqliteConnection& db, qint64 linksPk)
         auto record = existingRecord(db, side);
         if (!record)
             return record.error();
-        if (auto out = changeBalanceForRecordForFamilyIdAdd(record.value(), owner.value().familyId, false); !out)
+        if (auto out = countInBalance(db, record.value(), owner.value().familyId, false); !out)
             return out;
     }
     return EntityTable<RecordLinks>::remove(db, linksPk); // the schema's trigger takes both records
@@ -336,12 +336,23 @@ StoreResult<std::optional<ChangeListCD>> UIUpdateStorage::getChangeListForObject
 
 StoreStatus UIUpdateStorage::changeBalanceForRecordForFamilyIdAdd(const Record& record, qint32 familyId, bool add)
 {
+    if (!countsInBalance(record))
+        return {};
+    return write<void>(StoreEvents::balances,
+                       [&](SqliteConnection& db) { return countInBalance(db, record, familyId, add); });
+}
+
+bool UIUpdateStorage::countsInBalance(const Record& record)
+{
     // Screens count a record dated strictly before the last second of today; the engine's
     // import and recount count up to the next midnight, and the daily recount heals the gap.
-    if (!(record.operationDate < endOfDay(Clock::shared().now())))
+    return record.operationDate < endOfDay(Clock::shared().now());
+}
+
+StoreStatus UIUpdateStorage::countInBalance(SqliteConnection& db, const Record& record, qint32 familyId, bool add)
+{
+    if (!countsInBalance(record))
         return {};
-    return write<void>(StoreEvents::balances, [&](SqliteConnection& db) {
-        return SavedBalanceUpkeep::add(db, SavedBalanceUpkeep::Key::forRecord(record, familyId),
-                                       add ? record.difference : -record.difference);
-    });
+    return SavedBalanceUpkeep::add(db, SavedBalanceUpkeep::Key::forRecord(record, familyId),
+                                   add ? record.difference : -record.difference);
 }

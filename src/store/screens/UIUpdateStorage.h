@@ -91,6 +91,9 @@ protected:
     StoreResult<T> write(StoreEvents::Changes changes, const std::function<StoreResult<T>(SqliteConnection&)>& body);
 
 private:
+    // The saved-balance change of a record inside the write already open (see above).
+    static bool countsInBalance(const Record& record);
+    static StoreStatus countInBalance(SqliteConnection& db, const Record& record, qint32 familyId, bool add);
     StoreResult<qint64> addRecord(SqliteConnection& db, const RecordObject& object);
     StoreStatus updateRecord(SqliteConnection& db, qint64 recordPk, const RecordObject& object);
     StoreStatus removeRecordIn(SqliteConnection& db, qint64 recordPk);
