@@ -11,21 +11,35 @@ SqliteTransaction::SqliteTransaction(SqliteConnection& connection, Statements st
 {
 }
 
+StoreStatus SqliteTransaction::run(SqliteConnection& connection, const QString& sql, bool kept)
+{
+    if (!kept)
+        return connection.exec(sql);
+    auto statement = connection.cached(sql);
+    if (!statement)
+        return statement.error();
+    auto done = statement.value()->run();
+    statement.value()->reset();
+    return done;
+}
+
 StoreResult<SqliteTransaction> SqliteTransaction::open(SqliteConnection& connection, Statements statements)
 {
-    if (auto begun = connection.exec(statements.begin); !begun)
+    if (auto begun = run(connection, statements.begin, statements.kept); !begun)
         return begun.error();
     return SqliteTransaction(connection, std::move(statements));
 }
 
 StoreResult<SqliteTransaction> SqliteTransaction::begin(SqliteConnection& connection)
 {
-    return open(connection, {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK")});
+    return open(connection,
+                {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"), true});
 }
 
 StoreResult<SqliteTransaction> SqliteTransaction::read(SqliteConnection& connection)
 {
-    return open(connection, {QStringLiteral("BEGIN DEFERRED"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK")});
+    return open(connection,
+                {QStringLiteral("BEGIN DEFERRED"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"), true});
 }
 
 StoreResult<SqliteTransaction> SqliteTransaction::savepoint(SqliteConnection& connection)
@@ -53,7 +67,7 @@ StoreStatus SqliteTransaction::commit()
 {
     if (!connection_)
         return StoreError{1, QStringLiteral("no open transaction")};
-    auto committed = connection_->exec(statements_.commit);
+    auto committed = run(*connection_, statements_.commit, statements_.kept);
     if (!committed) {
         rollback();
         return committed;
@@ -69,6 +83,6 @@ void SqliteTransaction::rollback()
     // A failed statement may already have ended the transaction; then there is nothing to undo.
     // An undo that fails leaves nothing to report to: the caller already has the first failure.
     if (connection_->inTransaction())
-        (void)connection_->exec(statements_.undo);
+        (void)run(*connection_, statements_.undo, statements_.kept);
     connection_ = nullptr;
 }

@@ -29,7 +29,11 @@ private:
         QString begin;
         QString commit;
         QString undo;
+        // Texts that never change (not a savepoint's, named afresh each time) are prepared once
+        // per connection and kept: a save runs them for every write.
+        bool kept = false;
     };
+    static StoreStatus run(SqliteConnection& connection, const QString& sql, bool kept);
     static StoreResult<SqliteTransaction> open(SqliteConnection& connection, Statements statements);
     SqliteTransaction(SqliteConnection& connection, Statements statements);
 
