@@ -183,7 +183,9 @@ void SOAPRequestDataProvider::processData()
 {
     if (!success())
         return;
-    if (currentRequestKind_ == GetRecordList && body().size() > streamingThreshold_) {
+    // The engine's record lists, of any length, are read as a stream: its records go on in batches
+    // without a tree of the reply and a folded copy of it.
+    if (currentRequestKind_ == GetRecordList && (takesRecordsInBatches_ || body().size() > streamingThreshold_)) {
         processStreamedRecords();
         return;
     }

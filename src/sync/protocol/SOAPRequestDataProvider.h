@@ -7,8 +7,9 @@
 // status outside 200-299 whose body holds a SOAP fault is read as that fault (SOAP 1.1 services
 // send faults with status 500).
 //
-// A record list reply longer than the streaming threshold is read with the streaming reader
-// (RecordListStream) instead of as a tree, with the same outcome. Its answer is then either
+// A record list reply longer than the streaming threshold, or of any length for a taker of records
+// in batches, is read with the streaming reader (RecordListStream) instead of as a tree, with the
+// same outcome (the threshold alone decides whether the reply waits in a file or in memory). Its answer is then either
 // collected into parsedData as usual or, for a taker of records in batches (the engine), checked
 // and its records kept aside (RecordSpill): parsedData stays empty and the taker reads the
 // records later with readStreamedRecords, so the answer is never held whole and the reply is
