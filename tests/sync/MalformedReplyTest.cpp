@@ -1,9 +1,9 @@
 // Bad replies end in a clean failure (an unreadable reply, or a fault without a usable code),
 // never a crash and never a partial result: the corpus under corpus/ (also the fuzzer's seeds:
 // unreadable XML, envelopes of the wrong shape, answers whose fields do not fit) and cuts of a
-// good reply. Each bad reply is read both ways a record list may be read: as a tree and with
-// the streaming reader (collecting the answer, or only checking it for a taker of batches). A
-// huge reply that is well formed is read in full.
+// good reply. Each bad reply is read every way a record list may be read: as a tree and with
+// the streaming reader (collecting the answer, checking it on arrival for a taker of batches, or
+// checking it only while the taker reads it). A huge reply that is well formed is read in full.
 #include "platform/Localization.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
@@ -40,10 +40,11 @@ std::vector<BadReply> corpus()
 }
 
 // How a provider reads its record list reply.
+using Taking = SOAPRequestDataProvider::RecordTaking;
 struct Reading {
     const char* name;
     qsizetype streamingThreshold;
-    bool takesRecordsInBatches;
+    Taking taking;
 };
 
 class MalformedReplyTest : public testing::TestWithParam<Reading> { };
@@ -63,14 +64,22 @@ TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
         RecordingDelegate delegate;
         auto provider = queue.run<SOAPRequestDataProvider>(delegate, [&](auto& p) {
             p.setStreamingThreshold(reading.streamingThreshold);
-            p.setTakesRecordsInBatches(reading.takesRecordsInBatches);
+            p.setRecordTaking(reading.taking);
             p.requestGetRecordList(std::nullopt);
         });
         ASSERT_TRUE(delegate.finished());
+        // A reply left to be checked while it is read arrives as a good one; reading it fails it.
+        std::vector<std::string> calls{"finish"};
+        if (reading.taking == Taking::FoldedWhenRead && provider->hasStreamedRecords()) {
+            EXPECT_TRUE(provider->success());
+            queue.sync(
+                [&] { EXPECT_FALSE(provider->readStreamedRecords([](RecordListStream::Batch&) { return true; })); });
+            calls.push_back("deliver");
+        }
         EXPECT_FALSE(provider->success());
         EXPECT_FALSE(provider->hasStreamedRecords());
         EXPECT_FALSE(provider->parsedData().isValid());
-        EXPECT_EQ(delegate.calls(), std::vector<std::string>{"finish"});
+        EXPECT_EQ(delegate.calls(), calls);
         ASSERT_TRUE(provider->error().has_value());
         if (reply.name.startsWith("fault-")) {
             EXPECT_EQ(provider->SOAPErrorCode(), 0);
@@ -91,9 +100,11 @@ TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, MalformedReplyTest,
-                         testing::Values(Reading{"tree", SOAPRequestDataProvider::defaultStreamingThreshold, false},
-                                         Reading{"streamedAndCollected", 0, false},
-                                         Reading{"streamedForBatches", 0, true}),
+                         testing::Values(Reading{"tree", SOAPRequestDataProvider::defaultStreamingThreshold,
+                                                 Taking::Collected},
+                                         Reading{"streamedAndCollected", 0, Taking::Collected},
+                                         Reading{"streamedForBatches", 0, Taking::KeptAside},
+                                         Reading{"streamedAndFoldedWhenRead", 0, Taking::FoldedWhenRead}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MalformedReplyTest, HundredMegabyteReplyIsReadInFull)

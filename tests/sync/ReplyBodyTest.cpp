@@ -48,7 +48,7 @@ TEST(ReplyBodyTest, ARecordListThatCannotBeKeptFailsWithNothingTaken)
         const FileSizeLimit full(4096); // as a full disk: the reply's file cannot grow past this
         provider = queue.run<SOAPRequestDataProvider>(delegate, [&](auto& p) {
             p.setStreamingThreshold(1024);
-            p.setTakesRecordsInBatches(true);
+            p.setRecordTaking(SOAPRequestDataProvider::RecordTaking::KeptAside);
             p.requestGetRecordList(std::nullopt);
         });
     }

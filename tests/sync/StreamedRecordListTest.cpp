@@ -1,7 +1,7 @@
 // A record list reply read with the streaming reader comes to what the tree reading makes of it:
 // the same outcome and answer when the answer is collected, and the same records, batch by batch,
-// for a taker of batches. The table holds the usual shape and the shapes the streaming reader
-// leaves to collecting.
+// for a taker of batches, whether the reply was checked on arrival or only while it is read. The table holds the usual
+// shape and the shapes the streaming reader leaves to collecting.
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
@@ -73,7 +73,10 @@ struct Outcome {
     QVariantMap records; // by id, as a taker of batches gets them
 };
 
-Outcome read(const QByteArray& body, qsizetype threshold, bool batches)
+using Taking = SOAPRequestDataProvider::RecordTaking;
+
+// The provider's outcome once a taker of batches read what there was to read.
+Outcome read(const QByteArray& body, qsizetype threshold, Taking taking)
 {
     LoopbackServer server([&](const ReceivedRequest&) { return ScriptedReply{200, body}; });
     ServiceAddress address(server.address());
@@ -81,16 +84,10 @@ Outcome read(const QByteArray& body, qsizetype threshold, bool batches)
     RecordingDelegate delegate;
     auto provider = queue.run<SOAPRequestDataProvider>(delegate, [&](auto& p) {
         p.setStreamingThreshold(threshold);
-        p.setTakesRecordsInBatches(batches);
+        p.setRecordTaking(taking);
         p.requestGetRecordList(std::nullopt);
     });
     Outcome outcome;
-    outcome.success = provider->success();
-    outcome.errorCode = provider->error() ? provider->error()->code : 0;
-    outcome.reason =
-        provider->error() ? provider->error()->userInfo.value("NSLocalizedFailureReason").toString() : QString();
-    outcome.answer = provider->parsedData();
-    outcome.streamed = provider->hasStreamedRecords();
     queue.sync([&] {
         const bool complete = provider->readStreamedRecords([&](RecordListStream::Batch& batch) {
             EXPECT_LE(qsizetype(batch.size()), RecordListStream::batchSize);
@@ -98,8 +95,16 @@ Outcome read(const QByteArray& body, qsizetype threshold, bool batches)
                 outcome.records.insert(item.value("id").toString(), item);
             return true;
         });
+        outcome.streamed = provider->hasStreamedRecords();
         EXPECT_EQ(complete, outcome.streamed);
+        if (!complete)
+            outcome.records.clear(); // batches taken before a bad verdict count for nothing
     });
+    outcome.success = provider->success();
+    outcome.errorCode = provider->error() ? provider->error()->code : 0;
+    outcome.reason =
+        provider->error() ? provider->error()->userInfo.value("NSLocalizedFailureReason").toString() : QString();
+    outcome.answer = provider->parsedData();
     queue.release(provider);
     return outcome;
 }
@@ -116,34 +121,69 @@ TEST(StreamedRecordListTest, StreamingComesToWhatTheTreeReadingMakes)
 {
     for (const Shape& shape : shapes()) {
         SCOPED_TRACE(shape.name);
-        const Outcome tree = read(shape.body, SOAPRequestDataProvider::defaultStreamingThreshold, false);
-        const Outcome collected = read(shape.body, 0, false);
+        const Outcome tree = read(shape.body, SOAPRequestDataProvider::defaultStreamingThreshold, Taking::Collected);
+        const Outcome collected = read(shape.body, 0, Taking::Collected);
         EXPECT_EQ(collected.success, tree.success);
         EXPECT_EQ(collected.errorCode, tree.errorCode);
         EXPECT_EQ(collected.reason, tree.reason);
         EXPECT_EQ(collected.answer, tree.answer);
         EXPECT_FALSE(collected.streamed);
 
-        const Outcome batches = read(shape.body, 0, true);
-        EXPECT_EQ(batches.success, tree.success);
-        EXPECT_EQ(batches.errorCode, tree.errorCode);
-        EXPECT_EQ(batches.reason.isEmpty(), tree.reason.isEmpty());
-        if (batches.streamed) {
-            EXPECT_FALSE(batches.answer.isValid());
-            EXPECT_EQ(batches.records, byId(tree.answer));
-        } else {
-            EXPECT_EQ(batches.answer, tree.answer); // an unusual shape is collected
+        for (const Taking taking : {Taking::KeptAside, Taking::FoldedWhenRead}) {
+            SCOPED_TRACE(int(taking));
+            const Outcome batches = read(shape.body, 0, taking);
+            EXPECT_EQ(batches.success, tree.success);
+            EXPECT_EQ(batches.errorCode, tree.errorCode);
+            EXPECT_EQ(batches.reason.isEmpty(), tree.reason.isEmpty());
+            if (batches.streamed) {
+                EXPECT_FALSE(batches.answer.isValid());
+                EXPECT_EQ(batches.records, byId(tree.answer));
+            } else {
+                EXPECT_EQ(batches.answer, tree.answer); // an unusual shape is collected
+            }
         }
     }
 }
 
 TEST(StreamedRecordListTest, TheUsualShapeIsHandedOverInBatches)
 {
-    const Outcome batches = read(recordListReply(1234), 0, true);
-    ASSERT_TRUE(batches.success);
-    EXPECT_TRUE(batches.streamed);
-    EXPECT_EQ(batches.records.size(), 1234);
-    EXPECT_EQ(batches.records.value("50007").toMap().value("sum"), "-8");
+    for (const Taking taking : {Taking::KeptAside, Taking::FoldedWhenRead}) {
+        SCOPED_TRACE(int(taking));
+        const Outcome batches = read(recordListReply(1234), 0, taking);
+        ASSERT_TRUE(batches.success);
+        EXPECT_TRUE(batches.streamed);
+        EXPECT_EQ(batches.records.size(), 1234);
+        EXPECT_EQ(batches.records.value("50007").toMap().value("sum"), "-8");
+    }
+}
+
+TEST(StreamedRecordListTest, ATakerThatStopsLeavesAReplyFoldedWhenReadToBeReadAgain)
+{
+    const QByteArray body = recordListReply(5000);
+    LoopbackServer server([&](const ReceivedRequest&) { return ScriptedReply{200, body}; });
+    ServiceAddress address(server.address());
+    EngineQueue queue;
+    RecordingDelegate delegate;
+    auto provider = queue.run<SOAPRequestDataProvider>(delegate, [&](auto& p) {
+        p.setStreamingThreshold(0);
+        p.setRecordTaking(Taking::FoldedWhenRead);
+        p.requestGetRecordList(std::nullopt);
+    });
+    queue.sync([&] {
+        int taken = 0;
+        // Stopped while the folding is ahead of the taker, with batches waiting.
+        EXPECT_FALSE(provider->readStreamedRecords([&](RecordListStream::Batch&) { return ++taken < 3; }));
+        EXPECT_EQ(taken, 3);
+        EXPECT_TRUE(provider->success());
+        EXPECT_TRUE(provider->hasStreamedRecords());
+        qsizetype records = 0;
+        EXPECT_TRUE(provider->readStreamedRecords([&](RecordListStream::Batch& batch) {
+            records += qsizetype(batch.size());
+            return true;
+        }));
+        EXPECT_EQ(records, 5000);
+    });
+    queue.release(provider);
 }
 
 } // namespace

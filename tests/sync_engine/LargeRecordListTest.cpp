@@ -1,8 +1,9 @@
 // Record lists streamed into the engine's import, as a receive pass or first load takes a reply
 // longer than the streaming threshold: a family's 100,000 records arrive with the right balances,
 // a list that breaks off after some batches were handed to the import leaves the store and the
-// revision as they were, and a first load whose list turns bad after thousands of good records
-// stores none of them and fails as a bad reply does.
+// revision as they were, a first load whose list turns bad after thousands of good records
+// stores none of them and fails as a bad reply does, and one whose list turns out to be of an
+// unusual shape at its end is judged as the tree reading judges it.
 #include "EngineHarness.h"
 
 #include "service/FaultScript.h"
@@ -105,9 +106,21 @@ TEST_F(EngineTest, ARecordListCutAtAnyOfFiftyPointsLeavesTheStoreAndRevisionAsTh
     EXPECT_EQ(stateOf(anna).records, before.records + kRecords);
 }
 
+namespace {
+
+// A long reply of 8,000 good records (ids from 700,000), then `last`.
+QByteArray recordListEndingWith(const FamilyIds& ids, const QByteArray& last)
+{
+    QByteArray reply = recordListReply(8000, RecordListFamily{{ids.cash, ids.card}, ids.currency, 700000});
+    reply.insert(reply.indexOf("</getRecordListReturn>"), last);
+    return reply;
+}
+
+} // namespace
+
 TEST_F(EngineTest, AFirstLoadWhoseRecordListTurnsBadAfterThousandsOfGoodRecordsStoresNoneOfThem)
 {
-    // 8,000 good records, enough to be streamed, then one whose amount is no number.
+    // Enough to be streamed, then one record whose amount is no number.
     const auto item = [](const QByteArray& key, const QByteArray& value) {
         return "<item><key>" + key + "</key><value>" + value + "</value></item>";
     };
@@ -116,8 +129,7 @@ TEST_F(EngineTest, AFirstLoadWhoseRecordListTurnsBadAfterThousandsOfGoodRecordsS
              item("id", "799999") + item("operation_type", "3") + item("operation_date", "2026-03-01 12:00:00") +
                  item("sum", "NaN") + item("place_id", QByteArray::number(ids.cash)) +
                  item("currency_id", QByteArray::number(ids.currency)));
-    QByteArray reply = recordListReply(8000, RecordListFamily{{ids.cash, ids.card}, ids.currency, 700000});
-    reply.insert(reply.indexOf("</getRecordListReturn>"), bad);
+    const QByteArray reply = recordListEndingWith(ids, bad);
     ASSERT_GT(reply.size(), SOAPRequestDataProvider::defaultStreamingThreshold);
     service.faults().add(QStringLiteral("getRecordList"), ScriptedFault::status(200, reply));
 
@@ -141,4 +153,20 @@ TEST_F(EngineTest, AFirstLoadWhoseRecordListTurnsBadAfterThousandsOfGoodRecordsS
     // The next login loads the family as the service holds it.
     ASSERT_EQ(boris.login(), true);
     EXPECT_EQ(boris.records().size(), serverRecords().size());
+}
+
+TEST_F(EngineTest, AFirstLoadWhoseLongRecordListIsOfAnUnusualShapeIsJudgedByTheGeneralFolding)
+{
+    // Found only after every record was written: the answer is then collected and folded as the
+    // tree reading folds it, which finds records without an id.
+    service.faults().add(QStringLiteral("getRecordList"),
+                         ScriptedFault::status(200, recordListEndingWith(ids, "text of the answer's own")));
+
+    EngineDevice boris(borisEmail, password);
+    EXPECT_EQ(boris.login(), false);
+    ASSERT_TRUE(boris.engine().error().has_value());
+    EXPECT_EQ(boris.engine().error()->code, -1001);
+    EXPECT_EQ(boris.engine().error()->userInfo.value(QStringLiteral("NSLocalizedFailureReason")).toString(),
+              QStringLiteral("getRecordListReturn: item 1 has no \"id\""));
+    EXPECT_TRUE(boris.records().empty());
 }

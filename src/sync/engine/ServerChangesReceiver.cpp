@@ -31,7 +31,7 @@ struct KindRow {
     Kind kind;
     qint32 logType;
     Fetch fetch;
-    std::function<StoreStatus(CoreDataManage&, const SOAPRequestDataProvider&, const QSet<qint32>&)> write;
+    std::function<StoreStatus(CoreDataManage&, SOAPRequestDataProvider&, const QSet<qint32>&)> write;
     std::function<StoreStatus(CoreDataManage&, qint32)> remove;
 };
 
@@ -79,19 +79,23 @@ QVariantMap keyedItems(const QVariant& answer)
     return records;
 }
 
-// A streamed answer's checked records go from where the provider kept them straight into the
-// import, batch by batch, so they are never held whole; the import keeps nothing of them unless
-// every batch was read back.
-StoreStatus applyRecords(CoreDataManage& m, const SOAPRequestDataProvider& provider, const QSet<qint32>& excluded)
+// A streamed answer's checked records go from the provider straight into the import, batch by
+// batch, so they are never held whole; the import keeps nothing of them unless every batch was
+// read and the reply found good. A reply checked only while it is imported may turn out to be of
+// an unusual shape: the provider then collected its answer, which is imported whole.
+StoreStatus applyRecords(CoreDataManage& m, SOAPRequestDataProvider& provider, const QSet<qint32>& excluded)
 {
-    if (!provider.hasStreamedRecords())
-        return RecordImport(m).setRecordList(keyedItems(without(provider.parsedData(), excluded)));
-    return ServerChangesReceiver::importStreamedRecords(
-        m, [&](const RecordListStream::Take& take) { return provider.readStreamedRecords(take); }, excluded);
+    if (provider.hasStreamedRecords()) {
+        auto imported = ServerChangesReceiver::importStreamedRecords(
+            m, [&](const RecordListStream::Take& take) { return provider.readStreamedRecords(take); }, excluded);
+        if (imported || provider.hasStreamedRecords() || !provider.success())
+            return imported;
+    }
+    return RecordImport(m).setRecordList(keyedItems(without(provider.parsedData(), excluded)));
 }
 
-// Each item of an answer, from the folded answer or, for a streamed one, from its kept records.
-void forEachItem(const SOAPRequestDataProvider& provider, const std::function<void(const QVariant&)>& take)
+// Each item of an answer, from the folded answer or, for a streamed one, from its records.
+void forEachItem(SOAPRequestDataProvider& provider, const std::function<void(const QVariant&)>& take)
 {
     if (provider.hasStreamedRecords()) {
         provider.readStreamedRecords([&](RecordListStream::Batch& batch) {
@@ -162,7 +166,8 @@ bool ServerChangesReceiver::launchReceivingServerChanges(const ChangeList& chang
         if (!row || ids.isEmpty())
             continue;
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
-        provider->setTakesRecordsInBatches(true);
+        // Checked on arrival: the records are read before anything of the pass is written.
+        provider->setRecordTaking(SOAPRequestDataProvider::RecordTaking::KeptAside);
         (provider.get()->*row->fetch)(ids);
         pool.addDataProviderAndStart(std::move(provider));
         started = true;
@@ -176,7 +181,8 @@ void ServerChangesReceiver::launchInitBase(RequestsPool& pool, const std::functi
         if (status)
             message(Localized(QLatin1String(status)));
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
-        provider->setTakesRecordsInBatches(true);
+        // Folded while the import writes them, and read only then (saveDataToBase).
+        provider->setRecordTaking(SOAPRequestDataProvider::RecordTaking::FoldedWhenRead);
         request(*provider);
         pool.addDataProviderAndStart(std::move(provider));
     };
@@ -209,7 +215,7 @@ StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
     LW_TRY_ASSIGN(changed, locallyChanged());
     StoreStatus firstFailure;
     for (const KindRow& row : kindRows()) {
-        const SOAPRequestDataProvider* provider = pool.providerByKind(row.kind);
+        SOAPRequestDataProvider* provider = pool.providerByKind(row.kind);
         if (!provider)
             continue;
         // Each list is saved on its own, so one that fails leaves the others to be written.
@@ -272,7 +278,7 @@ QList<QVariantMap> ServerChangesReceiver::addedObjects(const RequestsPool& pool,
                                                        const QString& key)
 {
     const KindRow* row = rowOfKey(key);
-    const SOAPRequestDataProvider* provider = row ? pool.providerByKind(row->kind) : nullptr;
+    SOAPRequestDataProvider* provider = row ? pool.providerByKind(row->kind) : nullptr;
     if (!provider)
         return {};
     const QStringList added = changeList.ids(ChangeList::serverMode, key, QStringLiteral("add"));

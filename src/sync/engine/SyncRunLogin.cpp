@@ -1,7 +1,9 @@
 // Login and the first full load. A user known on this device with a family logs in with one
 // request; otherwise the revision and every list of the family are fetched at once and written
-// together, and the run ends with the balance comparison. "dataNotInitialized" marks a user
-// whose first load has not been written yet, so an interrupted load starts over next time.
+// together, and the run ends with the balance comparison. A long record list is folded and checked
+// only while it is written, so a bad one is found then and fails as its request would have.
+// "dataNotInitialized" marks a user whose first load has not been written yet, so an interrupted
+// load starts over next time.
 #include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
@@ -92,7 +94,13 @@ void SyncRun::firstLoadAnswered(const SOAPRequestDataProvider&)
         return;
     indicateSyncMessage(QStringLiteral("Saving data"));
     if (!saveFirstLoad()) {
-        finishSynchronization(false); // "dataNotInitialized" stays: the next login loads again
+        // "dataNotInitialized" stays: the next login loads again. The record list is checked
+        // while it is saved: one that turned out bad fails as its request.
+        if (SOAPRequestDataProvider* records = providersPool_.providerByKind(Kind::GetRecordList);
+            records && !records->success())
+            requestFailed(*records);
+        else
+            finishSynchronization(false);
         return;
     }
     state_.changed = StoreEvents::everything;

@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 #include "sync/protocol/ServiceFaultCode.h"
 #include "sync/protocol/records/LeadingInteger.h"
+#include "sync/protocol/records/RecordListWorker.h"
 #include "sync/protocol/records/ReplyValidator.h"
 #include "sync/protocol/transport/NetworkErrorCode.h"
 #include "sync/protocol/xml/ReplyEnvelope.h"
@@ -135,6 +136,7 @@ bool SOAPRequestDataProvider::startConnection()
     overConnection().setBodyFileAbove(currentRequestKind_ == GetRecordList ? std::optional(streamingThreshold_)
                                                                            : std::nullopt);
     streamedRecords_.reset();
+    recordsToFold_ = false;
     SOAPErrorCode_ = 0;
     SOAPErrorDescription_.clear();
     return DataProvider::startConnection();
@@ -185,7 +187,7 @@ void SOAPRequestDataProvider::processData()
         return;
     // The engine's record lists, of any length, are read as a stream: its records go on in batches
     // without a tree of the reply and a folded copy of it.
-    if (currentRequestKind_ == GetRecordList && (takesRecordsInBatches_ || body().size() > streamingThreshold_)) {
+    if (currentRequestKind_ == GetRecordList && (recordTaking_ != RecordTaking::Collected || body().size() > streamingThreshold_)) {
         processStreamedRecords();
         return;
     }
@@ -227,31 +229,50 @@ RecordListStream SOAPRequestDataProvider::recordListStream() const
 
 void SOAPRequestDataProvider::processStreamedRecords()
 {
-    if (takesRecordsInBatches_) {
+    switch (recordTaking_) {
+    case RecordTaking::FoldedWhenRead:
+        recordsToFold_ = true; // checked when the taker reads them
+        return;
+    case RecordTaking::KeptAside: {
         // The checked records are kept for the taker, so the reply is read this once.
         auto spill = std::make_unique<RecordSpill>();
         const RecordListStream::Verdict verdict =
             recordListStream().read(body(), [&](RecordListStream::Batch& batch) { return spill->append(batch); });
-        switch (verdict.outcome) {
-        case RecordListStream::Outcome::Read:
-            if (!spill->finish())
-                break; // they could not all be kept: collected below instead
+        if (verdict.outcome == RecordListStream::Outcome::Read && spill->finish()) {
             streamedRecords_ = std::move(spill);
             return;
-        case RecordListStream::Outcome::Unfit:
-            failAsUnreadable(verdict.problem);
-            return;
-        case RecordListStream::Outcome::Unreadable:
-            failAsUnreadable({});
-            return;
-        case RecordListStream::Outcome::Fault:
-            readStreamedFault();
-            return;
-        case RecordListStream::Outcome::Unusual:
-        case RecordListStream::Outcome::Stopped: // the records could not be kept
-            break; // collected below, as the tree reading folds it
         }
+        acceptStreamedVerdict(verdict);
+        return;
     }
+    case RecordTaking::Collected:
+        collectStreamedAnswer();
+        return;
+    }
+}
+
+void SOAPRequestDataProvider::acceptStreamedVerdict(const RecordListStream::Verdict& verdict)
+{
+    switch (verdict.outcome) {
+    case RecordListStream::Outcome::Unfit:
+        failAsUnreadable(verdict.problem);
+        return;
+    case RecordListStream::Outcome::Unreadable:
+        failAsUnreadable({});
+        return;
+    case RecordListStream::Outcome::Fault:
+        readStreamedFault();
+        return;
+    case RecordListStream::Outcome::Read: // read, but the records could not all be kept
+    case RecordListStream::Outcome::Unusual:
+    case RecordListStream::Outcome::Stopped: // the records could not be kept
+        collectStreamedAnswer(); // as the tree reading folds it
+        return;
+    }
+}
+
+void SOAPRequestDataProvider::collectStreamedAnswer()
+{
     const RecordListStream::Collected collected = recordListStream().collect(body(), xmlParser_);
     if (collected.content == ReplyEnvelope::Content::Fault)
         readStreamedFault();
@@ -270,9 +291,20 @@ void SOAPRequestDataProvider::readStreamedFault()
         failAsUnreadable({});
 }
 
-bool SOAPRequestDataProvider::readStreamedRecords(const RecordListStream::Take& take) const
+bool SOAPRequestDataProvider::readStreamedRecords(const RecordListStream::Take& take)
 {
-    return streamedRecords_ && streamedRecords_->read(take);
+    if (streamedRecords_)
+        return streamedRecords_->read(take);
+    if (!recordsToFold_)
+        return false;
+    const RecordListStream::Verdict verdict = RecordListWorker::read(recordListStream(), body(), take);
+    if (verdict.outcome == RecordListStream::Outcome::Read)
+        return true;
+    if (verdict.outcome == RecordListStream::Outcome::Stopped)
+        return false; // the taker could not go on: nothing is known against the reply
+    recordsToFold_ = false;
+    acceptStreamedVerdict(verdict);
+    return false;
 }
 
 void SOAPRequestDataProvider::responseErrorParsing()

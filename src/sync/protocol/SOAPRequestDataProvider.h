@@ -8,12 +8,13 @@
 // send faults with status 500).
 //
 // A record list reply longer than the streaming threshold, or of any length for a taker of records
-// in batches, is read with the streaming reader (RecordListStream) instead of as a tree, with the
-// same outcome (the threshold alone decides whether the reply waits in a file or in memory). Its answer is then either
-// collected into parsedData as usual or, for a taker of records in batches (the engine), checked
-// and its records kept aside (RecordSpill): parsedData stays empty and the taker reads the
-// records later with readStreamedRecords, so the answer is never held whole and the reply is
-// read once.
+// in batches (the engine), is read with the streaming reader (RecordListStream) instead of as a
+// tree, with the same outcome; the threshold alone decides whether the reply waits in a file or in
+// memory. Its answer is then collected into parsedData as usual, or handed to the taker of
+// records in batches with readStreamedRecords, so that it is never held whole and the reply is
+// read once: checked on arrival and its records kept aside (RecordSpill) until the taker reads
+// them, or folded and checked only while the taker reads them (RecordListWorker), which then
+// learns the verdict at the end of its reading.
 #include "sync/protocol/DataProvider.h"
 #include "sync/protocol/RequestBuilder.h"
 #include "sync/protocol/records/RecordListStream.h"
@@ -79,12 +80,21 @@ public:
     // Record list replies longer than this many bytes are streamed; 0 streams every one.
     static constexpr qsizetype defaultStreamingThreshold = 4 * 1024 * 1024;
     void setStreamingThreshold(qsizetype bytes) { streamingThreshold_ = bytes; }
-    void setTakesRecordsInBatches(bool takes) { takesRecordsInBatches_ = takes; }
-    // The answer was checked while streaming and is read with readStreamedRecords.
-    bool hasStreamedRecords() const { return streamedRecords_ != nullptr; }
-    // Hands the checked records to `take` in batches, as often as asked; true when every record
-    // was handed on. A taker keeps its writes until then.
-    bool readStreamedRecords(const RecordListStream::Take& take) const;
+    // How a streamed record list reaches its taker.
+    enum class RecordTaking {
+        Collected, // into parsedData, like any answer
+        KeptAside, // checked on arrival, its records kept aside and read as often as asked
+        FoldedWhenRead, // checked and folded only while they are read, on a thread of their own
+    };
+    void setRecordTaking(RecordTaking taking) { recordTaking_ = taking; }
+    // The answer's records are read with readStreamedRecords.
+    bool hasStreamedRecords() const { return streamedRecords_ != nullptr || recordsToFold_; }
+    // Hands the checked records to `take` in batches, on the calling thread; true when every
+    // record was handed on. A taker keeps its writes until then. Records left to be folded are
+    // folded now: a reply that turns out bad fails the provider as it would have failed on
+    // arrival, and one of an unusual shape is collected into parsedData; either way there are
+    // no streamed records any more.
+    bool readStreamedRecords(const RecordListStream::Take& take);
 
     // The user text of a fault code; none where the fault string of the reply is to be used.
     static std::optional<QString> errorDescriptionByCode(qint64 code);
@@ -103,6 +113,9 @@ private:
     // reason names the field for the error report.
     void failAsUnreadable(const QString& reason);
     void processStreamedRecords();
+    // A streamed reply's verdict other than Read: the provider fails, or the answer is collected.
+    void acceptStreamedVerdict(const RecordListStream::Verdict& verdict);
+    void collectStreamedAnswer();
     void readStreamedFault();
     // The folded answer of a readable reply: kept when every field fits.
     void acceptAnswer(const std::optional<QVariant>& answer);
@@ -115,6 +128,7 @@ private:
     qint64 SOAPErrorCode_ = 0;
     QString SOAPErrorDescription_;
     qsizetype streamingThreshold_ = defaultStreamingThreshold;
-    bool takesRecordsInBatches_ = false;
+    RecordTaking recordTaking_ = RecordTaking::Collected;
     std::unique_ptr<RecordSpill> streamedRecords_;
+    bool recordsToFold_ = false;
 };
