@@ -2,7 +2,8 @@
 // The saved balances one record import moves, kept in memory between its batch saves: each row
 // is read once, every record's amount is added with the cent rounding of SavedBalanceUpkeep
 // (record by record, so the result is the one a row-by-row upkeep gives), and each changed row
-// is written once per batch through SavedBalanceUpkeep. The import holds the balance section
+// is written once per batch through SavedBalanceUpkeep (once per list for a list imported in one
+// transaction). The import holds the balance section
 // for its whole length, so no other writer changes these rows in between.
 #include "store/common/SavedBalanceUpkeep.h"
 

@@ -254,13 +254,18 @@ StoreStatus RecordImport::setRecordBatches(const RecordBatches& batches)
                     LW_TRY_ASSIGN(record, recordFromItem(*usable));
                     LW_TRY(writeRecord(record, relations));
                 }
+                return {};
+            };
+            // One transaction for the whole list: saved only after the last batch was read, with
+            // each saved balance it moved written once.
+            const auto writeAll = [&]() -> StoreStatus {
+                LW_TRY(batches(writeBatch));
                 return manager_.perform([&](SqliteConnection& c) { return balances.flush(c); });
             };
-            // One transaction for the whole list: saved only after the last batch was read.
-            if (auto read = batches(writeBatch); !read) {
+            if (auto written = writeAll(); !written) {
                 manager_.rollback();
                 balances.discard();
-                return read;
+                return written;
             }
             return manager_.saveData();
         });
