@@ -127,7 +127,8 @@ StoreResult<qint64> CoreDataManage::lastUserID()
     return user ? user->moId : 0;
 }
 
-StoreStatus CoreDataManage::setUserEmailPassword(const QString& mail, const QString& password)
+StoreStatus CoreDataManage::setUserEmailPassword(const QString& mail, const QString& password,
+                                                 const QString& passwordHash)
 {
     if (!currentUser_)
         return {};
@@ -135,7 +136,8 @@ StoreStatus CoreDataManage::setUserEmailPassword(const QString& mail, const QStr
     if (!row)
         return {};
     row->mail = mail;
-    UserPassword::remember(*row, password); // without a keychain the password is not remembered
+    // Without a keychain the password is not remembered.
+    UserPassword::remember(*row, password, passwordHash.isEmpty() ? UserPassword::hash(password) : passwordHash);
     LW_TRY(update(*row));
     cacheCurrentUser(*row);
     return saveData();

@@ -47,8 +47,9 @@ public:
     StoreStatus establishCurrentUserByID(qint64 userId);
     StoreStatus takeOffCurrentUser();
     StoreResult<qint64> lastUserID();
-    // The mail and the password's salted hash; the password itself goes to the keychain.
-    StoreStatus setUserEmailPassword(const QString& mail, const QString& password);
+    // The mail and the password's salted hash (made here unless `passwordHash` brings it,
+    // made by UserPassword::hash); the password itself goes to the keychain.
+    StoreStatus setUserEmailPassword(const QString& mail, const QString& password, const QString& passwordHash = {});
     StoreStatus setUserRightAccess(bool restricted);
     bool isCurrentUserRestricted() const;
     StoreStatus setRevision(const QString& revision);

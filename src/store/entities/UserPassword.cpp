@@ -58,7 +58,12 @@ bool UserPassword::verify(const QString& storedHash, const QString& password)
 
 bool UserPassword::remember(User& user, const QString& password)
 {
-    user.passHash = hash(password);
+    return remember(user, password, hash(password));
+}
+
+bool UserPassword::remember(User& user, const QString& password, const QString& passwordHash)
+{
+    user.passHash = passwordHash;
     // The demo account's password is built in; it is never kept as a remembered one.
     if (user.moId == User::demoUserId)
         return true;

@@ -12,6 +12,8 @@ public:
     // Sets `user.passHash` and stores the secret in the keychain under `user.mail` (not for
     // the demo user). False when the keychain refused; the hash is set either way.
     static bool remember(User& user, const QString& password);
+    // The same with the password's hash made beforehand (hash).
+    static bool remember(User& user, const QString& password, const QString& passwordHash);
     // True when the password matches the stored hash; never true for an empty hash.
     static bool matches(const User& user, const QString& password);
 

@@ -167,6 +167,8 @@ private:
         bool serverChangesNotApplied = false;
         QString receivedRevision;
         QString loginPassword;
+        // Its salted hash for the store, made while the first load's lists are on their way.
+        QString loginPasswordHash;
         std::optional<RequestError> error;
         // The change-log rows handed out for this run's conflict check.
         QVariantList handedOutRows;

@@ -13,6 +13,7 @@
 #include "platform/Localization.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/PlaceholderUserMove.h"
+#include "store/entities/UserPassword.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
@@ -86,6 +87,9 @@ void SyncRun::launchInitBase(const SOAPRequestDataProvider& revision)
 {
     state_.receivedRevision = revision.parsedData().toString();
     receiver_->launchInitBase(providersPool_, [this](const QString& message) { indicateSyncMessage(message); });
+    // The hash is slow to make on purpose: made while the service prepares the lists, it does not
+    // hold up their saving.
+    state_.loginPasswordHash = UserPassword::hash(state_.loginPassword);
 }
 
 void SyncRun::firstLoadAnswered(const SOAPRequestDataProvider&)
@@ -113,7 +117,8 @@ bool SyncRun::saveFirstLoad()
     if (!login)
         return false;
     auto made = dbManager_->setCurrentUserByIdentString(login->userIdentString());
-    const bool mailStored = made && dbManager_->setUserEmailPassword(login->login(), state_.loginPassword);
+    const bool mailStored =
+        made && dbManager_->setUserEmailPassword(login->login(), state_.loginPassword, state_.loginPasswordHash);
     engine_.refreshUserCache();
     if (!mailStored)
         return false;
