@@ -178,16 +178,8 @@ void PurchaseRowPainter::paintItem(QPainter* painter, const QStyleOptionViewItem
 
 void PurchaseRowPainter::paintControls(QPainter* painter, const QModelIndex& index, const QRect& rect) const
 {
-    for (const Control& control : controlsOf(index, rect)) {
-        QStyleOptionButton button;
-        button.initFrom(view_);
-        button.state &= ~QStyle::State_HasFocus;
-        const bool down = pressed_ == control.button && pressedRow_ == index;
-        button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
-        button.rect = control.rect;
-        button.text = control.title;
-        view_->style()->drawControl(QStyle::CE_PushButton, &button, painter, view_);
-    }
+    for (const Control& control : controlsOf(index, rect))
+        hold_.paint(painter, view_, control.rect, control.title, index, int(control.button));
 }
 
 QSize PurchaseRowPainter::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -224,24 +216,23 @@ bool PurchaseRowPainter::editorEvent(QEvent* event, QAbstractItemModel* model, c
         if (control.rect.contains(mouse->position().toPoint()))
             hit = control.button;
     }
-    if (pressed_)
-        view_->viewport()->update(buttonRect(pressedRow_, *pressed_));
+    if (const std::optional<int> held = hold_.button())
+        view_->viewport()->update(buttonRect(hold_.row(), Button(*held)));
     if (type != QEvent::MouseButtonRelease) {
         // A press on a button holds it down; any other press belongs to the row.
-        pressed_ = mouse->button() == Qt::LeftButton ? hit : std::nullopt;
-        pressedRow_ = pressed_ ? QPersistentModelIndex(index) : QPersistentModelIndex();
-        if (!pressed_)
+        if (mouse->button() != Qt::LeftButton || !hit) {
+            hold_.drop();
             return TableItemDelegate::editorEvent(event, model, option, index);
+        }
+        hold_.press(index, int(*hit));
         view_->viewport()->update(option.rect);
         return true;
     }
     // The release after a press on a button is the button's, wherever it lands; on the same
     // button of the same row it is a click.
-    const std::optional<Button> was = std::exchange(pressed_, std::nullopt);
-    const QPersistentModelIndex row = std::exchange(pressedRow_, QPersistentModelIndex());
-    if (!was)
+    if (!hold_.button())
         return TableItemDelegate::editorEvent(event, model, option, index);
-    if (hit == was && row == index)
-        emit clicked(index, *was);
+    if (hold_.release(index, hit ? std::optional(int(*hit)) : std::nullopt))
+        emit clicked(index, *hit);
     return true;
 }

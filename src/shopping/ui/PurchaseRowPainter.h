@@ -7,9 +7,8 @@
 // when the list is empty. Every other row is drawn as any table row. A button takes a press and
 // a release on it (neither taps the row) and is drawn pressed between them; Space presses the
 // button of an item row that is the list's current one.
+#include "platform/ui/RowButtonHold.h"
 #include "platform/ui/TableItemDelegate.h"
-
-#include <QPersistentModelIndex>
 
 #include <optional>
 #include <vector>
@@ -54,7 +53,6 @@ private:
     const ShoppingListModel& model_;
     bool offersExpense_;
     QAbstractItemView* view_;
-    // The button pressed and not yet released, and its row.
-    QPersistentModelIndex pressedRow_;
-    std::optional<Button> pressed_;
+    // The button pressed and not yet released.
+    RowButtonHold hold_;
 };

@@ -1,11 +1,8 @@
 #include "entry/kit/ui/ButtonRowPainter.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOptionButton>
 
 namespace {
 const QSize buttonSize(150, 30);
@@ -31,13 +28,7 @@ void ButtonRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& opti
         TableItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionButton button;
-    button.initFrom(option.widget);
-    button.rect = buttonRect(option.rect);
-    button.text = index.data().toString();
-    button.state = QStyle::State_Enabled | (held_ == index ? QStyle::State_Sunken : QStyle::State_Raised);
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    hold_.paint(painter, option.widget, buttonRect(option.rect), index.data().toString(), index, 0);
 }
 
 bool ButtonRowPainter::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -56,14 +47,17 @@ bool ButtonRowPainter::editorEvent(QEvent* event, QAbstractItemModel* model, con
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const bool onButton =
         mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint());
-    const bool pressedHere = held_ == index;
-    held_ = press && onButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
+    bool click = false;
+    if (!press)
+        click = hold_.release(index, onButton ? std::optional(0) : std::nullopt);
+    else if (onButton)
+        hold_.press(index, 0);
+    else
+        hold_.drop();
     // The button is drawn pressed while held.
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         view->viewport()->update(option.rect);
-    if (press)
-        return true;
-    if (pressedHere && onButton)
+    if (click)
         pressed_();
     return true;
 }

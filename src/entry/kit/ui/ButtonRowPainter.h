@@ -3,9 +3,8 @@
 // row with the row's text. A press and a release on the button (not beside it, nor a press
 // dragged off it) is a press of the button, and so is Space while the row is the list's current
 // one; the row itself is never tapped that way.
+#include "platform/ui/RowButtonHold.h"
 #include "platform/ui/TableItemDelegate.h"
-
-#include <QPersistentModelIndex>
 
 #include <functional>
 
@@ -27,6 +26,6 @@ protected:
 private:
     IsButtonRow isButtonRow_;
     std::function<void()> pressed_;
-    // The button row a press on its button landed on, until the release.
-    QPersistentModelIndex held_;
+    // The button a press landed on, until the release.
+    RowButtonHold hold_;
 };
