@@ -1,11 +1,12 @@
 // libFuzzer entry for the reply parser: every input is read the way a SOAP provider reads a
-// reply (fault lookup, then the answer element, once keeping and once freeing the document),
-// with the streaming reader as a large record list is read (checked in batches, and collected),
+// reply (fault lookup, then the answer element, once keeping and once freeing the document, and
+// folded from the push parser's events), with the streaming reader as a large record list is read (checked in batches, and collected),
 // and additionally with an XPath taken from the input's first line. Any crash, leak or
 // undefined behaviour is a finding.
 #include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/xml/XMLParsing.h"
+#include "sync/protocol/xml/XmlAnswerFold.h"
 
 #include <QByteArray>
 
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XMLParsing keeping = soapParser(0, false);
     keeping.parseXmlNodeName(reply, QStringLiteral("SOAP-ENV:Fault"));
     keeping.parseXmlNodeName(reply, QStringLiteral("getRecordListReturn"));
+    XmlAnswerFold::read(reply, QStringLiteral("getRecordListReturn"), keeping);
     const RecordListStream stream(QStringLiteral("getRecordListReturn"), SOAPRequestDataProvider::GetRecordList,
                                   keeping.folding());
     stream.read(reply, [](RecordListStream::Batch&) { return true; });

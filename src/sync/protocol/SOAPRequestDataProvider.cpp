@@ -7,6 +7,7 @@
 #include "sync/protocol/records/ReplyValidator.h"
 #include "sync/protocol/transport/NetworkErrorCode.h"
 #include "sync/protocol/xml/ReplyEnvelope.h"
+#include "sync/protocol/xml/XmlAnswerFold.h"
 
 namespace {
 
@@ -187,26 +188,37 @@ void SOAPRequestDataProvider::processData()
         return;
     // The engine's record lists, of any length, are read as a stream: its records go on in batches
     // without a tree of the reply and a folded copy of it.
-    if (currentRequestKind_ == GetRecordList && (recordTaking_ != RecordTaking::Collected || body().size() > streamingThreshold_)) {
+    if (currentRequestKind_ == GetRecordList &&
+        (recordTaking_ != RecordTaking::Collected || body().size() > streamingThreshold_)) {
         processStreamedRecords();
         return;
     }
-    // Read once: the fault and the answer are looked for in the same document.
-    std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
-    const ReplyEnvelope::Content content =
-        reply ? ReplyEnvelope::contentOf(*reply, resultNodeName_) : ReplyEnvelope::Content::Unreadable;
-    if (content == ReplyEnvelope::Content::Fault) {
-        readFault(*reply, 0);
+    // Read once, the answer folded from the parser's events; a fault is read again as a tree.
+    const XmlAnswerFold::Answer answer = XmlAnswerFold::read(body(), resultNodeName_, xmlParser_);
+    if (answer.content == ReplyEnvelope::Content::Fault) {
+        readStreamedFault();
         return;
     }
     if (resultNodeName_.isEmpty())
         return;
-    if (content != ReplyEnvelope::Content::Result) {
+    if (answer.content != ReplyEnvelope::Content::Result) {
         failAsUnreadable({});
         return;
     }
+    if (answer.isUnusual) {
+        acceptAnswer(treeAnswer());
+        return;
+    }
+    acceptAnswer(answer.value);
+}
+
+std::optional<QVariant> SOAPRequestDataProvider::treeAnswer()
+{
+    std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
+    if (!reply)
+        return std::nullopt;
     xmlParser_.setFreeMemoryUpLimit(kResultMemoryLimit);
-    acceptAnswer(xmlParser_.parseXmlNodeName(*reply, resultNodeName_));
+    return xmlParser_.parseXmlNodeName(*reply, resultNodeName_);
 }
 
 void SOAPRequestDataProvider::acceptAnswer(const std::optional<QVariant>& answer)

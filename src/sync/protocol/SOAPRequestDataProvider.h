@@ -3,7 +3,9 @@
 // name of the answer element and the progress title, and asks RequestBuilder for the request.
 // When the reply arrives a SOAP fault is read into SOAPErrorCode and a user text; otherwise the
 // answer element is parsed into parsedData, which is kept only when every field fits
-// (ReplyValidator). A reply of any other shape than ReplyEnvelope's is unreadable. A reply with a
+// (ReplyValidator). The answer is folded from the push parser's events as the reply is read
+// (XmlAnswerFold), without a tree; a fault, and an answer of a shape the events leave to the tree,
+// are read again as a tree. A reply of any other shape than ReplyEnvelope's is unreadable. A reply with a
 // status outside 200-299 whose body holds a SOAP fault is read as that fault (SOAP 1.1 services
 // send faults with status 500).
 //
@@ -117,6 +119,8 @@ private:
     void acceptStreamedVerdict(const RecordListStream::Verdict& verdict);
     void collectStreamedAnswer();
     void readStreamedFault();
+    // The answer of a readable reply of an unusual shape, read as a tree.
+    std::optional<QVariant> treeAnswer();
     // The folded answer of a readable reply: kept when every field fits.
     void acceptAnswer(const std::optional<QVariant>& answer);
     RecordListStream recordListStream() const;

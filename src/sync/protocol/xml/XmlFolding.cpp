@@ -1,6 +1,6 @@
 #include "sync/protocol/xml/XmlFolding.h"
 
-#include <QHash>
+#include <algorithm>
 
 const QString XmlFolding::kNoNodeName = QStringLiteral("No_NodeName_In_NodeDict");
 
@@ -25,44 +25,153 @@ XmlFolding::XmlFolding(QString keyName, QString valueName, QString arrayItemSign
 {
 }
 
+void XmlFolding::Siblings::add(const QString& name, QVariant value)
+{
+    children_.push_back({name.isEmpty() ? kNoNodeName : name, std::move(value), {}, false});
+}
+
 QVariant XmlFolding::parseNodeArray(std::vector<NodeDescription>& nodes) const
 {
-    QVariantMap result;
-    // Names given more than once collect their values here, in document order. A value that
-    // is itself an array (a folded list below) stays one element, never merged with siblings.
-    QHash<QString, QVariantList> collected;
+    Siblings siblings;
+    gather(nodes, siblings);
+    return fold(siblings);
+}
+
+void XmlFolding::gather(std::vector<NodeDescription>& nodes, Siblings& into) const
+{
+    into.reserve(nodes.size());
     for (NodeDescription& node : nodes) {
-        const QString name = node.name.isEmpty() ? kNoNodeName : node.name;
-        QVariant value = parseNodeDict(node).value_or(QVariant());
+        if (node.isFolded) {
+            into.add(node.name, node.foldedValue.value_or(QVariant()));
+        } else {
+            Siblings children;
+            gather(node.children, children);
+            foldInto(into, node.name, node.content, children);
+        }
         node = NodeDescription(); // consumed: its memory goes back at once
-        if (auto repeated = collected.find(name); repeated != collected.end())
-            repeated->append(std::move(value));
-        else if (result.contains(name))
-            collected.insert(name, QVariantList{result.take(name), std::move(value)});
-        else
-            result.insert(name, std::move(value));
     }
     nodes.clear();
-    for (auto it = collected.begin(); it != collected.end(); ++it)
-        result.insert(it.key(), std::move(it.value()));
+}
 
-    auto items = result.find(arrayItemSign_);
-    if (items != result.end() && !collected.contains(arrayItemSign_))
-        *items = QVariantList{*items};
+std::optional<QVariant> XmlFolding::parseNodeDict(NodeDescription& node) const
+{
+    if (node.isFolded)
+        return node.foldedValue;
+    Siblings children;
+    gather(node.children, children);
+    return foldNode(node.content, children);
+}
 
-    if (result.size() != 1)
-        return result;
-    const QString onlyName = result.firstKey();
-    const QVariant only = result.first();
-    if (isList(only)) {
-        if (keyName_.isEmpty() || valueName_.isEmpty())
-            return only;
-        if (const auto map = mapped(only.toList()))
-            return *map;
-        return only;
+std::optional<QVariant> XmlFolding::foldNode(const QString& content, Siblings& children) const
+{
+    std::optional<QVariant> folded;
+    if (!children.isEmpty()) {
+        folded = fold(children);
+        if (folded->typeId() == QMetaType::QString && folded->toString().isEmpty())
+            folded.reset(); // children that fold to an empty text add nothing
     }
-    if (onlyName == kNoNodeName)
-        return only;
+    const bool hasText = !content.isEmpty();
+    if (hasText && folded)
+        return QVariant(QVariantMap{{QStringLiteral("nodeContent"), content}, {QStringLiteral("childs"), *folded}});
+    if (hasText)
+        return QVariant(content);
+    return folded;
+}
+
+void XmlFolding::foldInto(Siblings& parent, const QString& name, const QString& content, Siblings& children) const
+{
+    // A node of a key text and a value, nothing else, folds to the dictionary of the two.
+    auto& kids = children.children_;
+    if (content.isEmpty() && kids.size() == 2 && !keyName_.isEmpty() && keyName_ != valueName_ &&
+        keyName_ != arrayItemSign_ && valueName_ != arrayItemSign_) {
+        const bool keyFirst = kids[0].name == keyName_ && kids[1].name == valueName_;
+        const bool keyLast = kids[1].name == keyName_ && kids[0].name == valueName_;
+        Siblings::Child& key = kids[keyFirst ? 0 : 1];
+        if ((keyFirst || keyLast) && !key.isPair && key.value.typeId() == QMetaType::QString) {
+            Siblings::Child pair{name.isEmpty() ? kNoNodeName : name, valueOf(std::move(kids[keyFirst ? 1 : 0])),
+                                 key.value.toString(), true};
+            parent.children_.push_back(std::move(pair));
+            kids.clear();
+            return;
+        }
+    }
+    parent.add(name, foldNode(content, children).value_or(QVariant()));
+}
+
+QVariant XmlFolding::valueOf(Siblings::Child&& child) const
+{
+    if (!child.isPair)
+        return std::move(child.value);
+    return QVariantMap{{keyName_, std::move(child.key)}, {valueName_, std::move(child.value)}};
+}
+
+std::optional<QVariantMap> XmlFolding::mappedPairs(std::vector<Siblings::Child>::const_iterator first,
+                                                   std::vector<Siblings::Child>::const_iterator last) const
+{
+    QVariantMap out;
+    for (auto it = first; it != last; ++it) {
+        if (!it->isPair || out.contains(it->key))
+            return std::nullopt;
+        out.insert(it->key, it->value);
+    }
+    return out;
+}
+
+QVariant XmlFolding::fold(Siblings& siblings) const
+{
+    // Each name once, in the dictionary's order; a name given more than once collects its values
+    // in document order. A value that is itself an array (a folded list below) stays one element,
+    // never merged with siblings.
+    auto& children = siblings.children_;
+    const auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
+    if (!std::is_sorted(children.begin(), children.end(), byName))
+        std::stable_sort(children.begin(), children.end(), byName);
+    const auto endOfName = [&](auto first) {
+        return std::find_if(first, children.end(), [&](const auto& child) { return child.name != first->name; });
+    };
+    const bool mapping = !keyName_.isEmpty() && !valueName_.isEmpty();
+
+    // The common list of key/value items, folded without making each item a dictionary first.
+    if (mapping && !children.empty() && endOfName(children.begin()) == children.end() &&
+        (children.size() > 1 || children.front().name == arrayItemSign_)) {
+        if (auto map = mappedPairs(children.begin(), children.end())) {
+            children.clear();
+            return *std::move(map);
+        }
+    }
+
+    std::vector<std::pair<QString, QVariant>> named;
+    for (auto first = children.begin(); first != children.end();) {
+        const auto last = endOfName(first);
+        // "item" children are an array even when there is one.
+        if (last - first == 1 && first->name != arrayItemSign_) {
+            named.emplace_back(std::move(first->name), valueOf(std::move(*first)));
+        } else {
+            QVariantList values;
+            values.reserve(last - first);
+            for (auto it = first; it != last; ++it)
+                values.append(valueOf(std::move(*it)));
+            named.emplace_back(std::move(first->name), std::move(values));
+        }
+        first = last;
+    }
+    children.clear();
+
+    if (named.size() == 1) {
+        auto& [onlyName, only] = named.front();
+        if (isList(only)) {
+            if (!mapping)
+                return std::move(only);
+            if (auto map = mapped(only.toList()))
+                return *std::move(map);
+            return std::move(only);
+        }
+        if (onlyName == kNoNodeName)
+            return std::move(only);
+    }
+    QVariantMap result;
+    for (auto& [name, value] : named)
+        result.insert(result.cend(), std::move(name), std::move(value)); // in order: each goes last
     return result;
 }
 
@@ -81,26 +190,6 @@ std::optional<QVariantMap> XmlFolding::mapped(const QVariantList& items) const
         out.insert(key.toString(), pair.value(valueName_));
     }
     return out;
-}
-
-std::optional<QVariant> XmlFolding::parseNodeDict(NodeDescription& node) const
-{
-    if (node.isFolded)
-        return node.foldedValue;
-    std::optional<QVariant> children;
-    if (!node.children.empty()) {
-        QVariant folded = parseNodeArray(node.children);
-        const bool emptyText = folded.typeId() == QMetaType::QString && folded.toString().isEmpty();
-        if (!emptyText)
-            children = std::move(folded);
-    }
-    const bool hasText = !node.content.isEmpty();
-    if (hasText && children)
-        return QVariant(
-            QVariantMap{{QStringLiteral("nodeContent"), node.content}, {QStringLiteral("childs"), *children}});
-    if (hasText)
-        return QVariant(node.content);
-    return children;
 }
 
 bool XmlFolding::pruneNulls(QVariant& value)

@@ -8,10 +8,33 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class XmlFolding {
 public:
     static const QString kNoNodeName;
+
+    // The folded children of one node in document order, gathered for foldNode and foldInto.
+    class Siblings {
+    public:
+        // A child without a name is kept under kNoNodeName.
+        void add(const QString& name, QVariant value);
+        bool isEmpty() const { return children_.empty(); }
+        void reserve(size_t children) { children_.reserve(children); }
+
+    private:
+        friend class XmlFolding;
+        struct Child {
+            QString name;
+            QVariant value;
+            // A key/value item is kept as its key text and value until its parent is folded: a
+            // list of them folds to one dictionary, and only otherwise is each made a dictionary.
+            QString key;
+            bool isPair = false;
+        };
+        std::vector<Child> children_;
+    };
 
     XmlFolding(QString keyName, QString valueName, QString arrayItemSign);
 
@@ -24,12 +47,25 @@ public:
     // Folds one description: its text, its folded children, both, or nothing.
     std::optional<QVariant> parseNodeDict(NodeDescription& node) const;
 
+    // What a node folds to from its text and its children, whoever gathered them. The children
+    // are taken: the list is left empty, its storage kept for the next node.
+    std::optional<QVariant> foldNode(const QString& content, Siblings& children) const;
+    // The same, added to the children of its parent under its name.
+    void foldInto(Siblings& parent, const QString& name, const QString& content, Siblings& children) const;
+
     // Removes null values in place; containers that become empty turn null themselves.
     // Returns whether anything is left.
     static bool pruneNulls(QVariant& value);
 
 private:
     std::optional<QVariantMap> mapped(const QVariantList& items) const;
+    // The children of the descriptions, folded, added to `into`; the descriptions are consumed.
+    void gather(std::vector<NodeDescription>& nodes, Siblings& into) const;
+    QVariant fold(Siblings& siblings) const;
+    // A list of key/value items only, folded into one dictionary; none when a key is repeated.
+    std::optional<QVariantMap> mappedPairs(std::vector<Siblings::Child>::const_iterator first,
+                                           std::vector<Siblings::Child>::const_iterator last) const;
+    QVariant valueOf(Siblings::Child&& child) const;
 
     QString keyName_;
     QString valueName_;

@@ -18,6 +18,16 @@ QString XmlNodeDescriber::nameOf(xmlNode* node)
     return *it;
 }
 
+void XmlNodeDescriber::joinText(QString& elementText, const QString& text,
+                                const std::function<QString(const QString&)>& decodeEntities)
+{
+    QString joined = elementText.isEmpty() ? text.trimmed() : elementText + text.trimmed();
+    if (!joined.isEmpty() && joined.contains(QLatin1Char('&')))
+        joined = decodeEntities(joined);
+    if (!joined.isEmpty())
+        elementText = joined;
+}
+
 std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDescription* parent)
 {
     switch (node->type) {
@@ -40,11 +50,7 @@ std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDes
     if (ownsContent && node->content && *node->content) {
         const QString content = QString::fromUtf8(reinterpret_cast<const char*>(node->content));
         if (node->type == XML_TEXT_NODE && parent) {
-            QString joined = parent->content + content.trimmed();
-            if (!joined.isEmpty() && joined.contains(QLatin1Char('&')))
-                joined = decodeEntities_(joined);
-            if (!joined.isEmpty())
-                parent->content = joined;
+            joinText(parent->content, content, decodeEntities_);
             return std::nullopt;
         }
         description.content = content;

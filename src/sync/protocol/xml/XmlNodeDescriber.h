@@ -21,6 +21,10 @@ public:
     // Nothing for a text node that was folded into its parent, and for node kinds that carry
     // no element data.
     std::optional<NodeDescription> describe(_xmlNode* node, NodeDescription* parent);
+    // Joins the text of one text node into its element's text, as every reading of a reply joins
+    // it: trimmed, appended, and the whole decoded a second time when it holds an entity.
+    static void joinText(QString& elementText, const QString& text,
+                         const std::function<QString(const QString&)>& decodeEntities);
     // Called with each described child of a top-level node (one described without a parent).
     void setTopLevelChildHook(std::function<void(NodeDescription&)> hook) { topLevelChildHook_ = std::move(hook); }
 

@@ -1,0 +1,82 @@
+#include "sync/protocol/xml/XmlAnswerFold.h"
+
+#include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/protocol/xml/XMLParsing.h"
+#include "sync/protocol/xml/XmlNodeDescriber.h"
+
+#include <algorithm>
+
+XmlAnswerFold::Answer XmlAnswerFold::read(const ReplyBody& reply, const QString& resultName, const XMLParsing& parser)
+{
+    XmlAnswerFold fold(parser.folding(), ProtocolEnvironment::current().replaceHTMLCodes);
+    const ReplyEnvelope::Content content = XmlEventStream(resultName.toUtf8(), fold).read(reply);
+    if (content != ReplyEnvelope::Content::Result)
+        return {content, false, std::nullopt};
+    if (fold.isUnusual())
+        return {content, true, std::nullopt};
+    // The result, already folded, goes through what follows the folding of the tree's match.
+    std::vector<NodeDescription> matches(1);
+    matches.front().name = resultName;
+    matches.front().isFolded = true;
+    matches.front().foldedValue = fold.result();
+    return {content, false, parser.parseDescribedNodeName(matches)};
+}
+
+XmlAnswerFold::XmlAnswerFold(XmlFolding folding, std::function<QString(const QString&)> decodeEntities)
+    : folding_(std::move(folding))
+    , decodeEntities_(std::move(decodeEntities))
+    , open_(1) // the result's start is not an event: it is open from the first
+{
+}
+
+const QString* XmlAnswerFold::nameOf(const char* localName)
+{
+    auto it = names_.find(localName);
+    if (it == names_.end())
+        it = names_.emplace(localName, QString::fromUtf8(localName)).first;
+    return &it->second;
+}
+
+void XmlAnswerFold::joinText()
+{
+    if (text_.empty())
+        return;
+    QString& into = open_[size_t(textLevel_)].text;
+    // Blanks between elements (pretty printing) add nothing to an element without text.
+    const bool blank =
+        std::all_of(text_.begin(), text_.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    if (!blank || !into.isEmpty())
+        XmlNodeDescriber::joinText(into, QString::fromUtf8(text_.data(), qsizetype(text_.size())), decodeEntities_);
+    text_.clear();
+}
+
+void XmlAnswerFold::startElement(int level, const char* localName)
+{
+    if (unusual_)
+        return;
+    joinText();
+    if (open_.size() <= size_t(level))
+        open_.resize(size_t(level) + 1);
+    open_[size_t(level)].name = nameOf(localName);
+}
+
+void XmlAnswerFold::endElement(int level)
+{
+    if (unusual_)
+        return;
+    joinText();
+    Open& element = open_[size_t(level)];
+    if (level == 0)
+        result_ = folding_.foldNode(element.text, element.children);
+    else
+        folding_.foldInto(open_[size_t(level) - 1].children, *element.name, element.text, element.children);
+    element.text.clear();
+}
+
+void XmlAnswerFold::text(int level, const char* text, int length)
+{
+    if (unusual_)
+        return;
+    textLevel_ = level;
+    text_.append(text, size_t(length));
+}
