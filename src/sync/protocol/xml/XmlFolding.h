@@ -1,7 +1,9 @@
 #pragma once
-// Folds node descriptions into plain values: a text for a leaf, a dictionary for named
-// children, an array for repeated names and "item" elements, and a dictionary again for lists
-// of key/value items. A null value is an invalid QVariant; "nothing" is an empty optional.
+// Folds nodes into plain values: a text for a leaf, a dictionary for named children, an array
+// for repeated names and "item" elements, and a dictionary again for lists of key/value items. A
+// null value is an invalid QVariant; "nothing" is an empty optional. The nodes come as node
+// descriptions, or one by one as they end, each with its children gathered in a Siblings list
+// (XmlAnswerFold, reading the parser's events).
 #include "sync/protocol/xml/NodeDescription.h"
 
 #include <QString>
