@@ -191,7 +191,8 @@ TEST_F(SyncScreenTest, AStoredFailureIsShownInRedAndTheBalanceNoticeStaysHidden)
 
 TEST_F(SyncScreenTest, UpdatedMovesOnlyWithAGoodRunWhichAlsoClearsAnEarlierFailure)
 {
-    ManualClock clock(QDateTime::currentDateTime());
+    // Mid-morning, so that the two hours below never reach the next day ("Сегодня" -> "Вчера").
+    ManualClock clock(QDateTime(QDate::currentDate(), QTime(10, 0)));
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
     ASSERT_EQ(anna.sync(), true);
