@@ -59,11 +59,48 @@ template <class Zone> QDateTime dateIn(const QString& text, const Zone& zone)
     return day.startOfDay(zone).addSecs(time.msecsSinceStartOfDay() / 1000);
 }
 
+// `value` as `count` decimal digits, zero-padded, at `out`.
+void putDigits(char16_t* out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+// The server's text of a day and, when given, a wall time, written at fixed places as the
+// reading takes them: an upload writes two dates a record, and a general pattern formatter costs
+// more than the rest of the record. Years without four digits are left to the formatter.
+std::optional<QString> fixedPlaceText(const QDate& day, const std::optional<QTime>& time)
+{
+    if (!day.isValid() || day.year() < 1000 || day.year() > 9999 || (time && !time->isValid()))
+        return std::nullopt;
+    QString text(time ? 19 : 10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    putDigits(out, day.year(), 4);
+    out[4] = u'-';
+    putDigits(out + 5, day.month(), 2);
+    out[7] = u'-';
+    putDigits(out + 8, day.day(), 2);
+    if (time) {
+        out[10] = u' ';
+        putDigits(out + 11, time->hour(), 2);
+        out[13] = u':';
+        putDigits(out + 14, time->minute(), 2);
+        out[16] = u':';
+        putDigits(out + 17, time->second(), 2);
+    }
+    return text;
+}
+
 } // namespace
 
 QString ServerDateFormat::stringFromDate(const QDateTime& date)
 {
-    return QLocale::c().toString(date.toLocalTime(), dateTimePattern);
+    const QDateTime local = date.toLocalTime();
+    if (std::optional<QString> text = fixedPlaceText(local.date(), local.time()))
+        return *std::move(text);
+    return QLocale::c().toString(local, dateTimePattern);
 }
 
 QDateTime ServerDateFormat::dateFromString(const QString& text)
@@ -85,5 +122,8 @@ bool ServerDateFormat::isDateText(const QString& text)
 
 QString ServerDateFormat::dayStringFromDate(const QDateTime& date)
 {
-    return QLocale::c().toString(date.toLocalTime().date(), dayPattern);
+    const QDate day = date.toLocalTime().date();
+    if (std::optional<QString> text = fixedPlaceText(day, std::nullopt))
+        return *std::move(text);
+    return QLocale::c().toString(day, dayPattern);
 }

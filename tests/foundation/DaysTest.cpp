@@ -6,6 +6,8 @@
 #include "foundation/Days.h"
 #include "foundation/ServerDateFormat.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,30 @@ TEST(ServerDateTest, DatesTravelInTheDeviceTimeZone)
     const QDateTime utc(QDate(2024, 3, 8), QTime(6, 5), Qt::UTC);
     EXPECT_EQ(ServerDateFormat::stringFromDate(utc), QStringLiteral("2024-03-08 09:05:00"));
     EXPECT_EQ(ServerDateFormat::dateFromString(QStringLiteral("2024-03-08 09:05:00")), utc);
+}
+
+// The texts written at fixed places against the general pattern formatter: ordinary days, both
+// clock changes, the ends of a year and of the four-digit years, and years the fixed places leave
+// to the formatter.
+TEST(ServerDateTest, WrittenTextsAgreeWithThePatternFormatter)
+{
+    const ScopedTimeZone zone("Europe/Berlin");
+    const QDateTime dates[] = {
+        QDateTime(QDate(2024, 3, 8), QTime(9, 5, 7)),   QDateTime(QDate(2024, 3, 31), QTime(1, 59, 59)),
+        QDateTime(QDate(2024, 3, 31), QTime(3, 0)),     QDateTime(QDate(2024, 10, 27), QTime(2, 30)),
+        QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), QDateTime(QDate(1000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(9999, 12, 31), QTime(12, 0)),   QDateTime(QDate(999, 5, 1), QTime(8, 0)),
+        QDateTime(QDate(12345, 1, 1), QTime(8, 0)),     QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC),
+        QDateTime()};
+    for (const QDateTime& date : dates) {
+        const QDateTime local = date.toLocalTime();
+        EXPECT_EQ(ServerDateFormat::stringFromDate(date),
+                  QLocale::c().toString(local, QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            << date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(ServerDateFormat::dayStringFromDate(date),
+                  QLocale::c().toString(local.date(), QStringLiteral("yyyy-MM-dd")))
+            << date.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST(ServerDateTest, UnreadableTextsGiveNoDate)

@@ -1,6 +1,7 @@
 // The checked records of a streamed reply, kept aside until the import: they come back as they
 // went in, batch by batch, as often as asked (a receive pass reads them twice), and a keeping
-// that failed never hands out a part.
+// that failed never hands out a part; whether they were held, went to the file from the start,
+// or went there once they became too many to hold.
 #include "sync/protocol/records/RecordSpill.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,12 @@ std::vector<RecordListStream::Batch> readAll(const RecordSpill& spill, bool* com
     return batches;
 }
 
-TEST(RecordSpillTest, RecordsComeBackAsTheyWereKeptEveryTime)
+// How many records a spill holds before it uses its file.
+class RecordSpillTest : public testing::TestWithParam<qsizetype> { };
+
+TEST_P(RecordSpillTest, RecordsComeBackAsTheyWereKeptEveryTime)
 {
-    RecordSpill spill;
+    RecordSpill spill(GetParam());
     const std::vector<RecordListStream::Batch> kept{batchOf(0, 500), batchOf(500, 3), {{{"sum", "-5"}}}};
     for (const auto& batch : kept)
         ASSERT_TRUE(spill.append(batch));
@@ -39,18 +43,18 @@ TEST(RecordSpillTest, RecordsComeBackAsTheyWereKeptEveryTime)
     }
 }
 
-TEST(RecordSpillTest, NothingKeptReadsAsNoRecords)
+TEST_P(RecordSpillTest, NothingKeptReadsAsNoRecords)
 {
-    RecordSpill spill;
+    RecordSpill spill(GetParam());
     ASSERT_TRUE(spill.finish());
     bool complete = false;
     EXPECT_TRUE(readAll(spill, &complete).empty());
     EXPECT_TRUE(complete);
 }
 
-TEST(RecordSpillTest, ATakerThatStopsOrAKeepingThatFailedEndsTheReading)
+TEST_P(RecordSpillTest, ATakerThatStopsOrAKeepingThatFailedEndsTheReading)
 {
-    RecordSpill spill;
+    RecordSpill spill(GetParam());
     ASSERT_TRUE(spill.append(batchOf(0, 2)));
     ASSERT_TRUE(spill.append(batchOf(2, 2)));
     int taken = 0;
@@ -64,5 +68,9 @@ TEST(RecordSpillTest, ATakerThatStopsOrAKeepingThatFailedEndsTheReading)
     EXPECT_TRUE(readAll(spill, &complete).empty());
     EXPECT_FALSE(complete);
 }
+
+// 0: the file from the first record; 501: the first 500 held, then moved to the file when the
+// next batch comes; the default: all held.
+INSTANTIATE_TEST_SUITE_P(Holding, RecordSpillTest, testing::Values(0, 501, RecordSpill::defaultHeldRecords));
 
 } // namespace

@@ -264,6 +264,23 @@ StoreResult<std::optional<QVariantMap>> ChangeLogUpload::recordDictByRecordIDStr
     return std::optional<QVariantMap>(record->getDictionaryFromRecord());
 }
 
+StoreResult<QHash<QString, QVariantMap>> ChangeLogUpload::recordDictsByRecordIDStrs(const QStringList& recordIds)
+{
+    QList<qint32> ids;
+    for (const QString& text : recordIds) {
+        if (const qint32 id = WireFormat::int32(text); id != 0)
+            ids.append(id);
+    }
+    LW_TRY_ASSIGN(records, manager_.existentRecordsByIDs(ids));
+    QHash<QString, QVariantMap> dictionaries;
+    for (const QString& text : recordIds) {
+        const auto record = records.constFind(WireFormat::int32(text));
+        if (record != records.constEnd())
+            dictionaries.insert(text, record->getDictionaryFromRecord());
+    }
+    return dictionaries;
+}
+
 StoreResult<std::optional<QVariantMap>> ChangeLogUpload::purchaseDictByPurchaseIDStr(const QString& purchaseId)
 {
     const qint32 id = WireFormat::int32(purchaseId);

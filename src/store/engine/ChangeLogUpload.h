@@ -17,7 +17,9 @@
 #include "store/entities/RepositoryObject.h"
 #include "store/sqlite/StoreError.h"
 
+#include <QHash>
 #include <QPair>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -73,6 +75,8 @@ public:
     StoreStatus changeListFixReplaceList(const QVariantList& answer, qint32 objectTypeId);
 
     StoreResult<std::optional<QVariantMap>> recordDictByRecordIDStr(const QString& recordId);
+    // The same for many records in one read: id text -> dictionary, for the ids with a record.
+    StoreResult<QHash<QString, QVariantMap>> recordDictsByRecordIDStrs(const QStringList& recordIds);
     StoreResult<std::optional<QVariantMap>> purchaseDictByPurchaseIDStr(const QString& purchaseId);
     StoreResult<std::optional<RepositoryObject>> repositoryObjectByPlaceIDStr(const QString& placeId);
     StoreResult<std::optional<CurrencyObject>> currencyObjectByCurrencyIDStr(const QString& currencyId);

@@ -348,6 +348,27 @@ StoreResult<std::optional<Record>> CoreDataManage::existentRecordByID(qint32 moI
     return existentByID<Record>(moId);
 }
 
+StoreResult<QHash<qint32, Record>> CoreDataManage::existentRecordsByIDs(const QList<qint32>& moIds)
+{
+    QHash<qint32, Record> found;
+    if (moIds.isEmpty())
+        return found;
+    // The ids go in as one bound JSON array of numbers, never as text of the statement.
+    QByteArray ids = "[";
+    for (const qint32 id : moIds)
+        ids += QByteArray::number(id) + ',';
+    ids.back() = ']';
+    LW_TRY_ASSIGN(rows, getEntities<Record>("WHERE \"moId\" IN (SELECT \"value\" FROM json_each(?1)) ORDER BY \"pk\"",
+                                            {QString::fromLatin1(ids)}));
+    if (rows) {
+        for (Record& record : *rows) {
+            if (!found.contains(record.moId))
+                found.insert(record.moId, std::move(record));
+        }
+    }
+    return found;
+}
+
 StoreResult<std::optional<std::vector<MyObject>>>
 CoreDataManage::getObjectsListByObjectTypeName(const QString& typeName)
 {

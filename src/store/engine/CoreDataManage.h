@@ -22,6 +22,8 @@
 #include "store/entities/User.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 
 class CoreDataManage : public BaseCoreDataManage {
 public:
@@ -79,6 +81,9 @@ public:
     StoreResult<Purchase> purchaseByID(qint32 moId);
     StoreResult<std::optional<Record>> existentRecordByID(qint32 moId);
     StoreResult<std::optional<Record>> getRecordByID(qint32 moId) { return existentRecordByID(moId); }
+    // The records of many ids in one read, as existentRecordByID finds each (the first in key
+    // order); an id without a record is not in the answer.
+    StoreResult<QHash<qint32, Record>> existentRecordsByIDs(const QList<qint32>& moIds);
 
     StoreResult<std::optional<std::vector<MyObject>>> getObjectsListByObjectTypeName(const QString& typeName);
     // The places of the current family; nothing without a family or places.

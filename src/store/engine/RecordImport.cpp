@@ -1,6 +1,7 @@
 #include "store/engine/RecordImport.h"
 
 #include "foundation/GlobalState.h"
+#include "foundation/SystemZone.h"
 #include "platform/Clock.h"
 #include "platform/NamedLock.h"
 #include "store/common/ChangeLogWriter.h"
@@ -89,10 +90,35 @@ StoreStatus RecordImport::changeBalanceForRecord(const Record& record, bool add)
     return manager_.saveData();
 }
 
+StoreResult<std::optional<Record>> RecordImport::storedRecord(qint32 moId)
+{
+    // A record read ahead is taken once: an id given again in the list finds the row as the
+    // import left it.
+    if (auto ahead = readAhead_.find(moId); ahead != readAhead_.end()) {
+        std::optional<Record> record = std::move(*ahead);
+        readAhead_.erase(ahead);
+        return record;
+    }
+    return manager_.existentRecordByID(moId);
+}
+
+StoreStatus RecordImport::readAhead(const std::vector<QVariantMap>& items)
+{
+    QList<qint32> ids;
+    for (const QVariantMap& item : items) {
+        const qint32 moId = WireFormat::int32(item.value(QStringLiteral("id")));
+        if (!knownIds_ || knownIds_->contains(moId))
+            ids.append(moId);
+    }
+    LW_TRY_ASSIGN(found, manager_.existentRecordsByIDs(ids));
+    readAhead_ = std::move(found);
+    return {};
+}
+
 StoreResult<Record> RecordImport::getOrCreateRecord(qint32 moId)
 {
     if (!knownIds_ || knownIds_->contains(moId)) {
-        LW_TRY_ASSIGN(existing, manager_.existentRecordByID(moId));
+        LW_TRY_ASSIGN(existing, storedRecord(moId));
         if (existing) {
             LW_TRY(changeBalanceNotSaveForRecord(*existing, false));
             return std::move(*existing);
@@ -219,7 +245,7 @@ StoreStatus RecordImport::withServerList(const std::function<StoreStatus(ServerL
     LW_TRY_ASSIGN(known, storedRecordIds());
     knownIds_ = &known;
     importReport_ = &report;
-    dateZone_ = QTimeZone::systemTimeZone();
+    dateZone_ = SystemZone::current();
     const auto endReport = qScopeGuard([&] {
         knownIds_ = nullptr;
         importReport_ = nullptr;
@@ -247,11 +273,17 @@ StoreStatus RecordImport::setRecordBatches(const RecordBatches& batches)
     return withServerList([&](ServerListReport& report) {
         return inImport([&](Relations& relations, ImportBalances& balances) -> StoreStatus {
             const auto writeBatch = [&](const std::vector<QVariantMap>& items) -> StoreStatus {
+                std::vector<QVariantMap> usable;
+                usable.reserve(items.size());
                 for (const QVariantMap& item : items) {
-                    const auto usable = usableRecordItem(item, report);
-                    if (!usable)
-                        continue;
-                    LW_TRY_ASSIGN(record, recordFromItem(*usable));
+                    if (auto map = usableRecordItem(item, report))
+                        usable.push_back(std::move(*map));
+                }
+                // The stored records of the batch in one read, not one read per record.
+                const auto forget = qScopeGuard([this] { readAhead_.clear(); });
+                LW_TRY(readAhead(usable));
+                for (const QVariantMap& item : usable) {
+                    LW_TRY_ASSIGN(record, recordFromItem(item));
                     LW_TRY(writeRecord(record, relations));
                 }
                 return {};

@@ -17,6 +17,7 @@
 #include "store/entities/RecordLinks.h"
 #include "store/sqlite/StoreError.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTimeZone>
 #include <QVariantMap>
@@ -91,6 +92,10 @@ private:
     StoreStatus writeRecord(Record& record, Relations& relations);
     StoreStatus updateRecordLinks(qint32 operationType, qint32 linkType, qint32 Record::*pairing);
     StoreResult<QSet<qint32>> storedRecordIds();
+    // The stored record of an id: the one read ahead for the batch, else read now.
+    StoreResult<std::optional<Record>> storedRecord(qint32 moId);
+    // Reads the stored records of a batch's items at once, for getOrCreateRecord.
+    StoreStatus readAhead(const std::vector<QVariantMap>& items);
 
     // Set while an import runs: the balances are the current family's, for one cut-off.
     std::optional<EngineBalanceScope> importScope_;
@@ -99,6 +104,8 @@ private:
     // The record ids in the store, while the service's list is imported: an id not among them
     // needs no lookup.
     QSet<qint32>* knownIds_ = nullptr;
+    // The stored records of the batch being written, each taken by its first item.
+    QHash<qint32, Record> readAhead_;
     // The zone the list's dates are read in: the system's, looked up once when the list starts.
     QTimeZone dateZone_;
 

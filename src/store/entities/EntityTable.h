@@ -4,6 +4,7 @@
 // per connection and kept. Everything runs inside whatever transaction the caller has open. The
 // dates a select reads back are made in the system's zone, looked up once for the select (a
 // local-time conversion would look at the zone file again for every date).
+#include "foundation/SystemZone.h"
 #include "store/entities/EntityTraits.h"
 #include "store/sqlite/SqlFilter.h"
 #include "store/sqlite/SqliteConnection.h"
@@ -134,7 +135,7 @@ public:
         SqliteStatement& s = *statement.value();
         for (int i = 0; i < parameters.size(); ++i)
             s.bind(i + 1, parameters[i]);
-        const QTimeZone zone = hasDates() ? QTimeZone::systemTimeZone() : QTimeZone();
+        const QTimeZone zone = hasDates() ? SystemZone::current() : QTimeZone();
         std::vector<E> rows;
         for (;;) {
             auto row = s.step();

@@ -3,6 +3,9 @@
 // deleted on both sides, counted once per run over the server's and the client's change sets.
 // The two records of a transfer or exchange count half each, so a pair counts once; records of
 // pairs deleted here (before the run) are not counted. Runs on the engine's queue.
+#include "store/entities/Record.h"
+
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -24,7 +27,9 @@ public:
     void reset();
 
 private:
-    double recordWeight(CoreDataManage& manager, const QString& id, const QSet<qint32>& deletedPairRecordIds) const;
+    // `records`: the stored records of the change sets' ids, read at once.
+    double recordWeight(CoreDataManage& manager, const QString& id, const QHash<qint32, Record>& records,
+                        const QSet<qint32>& deletedPairRecordIds) const;
 
     std::optional<QVariantMap> dictLastChange_;
     int dictLastChangeCount_ = 0;

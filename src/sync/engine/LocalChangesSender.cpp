@@ -140,16 +140,21 @@ void LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& change
 
 QList<SoapMap> LocalChangesSender::arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation)
 {
-    ChangeLogUpload upload(manager_);
     QList<SoapMap> maps;
+    const QStringList ids = changeList.ids(ChangeList::clientMode, QStringLiteral("records"), operation);
+    const auto records = ChangeLogUpload(manager_).recordDictsByRecordIDStrs(ids);
+    if (!records) { // nothing is dropped: the rows wait for the next run
+        qCWarning(lwSync) << "records to send not read:" << records.error().message;
+        return maps;
+    }
     QString firstOfPair; // the two records of a pair stand next to each other in the list
-    for (const QString& id : changeList.ids(ChangeList::clientMode, QStringLiteral("records"), operation)) {
-        auto record = upload.recordDictByRecordIDStr(id);
-        if (!record || !record.value()) {
+    for (const QString& id : ids) {
+        const auto record = records.value().constFind(id);
+        if (record == records.value().constEnd()) {
             dropRow(id, QStringLiteral("records"));
             continue;
         }
-        const QVariantMap& dictionary = *record.value();
+        const QVariantMap& dictionary = *record;
         const QString type = dictionary.value(QStringLiteral("operation_type")).toString();
         QString pairId;
         if (type == QLatin1String("4") || type == QLatin1String("5")) {

@@ -5,16 +5,6 @@
 const QString ChangeList::serverMode = QStringLiteral("LWChangesServer");
 const QString ChangeList::clientMode = QStringLiteral("LWChangesClient");
 
-namespace {
-
-void appendOnce(QStringList& list, const QString& id)
-{
-    if (!list.contains(id))
-        list.append(id);
-}
-
-} // namespace
-
 const QStringList& ChangeList::kinds()
 {
     static const QStringList all{QStringLiteral("records"), QStringLiteral("incomes"),    QStringLiteral("wastes"),
@@ -70,14 +60,14 @@ void ChangeList::setChangesForMode(const QVariantList& entries, const QString& m
         const QString action = entry.value(QStringLiteral("action_id")).toString();
         if (action == QLatin1String("3")) {
             if (arrays.add.contains(id)) { // added again later
-                arrays.add.removeAll(id);
+                arrays.add.remove(id);
             } else {
-                appendOnce(arrays.del, id);
-                arrays.upd.removeAll(id);
+                arrays.del.append(id);
+                arrays.upd.remove(id);
             }
         } else if (action == QLatin1String("2")) {
             if (!arrays.del.contains(id)) // a change older than a deletion counts for nothing
-                appendOnce(arrays.upd, id);
+                arrays.upd.append(id);
         } else if (action == QLatin1String("1")) {
             if (arrays.del.contains(id)) {
                 // Added and later deleted. A local object the service never saw leaves no trace;
@@ -85,10 +75,10 @@ void ChangeList::setChangesForMode(const QVariantList& entries, const QString& m
                 // the revision, or an addition that came in after the run read it), so its
                 // deletion stays.
                 if (mode == clientMode)
-                    arrays.del.removeAll(id);
+                    arrays.del.remove(id);
             } else {
-                appendOnce(arrays.add, id);
-                arrays.upd.removeAll(id); // changes of a new object travel with its addition
+                arrays.add.append(id);
+                arrays.upd.remove(id); // changes of a new object travel with its addition
             }
         }
     }
@@ -101,17 +91,28 @@ QVariantMap ChangeList::getChanges(const QString& mode) const
     const Side& chosen = side(mode);
     for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
         result.insert(it.key(),
-                      QVariantMap{{QStringLiteral("add"), it->add},
-                                  {QStringLiteral("upd"), it->upd},
-                                  {QStringLiteral("del"), it->del},
-                                  {QStringLiteral("conflict"), it->conflict}});
+                      QVariantMap{{QStringLiteral("add"), it->add.list()},
+                                  {QStringLiteral("upd"), it->upd.list()},
+                                  {QStringLiteral("del"), it->del.list()},
+                                  {QStringLiteral("conflict"), it->conflict.list()}});
     }
     return result;
 }
 
 QStringList ChangeList::ids(const QString& mode, const QString& kind, const QString& array) const
 {
-    return getChanges(mode).value(kind).toMap().value(array).toStringList();
+    const auto arrays = side(mode).constFind(kind);
+    if (arrays == side(mode).constEnd())
+        return {};
+    if (array == QLatin1String("add"))
+        return arrays->add.list();
+    if (array == QLatin1String("upd"))
+        return arrays->upd.list();
+    if (array == QLatin1String("del"))
+        return arrays->del.list();
+    if (array == QLatin1String("conflict"))
+        return arrays->conflict.list();
+    return {};
 }
 
 void ChangeList::calculateConflicts()
@@ -129,13 +130,13 @@ void ChangeList::calculateConflicts()
             if (server.upd.contains(id) || server.del.contains(id))
                 conflict(id);
         }
-        const QStringList clientDeleted = client.del;
+        const QStringList clientDeleted = client.del.list();
         for (const QString& id : clientDeleted) {
             if (server.upd.contains(id)) {
                 conflict(id);
             } else if (server.del.contains(id)) { // deleted on both sides: nothing to do
-                client.del.removeAll(id);
-                server.del.removeAll(id);
+                client.del.remove(id);
+                server.del.remove(id);
             }
         }
     }
@@ -149,11 +150,11 @@ void ChangeList::resolveConflicts(const QString& winnerMode)
         Arrays& won = winner[kind];
         Arrays& lost = loser[kind];
         for (const QString& id : won.conflict) {
-            lost.upd.removeAll(id);
+            lost.upd.remove(id);
             if (lost.del.contains(id)) { // deleted on the losing side: made again from the winner
-                lost.del.removeAll(id);
-                won.upd.removeAll(id);
-                appendOnce(won.add, id);
+                lost.del.remove(id);
+                won.upd.remove(id);
+                won.add.append(id);
             }
         }
         won.conflict.clear();

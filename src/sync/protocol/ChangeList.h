@@ -5,6 +5,8 @@
 // added and deleted stays deleted, for a store that may hold it); ids changed on one side
 // and changed or deleted on the other conflict until the user picks the side that wins. Pure
 // computation: no store, no locks; only the shared instance's creation is synchronised.
+#include "sync/protocol/OrderedIds.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -43,10 +45,10 @@ public:
 
 private:
     struct Arrays {
-        QStringList add;
-        QStringList upd;
-        QStringList del;
-        QStringList conflict;
+        OrderedIds add;
+        OrderedIds upd;
+        OrderedIds del;
+        OrderedIds conflict;
     };
     using Side = QMap<QString, Arrays>;
 

@@ -8,15 +8,22 @@ namespace {
 
 QString fill(QString pattern, const QStringList& values)
 {
-    // %@ places are filled left to right; inserted values are never scanned again.
+    // %@ places are filled left to right; inserted values are never scanned again. The text is
+    // made once at its full length: a value may be the megabytes of an upload.
+    qsizetype length = pattern.size();
+    for (const QString& value : values)
+        length += value.size();
     QString out;
+    out.reserve(length);
     int from = 0;
     for (const QString& value : values) {
         const int at = pattern.indexOf(QLatin1String("%@"), from);
-        out += pattern.mid(from, at - from) + value;
+        out += QStringView(pattern).mid(from, at - from);
+        out += value;
         from = at + 2;
     }
-    return out + pattern.mid(from);
+    out += QStringView(pattern).mid(from);
+    return out;
 }
 
 const QString kAccumNilItems =
@@ -96,7 +103,8 @@ QString RequestBuilder::requiredListArrayDictionaries(const QList<SoapMap>& maps
     QString out = mapListHead(maps.size());
     for (const SoapMap& map : maps)
         appendMap(out, map, QStringLiteral("item"));
-    return out + QLatin1String("</list>\n");
+    out += QLatin1String("</list>\n");
+    return out;
 }
 
 QString RequestBuilder::requiredArrayStrings(const QStringList& ids)
@@ -155,7 +163,9 @@ UrlRequest RequestBuilder::makeRequestWithSOAPCore(const QString& core)
     request.url = QUrl(ProtocolEnvironment::current().serverAddress());
     request.httpMethod = "POST";
     request.setHeader("User-Agent", getUserAgentCompound().toUtf8());
-    request.body = QByteArray(kEnvelopeHead) + core.toUtf8() + QByteArray(kEnvelopeTail);
+    const QByteArray utf8 = core.toUtf8();
+    request.body.reserve(qsizetype(qstrlen(kEnvelopeHead)) + utf8.size() + qsizetype(qstrlen(kEnvelopeTail)));
+    request.body.append(kEnvelopeHead).append(utf8).append(kEnvelopeTail);
     return request;
 }
 

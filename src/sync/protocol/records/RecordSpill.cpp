@@ -18,9 +18,37 @@ void setUp(QDataStream& stream)
 
 bool RecordSpill::append(const RecordListStream::Batch& batch)
 {
-    if (!failed_ && !write(batch))
+    if (failed_)
+        return false;
+    if (!file_.isOpen() && held_ + qsizetype(batch.size()) <= heldRecords_) {
+        if (!allTexts(batch)) {
+            failed_ = true;
+            return false;
+        }
+        batches_.push_back(batch);
+        held_ += qsizetype(batch.size());
+        return true;
+    }
+    // Too many to hold: what was held goes to the file first, in its order.
+    for (const RecordListStream::Batch& held : batches_) {
+        if (!write(held)) {
+            failed_ = true;
+            return false;
+        }
+    }
+    batches_.clear();
+    held_ = 0;
+    if (!write(batch))
         failed_ = true;
     return !failed_;
+}
+
+bool RecordSpill::allTexts(const RecordListStream::Batch& batch)
+{
+    return std::all_of(batch.begin(), batch.end(), [](const QVariantMap& record) {
+        return std::all_of(record.constKeyValueBegin(), record.constKeyValueEnd(),
+                           [](const auto& field) { return field.second.typeId() == QMetaType::QString; });
+    });
 }
 
 bool RecordSpill::write(const RecordListStream::Batch& batch)
@@ -59,8 +87,14 @@ bool RecordSpill::read(const RecordListStream::Take& take) const
 {
     if (failed_)
         return false;
-    if (!file_.isOpen())
-        return true; // nothing was kept
+    if (!file_.isOpen()) {
+        for (const RecordListStream::Batch& held : batches_) {
+            RecordListStream::Batch batch = held; // the taker may use it up; the next reading needs it
+            if (!take(batch))
+                return false;
+        }
+        return true;
+    }
     QFile file(file_.fileName());
     if (!file_.flush() || !file.open(QIODevice::ReadOnly))
         return false;
