@@ -2,7 +2,8 @@
 // their change-log rows) and applies the service's id answers, beside the reference: the same
 // setRecordList body posted with a plain HTTP client, and the sqlite3 command-line tool
 // replacing the 1,000 ids and removing the change log in one transaction, in the same run. Each
-// side runs three times, turn about (each upload from a fresh store), and its fastest run counts.
+// side runs five times, turn about (each upload from a fresh store), and its fastest run counts:
+// the run is twice as long as the reference and meets twice as many of another program's bursts.
 // Prints one line: "engine_upload: ours X s, reference Y s, ratio Z, peak RSS N MB".
 #include "BenchSupport.h"
 #include "EngineBenchData.h"
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr int changes = 1000;
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 // The family's first place, category and currency, as the engine's store knows them.
 RecordObject expense(SyncBase& engine, int index)

@@ -8,9 +8,11 @@
 #include "sync/engine/UploadMaps.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DeleteObjectDataProvider.h"
+#include "sync/protocol/RequestBuilder.h"
 #include "sync/protocol/RequestsPool.h"
 #include "sync/protocol/SyncLog.h"
 
+#include <future>
 #include <mutex>
 
 namespace {
@@ -167,15 +169,23 @@ QList<SoapMap> LocalChangesSender::arraySetRecordsByOperation(const ChangeList& 
         }
         maps.append(UploadMaps::record(dictionary, operation, pairId));
     }
-    if (operation == addList)
-        rememberAdditions(QStringLiteral("records"), maps);
     return maps;
 }
 
 void LocalChangesSender::prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList, RequestsPool& pool)
 {
-    queueUpload(pool, arraySetRecordsByOperation(changeList, updList) + arraySetRecordsByOperation(changeList, addList),
-                &SOAPRequestDataProvider::requestSetRecordList);
+    const QList<SoapMap> updates = arraySetRecordsByOperation(changeList, updList);
+    const QList<SoapMap> additions = arraySetRecordsByOperation(changeList, addList);
+    if (!updates.isEmpty() || !additions.isEmpty()) {
+        // The request's text (a megabyte for a thousand records) is made on a thread of its own
+        // while the additions' maps are kept in the store; both are done before it goes out.
+        std::future<UrlRequest> request = std::async(
+            std::launch::async, [maps = updates + additions] { return RequestBuilder::setRecordList(maps); });
+        rememberAdditions(QStringLiteral("records"), additions);
+        auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
+        provider->requestMadeSetRecordList(request.get());
+        pool.addDataProvider(std::move(provider));
+    }
     static const QStringList deletionOrder{QStringLiteral("records"),    QStringLiteral("orders"),
                                            QStringLiteral("accums"),     QStringLiteral("places"),
                                            QStringLiteral("categories"), QStringLiteral("sources"),

@@ -124,7 +124,11 @@ void SOAPRequestDataProvider::requestSetCurrencyList(const QList<SoapMap>& maps)
 }
 void SOAPRequestDataProvider::requestSetRecordList(const QList<SoapMap>& maps)
 {
-    setRequestKind(SetRecordList, RequestBuilder::setRecordList(maps));
+    requestMadeSetRecordList(RequestBuilder::setRecordList(maps));
+}
+void SOAPRequestDataProvider::requestMadeSetRecordList(const UrlRequest& request)
+{
+    setRequestKind(SetRecordList, request);
 }
 void SOAPRequestDataProvider::requestGetBalance()
 {

@@ -67,6 +67,8 @@ public:
     void requestSetAccumList(const QList<SoapMap>& maps);
     void requestSetCurrencyList(const QList<SoapMap>& maps);
     void requestSetRecordList(const QList<SoapMap>& maps);
+    // The same, with its request made already (RequestBuilder::setRecordList).
+    void requestMadeSetRecordList(const UrlRequest& request);
     void requestGetBalance();
 
     // Clears the fault of the previous exchange, then starts.
