@@ -20,11 +20,11 @@ bool RecordSpill::append(const RecordListStream::Batch& batch)
 {
     if (failed_)
         return false;
+    if (!allTexts(batch)) {
+        failed_ = true;
+        return false;
+    }
     if (!file_.isOpen() && held_ + qsizetype(batch.size()) <= heldRecords_) {
-        if (!allTexts(batch)) {
-            failed_ = true;
-            return false;
-        }
         batches_.push_back(batch);
         held_ += qsizetype(batch.size());
         return true;
@@ -61,8 +61,6 @@ bool RecordSpill::write(const RecordListStream::Batch& batch)
     for (const QVariantMap& record : batch) {
         out << quint32(record.size());
         for (auto field = record.constBegin(); field != record.constEnd(); ++field) {
-            if (field.value().typeId() != QMetaType::QString)
-                return false;
             auto number = numbers_.constFind(field.key());
             if (number == numbers_.constEnd()) {
                 if (names_.size() > std::numeric_limits<quint16>::max())

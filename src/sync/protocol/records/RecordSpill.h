@@ -33,6 +33,7 @@ public:
 
 private:
     static bool allTexts(const RecordListStream::Batch& batch);
+    // A batch append found all texts, held or not.
     bool write(const RecordListStream::Batch& batch);
 
     mutable QTemporaryFile file_;
