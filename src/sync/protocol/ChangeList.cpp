@@ -90,11 +90,10 @@ QVariantMap ChangeList::getChanges(const QString& mode) const
     QVariantMap result;
     const Side& chosen = side(mode);
     for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
-        result.insert(it.key(),
-                      QVariantMap{{QStringLiteral("add"), it->add.list()},
-                                  {QStringLiteral("upd"), it->upd.list()},
-                                  {QStringLiteral("del"), it->del.list()},
-                                  {QStringLiteral("conflict"), it->conflict.list()}});
+        QVariantMap arrays;
+        for (const QString& name : arrayNames())
+            arrays.insert(name, arrayNamed(*it, name)->list());
+        result.insert(it.key(), arrays);
     }
     return result;
 }
@@ -104,15 +103,28 @@ QStringList ChangeList::ids(const QString& mode, const QString& kind, const QStr
     const auto arrays = side(mode).constFind(kind);
     if (arrays == side(mode).constEnd())
         return {};
-    if (array == QLatin1String("add"))
-        return arrays->add.list();
-    if (array == QLatin1String("upd"))
-        return arrays->upd.list();
-    if (array == QLatin1String("del"))
-        return arrays->del.list();
-    if (array == QLatin1String("conflict"))
-        return arrays->conflict.list();
-    return {};
+    const OrderedIds* named = arrayNamed(*arrays, array);
+    return named ? named->list() : QStringList();
+}
+
+const QStringList& ChangeList::arrayNames()
+{
+    static const QStringList names{QStringLiteral("add"), QStringLiteral("upd"), QStringLiteral("del"),
+                                   QStringLiteral("conflict")};
+    return names;
+}
+
+const OrderedIds* ChangeList::arrayNamed(const Arrays& arrays, const QString& name)
+{
+    if (name == QLatin1String("add"))
+        return &arrays.add;
+    if (name == QLatin1String("upd"))
+        return &arrays.upd;
+    if (name == QLatin1String("del"))
+        return &arrays.del;
+    if (name == QLatin1String("conflict"))
+        return &arrays.conflict;
+    return nullptr;
 }
 
 void ChangeList::calculateConflicts()

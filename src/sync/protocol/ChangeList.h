@@ -51,6 +51,9 @@ private:
         OrderedIds conflict;
     };
     using Side = QMap<QString, Arrays>;
+    // The arrays by the names the protocol gives them ("add", "upd", "del", "conflict").
+    static const QStringList& arrayNames();
+    static const OrderedIds* arrayNamed(const Arrays& arrays, const QString& name);
 
     static Side emptySide();
     Side& side(const QString& mode) { return mode == serverMode ? server_ : client_; }
