@@ -255,13 +255,11 @@ StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer
 
 StoreResult<std::optional<QVariantMap>> ChangeLogUpload::recordDictByRecordIDStr(const QString& recordId)
 {
-    const qint32 id = WireFormat::int32(recordId);
-    if (id == 0)
+    LW_TRY_ASSIGN(found, recordDictsByRecordIDStrs({recordId}));
+    const auto dictionary = found.constFind(recordId);
+    if (dictionary == found.constEnd())
         return std::optional<QVariantMap>();
-    LW_TRY_ASSIGN(record, manager_.existentRecordByID(id));
-    if (!record)
-        return std::optional<QVariantMap>();
-    return std::optional<QVariantMap>(record->getDictionaryFromRecord());
+    return std::optional<QVariantMap>(*dictionary);
 }
 
 StoreResult<QHash<QString, QVariantMap>> ChangeLogUpload::recordDictsByRecordIDStrs(const QStringList& recordIds)
