@@ -4,8 +4,10 @@
 // timers, store connections) are created from inside a block and used only there.
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QObject;
 class QThread;
@@ -14,7 +16,13 @@ class DispatchQueue {
 public:
     using Block = std::function<void()>;
 
-    explicit DispatchQueue(const QString& label);
+    // Where `sync` runs its block when called from another thread. A queue whose blocks hold no
+    // object bound to its thread (a store connection, say) may let a caller run the block itself
+    // while the queue has nothing queued or running: the block still runs alone and in order,
+    // and the caller is spared the two thread switches of a round trip.
+    enum class SyncBlocks { runOnQueue, runOnCallerWhenIdle };
+
+    explicit DispatchQueue(const QString& label, SyncBlocks syncBlocks = SyncBlocks::runOnQueue);
     ~DispatchQueue();
     DispatchQueue(const DispatchQueue&) = delete;
     DispatchQueue& operator=(const DispatchQueue&) = delete;
@@ -32,7 +40,8 @@ public:
     void sync(const Block& block);
     // Queues the block to run once, after the given number of seconds.
     void after(double seconds, Block block);
-    // True when the calling code runs on this queue.
+    // True when the calling code runs on this queue: on its thread, or inside a block that the
+    // calling thread runs for it (see SyncBlocks).
     bool isCurrent() const;
 
     // The QObject that lives on the queue's thread: the parent or context of objects
@@ -40,7 +49,17 @@ public:
     QObject* context() const;
 
 private:
+    class Pending;
+
+    // Runs a block of the queue: alone, whichever thread runs it.
+    void runAlone(const Block& block);
+    // Runs the block on the calling thread when the queue is idle; false when it is not.
+    bool syncOnCaller(const Block& block);
+
     QString label_;
+    SyncBlocks syncBlocks_;
+    std::mutex running_; // held while a block of the queue runs
+    std::atomic<int> pending_{0}; // blocks queued and not yet run or dropped
     std::unique_ptr<QThread> thread_;
     std::unique_ptr<QObject> context_;
 };

@@ -32,6 +32,70 @@ TEST(DispatchQueue, SyncFromInsideTheQueueRunsInline)
     EXPECT_FALSE(queue.isCurrent());
 }
 
+// A queue that lets callers run its blocks does so only while it is idle: the block runs on the
+// calling thread and counts as on the queue there. A block dropped with its context leaves the
+// queue idle.
+TEST(DispatchQueue, AnIdleQueueLetsTheCallerRunASyncBlock)
+{
+    DispatchQueue queue("caller", DispatchQueue::SyncBlocks::runOnCallerWhenIdle);
+    std::atomic<bool> dropped{false};
+    queue.async([&] { // on the queue's thread, where its contexts live
+        auto* gone = new QObject;
+        queue.async(gone, [] { ADD_FAILURE() << "ran for a context that went"; });
+        delete gone;
+        dropped = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return dropped.load(); }));
+    QThread* ranOn = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        queue.sync([&] { ranOn = QThread::currentThread(); });
+        return ranOn == QThread::currentThread();
+    })) << "the queue never became idle again";
+
+    bool current = false;
+    bool nested = false;
+    queue.sync([&] {
+        ranOn = QThread::currentThread();
+        current = queue.isCurrent();
+        queue.sync([&] { nested = true; });
+    });
+    EXPECT_EQ(ranOn, QThread::currentThread());
+    EXPECT_TRUE(current);
+    EXPECT_TRUE(nested);
+    EXPECT_FALSE(queue.isCurrent());
+
+    DispatchQueue onQueue("queue");
+    onQueue.sync([&] { ranOn = QThread::currentThread(); });
+    EXPECT_NE(ranOn, QThread::currentThread());
+}
+
+// A block that the caller could run itself still comes after every block queued before it, and
+// never beside one.
+TEST(DispatchQueue, ASyncBlockRunByTheCallerKeepsItsTurn)
+{
+    DispatchQueue queue("turns", DispatchQueue::SyncBlocks::runOnCallerWhenIdle);
+    constexpr int blocks = 2000;
+    for (int round = 0; round < 5; ++round) {
+        int ran = 0; // touched only by blocks of the queue
+        std::atomic<bool> inside{false};
+        std::atomic<bool> overlapped{false};
+        for (int i = 0; i < blocks; ++i) {
+            queue.async([&] {
+                overlapped = overlapped || inside.exchange(true);
+                ++ran;
+                inside = false;
+            });
+        }
+        int seen = -1;
+        queue.sync([&] {
+            overlapped = overlapped || inside.load();
+            seen = ran;
+        });
+        EXPECT_EQ(seen, blocks) << "round " << round;
+        EXPECT_FALSE(overlapped.load());
+    }
+}
+
 TEST(DispatchQueue, AsyncKeepsSubmissionOrderPerSubmitter)
 {
     DispatchQueue queue("order");

@@ -12,7 +12,11 @@
 #include <utility>
 
 BalanceCoreDataStorage::BalanceCoreDataStorage(QString storeDirectory)
-    : BaseCoreDataStorage(std::move(storeDirectory), std::make_unique<DispatchQueue>(QLatin1String(queueLabel)))
+    : BaseCoreDataStorage(std::move(storeDirectory),
+                          // The queue's blocks hold nothing but the store connection, so a screen's
+                          // write runs on the screen's own thread while the queue is idle.
+                          std::make_unique<DispatchQueue>(QLatin1String(queueLabel),
+                                                          DispatchQueue::SyncBlocks::runOnCallerWhenIdle))
 {
     // Opened now, on the storage's queue; a failure is kept and answered to every later call.
     dispatchBlock([this] { (void)connection(); });
