@@ -1,7 +1,8 @@
-// Benchmark: 1,000 screen saves of one expense each through the writer singleton's operations
-// (the record with its saved balance, then the change-log row, each a committed write waited for
-// from another thread, as a screen does), beside a reference that makes the same inserts and
-// commits directly with the sqlite3 C API on a connection with the same settings. Each side runs
+// Benchmark: 1,000 screen saves of one expense each through the writer singleton's operation the
+// operation screen saves with (the record with its saved balance and its change-log row, one
+// committed write, called from the main thread as a screen calls it), beside a reference that
+// makes the same inserts and commit directly with the sqlite3 C API on a connection with the same
+// settings. Each side runs
 // three times into a fresh store, turn about, and its fastest run counts: the saves wait on the
 // disk's flushes.
 // Prints one line: "screen_saves: ours X s, reference Y s, ratio Z, peak RSS N MB"; the median and
@@ -109,17 +110,11 @@ Timing ours(const QString& directory)
     UserDefaults defaults(directory + QStringLiteral("/defaults.json"));
     SyncCoreDataStorage writer(directory);
     writer.setUserDefaults(&defaults);
-    return timed([&](int i) {
-        auto added = writer.addNewRecordByRecordObject(expense(i));
-        return added &&
-            writer.addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
-                std::nullopt, ChangeListCD::add, ChangeListCD::record, QStringLiteral("waste"),
-                QDateTime::currentDateTime(), ManagedObjectID{QStringLiteral("Record"), added.value()});
-    });
+    return timed([&](int i) { return writer.addNewRecordLogged(expense(i), QStringLiteral("waste")).ok(); });
 }
 
-// The same rows with plain prepared statements: the record and its balance in one transaction,
-// the change-log row in a second, as the screen's two writes commit them.
+// The same rows with plain prepared statements: the record, its balance and the change-log row
+// in one transaction, as the screen's write commits them.
 Timing reference(const QString& directory, const Seeded& rows)
 {
     sqlite3* db = nullptr;
@@ -162,12 +157,10 @@ Timing reference(const QString& directory, const Seeded& rows)
         sqlite3_bind_int64(record, 6, rows.currency);
         sqlite3_bind_int64(record, 7, rows.user);
         sqlite3_bind_double(balance, 1, expense(i).sum);
-        const bool first = run(record) && run(balance);
-        sqlite3_exec(db, "COMMIT; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_int(change, 1, moId);
         sqlite3_bind_int64(change, 2, now);
-        const bool second = run(change);
-        return first && second && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool written = run(record) && run(balance) && run(change);
+        return written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     });
     for (sqlite3_stmt* s : {record, balance, change})
         sqlite3_finalize(s);
