@@ -17,6 +17,10 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <limits>
+#include <vector>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -27,9 +31,13 @@ QByteArray readAll(const QString& path)
 
 RecordCsvRow row(double difference, const QString& counterpart, const QString& place, const QString& comment = {})
 {
-    return RecordCsvRow{0,           difference, QStringLiteral("RUB"),
-                        counterpart, place,      QDateTime(QDate(2016, 3, 5), QTime(13, 7, 9)),
-                        comment};
+    return RecordCsvRow{0,
+                        difference,
+                        QByteArrayLiteral("RUB"),
+                        counterpart.toUtf8(),
+                        place.toUtf8(),
+                        QDateTime(QDate(2016, 3, 5), QTime(13, 7, 9)),
+                        comment.toUtf8()};
 }
 
 TEST(RecordCsvRowTest, RowsAndQuoting)
@@ -62,6 +70,26 @@ TEST(RecordCsvRowTest, RowsAndQuoting)
         if (!c.row.comment.isEmpty()) {
             EXPECT_EQ(fields[5], c.row.comment.toStdString());
         }
+    }
+}
+
+// The amount is written as "%.2f" in the C locale writes it, whatever the way it is made: halves
+// of a cent, the signs of zero, amounts beyond whole cents and a sweep of ordinary ones.
+TEST(RecordCsvRowTest, AmountsReadAsTheCFormatterWritesThem)
+{
+    std::vector<double> amounts = {0.0,     -0.0,    0.005, -0.005, 0.125,  2.675,  1.005,   -0.001,
+                                   0.004,   -12.345, 99.995, 1e13 + 0.5, -1e13 - 0.25, 1e17, -1e300,
+                                   1234567.891, std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+    for (int cents = -300000; cents <= 300000; cents += 7)
+        amounts.push_back(cents / 100.0);
+    for (const double amount : amounts) {
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%.2f;", amount);
+        RecordCsvRow written;
+        written.difference = amount;
+        const QByteArray text = written.toCSVString();
+        EXPECT_EQ(text.left(text.indexOf(';') + 1), QByteArray(expected)) << amount;
     }
 }
 

@@ -62,12 +62,12 @@ template <class Take> StoreStatus BalanceCsvExport::readRows(SqliteStatement& s,
         RecordCsvRow row;
         row.pk = s.int64At(0);
         row.difference = s.doubleAt(1);
-        row.currency = s.textAt(2);
-        row.counterpart = s.textAt(3);
-        row.place = s.textAt(4);
+        row.currency = s.bytesAt(2); // the texts' UTF-8 as stored
+        row.counterpart = s.bytesAt(3);
+        row.place = s.bytesAt(4);
         if (!s.isNull(5))
             row.operationDate = QDateTime::fromMSecsSinceEpoch(s.int64At(5), zone_);
-        row.comment = s.textAt(6);
+        row.comment = s.bytesAt(6);
         take(std::move(row));
     }
     s.reset();

@@ -1,7 +1,9 @@
 #include "store/screens/RecordCsvRow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -37,14 +39,11 @@ void appendDate(QByteArray& out, const QDateTime& date)
 // A field: every double quote doubled, and wrapped in double quotes when it holds a space, a
 // comma, a semicolon, a line feed, a carriage return or a double quote. These are all ASCII, so
 // the UTF-8 bytes are looked at directly.
-void appendField(QByteArray& out, const QString& text)
+void appendField(QByteArray& out, const QByteArray& utf8)
 {
-    if (text.isEmpty())
-        return;
-    const QByteArray utf8 = text.toUtf8();
     const auto wrapped = [](char c) { return c == ' ' || c == ',' || c == ';' || c == '\n' || c == '\r' || c == '"'; };
     if (std::none_of(utf8.begin(), utf8.end(), wrapped)) {
-        out += utf8;
+        out.append(utf8.constData(), utf8.size());
         return;
     }
     out += '"';
@@ -54,6 +53,32 @@ void appendField(QByteArray& out, const QString& text)
         out += c;
     }
     out += '"';
+}
+
+// The amount as "%.2f" writes it in the C locale ("." as decimal point, no grouping, whatever the
+// user's locale). Written from the whole cents: the general formatter costs more than the rest
+// of the row. An amount that lies near half a cent, where the two could round apart, and one too
+// large for whole cents go to the formatter.
+void appendAmount(QByteArray& out, double amount)
+{
+    const double cents = amount * 100.0;
+    const double whole = std::round(cents);
+    if (std::fabs(cents) < 1e15 && std::fabs(cents - whole) < 0.49) {
+        const long long value = std::llabs(static_cast<long long>(whole));
+        if (whole < 0 || (whole == 0 && std::signbit(amount)))
+            out += '-';
+        char digits[24];
+        char* first = std::end(digits);
+        for (long long units = value / 100; first == std::end(digits) || units > 0; units /= 10)
+            *--first = char('0' + units % 10);
+        out.append(first, std::end(digits) - first);
+        out += '.';
+        appendDigits(out, int(value % 100), 2);
+        return;
+    }
+    char text[320]; // the largest double has 309 digits before the point
+    const int length = std::snprintf(text, sizeof text, "%.2f", amount);
+    out.append(text, qsizetype(length));
 }
 
 } // namespace
@@ -67,10 +92,7 @@ QByteArray RecordCsvRow::toCSVString() const
 
 void RecordCsvRow::appendCSVTo(QByteArray& out) const
 {
-    // "%.2f" in the C locale: "." as decimal point and no grouping, whatever the user's locale.
-    char amount[64];
-    const int length = std::snprintf(amount, sizeof amount, "%.2f", difference);
-    out.append(amount, qsizetype(length));
+    appendAmount(out, difference);
     out += ';';
     appendField(out, currency);
     out += ';';

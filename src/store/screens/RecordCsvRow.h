@@ -6,18 +6,18 @@
 // too, since no CSV reader reads such a field back unwrapped.
 #include <QByteArray>
 #include <QDateTime>
-#include <QString>
 
+// The texts are kept as UTF-8, as the store holds them and the file gets them.
 struct RecordCsvRow {
     qint64 pk = 0; // the record's internal key, where the next page of the export resumes
     double difference = 0.0;
-    QString currency;
+    QByteArray currency;
     // The category or source; for a side of an exchange, its own place.
-    QString counterpart;
-    QString place;
+    QByteArray counterpart;
+    QByteArray place;
     // Written as it reads in its own time zone (the export gives the device's).
     QDateTime operationDate;
-    QString comment;
+    QByteArray comment;
 
     // The row as UTF-8, line feed included.
     QByteArray toCSVString() const;
