@@ -3,7 +3,7 @@
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
 #include "store/entities/EntityTable.h"
-
+#include "store/sqlite/SqliteTransaction.h"
 #include "store/sqlite/StoreTry.h"
 
 #include <QDir>
@@ -11,31 +11,52 @@
 
 namespace {
 
-// The names a row shows, joined from its record. Every query selects the same columns.
+// The keys of the names a row shows; the names come from the tables read once for the export
+// (three index probes per row cost more than the rest of the row's read). Every query selects the
+// same columns.
 const QString rowColumns =
-    QStringLiteral("r.\"pk\", r.\"difference\", c.\"name\", %1, a.\"name\", r.\"operationDate\", r.\"comment\" ");
-const QString rowJoins = QStringLiteral(" LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
-                                        " LEFT JOIN \"MyObject\" a ON a.\"pk\" = r.\"account\""
-                                        " LEFT JOIN \"MyObject\" o ON o.\"pk\" = r.\"object\"");
+    QStringLiteral("r.\"pk\", r.\"difference\", r.\"currency\", %1, r.\"account\", r.\"operationDate\", r.\"comment\" ");
 
 // Both sides of each link, the incoming side (record2) first; the counterpart of an exchange
 // side is its own place.
 const QString linkRowsSql = QStringLiteral("SELECT ") +
-    rowColumns.arg(QStringLiteral("CASE WHEN l.\"type\" = 2 THEN a.\"name\" ELSE o.\"name\" END")) +
+    rowColumns.arg(QStringLiteral("CASE WHEN l.\"type\" = 2 THEN r.\"account\" ELSE r.\"object\" END")) +
     QStringLiteral("FROM \"RecordLinks\" l JOIN (SELECT 0 AS side UNION ALL SELECT 1) s "
-                   "JOIN \"Record\" r ON r.\"pk\" = CASE s.side WHEN 0 THEN l.\"record2\" ELSE l.\"record1\" END") +
-    rowJoins + QStringLiteral(" WHERE l.\"family\" = ?1 ORDER BY l.\"pk\", s.side");
+                   "JOIN \"Record\" r ON r.\"pk\" = CASE s.side WHEN 0 THEN l.\"record2\" ELSE l.\"record1\" END"
+                   " WHERE l.\"family\" = ?1 ORDER BY l.\"pk\", s.side");
 
 // "+" keeps SQLite on the key range: the user's index would sort the user's rows for every page.
 // The records of links are left out by the export, from the keys it read once (two index probes
 // per row in SQL cost more than the rest of the row's read).
-const QString userRowsSql = QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("o.\"name\"")) +
-    QStringLiteral("FROM \"Record\" r") + rowJoins +
-    QStringLiteral(" WHERE +r.\"user\" = ?1 AND r.\"pk\" > ?2 ORDER BY r.\"pk\" LIMIT ?3");
+const QString userRowsSql = QStringLiteral("SELECT ") + rowColumns.arg(QStringLiteral("r.\"object\"")) +
+    QStringLiteral("FROM \"Record\" r WHERE +r.\"user\" = ?1 AND r.\"pk\" > ?2 ORDER BY r.\"pk\" LIMIT ?3");
 
 const QString linkedRecordsSql =
     QStringLiteral("SELECT \"record1\" FROM \"RecordLinks\" WHERE \"record1\" IS NOT NULL"
                    " UNION SELECT \"record2\" FROM \"RecordLinks\" WHERE \"record2\" IS NOT NULL");
+
+// The name of the row kept in `column`: none for a missing key or one the table does not hold.
+QByteArray nameOf(const std::unordered_map<qint64, QByteArray>& names, const SqliteStatement& s, int column)
+{
+    if (s.isNull(column))
+        return {};
+    const auto found = names.find(s.int64At(column));
+    return found == names.end() ? QByteArray() : found->second;
+}
+
+// Every name of a table by its key, as UTF-8.
+StoreResult<std::unordered_map<qint64, QByteArray>> namesOf(SqliteConnection& db, const char* table)
+{
+    LW_TRY_ASSIGN(statement, db.prepare(QStringLiteral("SELECT \"pk\", \"name\" FROM \"%1\"").arg(QLatin1String(table))));
+    std::unordered_map<qint64, QByteArray> names;
+    for (;;) {
+        LW_TRY_ASSIGN(row, statement.step());
+        if (!row)
+            break;
+        names.emplace(statement.int64At(0), statement.bytesAt(1));
+    }
+    return names;
+}
 
 StoreError fileError(const QSaveFile& file)
 {
@@ -62,12 +83,12 @@ template <class Take> StoreStatus BalanceCsvExport::readRows(SqliteStatement& s,
         RecordCsvRow row;
         row.pk = s.int64At(0);
         row.difference = s.doubleAt(1);
-        row.currency = s.bytesAt(2); // the texts' UTF-8 as stored
-        row.counterpart = s.bytesAt(3);
-        row.place = s.bytesAt(4);
+        row.currency = nameOf(names_->currencies, s, 2);
+        row.counterpart = nameOf(names_->objects, s, 3);
+        row.place = nameOf(names_->objects, s, 4);
         if (!s.isNull(5))
             row.operationDate = QDateTime::fromMSecsSinceEpoch(s.int64At(5), zone_);
-        row.comment = s.bytesAt(6);
+        row.comment = s.bytesAt(6); // the text's UTF-8 as stored
         take(std::move(row));
     }
     s.reset();
@@ -91,6 +112,7 @@ QString BalanceCsvExport::csvFileName(const QString& mail, const QString& day)
 
 StoreResult<QByteArray> BalanceCsvExport::getRecordLinksCSVString(qint64 familyPk)
 {
+    LW_TRY(readNames());
     auto statement = db_.cached(linkRowsSql);
     if (!statement)
         return statement.error();
@@ -99,6 +121,16 @@ StoreResult<QByteArray> BalanceCsvExport::getRecordLinksCSVString(qint64 familyP
     if (!read)
         return read.error();
     return text;
+}
+
+StoreStatus BalanceCsvExport::readNames()
+{
+    if (names_)
+        return {};
+    LW_TRY_ASSIGN(currencies, namesOf(db_, "Currency"));
+    LW_TRY_ASSIGN(objects, namesOf(db_, "MyObject"));
+    names_ = Names{std::move(currencies), std::move(objects)};
+    return {};
 }
 
 StoreStatus BalanceCsvExport::readLinkedRecords()
@@ -120,6 +152,7 @@ StoreStatus BalanceCsvExport::readLinkedRecords()
 StoreResult<std::vector<RecordCsvRow>> BalanceCsvExport::getRecordsForUserInRange(qint64 userPk, qint64 afterPk,
                                                                                   int count)
 {
+    LW_TRY(readNames());
     LW_TRY(readLinkedRecords());
     std::vector<RecordCsvRow> rows;
     rows.reserve(size_t(count));
@@ -158,6 +191,9 @@ StoreStatus BalanceCsvExport::writeUserRecords(qint64 userPk, QSaveFile& file)
 
 StoreResult<QString> BalanceCsvExport::writeDataToCSVFormat(const QString& directory)
 {
+    // One snapshot for the whole export: the engine may commit meanwhile, and the names, the
+    // records of links and every page must come from the same store.
+    LW_TRY_ASSIGN(snapshot, SqliteTransaction::read(db_));
     auto user = EntityTable<User>::byMoId(db_, currentUserId());
     if (!user)
         return user.error();

@@ -17,6 +17,7 @@
 #include <QTimeZone>
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     StoreResult<QString> writeDataToCSVFormat(const QString& directory);
 
 private:
+    // The names of currencies and of places, categories and sources, read once for the export.
+    struct Names {
+        std::unordered_map<qint64, QByteArray> currencies;
+        std::unordered_map<qint64, QByteArray> objects;
+    };
+    StoreStatus readNames();
     // The keys of every record a link holds, read once for the export.
     StoreStatus readLinkedRecords();
     StoreStatus writeUserRecords(qint64 userPk, QSaveFile& file);
@@ -54,5 +61,6 @@ private:
     // The device's zone, read once: a conversion to local time per row would ask the system
     // for its zone every time.
     QTimeZone zone_ = QTimeZone::systemTimeZone();
+    std::optional<Names> names_;
     std::optional<std::unordered_set<qint64>> linkedRecords_;
 };
