@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 
@@ -29,6 +30,20 @@ QStringView withoutTrailing(QStringView text, QChar c)
     return text;
 }
 
+// The value of a text of an optional minus sign, digits and an optional fraction. Such a text is
+// ASCII, so it is read as bytes: the locale's general reading costs more than the rest of a record's
+// check.
+double decimalValue(QStringView text)
+{
+    char bytes[64];
+    if (text.size() > qsizetype(sizeof bytes))
+        return QLocale::c().toDouble(text);
+    std::transform(text.begin(), text.end(), bytes, [](QChar c) { return char(c.unicode()); });
+    double value = 0.0;
+    std::from_chars(bytes, bytes + text.size(), value);
+    return value;
+}
+
 } // namespace
 
 bool AmountText::isCents(QStringView text)
@@ -40,7 +55,7 @@ bool AmountText::isCents(QStringView text)
     if (!isDigits(whole) || (point >= 0 && !isDigits(fraction)))
         return false;
     const qsizetype digits = withoutLeading(whole, u'0').size() + withoutTrailing(fraction, u'0').size();
-    return digits <= DBL_DIG && std::fabs(QLocale::c().toDouble(text)) <= AmountRule::ceiling * 100.0;
+    return digits <= DBL_DIG && std::fabs(decimalValue(text)) <= AmountRule::ceiling * 100.0;
 }
 
 bool AmountText::isRate(QStringView text)
