@@ -97,6 +97,77 @@ TEST_F(ChangeLogUploadTest, answersRemoveOnlyTheRowOfTheirObjectType)
     EXPECT_TRUE(upload.changeListObjectTypeByIdentStr("812", ChangeListCD::record).value().isNull());
 }
 
+TEST_F(ChangeLogUploadTest, eachAnswerItemRemovesTheFirstRowOfItsObjectInItsTurn)
+{
+    // Rows (object id, type, user) in key order, an answer of record uploads, and the rows that
+    // stay, by their place in the list.
+    struct Row {
+        qint32 objectId;
+        qint32 type = ChangeListCD::record;
+        qint64 user = userId;
+    };
+    const QVariantMap updated60001{{"status", "updated"}, {"server_id", "60001"}};
+    const auto added = [](const char* client) { return QVariantMap{{"client_id", client}, {"server_id", "60500"}}; };
+    const struct {
+        const char* name;
+        std::vector<Row> rows;
+        QVariantList answer;
+        std::vector<int> staying;
+    } cases[] = {
+        {"an id given twice, three rows", {{30}, {30}, {30}}, {added("30"), added("30")}, {2}},
+        {"an id given twice, one row", {{30}, {31}}, {added("30"), added("30")}, {1}},
+        {"an id without a row", {{31}}, {added("99")}, {0}},
+        {"another type or user",
+         {{30, ChangeListCD::place}, {30, ChangeListCD::record, userId + 1}, {30}},
+         {added("30")},
+         {0, 1}},
+        {"an update by its server id", {{60001}, {60002}}, {updated60001}, {1}},
+        {"a server id that is no text", {{60001}}, {QVariantMap{{"status", "updated"}, {"server_id", 60001}}}, {0}},
+        {"a server id of another status",
+         {{60001}},
+         {QVariantMap{{"status", "inserted"}, {"server_id", "60001"}}},
+         {0}},
+        {"a client id before the server id",
+         {{30}, {60001}},
+         {QVariantMap{{"status", "updated"}, {"client_id", "30"}, {"server_id", "60001"}}},
+         {1}},
+        {"a client id of 0",
+         {{60001}},
+         {QVariantMap{{"status", "updated"}, {"client_id", "0"}, {"server_id", "60001"}}},
+         {0}},
+        {"mixed",
+         {{30}, {31}, {60001}, {30}, {32}, {31}},
+         {added("31"), updated60001, added("99"), added("30"), added("31"), added("31")},
+         {3, 4}},
+    };
+    const auto keys = [&] {
+        std::vector<qint64> found;
+        for (const ChangeListCD& row : allRows(manager.getEntities<ChangeListCD>("ORDER BY \"pk\"").value()))
+            found.push_back(row.pk);
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_OK(manager.perform([](SqliteConnection& s) { return s.exec("DELETE FROM \"ChangeListCD\""); }));
+        for (const Row& r : c.rows) {
+            ChangeListCD row;
+            row.objectId = r.objectId;
+            row.actionId = ChangeListCD::change;
+            row.objectTypeId = r.type;
+            row.date = at(1);
+            row.userId = r.user;
+            ASSERT_OK(manager.insert(row));
+        }
+        ASSERT_OK(manager.saveData());
+        const std::vector<qint64> before = keys();
+        std::vector<qint64> staying;
+        for (const int index : c.staying)
+            staying.push_back(before.at(index));
+        ASSERT_OK(upload.changeListFixReplaceList(c.answer, ChangeListCD::record));
+        EXPECT_EQ(keys(), staying);
+    }
+}
+
 TEST_F(ChangeLogUploadTest, rowsOfARunThatEndedEarlyArePendingAgain)
 {
     log(60001, ChangeListCD::change);

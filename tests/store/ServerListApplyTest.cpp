@@ -7,6 +7,7 @@
 #include "store/engine/ServerDeletions.h"
 #include "store/entities/RecordLinks.h"
 #include "store/sqlite/StoreFile.h"
+#include "store/sqlite/StoreTry.h"
 
 namespace {
 
@@ -140,6 +141,81 @@ TEST_F(ServerListApplyTest, aRecordIdAnswerMovesThePartnerIdsOfAnUnlinkedSide)
     EXPECT_EQ(manager.existentRecordByID(60005).value()->moveId, 42);
     EXPECT_TRUE(manager.existentRecordByID(60002).value());
     EXPECT_TRUE(manager.existentRecordByID(60004).value());
+}
+
+TEST_F(ServerListApplyTest, aRecordIdAnswerIsAppliedItemByItemInItsOrder)
+{
+    // Local records (their id and the partner ids of a transfer and an exchange side) in key
+    // order, an answer as (client id, server id) items, and the records afterwards. Each item
+    // takes the first record, in key order, that holds its client id when its turn comes; a
+    // partner id follows the last item that found a record for it, one step only.
+    struct Local {
+        qint32 id;
+        qint32 moveId = 0;
+        qint32 changeId = 0;
+        bool operator==(const Local&) const = default;
+    };
+    using Item = std::pair<const char*, const char*>;
+    const struct {
+        const char* name;
+        std::vector<Local> before;
+        std::vector<Item> answer;
+        std::vector<Local> after;
+    } cases[] = {
+        {"each record its id",
+         {{30}, {31, 30}, {32, 0, 31}},
+         {{"30", "60030"}, {"31", "60031"}},
+         {{60030}, {60031, 60030}, {32, 0, 60031}}},
+        {"an id the store does not hold", {{30}, {31, 99}}, {{"99", "60099"}, {"30", "60030"}}, {{60030}, {31, 99}}},
+        {"an id given twice, one record", {{30}, {31, 30}}, {{"30", "60030"}, {"30", "60040"}}, {{60030}, {31, 60030}}},
+        {"an id given twice, two records",
+         {{30}, {30}, {31, 30}},
+         {{"30", "60030"}, {"30", "60040"}},
+         {{60030}, {60040}, {31, 60040}}},
+        {"an id given back, then replaced", {{30}, {31, 30}}, {{"30", "30"}, {"30", "60030"}}, {{60030}, {31, 60030}}},
+        {"a server id that is a later client id",
+         {{30}, {31}, {32, 30, 31}},
+         {{"30", "31"}, {"31", "60031"}},
+         {{60031}, {31}, {32, 31, 60031}}},
+        {"items that do not count",
+         {{30}, {31}},
+         {{"30", "0"}, {"0", "60031"}, {"30", nullptr}, {nullptr, "60030"}},
+         {{30}, {31}}},
+        {"mixed",
+         {{30}, {31}, {31}, {33, 31, 34}, {34}},
+         {{"31", "60031"}, {"99", "60099"}, {"34", "60034"}, {"31", "60032"}, {"31", "60033"}, {"30", "0"}},
+         {{30}, {60031}, {60032}, {33, 60032, 60034}, {60034}}},
+    };
+    const auto records = [&] {
+        std::vector<Local> found;
+        for (const Record& r : allRows(manager.getEntities<Record>("ORDER BY \"pk\"").value()))
+            found.push_back({r.moId, r.moveId, r.changeId});
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_OK(manager.perform([](SqliteConnection& s) { return s.exec("DELETE FROM \"Record\""); }));
+        for (const Local& local : c.before) {
+            Record r;
+            r.moId = local.id;
+            r.moveId = local.moveId;
+            r.changeId = local.changeId;
+            r.user = manager.userObjectID();
+            ASSERT_OK(manager.insert(r));
+        }
+        ASSERT_OK(manager.saveData());
+        QVariantList answer;
+        for (const auto& [client, server] : c.answer) {
+            QVariantMap item{{"status", "inserted"}};
+            if (client)
+                item.insert("client_id", client);
+            if (server)
+                item.insert("server_id", server);
+            answer.append(item);
+        }
+        ASSERT_OK(IdReplacement(manager).replaceRecordList(answer));
+        EXPECT_EQ(records(), c.after);
+    }
 }
 
 TEST_F(ServerListApplyTest, deletingACurrencyTakesItsLinksAndTheirOtherSideBalance)

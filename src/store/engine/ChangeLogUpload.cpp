@@ -6,6 +6,7 @@
 #include "store/common/StoreErrorReport.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/JsonIntegers.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
 
@@ -84,6 +85,7 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::getChangeList()
     LW_TRY_ASSIGN(rows, rowsOfCurrentUser(false));
     std::vector<ChangeListCD> pending = allRows(std::move(rows));
     std::vector<ChangeListCD> sent;
+    JsonIntegers marks; // [key, action] of each row sent
     const auto mark = [&]() -> StoreStatus {
         for (ChangeListCD& row : pending) {
             if (row.objectId && *row.objectId < firstServerId) {
@@ -100,15 +102,19 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::getChangeList()
                 continue;
             }
             row.syncInProgress = true;
-            LW_TRY(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-                // Only the action and the mark change: not every column of a thousand rows.
-                LW_TRY_ASSIGN(s, c.cached(QStringLiteral("UPDATE \"ChangeListCD\" SET \"actionId\" = ?1, "
-                                                         "\"syncInProgress\" = 1 WHERE \"pk\" = ?2")));
-                return s->bind(1, row.actionId).bind(2, row.pk).run();
-            }));
+            marks.appendRow({row.pk, row.actionId});
             sent.push_back(row);
         }
-        return {};
+        if (marks.isEmpty())
+            return {};
+        // Only the action and the mark change, in one statement for all the rows.
+        return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+            LW_TRY_ASSIGN(s,
+                          c.prepare(QStringLiteral(
+                              R"(UPDATE "ChangeListCD" SET "actionId" = "j"."value" ->> 1, "syncInProgress" = 1 )"
+                              R"(FROM json_each(?1) AS "j" WHERE "ChangeListCD"."pk" = "j"."value" ->> 0)")));
+            return s.bind(1, marks.text()).run();
+        });
     };
     LW_TRY(saveOrUndo(manager_, mark()));
     if (sent.empty())
@@ -235,22 +241,35 @@ StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer
 {
     if (!manager_.currentUser())
         return {};
+    JsonIntegers ids; // an id given n times takes the first n rows of its object
+    for (const QVariant& item : answer) {
+        const QVariantMap map = item.toMap();
+        qint64 id = 0;
+        if (map.contains(QStringLiteral("client_id")) && map.contains(QStringLiteral("server_id")))
+            id = WireFormat::int64(map.value(QStringLiteral("client_id")));
+        else if (map.value(QStringLiteral("status")).toString() == QLatin1String("updated") &&
+                 map.value(QStringLiteral("server_id")).typeId() == QMetaType::QString)
+            id = WireFormat::int64(map.value(QStringLiteral("server_id")));
+        if (id != 0)
+            ids.append(id);
+    }
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
-    const auto fix = [&]() -> StoreStatus {
-        for (const QVariant& item : answer) {
-            const QVariantMap map = item.toMap();
-            qint64 id = 0;
-            if (map.contains(QStringLiteral("client_id")) && map.contains(QStringLiteral("server_id")))
-                id = WireFormat::int64(map.value(QStringLiteral("client_id")));
-            else if (map.value(QStringLiteral("status")).toString() == QLatin1String("updated") &&
-                     map.value(QStringLiteral("server_id")).typeId() == QMetaType::QString)
-                id = WireFormat::int64(map.value(QStringLiteral("server_id")));
-            if (id != 0)
-                LW_TRY(deleteRowOf(id, objectTypeId));
-        }
-        return {};
-    };
-    return saveOrUndo(manager_, fix());
+    if (ids.isEmpty())
+        return saveOrUndo(manager_, {});
+    const qint64 userId = manager_.userID();
+    return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY_ASSIGN(s,
+                      c.prepare(QStringLiteral(
+                          R"(WITH "wanted"("id", "times") AS )"
+                          R"((SELECT "value", count(*) FROM json_each(?3) GROUP BY "value"), )"
+                          R"("numbered"("pk", "n", "times") AS )"
+                          R"((SELECT "pk", row_number() OVER (PARTITION BY "objectId" ORDER BY "pk"), "times" )"
+                          R"(FROM "ChangeListCD" JOIN "wanted" ON "objectId" = "id" )"
+                          R"(WHERE "userId" = ?1 AND "objectTypeId" = ?2) )"
+                          R"(DELETE FROM "ChangeListCD" WHERE "pk" IN )"
+                          R"((SELECT "pk" FROM "numbered" WHERE "n" <= "times"))")));
+        return s.bind(1, userId).bind(2, objectTypeId).bind(3, ids.text()).run();
+    }));
 }
 
 StoreResult<std::optional<QVariantMap>> ChangeLogUpload::recordDictByRecordIDStr(const QString& recordId)

@@ -2,6 +2,7 @@
 
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/UserPassword.h"
+#include "store/sqlite/JsonIntegers.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
 
@@ -353,13 +354,12 @@ StoreResult<QHash<qint32, Record>> CoreDataManage::existentRecordsByIDs(const QL
     QHash<qint32, Record> found;
     if (moIds.isEmpty())
         return found;
-    // The ids go in as one bound JSON array of numbers, never as text of the statement.
-    QByteArray ids = "[";
+    JsonIntegers ids;
     for (const qint32 id : moIds)
-        ids += QByteArray::number(id) + ',';
-    ids.back() = ']';
-    LW_TRY_ASSIGN(rows, getEntities<Record>("WHERE \"moId\" IN (SELECT \"value\" FROM json_each(?1)) ORDER BY \"pk\"",
-                                            {QString::fromLatin1(ids)}));
+        ids.append(id);
+    LW_TRY_ASSIGN(
+        rows,
+        getEntities<Record>("WHERE \"moId\" IN (SELECT \"value\" FROM json_each(?1)) ORDER BY \"pk\"", {ids.text()}));
     if (rows) {
         for (Record& record : *rows) {
             if (!found.contains(record.moId))

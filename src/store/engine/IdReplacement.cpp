@@ -2,11 +2,13 @@
 
 #include "store/engine/CoreDataManage.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/JsonIntegers.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
 
 #include <initializer_list>
-#include <vector>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -24,6 +26,67 @@ StoreStatus replaceCopies(SqliteConnection& connection, std::initializer_list<co
             return done;
     }
     return {};
+}
+
+// What a record answer does, worked out from the records that hold its client ids before it.
+struct RecordMoves {
+    std::map<qint64, qint32> idOfKey; // each moved record's key -> its id afterwards
+    QHash<qint32, qint32> replaced; // old id -> new id of every item that found a record
+};
+
+// `holders` (key -> id) are the records that hold a client id of the items: the only records
+// an item can reach, since a record's id changes only when an item takes it.
+RecordMoves recordMoves(const std::vector<std::pair<qint32, qint32>>& items, const std::map<qint64, qint32>& holders)
+{
+    std::map<qint32, std::set<qint64>> keysOfId;
+    for (const auto& [key, id] : holders)
+        keysOfId[id].insert(key);
+    RecordMoves moves;
+    for (const auto& [oldID, newID] : items) {
+        std::set<qint64>& holding = keysOfId[oldID];
+        if (holding.empty())
+            continue;
+        const qint64 key = *holding.begin();
+        holding.erase(holding.begin());
+        keysOfId[newID].insert(key);
+        moves.idOfKey[key] = newID;
+        moves.replaced.insert(oldID, newID);
+    }
+    return moves;
+}
+
+// The records that hold one of the items' client ids: key -> id.
+StoreResult<std::map<qint64, qint32>> recordsHolding(SqliteConnection& connection,
+                                                     const std::vector<std::pair<qint32, qint32>>& items)
+{
+    JsonIntegers oldIDs;
+    for (const auto& item : items)
+        oldIDs.append(item.first);
+    LW_TRY_ASSIGN(read,
+                  connection.prepare(QStringLiteral(
+                      R"(SELECT "pk", "moId" FROM "Record" WHERE "moId" IN (SELECT "value" FROM json_each(?1)))")));
+    read.bind(1, oldIDs.text());
+    std::map<qint64, qint32> holders;
+    for (;;) {
+        LW_TRY_ASSIGN(row, read.step());
+        if (!row)
+            return holders;
+        holders.emplace(read.int64At(0), qint32(read.int64At(1)));
+    }
+}
+
+StoreStatus writeRecordIds(SqliteConnection& connection, const std::map<qint64, qint32>& idOfKey)
+{
+    if (idOfKey.empty())
+        return {};
+    JsonIntegers rows;
+    for (const auto& [key, id] : idOfKey)
+        rows.appendRow({key, id});
+    LW_TRY_ASSIGN(write,
+                  connection.prepare(QStringLiteral(R"(UPDATE "Record" SET "moId" = "j"."value" ->> 1 )"
+                                                    R"(FROM json_each(?1) AS "j" )"
+                                                    R"(WHERE "Record"."pk" = "j"."value" ->> 0)")));
+    return write.bind(1, rows.text()).run();
 }
 
 } // namespace
@@ -46,23 +109,34 @@ qint64 IdReplacement::updatedIDFromDict(const QVariantMap& item)
     return WireFormat::int64(server);
 }
 
-template <class Replace, class Finish>
-StoreStatus IdReplacement::forEachReplacement(const QVariantList& answer, Replace replace, Finish finish)
+std::vector<std::pair<qint32, qint32>> IdReplacement::replacements(const QVariantList& answer)
 {
-    const auto apply = [&]() -> StoreStatus {
-        for (const QVariant& item : answer) {
-            const Ids ids = idsFromDictOldIDNewID(item.toMap());
-            if (ids.oldID != 0 && ids.newID != 0)
-                LW_TRY(replace(qint32(ids.oldID), qint32(ids.newID)));
-        }
-        LW_TRY(finish());
-        return manager_.saveData();
-    };
-    if (auto done = apply(); !done) {
-        manager_.rollback();
-        return done;
+    std::vector<std::pair<qint32, qint32>> items;
+    for (const QVariant& item : answer) {
+        const Ids ids = idsFromDictOldIDNewID(item.toMap());
+        if (ids.oldID != 0 && ids.newID != 0)
+            items.emplace_back(qint32(ids.oldID), qint32(ids.newID));
     }
-    return {};
+    return items;
+}
+
+StoreStatus IdReplacement::saveOrUndo(const std::function<StoreStatus()>& apply)
+{
+    auto done = apply();
+    if (done)
+        done = manager_.saveData();
+    if (!done)
+        manager_.rollback();
+    return done;
+}
+
+template <class Replace> StoreStatus IdReplacement::forEachReplacement(const QVariantList& answer, Replace replace)
+{
+    return saveOrUndo([&]() -> StoreStatus {
+        for (const auto& [oldID, newID] : replacements(answer))
+            LW_TRY(replace(oldID, newID));
+        return {};
+    });
 }
 
 StoreStatus IdReplacement::replacePlaceList(const QVariantList& answer)
@@ -121,57 +195,41 @@ StoreStatus IdReplacement::replaceAccumList(const QVariantList& answer)
 
 StoreStatus IdReplacement::replaceRecordList(const QVariantList& answer)
 {
-    QHash<qint32, qint32> replaced;
-    return forEachReplacement(
-        answer,
-        [&](qint32 oldID, qint32 newID) {
-            // Only the id changes: one statement, not a read of the record and a write of every
-            // column (an answer names a thousand records).
-            return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-                LW_TRY_ASSIGN(s, c.cached(QStringLiteral(R"(UPDATE "Record" SET "moId" = ?1 WHERE "pk" = )"
-                                                         R"((SELECT "pk" FROM "Record" WHERE "moId" = ?2 )"
-                                                         R"(ORDER BY "pk" LIMIT 1) RETURNING "pk")")));
-                LW_TRY_ASSIGN(found, s->bind(1, newID).bind(2, oldID).step());
-                s->reset();
-                if (found)
-                    replaced.insert(oldID, newID);
-                return {};
-            });
-        },
-        [&] { return replacePartnerIds(replaced); });
+    const auto items = replacements(answer);
+    return saveOrUndo([&]() -> StoreStatus {
+        if (items.empty())
+            return {};
+        return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+            LW_TRY_ASSIGN(holders, recordsHolding(c, items));
+            const RecordMoves moves = recordMoves(items, holders);
+            LW_TRY(writeRecordIds(c, moves.idOfKey));
+            return replacePartnerIds(c, moves.replaced);
+        });
+    });
 }
 
-StoreStatus IdReplacement::replacePartnerIds(const QHash<qint32, qint32>& replaced)
+StoreStatus IdReplacement::replacePartnerIds(SqliteConnection& connection, const QHash<qint32, qint32>& replaced)
 {
     if (replaced.isEmpty())
         return {};
-    return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-        struct Side {
-            qint64 pk;
-            qint32 moveId;
-            qint32 changeId;
-        };
-        std::vector<Side> sides;
-        LW_TRY_ASSIGN(
-            read,
-            c.prepare(QStringLiteral(
-                R"(SELECT "pk", "moveId", "changeId" FROM "Record" WHERE "moveId" <> 0 OR "changeId" <> 0)")));
-        for (;;) {
-            LW_TRY_ASSIGN(row, read.step());
-            if (!row)
-                break;
-            const qint32 moveId = qint32(read.int64At(1));
-            const qint32 changeId = qint32(read.int64At(2));
-            if (replaced.contains(moveId) || replaced.contains(changeId))
-                sides.push_back({read.int64At(0), replaced.value(moveId, moveId), replaced.value(changeId, changeId)});
-        }
-        read.reset();
-        LW_TRY_ASSIGN(
-            write, c.cached(QStringLiteral(R"(UPDATE "Record" SET "moveId" = ?1, "changeId" = ?2 WHERE "pk" = ?3)")));
-        for (const Side& side : sides) {
-            write->reset();
-            LW_TRY(write->bind(1, side.moveId).bind(2, side.changeId).bind(3, side.pk).run());
-        }
+    JsonIntegers sides; // [key, move id, change id] of each side that changes
+    LW_TRY_ASSIGN(read,
+                  connection.prepare(QStringLiteral(
+                      R"(SELECT "pk", "moveId", "changeId" FROM "Record" WHERE "moveId" <> 0 OR "changeId" <> 0)")));
+    for (;;) {
+        LW_TRY_ASSIGN(row, read.step());
+        if (!row)
+            break;
+        const qint32 moveId = qint32(read.int64At(1));
+        const qint32 changeId = qint32(read.int64At(2));
+        if (replaced.contains(moveId) || replaced.contains(changeId))
+            sides.appendRow({read.int64At(0), replaced.value(moveId, moveId), replaced.value(changeId, changeId)});
+    }
+    if (sides.isEmpty())
         return {};
-    });
+    LW_TRY_ASSIGN(write,
+                  connection.prepare(QStringLiteral(
+                      R"(UPDATE "Record" SET "moveId" = "j"."value" ->> 1, "changeId" = "j"."value" ->> 2 )"
+                      R"(FROM json_each(?1) AS "j" WHERE "Record"."pk" = "j"."value" ->> 0)")));
+    return write.bind(1, sides.text()).run();
 }

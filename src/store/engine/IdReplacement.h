@@ -5,13 +5,24 @@
 // of unlinked transfer and exchange sides). An item counts only when it has both a non-zero
 // "client_id" and a non-zero "server_id"; an old id the store does not hold changes nothing.
 // Each answer is saved once at its end, also when empty.
+//
+// A record answer is applied with a few statements, whatever its length, with the outcome of
+// its items applied one after the other: each item takes the first record, in key order, that
+// holds its client id at its turn (an id given twice moves two records, or one when the store
+// has one; a server id that a later item names as client id moves on), and a partner id follows
+// the last item that found a record for it, one step only.
 #include "store/sqlite/StoreError.h"
 
 #include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class CoreDataManage;
+class SqliteConnection;
 
 class IdReplacement {
 public:
@@ -35,16 +46,15 @@ public:
     static qint64 updatedIDFromDict(const QVariantMap& item);
 
 private:
-    // Runs `replace(old, new)` for every item that counts, then `finish()`, then saves.
-    template <class Replace, class Finish>
-    StoreStatus forEachReplacement(const QVariantList& answer, Replace replace, Finish finish);
-    template <class Replace> StoreStatus forEachReplacement(const QVariantList& answer, Replace replace)
-    {
-        return forEachReplacement(answer, replace, [] { return StoreStatus(); });
-    }
-    // The partner ids of transfer and exchange sides that name a replaced record, in one read of
-    // the sides that have a partner (not one scan of the record table per answered record).
-    StoreStatus replacePartnerIds(const QHash<qint32, qint32>& replaced);
+    // The items that count, as (old id, new id), in the answer's order.
+    static std::vector<std::pair<qint32, qint32>> replacements(const QVariantList& answer);
+    // Runs `apply` and saves; undoes everything it wrote when a step or the save fails.
+    StoreStatus saveOrUndo(const std::function<StoreStatus()>& apply);
+    // Runs `replace(old, new)` for every item that counts, then saves.
+    template <class Replace> StoreStatus forEachReplacement(const QVariantList& answer, Replace replace);
+    // The partner ids of transfer and exchange sides that name a replaced record (old id -> new
+    // id), in one read of the sides that have a partner and one write.
+    static StoreStatus replacePartnerIds(SqliteConnection& connection, const QHash<qint32, qint32>& replaced);
 
     CoreDataManage& manager_;
 };
