@@ -172,6 +172,50 @@ TEST_F(RecordImportTest, aRecordThatCameBeforeItsPlaceOrCurrencyCountsOnceTheyAr
     }
 }
 
+TEST_F(RecordImportTest, aRecordThatComesBackIsWrittenWhereverItDiffersFromItsStoredRow)
+{
+    // The stored row is changed behind the import's back, then the service's copy comes again:
+    // whatever differs is written back, down to a NULL comment against an empty one, and a copy
+    // equal to the row leaves it and the saved balance as they were.
+    const QVariantMap item = record(60001, -5000, 10, 1, at(1), 3, {{"comment", ""}, {"budget_object_id", "20"}});
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"nothing", nullptr},
+        {"comment NULL", R"(UPDATE "Record" SET "comment" = NULL)"},
+        {"comment", R"(UPDATE "Record" SET "comment" = 'lunch')"},
+        {"a second earlier", R"(UPDATE "Record" SET "operationDate" = "operationDate" - 1000)"},
+        {"amount", R"(UPDATE "Record" SET "difference" = -50.01)"},
+        {"place", R"(UPDATE "Record" SET "account" = NULL)"},
+        {"category id", R"(UPDATE "Record" SET "objectId" = 21)"},
+    };
+    // Every column, NULL told from the empty text.
+    const auto row = [&] {
+        return StoreFile::connect(dir.path())
+            .value()
+            ->scalarText(R"(SELECT json_array("moId", "difference", "operationType", "operationDate", "comment", )"
+                         R"("accountId", "objectId", "currencyID", "isDuty", "isCurrencyChange", "moveId", )"
+                         R"("changeId", "account", "object", "currency", "user") FROM "Record")")
+            .value();
+    };
+    importRecords({item});
+    const QString written = row();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.change) {
+            ASSERT_OK(manager.perform([&](SqliteConnection& s) { return s.exec(QString::fromLatin1(c.change)); }));
+            ASSERT_OK(manager.saveData());
+            ASSERT_NE(row(), written);
+        }
+        importRecords({item});
+        EXPECT_EQ(row(), written);
+        if (!c.change) {
+            EXPECT_EQ(balanceOf(10, 1), -5000);
+        }
+    }
+}
+
 TEST_F(RecordImportTest, aLocalExchangeBatchWritesAChangeEntry)
 {
     Record made = RecordImport(manager).getOrCreateRecord(41).value();

@@ -9,6 +9,7 @@
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/ImportBalances.h"
 #include "store/engine/ServerListReport.h"
+#include "store/entities/EntityTable.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 // The rows a record's ids name, looked up once per id for the whole import: places, categories
 // and currencies do not change while records come in. An id that names no row leaves the
@@ -149,6 +151,7 @@ StoreStatus RecordImport::createChangeListItemForNewRecord(const Record& record)
 
 StoreStatus RecordImport::writeRecord(Record& record, Relations& relations)
 {
+    const std::optional<Record> stored = std::exchange(storedBeforeItem_, std::nullopt);
     LW_TRY(relations.attach(record));
     if (importReport_ && (!record.account || !record.currency))
         importReport_->skip(QStringLiteral("record %1: place %2 or currency %3 is not in the store; kept without "
@@ -156,7 +159,12 @@ StoreStatus RecordImport::writeRecord(Record& record, Relations& relations)
                                 .arg(record.moId)
                                 .arg(record.accountId)
                                 .arg(record.currencyID));
-    LW_TRY(record.pk == 0 ? manager_.insert(record) : manager_.update(record));
+    // A record that came back as it is stored (the service's copy of one this device sent) is
+    // not written again; its balance effect was taken back and goes on again as for any other.
+    if (record.pk == 0)
+        LW_TRY(manager_.insert(record));
+    else if (!stored || !EntityTable<Record>::storedAlike(*stored, record))
+        LW_TRY(manager_.update(record));
     return changeBalanceNotSaveForRecord(record, true);
 }
 
@@ -235,6 +243,7 @@ std::optional<QVariantMap> RecordImport::usableRecordItem(const QVariant& item, 
 StoreResult<Record> RecordImport::recordFromItem(const QVariantMap& item)
 {
     LW_TRY_ASSIGN(record, getOrCreateRecord(WireFormat::int32(item.value(QStringLiteral("id")))));
+    storedBeforeItem_ = record.pk != 0 ? std::optional<Record>(record) : std::nullopt;
     record.setDataFromDictionary(item, dateZone_);
     return record;
 }

@@ -23,6 +23,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CoreDataManage;
@@ -84,7 +85,7 @@ private:
     StoreStatus withServerList(const std::function<StoreStatus(ServerListReport&)>& write);
     // An item of the service's list as a record's dictionary, or none (noted in the report).
     static std::optional<QVariantMap> usableRecordItem(const QVariant& item, ServerListReport& report);
-    // The record a usable item stands for, filled from it.
+    // The record a usable item stands for, filled from it (its stored row kept for the write).
     StoreResult<Record> recordFromItem(const QVariantMap& item);
     // Writes `count` records, `perWrite` to a transaction, `alongside` in each.
     StoreStatus importRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite, const Alongside& alongside);
@@ -106,6 +107,9 @@ private:
     QSet<qint32>* knownIds_ = nullptr;
     // The stored records of the batch being written, each taken by its first item.
     QHash<qint32, Record> readAhead_;
+    // The stored row of the record `recordFromItem` made last, as it was before the item: the
+    // write that follows leaves a row the item did not change as it is.
+    std::optional<Record> storedBeforeItem_;
     // The zone the list's dates are read in: the system's, looked up once when the list starts.
     QTimeZone dateZone_;
 

@@ -13,6 +13,7 @@
 #include <QTimeZone>
 #include <QVariantList>
 
+#include <bit>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -72,6 +73,29 @@ template <class T> void readColumn(const SqliteStatement& s, int c, T& v, const 
         readValue(s, c, v);
 }
 
+// Whether two values are stored alike: texts and bytes told apart from NULL, dates by the
+// milliseconds stored (every invalid date is NULL), doubles bit for bit.
+template <class T> bool storedAlike(const T& a, const T& b)
+{
+    return a == b;
+}
+inline bool storedAlike(const QString& a, const QString& b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+inline bool storedAlike(const QByteArray& a, const QByteArray& b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+inline bool storedAlike(const QDateTime& a, const QDateTime& b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch());
+}
+inline bool storedAlike(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
 inline QString quoted(const char* name)
 {
     return QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"');
@@ -114,6 +138,15 @@ public:
         bindColumns(*statement.value(), row);
         statement.value()->bind(int(std::tuple_size_v<decltype(Traits::columns)>) + 1, row.pk);
         return statement.value()->run();
+    }
+
+    // True when both rows store the same value in every column (their keys aside): an update
+    // of the one with the other's values would change nothing.
+    static bool storedAlike(const E& a, const E& b)
+    {
+        return std::apply(
+            [&](const auto&... c) { return (entity_detail::storedAlike(a.*(c.member), b.*(c.member)) && ...); },
+            Traits::columns);
     }
 
     static StoreStatus remove(SqliteConnection& connection, qint64 pk)
