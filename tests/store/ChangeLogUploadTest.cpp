@@ -211,6 +211,26 @@ TEST_F(ChangeLogUploadTest, aSentAdditionIsKeptUntilSettledEvenWhenTheRunEndsEar
     EXPECT_EQ(sent(upload.notFixedChangeList().value()), (Sent{{"30", "1"}}));
 }
 
+// Each sent addition's text goes to the first row of its object and type: given twice, the later
+// text stays; rows of another type, later rows of the object and objects not named keep theirs.
+TEST_F(ChangeLogUploadTest, sentAdditionsGoToTheFirstRowOfTheirObjectAndTheLaterTextStays)
+{
+    log(30, ChangeListCD::add, ChangeListCD::record, 1);
+    log(30, ChangeListCD::change, ChangeListCD::record, 2);
+    log(31, ChangeListCD::add, ChangeListCD::record, 3);
+    log(31, ChangeListCD::add, ChangeListCD::place, 4);
+    log(33, ChangeListCD::add, ChangeListCD::record, 5);
+    ASSERT_OK(upload.rememberSentAdditions(ChangeListCD::record,
+                                           {{"30", "A"}, {"31", "B \"quoted\"\n"}, {"30", "C"}, {"34", "D"}}));
+    const auto rows = manager.getEntities<ChangeListCD>("ORDER BY \"pk\"", {}).value().value_or(
+        std::vector<ChangeListCD>{});
+    std::vector<std::pair<qint32, QString>> kept;
+    for (const ChangeListCD& row : rows)
+        kept.emplace_back(row.objectId.value_or(0), row.sentAddition);
+    EXPECT_EQ(kept, (std::vector<std::pair<qint32, QString>>{
+                        {30, "C"}, {30, QString()}, {31, "B \"quoted\"\n"}, {31, QString()}, {33, QString()}}));
+}
+
 TEST_F(ChangeLogUploadTest, aSettledAdditionTakesTheServiceIdOrIsSentAgainOrGoes)
 {
     const struct {

@@ -10,6 +10,10 @@
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <algorithm>
 
 namespace {
@@ -149,14 +153,25 @@ StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QL
 {
     if (maps.isEmpty())
         return {};
+    // Each object's first row takes its text; an object given twice keeps the later text. The
+    // texts of all objects go in one statement, as one bound JSON array of [object id, text].
+    QHash<qint64, QString> texts;
+    for (const auto& [objectId, map] : maps)
+        texts.insert(WireFormat::int32(objectId), map);
+    QJsonArray items;
+    for (auto text = texts.cbegin(); text != texts.cend(); ++text)
+        items.append(QJsonArray{text.key(), text.value().isNull() ? QJsonValue() : QJsonValue(text.value())});
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
-    const auto remember = [&]() -> StoreStatus {
-        for (const auto& [objectId, map] : maps)
-            LW_TRY(changeRowOf(QStringLiteral("UPDATE \"ChangeListCD\" SET \"sentAddition\" = ?4 WHERE \"pk\" = %1"),
-                               WireFormat::int32(objectId), objectTypeId, map));
-        return {};
-    };
-    return saveOrUndo(manager_, remember());
+    const qint64 userId = manager_.userID();
+    return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY_ASSIGN(s, c.prepare(QStringLiteral(
+                             R"(UPDATE "ChangeListCD" SET "sentAddition" = "j"."value" ->> 1 FROM json_each(?1) AS "j" )"
+                             R"(WHERE "ChangeListCD"."pk" = (SELECT "f"."pk" FROM "ChangeListCD" AS "f" )"
+                             R"(WHERE "f"."userId" = ?2 AND "f"."objectId" = "j"."value" ->> 0 AND "f"."objectTypeId" = ?3 )"
+                             R"(ORDER BY "f"."pk" LIMIT 1))")));
+        const QString json = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
+        return s.bind(1, json).bind(2, userId).bind(3, objectTypeId).run();
+    }));
 }
 
 StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::sentAdditions()
