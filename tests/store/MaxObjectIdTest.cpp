@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -43,15 +44,23 @@ protected:
 
 } // namespace
 
-TEST_F(MaxObjectIdTest, theFirstIdIsOneAndItsBlockIsStoredBeforeItIsHandedOut)
+// The first id is 1; each block is stored before its first id is handed out, twice the size of the
+// one before up to the largest, so a program that ends leaves at most as many ids reserved and
+// unused as it handed out.
+TEST_F(MaxObjectIdTest, eachBlockIsStoredBeforeItsIdsAndGrowsWithWhatWasTaken)
 {
-    EXPECT_EQ(next("Record"), 1);
-    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), MaxObjectId::blockSize);
-    for (int id = 2; id <= MaxObjectId::blockSize; ++id)
+    qint64 end = 0;
+    int size = 1;
+    for (qint64 id = 1; id <= 3 * MaxObjectId::largestBlock; ++id) {
         ASSERT_EQ(next("Record"), id);
-    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), MaxObjectId::blockSize);
-    EXPECT_EQ(next("Record"), MaxObjectId::blockSize + 1);
-    EXPECT_EQ(UserDefaults(defaultsPath()).integerForKey("last_client_id"), 2 * MaxObjectId::blockSize);
+        if (id > end) {
+            end += size;
+            size = std::min(2 * size, MaxObjectId::largestBlock);
+        }
+        const qint64 stored = UserDefaults(defaultsPath()).integerForKey("last_client_id");
+        ASSERT_EQ(stored, end) << id;
+        ASSERT_LE(stored - id, id) << id;
+    }
 }
 
 TEST_F(MaxObjectIdTest, aCounterResetOrMovedByAnotherWriterIsFollowed)
@@ -134,7 +143,7 @@ TEST_F(MaxObjectIdTest, idsAreUniqueAcrossThreadsAndRestarts)
     EXPECT_EQ(seen.size(), threads * perThread);
     const qint64 stored = UserDefaults(defaultsPath()).integerForKey("last_client_id");
     EXPECT_GE(stored, threads * perThread);
-    EXPECT_LT(stored, threads * perThread + MaxObjectId::blockSize);
+    EXPECT_LT(stored, threads * perThread + MaxObjectId::largestBlock);
 }
 
 // Runs only as the helper process below: takes ids for ever, printing each one it was given.
@@ -159,7 +168,7 @@ TEST(MaxObjectIdChild, TakeIdsUntilKilled)
 TEST_F(MaxObjectIdTest, aProgramKilledWhileTakingIdsNeverRepeatsOne)
 {
     QSet<qint64> seen;
-    for (const int killAfter : {1, MaxObjectId::blockSize, 2 * MaxObjectId::blockSize + 5, 7}) {
+    for (const int killAfter : {1, 7, 64, 133}) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(takerDirVar, dir.path());

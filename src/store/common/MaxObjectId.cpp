@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 StoreError unknownEntity(const QString& name)
@@ -31,6 +33,7 @@ struct Reservation {
     qint32 next = 0;
     int remaining = 0;
     qint32 end = 0;
+    int nextSize = 1; // the size of the block reserved next
 };
 
 QHash<QString, Reservation>& reservations()
@@ -73,10 +76,11 @@ StoreResult<qint64> MaxObjectId::getMaxIdObjectForName(const QString& entityName
         const QVariant stored = defaults.value(QLatin1String(counterKey));
         if (block.remaining == 0 || !stored.isValid() || WireFormat::int32(stored) != block.end) {
             const qint32 first = nextAfter(stored);
-            const qint32 end = wrapped(first, blockSize - 1);
+            const int size = block.nextSize;
+            const qint32 end = wrapped(first, size - 1);
             if (!defaults.setValue(QLatin1String(counterKey), end))
                 return StoreError{StoreError::fileAccess, QStringLiteral("the client id counter could not be stored")};
-            block = Reservation{first, blockSize, end};
+            block = Reservation{first, size, end, std::min(2 * size, largestBlock)};
         }
         const qint64 candidate = block.next;
         block.next = wrapped(block.next, 1);
