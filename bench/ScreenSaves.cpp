@@ -2,9 +2,9 @@
 // operation screen saves with (the record with its saved balance and its change-log row, one
 // committed write, called from the main thread as a screen calls it), beside a reference that
 // makes the same inserts and commit directly with the sqlite3 C API on a connection with the same
-// settings. Each side runs
-// three times into a fresh store, turn about, and its fastest run counts: the saves wait on the
-// disk's flushes.
+// settings. Each side runs five times into a fresh store, turn about, and its fastest run counts:
+// the saves wait on the disk's flushes, whose time varies from one moment to the next by more
+// than the two sides differ.
 // Prints one line: "screen_saves: ours X s, reference Y s, ratio Z, peak RSS N MB"; the median and
 // 99th-percentile latencies of one save go to standard error.
 #include "BenchSupport.h"
@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int saves = 1000;
-constexpr int runs = 3;
+constexpr int runs = 5;
 using Clock = std::chrono::steady_clock;
 
 struct Timing {

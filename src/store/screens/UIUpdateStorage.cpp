@@ -59,7 +59,12 @@ bool fromIsOutgoing(const RecordObject& to, const RecordObject& from)
 
 StoreResult<qint64> UIUpdateStorage::addNewRecordByRecordObject(const RecordObject& object)
 {
-    return write<qint64>(recordWrite, [&](SqliteConnection& db) { return addRecord(db, object); });
+    return write<qint64>(recordWrite, [&](SqliteConnection& db) -> StoreResult<qint64> {
+        auto added = addRecord(db, object);
+        if (!added)
+            return added.error();
+        return added.value().pk;
+    });
 }
 
 StoreStatus UIUpdateStorage::updateRecordByRecordObject(qint64 recordPk, const RecordObject& object)
@@ -77,10 +82,10 @@ StoreResult<qint64> UIUpdateStorage::addNewRecordLogged(const RecordObject& obje
     return write<qint64>(recordWrite, [&](SqliteConnection& db) -> StoreResult<qint64> {
         auto added = addRecord(db, object);
         if (!added)
-            return added;
-        if (auto logged = logRecord(db, added.value(), ChangeListCD::add, typeChanged); !logged)
+            return added.error();
+        if (auto logged = logRecord(added.value(), ChangeListCD::add, typeChanged, db); !logged)
             return logged.error();
-        return added;
+        return added.value().pk;
     });
 }
 
@@ -128,11 +133,17 @@ StoreStatus UIUpdateStorage::logRecord(SqliteConnection& db, qint64 recordPk, qi
     auto record = existingRecord(db, recordPk);
     if (!record)
         return record.error();
-    return ChangeLogWriter::write(
-        db, {record.value().moId, actionId, ChangeListCD::record, typeChanged, Clock::shared().now(), currentUserId()});
+    return logRecord(record.value(), actionId, typeChanged, db);
 }
 
-StoreResult<qint64> UIUpdateStorage::addRecord(SqliteConnection& db, const RecordObject& object)
+StoreStatus UIUpdateStorage::logRecord(const Record& record, qint32 actionId, const QString& typeChanged,
+                                       SqliteConnection& db)
+{
+    return ChangeLogWriter::write(
+        db, {record.moId, actionId, ChangeListCD::record, typeChanged, Clock::shared().now(), currentUserId()});
+}
+
+StoreResult<Record> UIUpdateStorage::addRecord(SqliteConnection& db, const RecordObject& object)
 {
     if (auto valid = checkRecordObject(object); !valid)
         return valid.error();
@@ -152,7 +163,7 @@ StoreResult<qint64> UIUpdateStorage::addRecord(SqliteConnection& db, const Recor
         return inserted.error();
     if (auto counted = countInBalance(db, record, owner.value().familyId, true); !counted)
         return counted.error();
-    return record.pk;
+    return record;
 }
 
 StoreStatus UIUpdateStorage::updateRecord(SqliteConnection& db, qint64 recordPk, const RecordObject& object)

@@ -94,10 +94,14 @@ private:
     // The saved-balance change of a record inside the write already open (see above).
     static bool countsInBalance(const Record& record);
     static StoreStatus countInBalance(SqliteConnection& db, const Record& record, qint32 familyId, bool add);
-    StoreResult<qint64> addRecord(SqliteConnection& db, const RecordObject& object);
+    // The stored record.
+    StoreResult<Record> addRecord(SqliteConnection& db, const RecordObject& object);
     StoreStatus updateRecord(SqliteConnection& db, qint64 recordPk, const RecordObject& object);
     StoreStatus removeRecordIn(SqliteConnection& db, qint64 recordPk);
     StoreStatus logRecord(SqliteConnection& db, qint64 recordPk, qint32 actionId, const QString& typeChanged);
+    // The same for a record at hand, as it is stored.
+    static StoreStatus logRecord(const Record& record, qint32 actionId, const QString& typeChanged,
+                                 SqliteConnection& db);
     StoreStatus removeLinksIn(SqliteConnection& db, qint64 linksPk);
     StoreResult<qint64> addLinks(SqliteConnection& db, const RecordObject& to, const RecordObject& from);
     StoreStatus updateLinks(SqliteConnection& db, qint64 linksPk, const RecordObject& to, const RecordObject& from);
