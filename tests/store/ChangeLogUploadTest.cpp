@@ -222,10 +222,8 @@ TEST_F(ChangeLogUploadTest, sentAdditionsGoToTheFirstRowOfTheirObjectAndTheLater
     log(33, ChangeListCD::add, ChangeListCD::record, 5);
     ASSERT_OK(upload.rememberSentAdditions(ChangeListCD::record,
                                            {{"30", "A"}, {"31", "B \"quoted\"\n"}, {"30", "C"}, {"34", "D"}}));
-    const auto rows = manager.getEntities<ChangeListCD>("ORDER BY \"pk\"", {}).value().value_or(
-        std::vector<ChangeListCD>{});
     std::vector<std::pair<qint32, QString>> kept;
-    for (const ChangeListCD& row : rows)
+    for (const ChangeListCD& row : allRows(manager.getEntities<ChangeListCD>("ORDER BY \"pk\"").value()))
         kept.emplace_back(row.objectId.value_or(0), row.sentAddition);
     EXPECT_EQ(kept, (std::vector<std::pair<qint32, QString>>{
                         {30, "C"}, {30, QString()}, {31, "B \"quoted\"\n"}, {31, QString()}, {33, QString()}}));
