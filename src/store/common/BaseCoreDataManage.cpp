@@ -89,6 +89,15 @@ void BaseCoreDataManage::rollback()
     transaction_.reset();
 }
 
+StoreStatus BaseCoreDataManage::saveOrUndo(const StoreStatus& step)
+{
+    if (!step) {
+        rollback();
+        return step;
+    }
+    return saveData();
+}
+
 StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& entityName)
 {
     checkQueue();

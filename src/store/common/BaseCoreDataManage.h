@@ -52,6 +52,9 @@ public:
     StoreStatus saveData();
     // Drops the open changes.
     void rollback();
+    // Saves the open changes after a step that succeeded; drops them after one that failed and
+    // answers its failure.
+    StoreStatus saveOrUndo(const StoreStatus& step);
 
     template <class E> StoreStatus insert(E& row) // getNewManagedObjectForName
     {

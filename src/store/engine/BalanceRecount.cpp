@@ -93,11 +93,7 @@ StoreStatus BalanceRecount::calculateBalance()
             }
         });
     };
-    if (auto done = recount(); !done) {
-        manager_.rollback();
-        return done;
-    }
-    return manager_.saveData();
+    return manager_.saveOrUndo(recount());
 }
 
 StoreResult<std::optional<std::vector<SavedBalance>>> BalanceRecount::savedBalances()

@@ -29,15 +29,6 @@ QVariantList dictionaries(const std::vector<ChangeListCD>& rows)
 }
 
 // Saves what the step wrote, or undoes all of it.
-StoreStatus saveOrUndo(CoreDataManage& manager, const StoreStatus& step)
-{
-    if (!step) {
-        manager.rollback();
-        return step;
-    }
-    return manager.saveData();
-}
-
 } // namespace
 
 std::optional<std::vector<ChangeListCD>> ChangeLogUpload::sortedChangeListCD(std::vector<ChangeListCD> rows)
@@ -120,7 +111,7 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::getChangeList()
             return s.bind(1, marks.text()).run();
         });
     };
-    LW_TRY(saveOrUndo(manager_, mark()));
+    LW_TRY(manager_.saveOrUndo(mark()));
     if (sent.empty())
         return std::optional<QVariantList>();
     return std::optional<QVariantList>(dictionaries(sent));
@@ -141,7 +132,7 @@ StoreStatus ChangeLogUpload::returnChangeListToPending()
         return {};
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     const qint64 userId = manager_.userID();
-    return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+    return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
         LW_TRY_ASSIGN(s,
                       c.cached(QStringLiteral("UPDATE \"ChangeListCD\" SET \"syncInProgress\" = 0 WHERE "
                                               "\"userId\" = ?1 AND COALESCE(\"sentAddition\", '') = ''")));
@@ -163,7 +154,7 @@ StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QL
         items.append(QJsonArray{text.key(), text.value().isNull() ? QJsonValue() : QJsonValue(text.value())});
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     const qint64 userId = manager_.userID();
-    return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+    return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
         LW_TRY_ASSIGN(s, c.prepare(QStringLiteral(
                              R"(UPDATE "ChangeListCD" SET "sentAddition" = "j"."value" ->> 1 FROM json_each(?1) AS "j" )"
                              R"(WHERE "ChangeListCD"."pk" = (SELECT "f"."pk" FROM "ChangeListCD" AS "f" )"
@@ -193,9 +184,9 @@ StoreStatus ChangeLogUpload::settleSentAddition(const ChangeListCD& row, qint32 
     ChangeListCD settled = row;
     if (serverId == 0) {
         if (row.actionId == ChangeListCD::remove)
-            return saveOrUndo(manager_, manager_.deleteManagedObject(row));
+            return manager_.saveOrUndo(manager_.deleteManagedObject(row));
         settled.actionId = ChangeListCD::add;
-        return saveOrUndo(manager_, manager_.update(settled));
+        return manager_.saveOrUndo(manager_.update(settled));
     }
     const auto rewrite = [&]() -> StoreStatus {
         if (row.actionId == ChangeListCD::add)
@@ -249,7 +240,7 @@ StoreStatus ChangeLogUpload::deleteRowOf(qint64 objectId, qint32 objectTypeId)
 StoreStatus ChangeLogUpload::changeListFixIdentStr(const QString& objectId, qint32 objectTypeId)
 {
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
-    return saveOrUndo(manager_, deleteRowOf(WireFormat::int32(objectId), objectTypeId));
+    return manager_.saveOrUndo(deleteRowOf(WireFormat::int32(objectId), objectTypeId));
 }
 
 StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer, qint32 objectTypeId)
@@ -270,9 +261,9 @@ StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer
     }
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     if (ids.isEmpty())
-        return saveOrUndo(manager_, {});
+        return manager_.saveOrUndo({});
     const qint64 userId = manager_.userID();
-    return saveOrUndo(manager_, manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+    return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
         LW_TRY_ASSIGN(s,
                       c.prepare(QStringLiteral(
                           R"(WITH "wanted"("id", "times") AS )"

@@ -120,23 +120,14 @@ std::vector<std::pair<qint32, qint32>> IdReplacement::replacements(const QVarian
     return items;
 }
 
-StoreStatus IdReplacement::saveOrUndo(const std::function<StoreStatus()>& apply)
-{
-    auto done = apply();
-    if (done)
-        done = manager_.saveData();
-    if (!done)
-        manager_.rollback();
-    return done;
-}
-
 template <class Replace> StoreStatus IdReplacement::forEachReplacement(const QVariantList& answer, Replace replace)
 {
-    return saveOrUndo([&]() -> StoreStatus {
+    const auto apply = [&]() -> StoreStatus {
         for (const auto& [oldID, newID] : replacements(answer))
             LW_TRY(replace(oldID, newID));
         return {};
-    });
+    };
+    return manager_.saveOrUndo(apply());
 }
 
 StoreStatus IdReplacement::replacePlaceList(const QVariantList& answer)
@@ -196,16 +187,14 @@ StoreStatus IdReplacement::replaceAccumList(const QVariantList& answer)
 StoreStatus IdReplacement::replaceRecordList(const QVariantList& answer)
 {
     const auto items = replacements(answer);
-    return saveOrUndo([&]() -> StoreStatus {
-        if (items.empty())
-            return {};
-        return manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-            LW_TRY_ASSIGN(holders, recordsHolding(c, items));
-            const RecordMoves moves = recordMoves(items, holders);
-            LW_TRY(writeRecordIds(c, moves.idOfKey));
-            return replacePartnerIds(c, moves.replaced);
-        });
-    });
+    if (items.empty())
+        return manager_.saveOrUndo({});
+    return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY_ASSIGN(holders, recordsHolding(c, items));
+        const RecordMoves moves = recordMoves(items, holders);
+        LW_TRY(writeRecordIds(c, moves.idOfKey));
+        return replacePartnerIds(c, moves.replaced);
+    }));
 }
 
 StoreStatus IdReplacement::replacePartnerIds(SqliteConnection& connection, const QHash<qint32, qint32>& replaced)

@@ -17,7 +17,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -48,9 +47,8 @@ public:
 private:
     // The items that count, as (old id, new id), in the answer's order.
     static std::vector<std::pair<qint32, qint32>> replacements(const QVariantList& answer);
-    // Runs `apply` and saves; undoes everything it wrote when a step or the save fails.
-    StoreStatus saveOrUndo(const std::function<StoreStatus()>& apply);
-    // Runs `replace(old, new)` for every item that counts, then saves.
+    // Runs `replace(old, new)` for every item that counts, then saves; undoes everything it wrote
+    // when a step or the save fails.
     template <class Replace> StoreStatus forEachReplacement(const QVariantList& answer, Replace replace);
     // The partner ids of transfer and exchange sides that name a replaced record (old id -> new
     // id), in one read of the sides that have a partner and one write.

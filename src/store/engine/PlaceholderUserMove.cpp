@@ -18,10 +18,5 @@ StoreStatus PlaceholderUserMove::moveTo(qint64 userId)
         }
         return {};
     };
-    auto changed = manager_.perform(rewrite);
-    if (changed)
-        changed = manager_.saveData();
-    else
-        manager_.rollback();
-    return changed;
+    return manager_.saveOrUndo(manager_.perform(rewrite));
 }

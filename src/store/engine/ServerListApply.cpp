@@ -27,11 +27,7 @@ std::optional<qint32> listFamily(const QVariantList& list, const QString& key, S
 StoreStatus finish(CoreDataManage& manager, ServerListReport& report, const StoreStatus& applied)
 {
     report.send();
-    if (!applied) {
-        manager.rollback();
-        return applied;
-    }
-    return manager.saveData();
+    return manager.saveOrUndo(applied);
 }
 
 // For each usable item: the row with its id (found or made by `rowById`), filled from the item,
