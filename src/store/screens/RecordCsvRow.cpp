@@ -1,6 +1,7 @@
 #include "store/screens/RecordCsvRow.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -67,11 +68,9 @@ void appendAmount(QByteArray& out, double amount)
         const long long value = std::llabs(static_cast<long long>(whole));
         if (whole < 0 || (whole == 0 && std::signbit(amount)))
             out += '-';
-        char digits[24];
-        char* first = std::end(digits);
-        for (long long units = value / 100; first == std::end(digits) || units > 0; units /= 10)
-            *--first = char('0' + units % 10);
-        out.append(first, std::end(digits) - first);
+        char units[24];
+        const char* end = std::to_chars(std::begin(units), std::end(units), value / 100).ptr;
+        out.append(units, end - units);
         out += '.';
         appendDigits(out, int(value % 100), 2);
         return;
