@@ -83,7 +83,7 @@ StoreResult<qint64> UIUpdateStorage::addNewRecordLogged(const RecordObject& obje
         auto added = addRecord(db, object);
         if (!added)
             return added.error();
-        if (auto logged = logRecord(added.value(), ChangeListCD::add, typeChanged, db); !logged)
+        if (auto logged = logRecord(db, added.value(), ChangeListCD::add, typeChanged); !logged)
             return logged.error();
         return added.value().pk;
     });
@@ -133,11 +133,11 @@ StoreStatus UIUpdateStorage::logRecord(SqliteConnection& db, qint64 recordPk, qi
     auto record = existingRecord(db, recordPk);
     if (!record)
         return record.error();
-    return logRecord(record.value(), actionId, typeChanged, db);
+    return logRecord(db, record.value(), actionId, typeChanged);
 }
 
-StoreStatus UIUpdateStorage::logRecord(const Record& record, qint32 actionId, const QString& typeChanged,
-                                       SqliteConnection& db)
+StoreStatus UIUpdateStorage::logRecord(SqliteConnection& db, const Record& record, qint32 actionId,
+                                       const QString& typeChanged)
 {
     return ChangeLogWriter::write(
         db, {record.moId, actionId, ChangeListCD::record, typeChanged, Clock::shared().now(), currentUserId()});

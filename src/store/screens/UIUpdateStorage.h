@@ -100,8 +100,8 @@ private:
     StoreStatus removeRecordIn(SqliteConnection& db, qint64 recordPk);
     StoreStatus logRecord(SqliteConnection& db, qint64 recordPk, qint32 actionId, const QString& typeChanged);
     // The same for a record at hand, as it is stored.
-    static StoreStatus logRecord(const Record& record, qint32 actionId, const QString& typeChanged,
-                                 SqliteConnection& db);
+    static StoreStatus logRecord(SqliteConnection& db, const Record& record, qint32 actionId,
+                                 const QString& typeChanged);
     StoreStatus removeLinksIn(SqliteConnection& db, qint64 linksPk);
     StoreResult<qint64> addLinks(SqliteConnection& db, const RecordObject& to, const RecordObject& from);
     StoreStatus updateLinks(SqliteConnection& db, qint64 linksPk, const RecordObject& to, const RecordObject& from);
