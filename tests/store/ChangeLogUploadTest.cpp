@@ -225,8 +225,9 @@ TEST_F(ChangeLogUploadTest, sentAdditionsGoToTheFirstRowOfTheirObjectAndTheLater
     std::vector<std::pair<qint32, QString>> kept;
     for (const ChangeListCD& row : allRows(manager.getEntities<ChangeListCD>("ORDER BY \"pk\"").value()))
         kept.emplace_back(row.objectId.value_or(0), row.sentAddition);
-    EXPECT_EQ(kept, (std::vector<std::pair<qint32, QString>>{
-                        {30, "C"}, {30, QString()}, {31, "B \"quoted\"\n"}, {31, QString()}, {33, QString()}}));
+    EXPECT_EQ(kept,
+              (std::vector<std::pair<qint32, QString>>{
+                  {30, "C"}, {30, QString()}, {31, "B \"quoted\"\n"}, {31, QString()}, {33, QString()}}));
 }
 
 TEST_F(ChangeLogUploadTest, aSettledAdditionTakesTheServiceIdOrIsSentAgainOrGoes)

@@ -77,9 +77,23 @@ TEST(RecordCsvRowTest, RowsAndQuoting)
 // of a cent, the signs of zero, amounts beyond whole cents and a sweep of ordinary ones.
 TEST(RecordCsvRowTest, AmountsReadAsTheCFormatterWritesThem)
 {
-    std::vector<double> amounts = {0.0,     -0.0,    0.005, -0.005, 0.125,  2.675,  1.005,   -0.001,
-                                   0.004,   -12.345, 99.995, 1e13 + 0.5, -1e13 - 0.25, 1e17, -1e300,
-                                   1234567.891, std::numeric_limits<double>::infinity(),
+    std::vector<double> amounts = {0.0,
+                                   -0.0,
+                                   0.005,
+                                   -0.005,
+                                   0.125,
+                                   2.675,
+                                   1.005,
+                                   -0.001,
+                                   0.004,
+                                   -12.345,
+                                   99.995,
+                                   1e13 + 0.5,
+                                   -1e13 - 0.25,
+                                   1e17,
+                                   -1e300,
+                                   1234567.891,
+                                   std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::quiet_NaN()};
     for (int cents = -300000; cents <= 300000; cents += 7)
         amounts.push_back(cents / 100.0);

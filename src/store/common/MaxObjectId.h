@@ -6,9 +6,9 @@
 // defaults, and a crash leaves a gap, never a repeat. A program's first block holds one id and
 // each next one twice as many, up to a largest size: a program ends with at most as many ids
 // reserved and never handed out as it handed out, so ids below the service's first id last as
-// long as the objects made need them, however often the programs start. The candidate is probed against the
-// caller's own connection (which sees its uncommitted inserts), so a counter that is behind the
-// store (reset defaults, kept store) still yields a free id.
+// long as the objects made need them, however often the programs start. The candidate is probed
+// against the caller's own connection (which sees its uncommitted inserts), so a counter that is
+// behind the store (reset defaults, kept store) still yields a free id.
 #include "store/sqlite/StoreError.h"
 
 #include <QString>

@@ -6,9 +6,10 @@
 StoreResult<RecordOwner> RecordOwner::forUserId(SqliteConnection& connection, qint64 userMoId)
 {
     // One read for both: every record write asks.
-    LW_TRY_ASSIGN(statement, connection.cached(QStringLiteral(
-                                 R"(SELECT "u"."pk", "f"."moId" FROM "User" AS "u" LEFT JOIN "Family" AS "f" )"
-                                 R"(ON "f"."pk" = "u"."family" WHERE "u"."moId" = ?1 ORDER BY "u"."pk" LIMIT 1)")));
+    LW_TRY_ASSIGN(statement,
+                  connection.cached(
+                      QStringLiteral(R"(SELECT "u"."pk", "f"."moId" FROM "User" AS "u" LEFT JOIN "Family" AS "f" )"
+                                     R"(ON "f"."pk" = "u"."family" WHERE "u"."moId" = ?1 ORDER BY "u"."pk" LIMIT 1)")));
     SqliteStatement& s = *statement;
     LW_TRY_ASSIGN(row, s.bind(1, userMoId).step());
     if (!row) {

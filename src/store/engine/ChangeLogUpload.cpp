@@ -155,11 +155,13 @@ StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QL
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     const qint64 userId = manager_.userID();
     return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-        LW_TRY_ASSIGN(s, c.prepare(QStringLiteral(
-                             R"(UPDATE "ChangeListCD" SET "sentAddition" = "j"."value" ->> 1 FROM json_each(?1) AS "j" )"
-                             R"(WHERE "ChangeListCD"."pk" = (SELECT "f"."pk" FROM "ChangeListCD" AS "f" )"
-                             R"(WHERE "f"."userId" = ?2 AND "f"."objectId" = "j"."value" ->> 0 AND "f"."objectTypeId" = ?3 )"
-                             R"(ORDER BY "f"."pk" LIMIT 1))")));
+        LW_TRY_ASSIGN(s,
+                      c.prepare(QStringLiteral(
+                          R"(UPDATE "ChangeListCD" SET "sentAddition" = "j"."value" ->> 1 FROM json_each(?1) AS "j" )"
+                          R"(WHERE "ChangeListCD"."pk" = (SELECT "f"."pk" FROM "ChangeListCD" AS "f" )"
+                          R"(WHERE "f"."userId" = ?2 AND "f"."objectId" = "j"."value" ->> 0 )"
+                          R"(AND "f"."objectTypeId" = ?3 )"
+                          R"(ORDER BY "f"."pk" LIMIT 1))")));
         const QString json = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
         return s.bind(1, json).bind(2, userId).bind(3, objectTypeId).run();
     }));

@@ -14,8 +14,8 @@ namespace {
 // The keys of the names a row shows; the names come from the tables read once for the export
 // (three index probes per row cost more than the rest of the row's read). Every query selects the
 // same columns.
-const QString rowColumns =
-    QStringLiteral("r.\"pk\", r.\"difference\", r.\"currency\", %1, r.\"account\", r.\"operationDate\", r.\"comment\" ");
+const QString rowColumns = QStringLiteral(
+    "r.\"pk\", r.\"difference\", r.\"currency\", %1, r.\"account\", r.\"operationDate\", r.\"comment\" ");
 
 // Both sides of each link, the incoming side (record2) first; the counterpart of an exchange
 // side is its own place.
@@ -47,7 +47,8 @@ QByteArray nameOf(const std::unordered_map<qint64, QByteArray>& names, const Sql
 // Every name of a table by its key, as UTF-8.
 StoreResult<std::unordered_map<qint64, QByteArray>> namesOf(SqliteConnection& db, const char* table)
 {
-    LW_TRY_ASSIGN(statement, db.prepare(QStringLiteral("SELECT \"pk\", \"name\" FROM \"%1\"").arg(QLatin1String(table))));
+    LW_TRY_ASSIGN(statement,
+                  db.prepare(QStringLiteral("SELECT \"pk\", \"name\" FROM \"%1\"").arg(QLatin1String(table))));
     std::unordered_map<qint64, QByteArray> names;
     for (;;) {
         LW_TRY_ASSIGN(row, statement.step());

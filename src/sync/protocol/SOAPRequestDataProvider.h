@@ -4,10 +4,10 @@
 // When the reply arrives a SOAP fault is read into SOAPErrorCode and a user text; otherwise the
 // answer element is parsed into parsedData, which is kept only when every field fits
 // (ReplyValidator). The answer is folded from the push parser's events as the reply is read
-// (XmlAnswerFold), without a tree; a fault, and an answer of a shape the events leave to the tree,
-// are read again as a tree. A reply of any other shape than ReplyEnvelope's is unreadable. A reply with a
-// status outside 200-299 whose body holds a SOAP fault is read as that fault (SOAP 1.1 services
-// send faults with status 500).
+// (XmlAnswerFold), without a tree; a fault, and an answer of a shape the events leave to the
+// tree, are read again as a tree. A reply of any other shape than ReplyEnvelope's is unreadable.
+// A reply with a status outside 200-299 whose body holds a SOAP fault is read as that fault
+// (SOAP 1.1 services send faults with status 500).
 //
 // A record list reply longer than the streaming threshold, or of any length for a taker of records
 // in batches (the engine), is read with the streaming reader (RecordListStream) instead of as a

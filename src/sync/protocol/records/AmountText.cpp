@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace {
