@@ -24,9 +24,8 @@ bool RecordSpill::append(const RecordListStream::Batch& batch)
         failed_ = true;
         return false;
     }
-    if (!file_.isOpen() && held_ + qsizetype(batch.size()) <= heldRecords_) {
+    if (!file_.isOpen() && heldCount() + qsizetype(batch.size()) <= heldRecords_) {
         batches_.push_back(batch);
-        held_ += qsizetype(batch.size());
         return true;
     }
     // Too many to hold: what was held goes to the file first, in its order.
@@ -37,10 +36,17 @@ bool RecordSpill::append(const RecordListStream::Batch& batch)
         }
     }
     batches_.clear();
-    held_ = 0;
     if (!write(batch))
         failed_ = true;
     return !failed_;
+}
+
+qsizetype RecordSpill::heldCount() const
+{
+    qsizetype count = 0;
+    for (const RecordListStream::Batch& held : batches_)
+        count += qsizetype(held.size());
+    return count;
 }
 
 bool RecordSpill::allTexts(const RecordListStream::Batch& batch)

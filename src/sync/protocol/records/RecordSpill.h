@@ -33,13 +33,14 @@ public:
 
 private:
     static bool allTexts(const RecordListStream::Batch& batch);
+    // The records in `batches_`.
+    qsizetype heldCount() const;
     // A batch append found all texts, held or not.
     bool write(const RecordListStream::Batch& batch);
 
     mutable QTemporaryFile file_;
     bool failed_ = false;
     qsizetype heldRecords_;
-    qsizetype held_ = 0; // records in `batches_`
     std::vector<RecordListStream::Batch> batches_; // until the file is used
     std::vector<QString> names_;
     QHash<QString, quint16> numbers_;
