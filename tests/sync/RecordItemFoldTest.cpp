@@ -3,8 +3,8 @@
 // two could part: blanks around a text, entities decoded a second time, a field without text, a
 // record whose fields are all empty, non-ASCII blanks. Shapes that only look usual are left to
 // the general folding (unusual), never folded differently.
+#include "sync/AmpDecodingEnvironment.h"
 #include "sync/RecordListReply.h"
-#include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/xml/XMLParsing.h"
@@ -35,17 +35,10 @@ class RecordItemFoldTest : public testing::Test {
 protected:
     RecordItemFoldTest()
     {
-        // A second decoding that can be seen: the tree reading and the stream must both apply it.
-        ProtocolEnvironment environment;
-        environment.replaceHTMLCodes = [](const QString& text) {
-            return QString(text).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        };
-        ProtocolEnvironment::install(environment);
         parser_.setMappingKeyNameValueName(QStringLiteral("key"), QStringLiteral("value"));
         parser_.registerNameSpaceUri(QStringLiteral("SOAP-ENV"),
                                      QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"));
     }
-    ~RecordItemFoldTest() override { ProtocolEnvironment::install(ProtocolEnvironment::defaults()); }
 
     RecordListStream stream() const
     {

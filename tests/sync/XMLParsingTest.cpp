@@ -1,7 +1,7 @@
 // Folding of replies into text, dictionary, array and null, and the parser's refusals
 // (not XML, DOCTYPE, entity tricks), table-driven.
 #include "sync/protocol/xml/XMLParsing.h"
-#include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/AmpDecodingEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -77,16 +77,7 @@ const FoldCase kFoldCases[] = {
 
 class XMLParsingTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        // A stand-in for the text utilities' decoder: one level of "&amp;".
-        ProtocolEnvironment env;
-        env.replaceHTMLCodes = [](const QString& text) {
-            return QString(text).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        };
-        ProtocolEnvironment::install(env);
-    }
-    void TearDown() override { ProtocolEnvironment::install(ProtocolEnvironment::defaults()); }
+    AmpDecodingEnvironment decoding_;
 };
 
 TEST_F(XMLParsingTest, FoldsRepliesAsTheServiceSendsThem)

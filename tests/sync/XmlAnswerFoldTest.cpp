@@ -3,9 +3,9 @@
 // empty, text, list, dictionary), for every shape the folding knows. Shapes the events leave to
 // the tree are said to be unusual, and a provider then reads them as a tree.
 #include "sync/protocol/xml/XmlAnswerFold.h"
+#include "sync/AmpDecodingEnvironment.h"
 #include "sync/ProviderHarness.h"
 #include "sync/SoapReplies.h"
-#include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/protocol/xml/XMLParsing.h"
 #include "sync/protocol/xml/XmlDocument.h"
@@ -147,16 +147,8 @@ const Shape kShapes[] = {
 
 class XmlAnswerFoldTest : public testing::TestWithParam<bool> {
 protected:
-    XmlAnswerFoldTest()
-    {
-        // A second decoding that shows: both readings must apply it alike.
-        ProtocolEnvironment environment;
-        environment.replaceHTMLCodes = [](const QString& text) {
-            return QString(text).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        };
-        ProtocolEnvironment::install(environment);
-    }
-    ~XmlAnswerFoldTest() override { ProtocolEnvironment::install(ProtocolEnvironment::defaults()); }
+    // A second decoding that shows: both readings must apply it alike.
+    AmpDecodingEnvironment decoding_;
 
     // As a provider sets its parser up; with the empty items kept or not.
     static XMLParsing parser(const QString& valueName = QStringLiteral("value"))
