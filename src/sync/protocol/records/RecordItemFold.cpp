@@ -129,6 +129,20 @@ void RecordItemFold::endElement(int level)
     text_.clear();
 }
 
+void RecordItemFold::remark(int level)
+{
+    if (unusual_)
+        return;
+    // The tree ends a text node here. Between elements each part must be blank on its own; the
+    // text of a key or value split in two is joined by the general folding.
+    if (level == 4 || (level == 2 && recordPart_ == Part::Key)) {
+        unusual_ = !text_.empty();
+        return;
+    }
+    settleBlank();
+    text_.clear();
+}
+
 void RecordItemFold::text(int, const char* text, int length)
 {
     if (!unusual_)
