@@ -6,8 +6,8 @@
 // short and long (taken from a file by the streaming reader).
 //
 // A record list is judged alike whether the streaming reader folds it or leaves it, for a shape
-// of its own, to the tree reading, in a run and in a first load: comments and processing
-// instructions are no part of it.
+// of its own, to the tree reading, in a run and in a first load: text between the elements
+// refuses it; comments and processing instructions are no part of it.
 #include "EngineHarness.h"
 
 #include "service/SoapReplyWriter.h"
@@ -257,6 +257,12 @@ const std::vector<ListShape>& listShapes()
         return [from, to](const QByteArray& items, const QVariantMap&) { return withFirst(items, from, to); };
     };
     static const std::vector<ListShape> all{
+        {"text before an item", [](const QByteArray& items, const QVariantMap&) { return "stray" + items; }, false},
+        {"text before a key", placed("<item><key", "<item>stray<key"), false},
+        {"text before a value", placed("</key><value", "</key>stray<value"), false},
+        {"text before a field", placed("<value xsi:type=\"ns2:Map\">", "<value xsi:type=\"ns2:Map\">stray"), false},
+        {"text between records",
+         [](const QByteArray& items, const QVariantMap&) { return honestItems(1) + "stray" + items; }, false},
         {"a comment after the last record",
          [](const QByteArray& items, const QVariantMap&) { return items + "<!-- end -->"; }, true},
         {"a comment inside a record", placed("<item><key", "<item><!-- c --><key"), true},

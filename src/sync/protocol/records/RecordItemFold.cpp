@@ -72,6 +72,8 @@ void RecordItemFold::startElement(int level, const char* localName)
         return;
     settleBlank(); // the text before it, in its parent; an element inside a text is unusual below
     text_.clear();
+    if (unusual_)
+        return;
     const auto open = [&](Part& part, bool& keySeen, bool& valueSeen) {
         part = partOf(localName);
         bool& seen = part == Part::Key ? keySeen : valueSeen;
