@@ -348,6 +348,36 @@ TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelecti
     EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
 }
 
+// A change told while the day is loading, after that load read the store, is not lost: the day is
+// read again once the load ends. Such a change is told with another that waited on the main loop
+// already (the store tells the changes of one turn together), so it reaches the day before the
+// answer of its load.
+TEST_F(HistoryScreenTest, AChangeToldWhileTheDayLoadsIsReadOnceTheLoadEnds)
+{
+    loaded();
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate tenth(lastMonth.year(), lastMonth.month(), 10);
+    pickDate(tenth);
+    ASSERT_EQ(rows(), 3);
+    const std::optional<Record> bills = recordOn(tenth, "Коммунальные услуги");
+    ASSERT_TRUE(bills);
+
+    // A run's change starts a reload of the day; the telling of another change waits behind it.
+    BaseHistoryDS* day = history->selectedStrategy();
+    StoreEvents::shared().announce(StoreEvents::records);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(day->isLoading());
+    StoreEvents::shared().announce(StoreEvents::shopping);
+    // The reload has read the day; its answer waits on the main loop behind that telling, which
+    // the bills' deletion joins.
+    day->loadQueue().sync([] {});
+    ASSERT_TRUE(screens->writer.removeRecord(bills->pk));
+    loaded();
+    EXPECT_EQ(rows(), 2);
+    for (int row = 0; row < rows(); ++row)
+        EXPECT_FALSE(text(row).contains("Коммунальные услуги")) << text(row).toStdString();
+}
+
 // A load that cannot read the store says so in every period, instead of an empty day ("список
 // пуст") or sums of 0.00 that read as a period without operations.
 TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
