@@ -219,7 +219,7 @@ void SyncRun::stageProcessChangeLists()
     AlertRequest alert;
     alert.title = Localized(QStringLiteral("SyncConflictTitle"));
     alert.message = Localized(QStringLiteral("SyncConflictQuestion"));
-    alert.buttons = {{Localized(QStringLiteral("Cancel")), choose(cancelRun)},
+    alert.buttons = {{Localized(QStringLiteral("Cancel")), choose(cancelRun), true},
                      {Localized(QStringLiteral("SyncConflictServerSide")), choose(serverWins)},
                      {Localized(QStringLiteral("SyncConflictLocalSide")), choose(localWins)}};
     AlertHelper::present(std::move(alert));
@@ -281,7 +281,8 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
     // A list that could not be written does not stop the others, the deletions or the upload.
     if (!receiver_->saveDataToBase(receivePool_))
         state_.serverChangesNotApplied = true;
-    state_.changed |= screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
+    state_.changed |=
+        screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
     stageEndServerChanges();
 }
 
