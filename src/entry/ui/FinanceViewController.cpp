@@ -379,7 +379,8 @@ void FinanceViewController::askFutureDate()
 {
     AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
         this, QString(), Localized(QStringLiteral("Сохранить операцию за будущий период?")),
-        Localized(QStringLiteral("Да")), [this] { makeRecordGuarded(); }, Localized(QStringLiteral("Нет")), {});
+        Localized(QStringLiteral("Да")), [this] { makeRecordGuarded(); }, Localized(QStringLiteral("Нет")), {},
+        AlertHelper::Declining::second);
 }
 
 void FinanceViewController::makeRecordGuarded()

@@ -246,7 +246,7 @@ void SyncRun::stageAskConflicts()
     AlertRequest alert;
     alert.title = Localized(QStringLiteral("SyncConflictTitle"));
     alert.message = Localized(QStringLiteral("SyncConflictQuestion"));
-    alert.buttons = {{Localized(QStringLiteral("Cancel")), choose(cancelRun)},
+    alert.buttons = {{Localized(QStringLiteral("Cancel")), choose(cancelRun), true},
                      {Localized(QStringLiteral("SyncConflictServerSide")), choose(serverWins)},
                      {Localized(QStringLiteral("SyncConflictLocalSide")), choose(localWins)}};
     AlertHelper::present(std::move(alert));
