@@ -148,9 +148,11 @@ void BaseFinancesDS::checkEditingRecord()
 {
     if (!form_.editedRecordKey)
         return;
-    const bool present = std::any_of(financeArray_.begin(), financeArray_.end(),
-                                     [&](const Record& r) { return r.pk == *form_.editedRecordKey; });
-    if (present)
+    // Looked up by its key, not among the day's records: an edit moved to another day is not in
+    // the day on screen, yet its record is still there for the Save to change.
+    Record edited;
+    edited.pk = *form_.editedRecordKey;
+    if (context_.storage.refreshObject(edited))
         return;
     AlertHelper::showAlertFromWithTitleMessage(
         nullptr, Localized(QStringLiteral("Внимание!")),

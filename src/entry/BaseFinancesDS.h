@@ -90,7 +90,7 @@ public:
     void setComment(const QString& comment);
     void refreshCurrency();
     // After a synchronisation or another screen's write: follow renumbered choices, reload the
-    // day, end an edit whose record is gone.
+    // day, end an edit whose record is gone from the store.
     virtual void updateData();
 
 protected:

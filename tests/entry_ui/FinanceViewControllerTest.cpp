@@ -6,11 +6,13 @@
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
+#include "entry/kit/ui/KalViewController.h"
 #include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
+#include "platform/ui/CalendarGrid.h"
 #include "store/common/StoreEvents.h"
 
 #include <QAbstractItemModelTester>
@@ -291,6 +293,51 @@ TEST_P(FinanceViewControllerTest, RecordGoneWhileOpenForEditingLeavesTheForm)
         messages().last(),
         Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
     EXPECT_FALSE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
+}
+
+// A record open for editing and moved to another day, by the arrow or the calendar, is no
+// longer in the day on screen; a run meanwhile leaves the edit open, and its Save changes that
+// record instead of adding another.
+TEST_P(FinanceViewControllerTest, AnEditMovedToAnotherDayOutlastsChangesElsewhere)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> moves{
+        {"the previous day's arrow", [&] { click("previousDayButton"); }},
+        {"the calendar",
+         [&] {
+             click("dateButton");
+             auto* calendar = picker<KalViewController>();
+             ASSERT_NE(calendar, nullptr);
+             QTest::mouseClick(calendar->calendar()->buttonForDate(QDate(2026, 3, 9)), Qt::LeftButton);
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const auto& [how, move] : moves) {
+        SCOPED_TRACE(how);
+        sql("DELETE FROM \"Record\"");
+        type("4");
+        click("saveButton");
+        ASSERT_EQ(records().size(), 1u);
+        tap(control<TableView>("historyTable"), 0);
+        type("9");
+        move();
+        ASSERT_EQ(screen->currentStrategy()->form().selectedDate.date(), QDate(2026, 3, 9));
+        const qsizetype shown = messages().size();
+        changesElsewhere();
+        EXPECT_EQ(messages().size(), shown) << "no alert";
+        EXPECT_TRUE(screen->currentStrategy()->form().isEdit());
+        EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("9"));
+        type("11");
+        click("saveButton");
+        std::vector<Record> mine;
+        for (const Record& record : records()) {
+            if (record.user == userPk)
+                mine.push_back(record);
+        }
+        ASSERT_EQ(mine.size(), 1u);
+        EXPECT_DOUBLE_EQ(mine.front().difference, -11.0);
+        EXPECT_EQ(mine.front().operationDate.date(), QDate(2026, 3, 9));
+        click("nextDayButton");
+    }
 }
 
 // A screen made but never shown has no form yet: a change in the store leaves it be, and it
