@@ -69,6 +69,8 @@ public:
     virtual std::vector<ParamRow> paramRows() const = 0;
     // The place of row 0: of an expense or income, the source of a transfer, of an exchange.
     virtual void setRepository(const MyObject& place) = 0;
+    // Something of an operation is entered that Cancel would drop and a data change must keep.
+    virtual bool checkIsEditRecord() const { return form_.checkIsEditRecord(); }
 
     // The same day only reloads.
     void setSelectedDate(const QDateTime& date);

@@ -8,6 +8,7 @@
 #include "FinanceScreenFixture.h"
 #include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
+#include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/SelectRepositoryViewController.h"
 #include "foundation/ui/BundleImage.h"
 #include "platform/Localization.h"
@@ -395,6 +396,24 @@ TEST_F(PairTabsTest, ExchangeEnteredEditedAndDeleted)
     EXPECT_EQ(logRows(), expected);
     EXPECT_TRUE(savedCents().empty());
     expectBalancesEqualRecount();
+}
+
+// The bought amount alone is something entered: Cancel shows, and drops it.
+TEST_F(PairTabsTest, ABoughtAmountAloneShowsCancel)
+{
+    tab(3);
+    QPushButton* cancel = control<QPushButton>("cancelButton");
+    ASSERT_FALSE(cancel->isVisible());
+    QLineEdit* bought = control<QLineEdit>("buyField");
+    QTest::mouseClick(bought, Qt::LeftButton);
+    ASSERT_NE(screen->amountKeyboard(), nullptr);
+    QTest::mouseClick(screen->amountKeyboard()->key(QStringLiteral("5")), Qt::LeftButton);
+    ASSERT_EQ(bought->text(), QStringLiteral("5"));
+    EXPECT_TRUE(cancel->isVisible());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(bought->text().isEmpty());
+    EXPECT_FALSE(cancel->isVisible());
 }
 
 TEST_F(PairTabsTest, ExchangeWithAZeroSideFromTheServiceShowsNoRate)
