@@ -85,8 +85,7 @@ bool BaseFinancesDS::objectExists(qint32 objectId) const
 void BaseFinancesDS::setComment(const QString& comment)
 {
     form_.comment = comment;
-    if (!form_.isEdit())
-        form_.addRecordInProgress = true;
+    markInProgress();
     form_.paramsTableSourceData[2] = comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : comment;
 }
 
@@ -95,6 +94,12 @@ void BaseFinancesDS::setCurrency(const Currency& currency)
     if (remembering())
         remember(currencyChoice(), currency.moId);
     showCurrency(currency);
+}
+
+void BaseFinancesDS::markInProgress()
+{
+    if (!form_.isEdit())
+        form_.addRecordInProgress = true;
 }
 
 void BaseFinancesDS::refreshCurrency()

@@ -108,6 +108,8 @@ protected:
     // The remembered object of `choice` when it still exists.
     std::optional<MyObject> rememberedObject(SavedSelections::Choice choice) const;
     void showCurrency(const std::optional<Currency>& currency);
+    // The user set a parameter of a new operation.
+    void markInProgress();
     // A chosen place the store no longer holds under `id` (a synchronisation renumbered or
     // deleted it) is found again by the name its row shows; nothing chosen when none has it.
     qint32 followedPlace(qint32 id, const QString& shownName);

@@ -416,6 +416,22 @@ TEST_F(PairTabsTest, ABoughtAmountAloneShowsCancel)
     EXPECT_FALSE(cancel->isVisible());
 }
 
+// Amounts typed are an exchange being entered: a run that makes another place the default one
+// leaves the exchange's place as it was.
+TEST_F(PairTabsTest, AnExchangeBeingEnteredKeepsItsPlaceThroughAChangeElsewhere)
+{
+    tab(3);
+    click("buyCurrencyButton");
+    pick(QStringLiteral("Euro"));
+    type("10");
+    control<QLineEdit>("buyField")->setText(QStringLiteral("1"));
+    sql(QStringLiteral("UPDATE \"MyObject\" SET \"nuid\" = %1 WHERE \"moId\" = 102").arg(userId)); // the user's own
+    StoreEvents::shared().announce(StoreEvents::places);
+    QCoreApplication::processEvents();
+    click("saveButton");
+    EXPECT_EQ(onePair().first.accountId, 101);
+}
+
 TEST_F(PairTabsTest, ExchangeWithAZeroSideFromTheServiceShowsNoRate)
 {
     insertLink(noon, noon, RecordLinks::change);
