@@ -27,10 +27,9 @@ void pointerClick(QWidget* target, const QPoint& position);
 // whichever window has the focus there; elsewhere to the focused widget.
 void pressKey(Qt::Key key);
 
-// The close a person asks of the window manager for the window (its frame's close button, a
-// taskbar's "Close"): on a desktop the window manager is asked, and it asks the program as it
-// does for a click on the frame; elsewhere the window gets the close event the window system
-// sends.
+// The close a person asks of the window manager for the window (its frame's close button): on a
+// desktop the program gets the window manager's request as the X server hands it over; elsewhere
+// the window gets the close event the window system sends.
 void closeByFrame(QWidget& window);
 
 } // namespace DesktopInput

@@ -1,10 +1,12 @@
 // Alerts and sheets as a desktop's dialogs are used, on the tablet's shell against the stand-in,
 // with the application's own alert windows: Enter presses an alert's default button, Escape and
 // the window's close its declining one (or its only one), keys sent as the keyboard sends them;
-// the service address typed into its dialog is taken with Enter. They run offscreen and on a real
-// desktop (shell_ui_dialogs_desktop), where the keys go through the X server to whatever window
-// has the focus and the window manager is asked to close a window.
+// the service address typed into its dialog is taken with Enter. Closing the main window while
+// the settings sheet is open ends the application as closing it does otherwise. They run
+// offscreen and on a real desktop (shell_ui_dialogs_desktop), where the keys go through the X
+// server to whatever window has the focus and the window manager is asked to close a window.
 #include "foundation/GlobalState.h"
+#include "ledgerwick/MainWindow.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertWindow.h"
@@ -38,6 +40,8 @@ protected:
         AlertPresenter::setShared(&alerts);
         ShellScreensTest::TearDown();
     }
+
+    static bool onDesktop() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
     // The alert window showing `message`, once it has the keys.
     static AlertWindow* alertWithKeys(const QString& message)
@@ -182,6 +186,25 @@ TEST_F(DialogKeysTest, TheServiceAddressTypedIntoItsDialogIsTakenWithEnter)
     waitGone(dialog, "Enter");
     EXPECT_EQ(UserDefaults::standard().dictionaryForKey("Settings").value("url_adress").toString(),
               QStringLiteral("https://other.example:8443/soap/"));
+}
+
+TEST_F(DialogKeysTest, ClosingTheWindowWithTheSettingsSheetOpenEndsTheApplication)
+{
+    if (!onDesktop())
+        GTEST_SKIP() << "a window under a sheet hears the window manager's close only on a desktop";
+    ShellDevice app(ScreenPresenter::Idiom::tablet);
+    MainWindow window(false, UserDefaults::standard());
+    window.setCentralWidget(&app.shell.rootView());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    logIn(app);
+    ASSERT_NE(openSettings(app), nullptr);
+
+    // Closed as without the sheet: the program's last window, which ends it (main() quits then).
+    DesktopInput::closeByFrame(window);
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }, 30000)) << "the window closed";
+    // The shell's screen goes with the shell, not with the window.
+    window.takeCentralWidget();
 }
 
 } // namespace
