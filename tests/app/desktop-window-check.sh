@@ -23,6 +23,19 @@ fail() {
     exit 1
 }
 
+# Waits for a condition (a command that succeeds once it holds) as long as a loaded machine may
+# take, and fails naming it when it never comes.
+patience=180
+wait_for() {
+    local condition="$1"
+    shift
+    local deadline=$((SECONDS + patience))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $patience s for $condition"
+        sleep 0.1
+    done
+}
+
 data="$scratch/data"
 config="$scratch/config"
 store="$data/ledgerwick"
@@ -32,13 +45,16 @@ start() {
     "$program" "$layout" --data-dir "$data" --config-dir "$config" --server http://127.0.0.1:9/soap/ \
         >"$scratch/start$1.log" 2>&1 &
     pid=$!
-    for _ in $(seq 300); do
-        grep -q "the window is open" "$scratch/start$1.log" && break
-        kill -0 "$pid" 2>/dev/null || fail "start $1 ended before its window opened"
-        sleep 0.1
-    done
-    window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Ledgerwick$' | head -n 1)" \
-        || fail "start $1 shows no window"
+    wait_for "start $1 to open its window" window_open "$1"
+    window="$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$pid" --name '^Ledgerwick$' | head -n 1)" \
+        || fail "waited $patience s for start $1's window to be mapped"
+}
+
+# The program says its window is open (and has not ended meanwhile).
+window_open() {
+    grep -q "the window is open" "$scratch/start$1.log" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "start $1 ended before its window opened"
+    return 1
 }
 
 # The client area's place and size on the screen: "x y width height".
@@ -47,14 +63,12 @@ client() {
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
 # Ends the program as a person does and waits for its clean end.
 close_window() {
     xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    for _ in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+    wait_for "Alt+F4 to end the program" ended
     wait "$pid" || fail "the program ended with status $?"
     pid=
 }
@@ -86,10 +100,7 @@ tables="$(sqlite3 "$scratch/alone/Ledgerwick.sqlite" "SELECT count(*) FROM sqlit
 start 2
 # The window manager places the window first; the program's own place follows when a loaded
 # machine gets to it.
-for _ in $(seq 300); do
-    [ "$(client)" = "$given" ] && break
-    sleep 0.1
-done
-[ "$(client)" = "$given" ] || fail "the window came back as $(client), was left as $given"
+back_as_left() { [ "$(client)" = "$given" ]; }
+wait_for "the window to come back as it was left ($given)" back_as_left
 close_window
 echo "desktop-window-check: $layout fits, keeps its place and size, and leaves the store in one file"

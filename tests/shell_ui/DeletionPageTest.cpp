@@ -83,6 +83,7 @@ protected:
                          [this](QWebEnginePage::RenderProcessTerminationStatus, int code) {
                              engineTrouble_ = QStringLiteral("its render process ended with %1").arg(code);
                          });
+        QObject::connect(page_->webView(), &QWebEngineView::loadFinished, page_, [this] { loadEnded_ = true; });
     }
 
     static DeleteAccountWebViewController* shownPage()
@@ -96,47 +97,47 @@ protected:
         return nullptr;
     }
 
-    // The text the page shows now (empty while it loads).
-    QString pageText()
+    // What a script run in the page answers, once it has.
+    QVariant script(const QString& source)
     {
-        QString text;
+        QVariant answer;
         bool answered = false;
-        page_->webView()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                                                [&](const QVariant& result) {
-                                                    text = result.toString();
-                                                    answered = true;
-                                                });
-        waitUntil([&] { return answered; }, 5000);
-        return text;
+        page_->webView()->page()->runJavaScript(source, [&](const QVariant& result) {
+            answer = result;
+            answered = true;
+        });
+        EXPECT_TRUE(waitFor("the page to answer " + source.toStdString(), [&] { return answered; }));
+        return answer;
     }
+
+    // The text the page shows now (empty while it loads).
+    QString pageText() { return script(QStringLiteral("document.body ? document.body.innerText : ''")).toString(); }
 
     // Waits for the page to show `text`; when the engine shows nothing, says why it could not.
     void waitForText(const QString& text)
     {
-        const bool shown = waitUntil([&] { return pageText().contains(text); }, 60000);
+        const testing::AssertionResult shown =
+            waitFor("the page to show \"" + text.toStdString() + "\"", [&] { return pageText().contains(text); });
         ASSERT_TRUE(shown)
             << "the web engine did not show \"" << text.toStdString() << "\" ("
             << (engineTrouble_.isEmpty() ? QStringLiteral("it showed: ") + pageText() : engineTrouble_).toStdString()
             << "); run as root it needs QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox";
     }
 
-    // Where the page's element is, in the view's own coordinates.
+    // Where the page's element is, in the view's own coordinates, once the page has painted it:
+    // a press before the paint would reach a page that does not show the element yet.
     QPoint centreOf(const char* id)
     {
-        QPoint centre;
-        bool answered = false;
-        page_->webView()->page()->runJavaScript(
-            QStringLiteral("(function(){ var r = document.getElementById('%1').getBoundingClientRect();"
-                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                .arg(QLatin1String(id)),
-            [&](const QVariant& result) {
-                const QVariantList xy = result.toList();
-                if (xy.size() == 2)
-                    centre = QPoint(xy[0].toInt(), xy[1].toInt());
-                answered = true;
-            });
-        waitUntil([&] { return answered; }, 5000);
-        return centre;
+        script(
+            QStringLiteral("window.lwPainted = false;"
+                           " requestAnimationFrame(() => requestAnimationFrame(() => { window.lwPainted = true; }));"));
+        EXPECT_TRUE(waitFor("the page to paint", [&] { return script(QStringLiteral("window.lwPainted")).toBool(); }));
+        const QVariantList xy =
+            script(QStringLiteral("(function(){ var r = document.getElementById('%1').getBoundingClientRect();"
+                                  " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                       .arg(QLatin1String(id)))
+                .toList();
+        return xy.size() == 2 ? QPoint(xy[0].toInt(), xy[1].toInt()) : QPoint();
     }
 
     void close()
@@ -150,6 +151,7 @@ protected:
 
     QPointer<DeleteAccountWebViewController> page_;
     QString engineTrouble_;
+    bool loadEnded_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DeletionPageTest, testing::Values(Idiom::phone, Idiom::tablet),
@@ -173,8 +175,8 @@ TEST_P(DeletionPageTest, ThePageSignedInByItsHeadersTakesItsButtonPress)
     const QPoint button = centreOf("confirm");
     ASSERT_FALSE(button.isNull());
     press(page_->webView()->focusProxy(), button);
-    ASSERT_TRUE(waitUntil([&] { return service.log().entries("deleteConfirm").size() == 1; }, 30000))
-        << "the page's button posted its form";
+    ASSERT_TRUE(waitFor("the page's button to post its form",
+                        [&] { return service.log().entries("deleteConfirm").size() == 1; }));
     EXPECT_TRUE(service.log().entries("deleteConfirm").front().body.contains("login=anna%40example.org"));
     waitForText("Account deleted");
 
@@ -192,8 +194,8 @@ TEST_P(DeletionPageTest, ARedirectToAnotherOriginIsNotFollowed)
     logIn(app);
     openPage(app);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitUntil([&] { return service.log().entries("deletePage").size() == 1; }, 30000));
-    spinEventLoop(1500);
+    ASSERT_TRUE(waitFor("the page's request", [&] { return service.log().entries("deletePage").size() == 1; }));
+    ASSERT_TRUE(waitFor("the page's load to end, its redirect refused", [&] { return loadEnded_; }));
     EXPECT_TRUE(elsewhere.log().entries("deletePage").isEmpty()) << "the credentials went to another origin";
     close();
 }
@@ -257,7 +259,7 @@ TEST_F(ShellScreensTest, ADeletionPageRequestThePolicyRefusesSendsNothingAndSays
     DeleteAccountWebViewController refused(
         AccountDeletionRequest::make(QUrl(service.webHost()), annaEmail, "pw\r\nx-admin: 1", "agent"));
     refused.show();
-    spinEventLoop(200);
+    ASSERT_TRUE(runPostedWork());
     EXPECT_TRUE(service.log().entries("deletePage").isEmpty());
     EXPECT_TRUE(refused.notice()->isVisible());
     EXPECT_EQ(refused.notice()->text(), Localized("DeleteAccountInsecureAddress"));

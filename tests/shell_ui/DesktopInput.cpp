@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
@@ -27,33 +28,55 @@ void xdotool(const QStringList& arguments)
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
 }
 
+std::string nameOf(const QWidget& window)
+{
+    const QString name =
+        window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className()) : window.objectName();
+    return name.toStdString();
+}
+
 } // namespace
 
 namespace DesktopInput {
+
+testing::AssertionResult waitForExposed(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    return waitFor("the window " + nameOf(*window) + " mapped and exposed",
+                   [&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+}
+
+testing::AssertionResult waitForActive(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    return waitFor("the window " + nameOf(*window) + " mapped and active", [&] {
+        return window->windowHandle() && window->windowHandle()->isExposed() && window->isActiveWindow();
+    });
+}
 
 void click(QWidget* target, const QPoint& position)
 {
     ASSERT_NE(target, nullptr);
     QWidget* window = target->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(waitForExposed(*window));
     const QPoint inWindow = target->mapTo(window, position);
     const auto hit = [&] { return window->childAt(inWindow) ? window->childAt(inWindow) : window; };
     // A person waits for what covers the control (a screen on its way out) to go.
-    ASSERT_TRUE(waitUntil([&] { return hit() == target || target->isAncestorOf(hit()); }, 5000))
-        << "a click on " << target->objectName().toStdString() << " lands on " << hit()->metaObject()->className()
-        << " " << hit()->objectName().toStdString();
+    ASSERT_TRUE(waitFor("a click on " + target->objectName().toStdString() + " to land on it",
+                        [&] { return hit() == target || target->isAncestorOf(hit()); }))
+        << "it lands on " << hit()->metaObject()->className() << " " << hit()->objectName().toStdString();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
     QCoreApplication::processEvents();
 }
 
 void bringToFront(QWidget& window)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitForExposed(window));
     if (onDesktop())
         xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
     else
         window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitForActive(window));
 }
 
 void pointerClick(QWidget* target, const QPoint& position)
@@ -65,8 +88,7 @@ void pointerClick(QWidget* target, const QPoint& position)
     }
     // The window manager places a new window a moment after it is shown: click once it is on
     // the screen where the target says it is.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(target->window()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(target->window()));
+    ASSERT_TRUE(waitForActive(*target));
     const QPoint at = target->mapToGlobal(position);
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
              QStringLiteral("click"), QStringLiteral("1")});
@@ -87,7 +109,7 @@ void pressKey(Qt::Key key)
 
 void closeByFrame(QWidget& window)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitForExposed(window));
     if (!onDesktop()) {
         // Spontaneous, as the window system's: sendEvent would make it the program's own.
         QCloseEvent close;

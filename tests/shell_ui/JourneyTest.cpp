@@ -208,10 +208,11 @@ public:
         // stay exposed while minimised.)
         window_.showMinimized();
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            ASSERT_TRUE(waitUntil([&] { return !window_.windowHandle()->isExposed(); }, 5000));
+            ASSERT_TRUE(waitFor("the minimised window gone from the screen",
+                                [&] { return !window_.windowHandle()->isExposed(); }));
         }
         window_.showNormal();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        ASSERT_TRUE(DesktopInput::waitForExposed(window_));
         QWidget elsewhere; // restored, then another window to the front and back to this one
         elsewhere.show();
         DesktopInput::bringToFront(elsewhere);
@@ -317,11 +318,12 @@ private:
         person_.tapTab(shell_.tabs().tabBar(), Localized("Ещё"));
         NavigationController* more = moreStack();
         ASSERT_NE(more, nullptr);
-        for (int i = 0; i < 10 && more->viewControllers().size() > 1; ++i) {
+        while (more->viewControllers().size() > 1) {
+            const qsizetype depth = more->viewControllers().size();
             person_.tap(more->navigationBar()->backButton());
-            spinEventLoop(20);
+            ASSERT_TRUE(waitFor("More's back button to leave a screen",
+                                [&] { return more->viewControllers().size() < depth; }));
         }
-        ASSERT_EQ(more->viewControllers().size(), 1);
     }
 
     void moreEntry(const char* entry)
@@ -347,12 +349,13 @@ void prepareDevice(Idiom idiom)
 }
 
 // The login screen filled in and sent as a person would; true once the first load has ended.
-bool logInAsAPerson(ShellDevice& app, Person& person, const QString& email, const QString& pass)
+testing::AssertionResult logInAsAPerson(ShellDevice& app, Person& person, const QString& email, const QString& pass)
 {
     person.type(app.login().textLogin(), email);
     person.type(app.login().textPassword(), pass);
     person.tap(person.find<QPushButton>("enterButton"));
-    return waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000);
+    return waitFor("the login and its first load to end",
+                   [&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); });
 }
 
 // The operation on the form saved with its button. A run the window's activation started refuses
@@ -361,7 +364,7 @@ void saveOperation(Person& person, RecordingAlertPresenter& alerts, SyncBase& en
 {
     const QString refusal = Localized("SyncInProgress");
     for (int attempt = 0; attempt < 10; ++attempt) {
-        waitUntil([&] { return !engine.isSyncProcess(); });
+        ASSERT_TRUE(waitFor("the run under way to end", [&] { return !engine.isSyncProcess(); }));
         person.tap(person.find<QPushButton>("saveButton"));
         const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
         const auto refused =
@@ -447,7 +450,7 @@ protected:
     // A picture of the window, for people to look at; never compared.
     static void shot(QWidget& window, const QString& name)
     {
-        spinEventLoop(20);
+        QCoreApplication::processEvents(); // the layouts asked for so far
         window.grab().save(QDir(shotsDir()).filePath(QStringLiteral("%1-%2.png").arg(layoutName(), name)));
     }
 
@@ -485,7 +488,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     ASSERT_TRUE(logInAsAPerson(app, person, accounts.email, accounts.password));
     ASSERT_FALSE(app.device.records().empty()) << "the first load brought the family's operations";
     // The service's message comes over the main screen; read and put away.
-    ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() != nullptr; }, 30000));
+    ASSERT_TRUE(waitFor("the service's message", [&] { return person.find<WhatsNewViewController>() != nullptr; }));
     shot(*person.find<WhatsNewViewController>()->window(), "whats-new");
     person.tap(person.find<QPushButton>("okButton"));
     ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() == nullptr; }));
@@ -511,9 +514,9 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     // The synchronisation screen's button, once any run under way has ended, and its run.
     const auto synchronise = [&] {
         navigation.goTo(Screen::synchronisation);
-        ASSERT_TRUE(waitUntil(idle, 60000));
+        ASSERT_TRUE(waitFor("the run under way to end", idle));
         person.tap(app.shell.syncScreen().syncButton());
-        ASSERT_TRUE(waitUntil([&] { return idle(); }, 60000));
+        ASSERT_TRUE(waitFor("the synchronisation button's run to end", idle));
     };
     const auto shownAlerts = [&] {
         QStringList shown;
@@ -711,8 +714,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     ASSERT_TRUE(waitUntil([&] { return QRConfirmation::shared().shownDialog() != nullptr; }))
         << "the code was recognised";
     person.tap(QRConfirmation::shared().shownDialog()->findChild<QPushButton*>());
-    ASSERT_TRUE(waitUntil([&] { return recordCount() == records + 1 && idle(); }, 60000))
-        << "the receipt became an operation";
+    ASSERT_TRUE(waitFor("the receipt to become an operation", [&] { return recordCount() == records + 1 && idle(); }));
     const std::vector<qint64> afterReceipt = centsOf(app.device.records());
     EXPECT_EQ(std::count(afterReceipt.begin(), afterReceipt.end(), -45600), 1);
     navigation.goTo(Screen::smsHistory);
@@ -743,13 +745,10 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
         QStringLiteral("FastOperations"));
     ASSERT_TRUE(runGlancepadScript(QStringLiteral(GLANCEPAD_BINARY), "77 0\n"));
     person.leaveAndComeBack();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::vector<qint64> cents = centsOf(app.device.records());
-            return std::count(cents.begin(), cents.end(), -7700) == 1 && idle();
-        },
-        60000))
-        << "the widget's payment of 77 became one expense";
+    ASSERT_TRUE(waitFor("the widget's payment of 77 to become one expense", [&] {
+        const std::vector<qint64> cents = centsOf(app.device.records());
+        return std::count(cents.begin(), cents.end(), -7700) == 1 && idle();
+    }));
     for (const Record& paid : app.device.records()) {
         if (std::llround(paid.difference * 100) == -7700) {
             EXPECT_TRUE(paid.accountId == expense->accountId && paid.objectId == expense->objectId &&
@@ -779,17 +778,14 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     EXPECT_NE(changedCategory, expense->objectId);
     navigation.goTo(Screen::operations);
     person.leaveAndComeBack();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::vector<Record> paid = app.device.records();
-            return std::any_of(paid.begin(), paid.end(),
-                               [&](const Record& r) {
-                                   return std::llround(r.difference * 100) == -5500 && r.objectId == changedCategory;
-                               }) &&
-                idle();
-        },
-        60000))
-        << "the payment against the changed template became an expense of its category";
+    ASSERT_TRUE(waitFor("the payment against the changed template to become an expense of its category", [&] {
+        const std::vector<Record> paid = app.device.records();
+        return std::any_of(paid.begin(), paid.end(),
+                           [&](const Record& r) {
+                               return std::llround(r.difference * 100) == -5500 && r.objectId == changedCategory;
+                           }) &&
+            idle();
+    }));
 
     navigation.goTo(Screen::reports);
     ASSERT_TRUE(waitUntil([&] { return person.find<HistoryViewController>() != nullptr; }));
@@ -845,7 +841,8 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
     LifecycleBridge lifecycle(app.shell.appDelegate(), &window);
     Person person(window);
     person.tap(person.find<QPushButton>("demoButton"));
-    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000));
+    ASSERT_TRUE(waitFor("the demo account's login and its first load to end",
+                        [&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
     Navigation navigation(person, app.shell, GetParam());
     navigation.goTo(Screen::balance);
     ASSERT_TRUE(waitUntil([&] { return shownBalance(app.shell.balanceScreen(), "Карта").has_value(); }));
@@ -857,7 +854,7 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
     person.tap(app.shell.syncScreen().syncButton());
     EXPECT_EQ(app.shell.syncScreen().changeListTextView()->toPlainText(),
               Localized("Synchronization is not available for demo account"));
-    spinEventLoop(200);
+    QCoreApplication::processEvents(); // what the press posted
     EXPECT_FALSE(app.device.engine().isSyncProcess());
     EXPECT_EQ(service.log().entries().size(), requests) << "nothing reached the service";
 }

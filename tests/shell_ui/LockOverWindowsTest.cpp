@@ -92,7 +92,7 @@ protected:
         window.resize(768, 700);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(DesktopInput::waitForActive(window));
         ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::active; }));
     }
 
@@ -120,7 +120,7 @@ protected:
     {
         window.showMinimized();
         ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::background; }));
-        spinEventLoop(100);
+        ASSERT_TRUE(runPostedWork());
         ASSERT_TRUE(window.isMinimized()) << "the lock leaves the window where the person put it";
         elsewhere.show();
         elsewhere.requestActivate();
@@ -149,7 +149,7 @@ protected:
     {
         auto* sheet = new FormScreen;
         EXPECT_TRUE(root->present(sheet));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        EXPECT_TRUE(DesktopInput::waitForActive(*sheet));
         QTest::mouseClick(sheet->field, Qt::LeftButton, {}, sheet->field->rect().center());
         for (const QChar c : text) // key by key with its text, as a keyboard sends them
             QTest::sendKeyEvent(QTest::Click, sheet->field, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -171,8 +171,8 @@ protected:
     void typeKeys(const QString& keys)
     {
         for (const QChar key : keys) {
-            ASSERT_TRUE(waitUntil([&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }, 10000))
-                << "the keys go to the passcode view";
+            ASSERT_TRUE(waitFor("the keys to go to the passcode view",
+                                [&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }));
             QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
         }
     }
@@ -203,7 +203,7 @@ TEST_F(LockOverWindowsTest, ASheetAndItsAlertAreGoneUnderTheLockAndComeBackWithT
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(visibleAlerts().isEmpty());
     AlertHelper::showAlertFromRootWithMessage(QStringLiteral("Синхронизация завершена"));
-    spinEventLoop(50);
+    ASSERT_TRUE(runPostedWork());
     EXPECT_TRUE(visibleAlerts().isEmpty()) << "an alert asked for under the lock waits for it";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing modal holds the keys away from the lock";
 
@@ -216,12 +216,13 @@ TEST_F(LockOverWindowsTest, ASheetAndItsAlertAreGoneUnderTheLockAndComeBackWithT
     const QPointer<QWidget> answered(wrong); // the alert goes once its button is pressed
     QPushButton* ok = wrong->findChild<QPushButton*>();
     DesktopInput::pointerClick(ok, ok->rect().center());
-    ASSERT_TRUE(waitUntil([&] { return !answered || !answered->isVisible(); }, 10000));
-    ASSERT_TRUE(waitUntil([&] { return lock.passCode()->passCodeITextItem(1)->hasFocus(); }, 10000));
+    ASSERT_TRUE(waitFor("the pressed alert to go", [&] { return !answered || !answered->isVisible(); }));
+    ASSERT_TRUE(waitFor("the passcode's first field to take the keys",
+                        [&] { return lock.passCode()->passCodeITextItem(1)->hasFocus(); }));
     typeKeys(QStringLiteral("1357"));
 
     EXPECT_FALSE(lock.isPassCodeViewShown());
-    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }, 15000))
+    EXPECT_TRUE(waitFor("the sheet back once the lock is open", [&] { return sheet->isVisible(); }))
         << "DIAG covered=" << lock.isCovered() << " pc=" << lock.isPassCodeViewShown()
         << " appstate=" << int(QGuiApplication::applicationState()) << " life=" << int(lifecycle.state()) << " focus="
         << (QGuiApplication::focusWindow()
@@ -257,7 +258,7 @@ TEST_F(LockOverWindowsTest, APopoverComesBackAfterTheCoverAndAMenuIsClosed)
     lock.setBackgroundView();
     EXPECT_FALSE(menu.isVisible());
     lock.removeBackgroundView();
-    spinEventLoop(20);
+    ASSERT_TRUE(runPostedWork());
     EXPECT_FALSE(menu.isVisible()) << "a menu is not opened again";
 }
 

@@ -71,7 +71,7 @@ protected:
     // Alerts reach the presenter through the event loop.
     QStringList visibleMessages() const
     {
-        waitUntil([this] { return !alerts.visible().empty(); }, 5000);
+        EXPECT_TRUE(waitFor("an alert to show", [this] { return !alerts.visible().empty(); }));
         QStringList messages;
         for (const auto id : alerts.visible())
             messages << alerts.alert(id).message;
@@ -127,7 +127,7 @@ TEST_F(PassCodeScreenTest, AHundredWrongCodesAreEachRefusedAndTheRightOneStillOp
         EXPECT_EQ(digits(), QStringList(4, empty));
     }
     EXPECT_TRUE(lock.isPassCodeViewShown());
-    EXPECT_TRUE(waitUntil([this] { return focused() == field(1); }, 5000)) << "the first field gets the focus back";
+    EXPECT_TRUE(waitFor("the first field to get the focus back", [this] { return focused() == field(1); }));
     type(QStringLiteral("1111"));
     EXPECT_FALSE(lock.isPassCodeViewShown());
 }
@@ -143,7 +143,7 @@ TEST_F(PassCodeScreenTest, LettersAreRefusedAndAPastedRunFillsTheFieldsUpToTheFo
     QGuiApplication::clipboard()->setText(QStringLiteral("13a5"));
     QTest::keySequence(focused(), QKeySequence::Paste);
     EXPECT_EQ(digits(), QStringList(4, empty)) << "a paste with a letter is refused whole";
-    EXPECT_TRUE(waitUntil([this] { return alerts.visible().size() == 2; }, 5000));
+    EXPECT_TRUE(waitFor("the second alert to show", [this] { return alerts.visible().size() == 2; }));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("13579"));
     QTest::keySequence(focused(), QKeySequence::Paste);

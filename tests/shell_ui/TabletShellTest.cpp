@@ -54,7 +54,7 @@ void tapRow(MenuController& menu, const QString& name)
     ASSERT_GE(row, 0) << name.toStdString();
     TableView* table = menu.tableView();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, row}).center());
-    spinEventLoop(20);
+    ASSERT_TRUE(runPostedWork());
 }
 
 void choose(HalfSplitController& split, const QString& name)
@@ -320,7 +320,8 @@ TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheet
     const auto typeCode = [&lock] {
         for (const char digit : {'2', '4', '6', '8'}) {
             // The window manager hands the focus back a moment after the sheet went.
-            ASSERT_TRUE(waitUntil([&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }, 10000));
+            ASSERT_TRUE(waitFor("the keys to go to the passcode view",
+                                [&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }));
             QTest::keyClick(QApplication::focusWidget(), digit);
         }
     };
