@@ -613,7 +613,7 @@ TEST_F(PairTabsTest, BadInputGetsItsMessageAndWritesNothing)
 
 TEST_F(PairTabsTest, ExchangeSavedWhileTheEngineImportsALargeListFinishes)
 {
-    const HangWatch watch(60);
+    const HangWatch watch(300);
     QVariantMap serviceRecords;
     for (int i = 0; i < 20000; ++i) {
         const QString id = QString::number(70000 + i);

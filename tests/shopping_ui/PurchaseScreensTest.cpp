@@ -2,10 +2,10 @@
 // or not, a list's items added, edited, reordered, checked off, sent to the expense form and
 // cleared, each with its change-log row (or none), the rows' painted buttons pressed with the
 // mouse, and reached by Tab and pressed with the keys; the selection and scroll kept over a
-// change elsewhere; the editor's refusals as a table and a write the store refused; a list gone
-// from the store; the refusals while a synchronisation runs; the currency picked for another
-// member's item, which the editing user then owns. Both models run under
-// QAbstractItemModelTester.
+// change elsewhere, and the tablet's mark of the open list; the editor's refusals as a table and a
+// write the store refused; a list gone from the store; the refusals while a synchronisation runs;
+// the currency picked for another member's item, which the editing user then owns. Both models
+// run under QAbstractItemModelTester.
 #include "ShoppingStoreFixture.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "platform/Localization.h"
@@ -194,6 +194,34 @@ TEST_F(PurchaseScreensTest, theOverviewOpensTheOnlyOrTheOpenListOnThePhoneAndThe
     open();
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(detail()->groupId(), listId);
+}
+
+// On the tablet the overview marks the list shown beside it, the one it opened by itself and the
+// one tapped, and keeps the mark and its rows over the changes of the shopping lists (its own note
+// of the open list among them) instead of reading them afresh.
+TEST_F(PurchaseScreensTest, theTabletMarksTheOpenListAndKeepsTheMarkOverChanges)
+{
+    addList(3, "Дом", true, userId);
+    open(ScreenPresenter::Idiom::tablet);
+    TableView* lists = overview->table();
+    QSignalSpy resets(lists->tableModel(), &QAbstractItemModel::modelReset);
+    const auto marked = [lists] {
+        return lists->selectionModel()->isSelected(lists->currentIndex()) ? lists->currentIndex().row() : -1;
+    };
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->groupId(), listId);
+    EXPECT_EQ(marked(), 0);
+
+    tapList(1);
+    EXPECT_EQ(detail()->groupId(), 3);
+    EXPECT_EQ(marked(), 1);
+
+    sql("UPDATE \"PurchaseGroup\" SET \"name\" = 'Дача' WHERE \"moId\" = 1");
+    StoreEvents::shared().announce(StoreEvents::shopping);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lists->tableModel()->indexForRow({0, 0}).data().toString(), "Дача");
+    EXPECT_EQ(marked(), 1);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(PurchaseScreensTest, withNoListTheOverviewSaysWhereListsAreMadeAndOpensNothing)

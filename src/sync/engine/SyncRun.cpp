@@ -1,15 +1,16 @@
 // A synchronisation run: a chain of stages on the engine's queue. Each stage either finishes
 // at once and calls the next, or starts requests and returns; when a request ends, the reply
 // dispatcher (didFinishDataProviding) finds the step of the run's table that expects the answer
-// in the current state and continues the chain there. The order: settle the
-// additions an earlier run sent without an answer against what the service added since (they
-// may be there already), send again those it does not hold, hand every other unanswered change
-// back to the conflict check, compare revisions, fetch the server's change list, settle
-// conflicts (the user chooses, on the main thread, without the engine waiting), fetch and
-// write the server's changes and deletions, store the new revision (only when every change was
-// written; otherwise the run goes on and they are fetched again), send places, currencies and
-// purchases, then records and deletions, have pending texts parsed, check the final revision
-// (another pass when it moved), compare balances, and record the outcome.
+// in the current state and continues the chain there. The order: settle the additions an
+// earlier run sent without an answer against what the service added since (they may be there
+// already), send again those it does not hold, hand every other unanswered change back to the
+// conflict check, compare revisions, fetch the server's change list, settle conflicts (one of a
+// change sent unanswered whose copy on the service is what was sent is no conflict; for the
+// others the user chooses, on the main thread, without the engine waiting), fetch and write the
+// server's changes and deletions, store the new revision (only when every change was written;
+// otherwise the run goes on and they are fetched again), send places, currencies and purchases,
+// then records and deletions, have pending texts parsed, check the final revision (another pass
+// when it moved), compare balances, and record the outcome.
 #include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
@@ -207,6 +208,32 @@ void SyncRun::stageProcessChangeLists()
     state_.handedOutRows = valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList());
     state_.changeList.setClientChanges(state_.handedOutRows);
     state_.changeList.calculateConflicts();
+    if (state_.changeList.conflicts_detected()) {
+        // Unread, the changes sent unanswered stay conflicts like any other: the person is asked.
+        if (auto found = state_.unansweredChanges.find(*dbManager_, state_.changeList); !found)
+            qCWarning(lwSync) << "unanswered changes not read:" << found.error().message;
+        receivePool_.clearSequence();
+        if (receiver_->launchFetching(state_.unansweredChanges.ids(), receivePool_)) {
+            state_.syncBaseState = checkingConflicts;
+            return;
+        }
+    }
+    stageAskConflicts();
+}
+
+void SyncRun::conflictCopiesAnswer(const SOAPRequestDataProvider&)
+{
+    if (!receivePool_.successfulFinish())
+        return;
+    state_.unansweredChanges.settle(state_.changeList, [this](const QString& kind, const QStringList& ids) {
+        return ServerChangesReceiver::fetchedObjects(receivePool_, kind, ids);
+    });
+    state_.syncBaseState = revisionCheck;
+    stageAskConflicts();
+}
+
+void SyncRun::stageAskConflicts()
+{
     if (!state_.changeList.conflicts_detected()) {
         dropSettledClientRows();
         stageBeginServerChanges();
@@ -281,7 +308,8 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
     // A list that could not be written does not stop the others, the deletions or the upload.
     if (!receiver_->saveDataToBase(receivePool_))
         state_.serverChangesNotApplied = true;
-    state_.changed |= screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
+    state_.changed |=
+        screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
     stageEndServerChanges();
 }
 
@@ -440,11 +468,12 @@ void SyncRun::stageBalanceChecking(const SOAPRequestDataProvider& balance)
 // The steps, in the order a run takes them. Within a state the steps that expect a kind come
 // before the one that takes any answer; the last step writes the place lists the service answers
 // outside a receive pass.
-constexpr std::array<SyncRun::RunStep, 13> SyncRun::runSteps_{{
+constexpr std::array<SyncRun::RunStep, 14> SyncRun::runSteps_{{
     {revisionCheck, Kind::GetUserIdByLogin, &SyncRun::loginAnswer, std::nullopt},
     {firstFullLoad, Kind::GetCurrentRevision, &SyncRun::launchInitBase, std::nullopt},
     {firstFullLoad, std::nullopt, &SyncRun::firstLoadAnswered, std::nullopt},
     {settlingAdditions, std::nullopt, &SyncRun::settlingAnswer, std::nullopt},
+    {checkingConflicts, std::nullopt, &SyncRun::conflictCopiesAnswer, std::nullopt},
     {revisionCheck, Kind::GetCurrentRevision, &SyncRun::revisionAnswer, RunProgress{4, 9}},
     {revisionCheck, Kind::GetChangeList, &SyncRun::changeListAnswer, RunProgress{5, 10}},
     {receiving, std::nullopt, &SyncRun::serverListAnswer, std::nullopt},

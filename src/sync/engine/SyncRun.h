@@ -8,6 +8,7 @@
 // parts are made and dropped on the engine's queue.
 #include "store/common/StoreEvents.h"
 #include "sync/engine/ChangeSummary.h"
+#include "sync/engine/UnansweredChanges.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DataProviderDelegate.h"
 #include "sync/protocol/RequestError.h"
@@ -57,6 +58,9 @@ public:
         // Fetching what the service added since the stored revision, to settle additions an
         // earlier run sent without hearing the answer.
         settlingAdditions = 10,
+        // Reading the service's copies of objects in conflict whose change an earlier run sent
+        // without hearing the answer, to tell this device's own change from another member's.
+        checkingConflicts = 11,
     };
 
     explicit SyncRun(SyncBase& engine);
@@ -119,6 +123,8 @@ private:
     void stageCompareRevisions();
     void changeListAnswer(const SOAPRequestDataProvider& provider);
     void stageProcessChangeLists();
+    void conflictCopiesAnswer(const SOAPRequestDataProvider& provider);
+    void stageAskConflicts();
     void conflictChoice(int choice);
     void dropSettledClientRows();
     void stageBeginServerChanges();
@@ -173,6 +179,8 @@ private:
         // The change-log rows handed out for this run's conflict check.
         QVariantList handedOutRows;
         ChangeList changeList;
+        // The conflicts of this run's check whose local change went out unanswered.
+        UnansweredChanges unansweredChanges;
         ChangeSummary summary;
     };
 
@@ -185,7 +193,7 @@ private:
         std::optional<RunProgress> progress;
     };
     // The steps in the order a run takes them; the first that matches an answer handles it.
-    static const std::array<RunStep, 13> runSteps_;
+    static const std::array<RunStep, 14> runSteps_;
     static const RunStep* stepFor(State state, qint32 requestKind);
     // A failed request in these states leaves the saved balances marked as not corrected.
     static bool failureUncorrectsBalance(State state);

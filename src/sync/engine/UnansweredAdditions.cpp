@@ -5,7 +5,7 @@
 #include "store/engine/IdReplacement.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/StoreTry.h"
-#include "sync/engine/SentAddition.h"
+#include "sync/engine/SentMap.h"
 
 #include <QSet>
 
@@ -69,7 +69,7 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
         qint32 serverId = 0;
         for (const QVariantMap& object : added(QLatin1String(kind->key))) {
             const QString id = object.value(QStringLiteral("id")).toString();
-            if (taken.contains(id) || !SentAddition::matches(row.sentAddition, object))
+            if (taken.contains(id) || !SentMap::matches(row.sentAddition, object))
                 continue;
             LW_TRY_ASSIGN(stored, kind->stored(log, id));
             if (stored)

@@ -80,6 +80,8 @@ void SOAPRequestDataProvider::requestGetChangeList(const QString& revision)
 }
 void SOAPRequestDataProvider::requestGetRecordList(const IdList& ids)
 {
+    // Its records are pruned one by one (acceptAnswer), so that one folding to nothing is seen.
+    xmlParser_.setIsAdmitEmptyNodes(true);
     setRequestKind(GetRecordList, RequestBuilder::getRecordList(ids));
 }
 void SOAPRequestDataProvider::requestGetCategoryList(const IdList& ids)
@@ -198,7 +200,7 @@ void SOAPRequestDataProvider::processData()
         return;
     }
     // Read once, the answer folded from the parser's events; a fault is read again as a tree.
-    const XmlAnswerFold::Answer answer = XmlAnswerFold::read(body(), resultNodeName_, xmlParser_);
+    XmlAnswerFold::Answer answer = XmlAnswerFold::read(body(), resultNodeName_, xmlParser_);
     if (answer.content == ReplyEnvelope::Content::Fault) {
         readStreamedFault();
         return;
@@ -213,7 +215,7 @@ void SOAPRequestDataProvider::processData()
         acceptAnswer(treeAnswer());
         return;
     }
-    acceptAnswer(answer.value);
+    acceptAnswer(std::move(answer.value));
 }
 
 std::optional<QVariant> SOAPRequestDataProvider::treeAnswer()
@@ -225,12 +227,16 @@ std::optional<QVariant> SOAPRequestDataProvider::treeAnswer()
     return xmlParser_.parseXmlNodeName(*reply, resultNodeName_);
 }
 
-void SOAPRequestDataProvider::acceptAnswer(const std::optional<QVariant>& answer)
+void SOAPRequestDataProvider::acceptAnswer(std::optional<QVariant> answer)
 {
     if (!answer) {
         failAsUnreadable({});
         return;
     }
+    // A record that folds to nothing stays, empty, for the check to refuse: a record without an
+    // id, which would otherwise be lost for good once the revision moves past it.
+    if (currentRequestKind_ == GetRecordList)
+        XmlFolding::pruneNullsInItems(*answer);
     if (const std::optional<QString> problem = ReplyValidator::problemIn(currentRequestKind_, *answer)) {
         failAsUnreadable(*problem);
         return;
@@ -289,13 +295,13 @@ void SOAPRequestDataProvider::acceptStreamedVerdict(const RecordListStream::Verd
 
 void SOAPRequestDataProvider::collectStreamedAnswer()
 {
-    const RecordListStream::Collected collected = recordListStream().collect(body(), xmlParser_);
+    RecordListStream::Collected collected = recordListStream().collect(body(), xmlParser_);
     if (collected.content == ReplyEnvelope::Content::Fault)
         readStreamedFault();
     else if (collected.content != ReplyEnvelope::Content::Result)
         failAsUnreadable({});
     else
-        acceptAnswer(collected.answer);
+        acceptAnswer(std::move(collected.answer));
 }
 
 void SOAPRequestDataProvider::readStreamedFault()

@@ -124,7 +124,7 @@ private:
     // The answer of a readable reply of an unusual shape, read as a tree.
     std::optional<QVariant> treeAnswer();
     // The folded answer of a readable reply: kept when every field fits.
-    void acceptAnswer(const std::optional<QVariant>& answer);
+    void acceptAnswer(std::optional<QVariant> answer);
     RecordListStream recordListStream() const;
 
     qint32 currentRequestKind_ = 0;

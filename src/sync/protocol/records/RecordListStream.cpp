@@ -40,13 +40,13 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
             verdict.outcome = Outcome::Unusual;
             return;
         }
-        if (!folded.record)
-            return;
-        if (auto problem = ReplyValidator::problemInItem(requestKind_, *folded.record, index++)) {
+        // A record that folds to nothing is checked too: a record without an id, refused rather
+        // than left out while the revision moves past it.
+        if (auto problem = ReplyValidator::problemInItem(requestKind_, folded.record, index++)) {
             verdict = {Outcome::Unfit, *problem};
             return;
         }
-        batch.push_back(std::move(*folded.record));
+        batch.push_back(std::move(folded.record));
         if (qsizetype(batch.size()) == batchSize)
             handOn();
     });
