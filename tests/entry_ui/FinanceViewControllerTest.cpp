@@ -3,7 +3,8 @@
 // question; the refusals of the edit guard and a refused store write leaving the store as it
 // was; remembered choices across a restart of the screen; the widget's amount; Cancel shown once
 // anything is entered; a new operation's choices and an edit moved to another day kept through
-// changes elsewhere, and a screen never shown meeting one. In the phone's and the tablet's layout.
+// changes elsewhere, and a screen never shown meeting one; the receipt label pressed from the
+// keys. In the phone's and the tablet's layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
@@ -15,6 +16,7 @@
 #include "platform/Localization.h"
 #include "platform/ui/CalendarGrid.h"
 #include "store/common/StoreEvents.h"
+#include "support/KeyWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QFocusEvent>
@@ -221,6 +223,27 @@ TEST_P(FinanceViewControllerTest, CancelIsShownOnceAnythingIsEnteredAndTheReceip
     shows(true); // a comment alone
     click("cancelButton");
     shows(false);
+}
+
+// The receipt label is pressed as a button is: reached by Tab, opened by Space, Return or Enter
+// as by a click; while a photo uploads it waits and takes neither.
+TEST_P(FinanceViewControllerTest, TheReceiptLabelIsReachedByTabAndPressedByTheKeys)
+{
+    int opened = 0;
+    screen->setReceiptChoices([&] { ++opened; });
+    auto* receipt = control<QLabel>("receiptLabel");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    control<TableView>("paramsTable")->setFocus();
+    ASSERT_TRUE(tabUntil([&] { return receipt->hasFocus(); }));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(receipt, key);
+    QTest::mouseClick(receipt, Qt::LeftButton);
+    EXPECT_EQ(opened, 4);
+    screen->startedUploadPhoto();
+    QTest::keyClick(receipt, Qt::Key_Space);
+    QTest::mouseClick(receipt, Qt::LeftButton);
+    EXPECT_EQ(opened, 4);
+    screen->finishedUploadPhoto();
 }
 
 // The day list is its own model (checked by QAbstractItemModelTester throughout): a save adds its

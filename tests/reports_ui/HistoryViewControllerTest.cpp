@@ -3,7 +3,8 @@
 // week and a day of the family by its own rows, with sums that are the ones the records make;
 // filters by operation type; opens an operation on the operation screen, where it is edited; and
 // deletes operations from the day, refused while the edit lock is held. A synchronisation that
-// changed nothing it shows leaves its selection and scroll alone.
+// changed nothing it shows leaves its selection and scroll alone. The date opens the date picker
+// to a click and to the keys.
 #include "reports/ui/HistoryViewController.h"
 
 #include "DemoFamilyFixture.h"
@@ -27,6 +28,7 @@
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/KeyWalk.h"
 #include "support/ScratchDir.h"
 
 #include <QAbstractButton>
@@ -170,10 +172,23 @@ protected:
         return 0;
     }
 
+    // How the date is pressed: with the mouse, or with the keys (Tab to it from the arrow before
+    // it, and Return).
+    enum class Press { mouse, keys };
     // The date picker opened from the date, moved to the day's month and the day tapped.
-    void pickDate(const QDate& date)
+    void pickDate(const QDate& date, Press press = Press::mouse)
     {
-        QTest::mouseClick(history->dateLabel(), Qt::LeftButton, {}, history->dateLabel()->rect().center());
+        QLabel* label = history->dateLabel();
+        if (press == Press::mouse) {
+            QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        } else {
+            // The window back in front of the picker's, once that is gone.
+            screens->tabs.activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &screens->tabs; }));
+            history->findChild<QPushButton*>(QStringLiteral("prevButton"))->setFocus();
+            ASSERT_TRUE(tabUntil([&] { return label->hasFocus(); }));
+            QTest::keyClick(label, Qt::Key_Return);
+        }
         KalViewController* picker = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -406,11 +421,11 @@ TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
     }
 }
 
-// A tap on the date opens the date picker; the day picked there is the day shown, its rows with
-// their day, their place's icon (the bundled one for a place without its own, as the pickers show
-// it) and an exchange's amounts as the row writes them. When the
-// system's calendar reaches a new day, the date's text moves on ("Сегодня" becomes "Вчера")
-// without a reload.
+// A click on the date opens the date picker, and so do the keys (Tab to the date, Return); the
+// day picked there is the day shown, its rows with their day, their place's icon (the bundled one
+// for a place without its own, as the pickers show it) and an exchange's amounts as the row writes
+// them. When the system's calendar reaches a new day, the date's text moves on ("Сегодня" becomes
+// "Вчера") without a reload.
 TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
 {
     ManualClock clock(QDateTime::currentDateTime());
@@ -444,7 +459,7 @@ TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
     ASSERT_GE(subscription, 0);
     EXPECT_EQ(image(subscription), bundled);
 
-    pickDate(QDate::currentDate());
+    pickDate(QDate::currentDate(), Press::keys);
     ASSERT_EQ(history->dateLabel()->text(), Localized("Сегодня"));
     clock.advanceSeconds(24 * 3600);
     StoreEvents::shared().announceUpdateDate();
