@@ -1,7 +1,7 @@
 // Bad replies end in a clean failure (an unreadable reply, or a fault without a usable code),
 // never a crash and never a partial result: the corpus under corpus/ (also the fuzzer's seeds:
 // unreadable XML, envelopes of the wrong shape, answers whose fields do not fit, record lists
-// whose records do not: one that folds to nothing, text between the elements)
+// whose records do not: two with one id, one that folds to nothing, text between the elements)
 // and cuts of a good reply. Each bad reply is read every way a record list may be read: whole,
 // its answer folded from the parser's events as every other answer is, and with the streaming
 // reader (collecting the answer, checking it on arrival for a taker of batches, or checking it only

@@ -3,7 +3,8 @@
 // two could part: blanks around a text, entities decoded a second time, a field without text,
 // non-ASCII blanks, comments and processing instructions. Shapes that only look usual, text
 // between the elements among them, are left to the general folding (unusual), never folded
-// differently; a record that cannot be stored (one that folds to nothing) is refused.
+// differently; records that cannot be stored (one id twice, a record that folds to nothing) are
+// refused.
 #include "sync/AmpDecodingEnvironment.h"
 #include "sync/RecordListReply.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
@@ -134,11 +135,18 @@ TEST_F(RecordItemFoldTest, ShapesThatOnlyLookUsualAreLeftToTheGeneralFolding)
 
 TEST_F(RecordItemFoldTest, RecordsThatCannotBeStoredAreRefused)
 {
+    QByteArray records;
+    for (int i = 0; i < 150; ++i)
+        records += record(QByteArray::number(100 + i), {});
+    const QByteArray twinOf7 = QByteArray(record("8", {})).replace(field("id", "8"), field("id", "7"));
     const struct {
         const char* name;
         QByteArray records;
         QString problem;
     } cases[] = {
+        {"one id in two items", record("7", {}) + twinOf7, "\"id\" of item 2 is the id of an earlier item: \"7\""},
+        {"one id in two batches", record("7", {}) + records + twinOf7,
+         "\"id\" of item 152 is the id of an earlier item: \"7\""},
         {"a record folding to nothing", record("7", {}) + "<item><key>8</key><value/></item>", "item 2 has no \"id\""},
         {"a record whose fields are all empty",
          record("7", {}) + "<item><key>8</key><value>" + field("comment", "") + "</value></item>",

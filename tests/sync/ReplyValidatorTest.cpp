@@ -114,6 +114,9 @@ const ValidatorCase kCases[] = {
     {"overflowing reference", Kind::GetRecordList, records(with(kRecord, "currency_id", "99999999999")), "currency_id"},
     {"partner no number", Kind::GetRecordList, records(with(kRecord, "server_change_id", "x")), "server_change_id"},
     {"record no dictionary", Kind::GetRecordList, QVariantMap{{"50001", "50001"}}, "item 1"},
+    {"one id in two records", Kind::GetRecordList, QVariantMap{{"1", kRecord}, {"50001", kRecord}}, "\"id\" of item 2"},
+    {"one id in two records of a list, written two ways", Kind::GetRecordList,
+     QVariantList{kRecord, with(kRecord, "id", "0050001")}, "\"id\" of item 2"},
 
     // Amounts: whole cents (or a decimal of them) that a double holds exactly, within the largest
     // amount the service takes.

@@ -9,7 +9,8 @@
 // Members answer conflicts for their own side or the service's, by seed. Seeds
 // LW_FAMILY_FIRST_SEED (1) to LW_FAMILY_FIRST_SEED + LW_FAMILY_SEEDS - 1 (2 seeds),
 // LW_FAMILY_STEPS steps each (60); a failure prints its seed and the steps of the operations
-// concerned. Beside the schedule, the family meets answers lost at chosen points.
+// concerned. Beside the schedule, the family meets answers lost at chosen points: an edit's, and
+// an addition's whose copy another member changed before it was sent again.
 #include "FamilyModel.h"
 #include "RunnerProcess.h"
 
@@ -520,6 +521,50 @@ TEST(FamilyLostAnswerTest, AnEditWhoseAnswerWasLostAsksOnlyWhenAnotherMemberChan
         settle(family);
         const auto kept = onlyOperation(family, QStringLiteral("edit: "));
         ASSERT_TRUE(kept);
-        EXPECT_EQ(kept->fields.value("comment"), c.editedAgain ? "edit: anna's again" : "edit: anna's");
+        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.editedAgain ? "edit: anna's again" : "edit: anna's");
+    }
+}
+
+// Anna's addition reaches the service but its answer is lost; Boris changes the new operation
+// before Anna's next run. Her run cannot recognise the changed copy and sends the addition
+// again, which the service takes as the same operation and answers with its id. Boris's later
+// change is kept; only when Anna changed the operation too is she asked which one stays.
+TEST(FamilyLostAnswerTest, AnAdditionSentAgainKeepsAnotherMembersLaterChange)
+{
+    using Side = ConflictSideChooser::Side;
+    const struct {
+        const char* name;
+        bool annaChanges;
+        Side side;
+        const char* kept;
+    } cases[] = {
+        {"Anna did not change it", false, Side::local, "lunch: boris's"},
+        {"Anna changed it too and keeps Boris's", true, Side::server, "lunch: boris's"},
+        {"Anna changed it too and keeps hers", true, Side::local, "lunch: anna's change"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FamilyOfThree family;
+        family.join();
+        const qint32 clientId = family.member(0).addExpense(family.ids, 7.0, QStringLiteral("lunch: anna's"));
+        family.service.faults().add(QStringLiteral("setRecordList"),
+                                    ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_FALSE(family.sync(0, Side::local));
+        const auto copy = onlyOperation(family, QStringLiteral("lunch: "));
+        ASSERT_TRUE(copy);
+        ASSERT_TRUE(family.sync(1, Side::local));
+        family.member(1).updateRecord(qint32(copy->id), family.ids, 44.0, QStringLiteral("lunch: boris's"));
+        ASSERT_TRUE(family.sync(1, Side::local));
+        ASSERT_TRUE(family.sync(2, Side::local));
+        if (c.annaChanges)
+            family.member(0).updateRecord(clientId, family.ids, 9.0, QStringLiteral("lunch: anna's change"));
+
+        ASSERT_TRUE(family.sync(0, c.side));
+        EXPECT_EQ(family.questions(), c.annaChanges ? 1 : 0);
+        settle(family);
+        const auto kept = onlyOperation(family, QStringLiteral("lunch: "));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->id, copy->id);
+        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
     }
 }

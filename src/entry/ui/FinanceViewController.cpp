@@ -307,15 +307,17 @@ void FinanceViewController::setButtonCancelHidden()
     // While something of an operation is entered Cancel can drop it, and the receipt (which
     // starts an expense of its own) gives way.
     const BaseFinancesDS* strategy = currentStrategy();
-    const bool entered = strategy->form().checkIsEditRecord();
+    const bool entered = strategy->checkIsEditRecord();
     cancelButton_->setVisible(entered);
     receiptLabel_->setVisible(strategy->showsReceipt() && !entered);
 }
 
 void FinanceViewController::keepTypedBuy(const QString& text)
 {
-    if (auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(currentStrategy()))
+    if (auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(currentStrategy())) {
         exchange->buySumString() = text;
+        setButtonCancelHidden();
+    }
 }
 
 void FinanceViewController::showForm()
@@ -379,7 +381,8 @@ void FinanceViewController::askFutureDate()
 {
     AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
         this, QString(), Localized(QStringLiteral("Сохранить операцию за будущий период?")),
-        Localized(QStringLiteral("Да")), [this] { makeRecordGuarded(); }, Localized(QStringLiteral("Нет")), {});
+        Localized(QStringLiteral("Да")), [this] { makeRecordGuarded(); }, Localized(QStringLiteral("Нет")), {},
+        AlertHelper::Declining::second);
 }
 
 void FinanceViewController::makeRecordGuarded()

@@ -65,6 +65,23 @@ qint32 LocalChangesSender::changeLogType(const QString& kind)
     return types.value(kind, 0);
 }
 
+qint32 LocalChangesSender::uploadType(const DataProvider& provider)
+{
+    const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
+    switch (soap ? soap->currentRequestKind() : 0) {
+    case Kind::SetPlaceList:
+        return ChangeListCD::place;
+    case Kind::SetAccumList:
+        return ChangeListCD::purchase;
+    case Kind::SetCurrencyList:
+        return ChangeListCD::currency;
+    case Kind::SetRecordList:
+        return ChangeListCD::record;
+    default:
+        return 0;
+    }
+}
+
 void LocalChangesSender::dropRow(const QString& id, const QString& kind)
 {
     if (auto dropped = ChangeLogUpload(manager_).changeListFixIdentStr(id, changeLogType(kind)); !dropped)
@@ -223,13 +240,13 @@ StoreStatus LocalChangesSender::fixingServerChanges(const DataProvider& provider
     };
     switch (soap->currentRequestKind()) {
     case Kind::SetPlaceList:
-        return replace(ids.replacePlaceList(answer), 4);
+        return replace(ids.replacePlaceList(answer), ChangeListCD::place);
     case Kind::SetAccumList:
-        return replace(ids.replaceAccumList(answer), 7);
+        return replace(ids.replaceAccumList(answer), ChangeListCD::purchase);
     case Kind::SetCurrencyList:
-        return replace(ids.replaceCurrencyList(answer), 5);
+        return replace(ids.replaceCurrencyList(answer), ChangeListCD::currency);
     case Kind::SetRecordList:
-        return replace(ids.replaceRecordList(answer), 1);
+        return replace(ids.replaceRecordList(answer), ChangeListCD::record);
     case Kind::DeleteObject: {
         const auto& deletion = static_cast<const DeleteObjectDataProvider&>(*soap);
         *applied = true;

@@ -34,6 +34,8 @@ public:
 
     // The change log's object type of a change-set kind (1 records, 4 places, ...); 0 for none.
     static qint32 changeLogType(const QString& kind);
+    // The change log's object type of the objects an upload answers about; 0 for other requests.
+    static qint32 uploadType(const DataProvider& provider);
 
 private:
     // The map of one object, or none when the object is gone (its change-log row is dropped).

@@ -8,6 +8,7 @@
 // parts are made and dropped on the engine's queue.
 #include "store/common/StoreEvents.h"
 #include "sync/engine/ChangeSummary.h"
+#include "sync/engine/ResentAdditions.h"
 #include "sync/engine/UnansweredChanges.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DataProviderDelegate.h"
@@ -134,7 +135,7 @@ private:
     void stageLocalChangesRecordsAndRemovals();
     void dictionariesSent(const SOAPRequestDataProvider& provider);
     void recordsSent(const SOAPRequestDataProvider& provider);
-    void uploadAnswer(const DataProvider& provider, void (SyncRun::*whenDone)());
+    void uploadAnswer(const SOAPRequestDataProvider& provider, void (SyncRun::*whenDone)());
     void stageLatest();
     bool stageParseTextData();
     void stageSmsSynchronization(const SOAPRequestDataProvider& parse);
@@ -181,6 +182,8 @@ private:
         ChangeList changeList;
         // The conflicts of this run's check whose local change went out unanswered.
         UnansweredChanges unansweredChanges;
+        // What the settling of unanswered additions read, for the answers of those sent again.
+        ResentAdditions resentAdditions;
         ChangeSummary summary;
     };
 

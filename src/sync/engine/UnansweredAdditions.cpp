@@ -54,12 +54,13 @@ const UploadKind* uploadKind(qint32 type)
 
 } // namespace
 
-StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
+StoreResult<std::vector<ChangeListCD>> UnansweredAdditions::settle(const AddedObjects& added)
 {
     ChangeLogUpload log(manager_);
+    std::vector<ChangeListCD> resent;
     LW_TRY_ASSIGN(rows, log.sentAdditions());
     if (rows.empty())
-        return {};
+        return resent;
     std::lock_guard editLock(globalEditLock());
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
     for (const ChangeListCD& row : rows) {
@@ -82,6 +83,8 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
                                               {QStringLiteral("server_id"), QString::number(serverId)}}};
         IdReplacement ids(manager_);
         LW_TRY(log.settleSentAddition(row, serverId, [&] { return (ids.*kind->replace)(answer); }));
+        if (serverId == 0 && row.actionId != ChangeListCD::remove)
+            resent.push_back(row);
     }
-    return {};
+    return resent;
 }

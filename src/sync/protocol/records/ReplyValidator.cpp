@@ -24,7 +24,8 @@ struct Field {
 };
 
 // The answer itself is one text (a Text answer), a list of dictionaries (null: an empty list),
-// or the record list, whose dictionaries come as the values of a map or as a list.
+// or the record list, whose dictionaries come as the values of a map or as a list, each with an
+// id of its own: two with one id would be stored as one record, the other lost for good.
 enum class Shape { Text, List, Records };
 
 struct AnswerRule {
@@ -274,11 +275,28 @@ std::optional<QString> problemInFields(const AnswerRule& rule, const QVariantMap
     return std::nullopt;
 }
 
-std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index)
+std::optional<QString> problemInRecordId(const QVariantMap& record, qsizetype index, ReplyValidator::SeenIds& seen)
+{
+    const QVariant id = record.value(QStringLiteral("id")); // checked already: an id
+    if (seen.insert(id.toString().toInt()).second)
+        return std::nullopt;
+    return QStringLiteral("\"id\" of %1 is the id of an earlier item: %2").arg(itemName(index), quoted(id));
+}
+
+std::optional<QString> problemInMap(const AnswerRule& rule, const QVariantMap& map, qsizetype index,
+                                    ReplyValidator::SeenIds& seen)
+{
+    if (auto problem = problemInFields(rule, map, index))
+        return problem;
+    return rule.shape == Shape::Records ? problemInRecordId(map, index, seen) : std::nullopt;
+}
+
+std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index,
+                                           ReplyValidator::SeenIds& seen)
 {
     if (item.typeId() != QMetaType::QVariantMap)
         return QStringLiteral("%1 is not a dictionary: %2").arg(itemName(index), quoted(item));
-    return problemInFields(rule, *static_cast<const QVariantMap*>(item.constData()), index);
+    return problemInMap(rule, *static_cast<const QVariantMap*>(item.constData()), index, seen);
 }
 
 QVariantList itemsOf(const AnswerRule& rule, const QVariant& answer)
@@ -299,10 +317,11 @@ const AnswerRule* ruleFor(qint32 requestKind)
 
 } // namespace
 
-std::optional<QString> ReplyValidator::problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index)
+std::optional<QString> ReplyValidator::problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index,
+                                                     SeenIds& seen)
 {
     const AnswerRule* rule = ruleFor(requestKind);
-    return rule && rule->shape != Shape::Text ? problemInFields(*rule, item, index) : std::nullopt;
+    return rule && rule->shape != Shape::Text ? problemInMap(*rule, item, index, seen) : std::nullopt;
 }
 
 std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVariant& answer)
@@ -319,10 +338,11 @@ std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVari
     if (!container)
         return QStringLiteral("the answer is not a list: %1").arg(quoted(answer));
     const QVariantList items = itemsOf(*rule, answer);
+    SeenIds ids;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (rule->keepsEmpty && items.at(i).isNull())
             continue;
-        if (auto problem = problemInDictionary(*rule, items.at(i), i))
+        if (auto problem = problemInDictionary(*rule, items.at(i), i, ids))
             return problem;
     }
     return std::nullopt;
