@@ -22,6 +22,7 @@
 #include "reports/BalanceListLayout.h"
 #include "reports/BalanceOptions.h"
 #include "reports/BalanceTree.h"
+#include "reports/ui/BalanceModel.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "service/DemoDataSet.h"
 #include "store/common/StoreEvents.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -197,11 +199,14 @@ TEST_F(BalanceScreenTest, AChangeElsewhereKeepsTheSelectionAndTheScroll)
     const int scrolled = table->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
-    // What a run that changed the balances tells: the list is read again and found as it was.
+    // What a run that changed the balances tells: the list is read again and found as it was. The
+    // read may end within the turn of the loop that delivers the announcement, so its end is
+    // what is waited for.
+    auto* model = qobject_cast<BalanceModel*>(table->tableModel());
+    ASSERT_NE(model, nullptr);
+    const QSignalSpy loads(model, &BalanceModel::loaded);
     StoreEvents::shared().announce(StoreEvents::balances);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(shown.view->isBalanceRecounting());
-    ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !loads.isEmpty() && settled(*shown.view); }, 30000));
     EXPECT_EQ(current(), chosen);
     EXPECT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
     EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);

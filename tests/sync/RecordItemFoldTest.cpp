@@ -157,7 +157,7 @@ TEST_F(RecordItemFoldTest, RecordsThatCannotBeStoredAreRefused)
         const RecordListStream::Verdict verdict =
             stream().read(reply(shape.records), [](RecordListStream::Batch&) { return true; });
         EXPECT_EQ(verdict.outcome, RecordListStream::Outcome::Unfit);
-        EXPECT_EQ(verdict.problem, shape.problem);
+        EXPECT_EQ(verdict.problem.text, shape.problem);
     }
 }
 

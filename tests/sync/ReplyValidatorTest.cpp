@@ -222,22 +222,22 @@ TEST(ReplyValidatorTest, HostileFieldsAreRefusedAndEdgeValuesPass)
 {
     for (const ValidatorCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QString> problem = ReplyValidator::problemIn(c.kind, c.answer);
+        const std::optional<ReplyProblem> problem = ReplyValidator::problemIn(c.kind, c.answer);
         if (!c.refusedField) {
-            EXPECT_FALSE(problem.has_value()) << problem.value_or(QString()).toStdString();
+            EXPECT_FALSE(problem.has_value()) << problem.value_or(ReplyProblem{}).text.toStdString();
             continue;
         }
         ASSERT_TRUE(problem.has_value());
-        EXPECT_TRUE(problem->contains(QLatin1String(c.refusedField))) << problem->toStdString();
+        EXPECT_TRUE(problem->text.contains(QLatin1String(c.refusedField))) << problem->text.toStdString();
     }
 }
 
 TEST(ReplyValidatorTest, AHugeValueIsQuotedShort)
 {
     const QString huge(20 * 1000 * 1000, QLatin1Char('7'));
-    const std::optional<QString> problem = ReplyValidator::problemIn(Kind::GetCurrentRevision, huge);
+    const std::optional<ReplyProblem> problem = ReplyValidator::problemIn(Kind::GetCurrentRevision, huge);
     ASSERT_TRUE(problem.has_value());
-    EXPECT_LT(problem->size(), 200);
+    EXPECT_LT(problem->text.size(), 200);
 }
 
 } // namespace

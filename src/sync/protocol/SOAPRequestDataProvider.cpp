@@ -41,7 +41,6 @@ constexpr KindEntry kKinds[] = {
 
 constexpr quint64 kResultMemoryLimit = 7000000;
 const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
-const QString kFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 
 } // namespace
 
@@ -178,12 +177,14 @@ void SOAPRequestDataProvider::readFault(XmlDocument& reply, int httpStatus)
     setError(errorWithCode(code, text, details));
 }
 
-void SOAPRequestDataProvider::failAsUnreadable(const QString& reason)
+void SOAPRequestDataProvider::failAsUnreadable(const ReplyProblem& problem)
 {
     setSuccess(false);
     QVariantMap details;
-    if (!reason.isEmpty())
-        details.insert(kFailureReasonKey, QStringLiteral("%1: %2").arg(resultNodeName_, reason));
+    if (!problem.text.isEmpty())
+        details.insert(RequestErrorKey::failureReason, QStringLiteral("%1: %2").arg(resultNodeName_, problem.text));
+    if (!problem.field.isEmpty())
+        details.insert(RequestErrorKey::unreadableField, problem.field);
     setError(errorWithCode(NetworkErrorCode::kInvalidResponse,
                            Localized(QStringLiteral("Invalid response data format")), details));
 }
@@ -237,7 +238,7 @@ void SOAPRequestDataProvider::acceptAnswer(std::optional<QVariant> answer)
     // id, which would otherwise be lost for good once the revision moves past it.
     if (currentRequestKind_ == GetRecordList)
         XmlFolding::pruneNullsInItems(*answer);
-    if (const std::optional<QString> problem = ReplyValidator::problemIn(currentRequestKind_, *answer)) {
+    if (const std::optional<ReplyProblem> problem = ReplyValidator::problemIn(currentRequestKind_, *answer)) {
         failAsUnreadable(*problem);
         return;
     }

@@ -10,6 +10,8 @@
 // with a half-applied reply.
 // Answers of the calls that store nothing of theirs (right access, deletion, text parsing) are not
 // looked at here.
+#include "sync/protocol/records/ReplyProblem.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -20,11 +22,11 @@
 class ReplyValidator {
 public:
     // Nothing when the answer to that request kind may be used; otherwise what is wrong with it.
-    static std::optional<QString> problemIn(qint32 requestKind, const QVariant& answer);
+    static std::optional<ReplyProblem> problemIn(qint32 requestKind, const QVariant& answer);
     // The ids of the records met so far, for a reader that meets the items one at a time.
     using SeenIds = std::unordered_set<qint32>;
     // The same for one dictionary of a list answer, the `index`th (from 0), for a reader that
     // meets the items one at a time; `seen` gains the item's id.
-    static std::optional<QString> problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index,
-                                                SeenIds& seen);
+    static std::optional<ReplyProblem> problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index,
+                                                     SeenIds& seen);
 };
