@@ -26,8 +26,10 @@ std::uint32_t atom(xcb_connection_t* connection, const char* name)
 BlockedWindowClose::BlockedWindowClose(QWidget& window)
     : window_(window)
 {
+    // The interface is there in every program built with X11 support, whatever the platform it
+    // runs on; only the X11 platform gives it a connection.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !x11->connection())
         return;
     protocolsAtom_ = atom(x11->connection(), "WM_PROTOCOLS");
     deleteWindowAtom_ = atom(x11->connection(), "WM_DELETE_WINDOW");
