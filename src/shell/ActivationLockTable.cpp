@@ -1,9 +1,12 @@
 #include "shell/ActivationLockTable.h"
 
 std::vector<ActivationLockTable::Step> ActivationLockTable::stepsFor(Locks locks, std::optional<double> secondsAway,
-                                                                     bool tablet)
+                                                                     bool tablet, bool checkUnanswered)
 {
-    const bool both = locks.passcode && locks.touchId;
+    if (checkUnanswered && locks.passcode)
+        return {Step::removeBackgroundView, Step::pinCodeEnabled};
+    if (checkUnanswered && locks.touchId)
+        return {Step::touchIdEnabled};
     if (!secondsAway) {
         std::vector<Step> steps;
         if (tablet && locks.passcode)
@@ -16,7 +19,7 @@ std::vector<ActivationLockTable::Step> ActivationLockTable::stepsFor(Locks locks
     }
     if (*secondsAway < graceSeconds)
         return {Step::removeBackgroundView};
-    if (both)
+    if (locks.passcode && locks.touchId)
         return {Step::pinAndTouchIdBothEnabled};
     if (locks.passcode)
         return {Step::removeBackgroundView, Step::pinCodeEnabled};

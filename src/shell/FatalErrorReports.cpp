@@ -13,6 +13,7 @@
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -92,8 +93,9 @@ QVariantMap FatalErrorReports::fatalErrorReport(const QString& text)
 
 void FatalErrorReports::collectSignalReport(const QString& signalFile)
 {
+    // Never made here: the file is made owner-only when the handlers are installed.
     QFile file(signalFile);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return;
     const QByteArray text = file.readAll();
     file.resize(0);
@@ -109,6 +111,10 @@ void FatalErrorReports::install(const QString& signalFile)
     void* warm[1];
     backtrace(warm, 1);
     signalFd = ::open(QFile::encodeName(signalFile).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // A call stack is the user's business: a file an older start left readable to others is
+    // made owner-only as well.
+    if (signalFd >= 0 && fchmod(signalFd, 0600) != 0)
+        qWarning("ledgerwick: the fatal-signal file could not be made private");
     std::set_terminate(reportUncaughtException);
     for (const int number : fatalSignals) {
         struct sigaction current { };

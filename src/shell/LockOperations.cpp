@@ -32,6 +32,8 @@ void LockOperations::removeBackgroundView()
 
 void LockOperations::pinCodeEnabled()
 {
+    // The passcode view stays until its code is entered: it is the check now.
+    checkUnanswered_ = false;
     screens_.invokePassCodeView();
 }
 
@@ -61,6 +63,7 @@ void LockOperations::pinAndTouchIdBothEnabled()
 void LockOperations::whenReaderAnswers(std::function<void()> available, std::function<void()> unavailable)
 {
     checking_ = true;
+    checkUnanswered_ = false;
     authenticator_.canEvaluatePolicy(
         this, [this, available = std::move(available), unavailable = std::move(unavailable)](bool canEvaluate) {
             if (canEvaluate) {
@@ -88,7 +91,10 @@ void LockOperations::evaluate(std::function<void()> then)
                                                   exitProcess_(1);
                                                   break;
                                               case Authenticator::Result::otherFailure:
-                                                  break; // the cover stays until the next activation decides again
+                                                  // The cover stays, and the next activation asks
+                                                  // again whatever the time away.
+                                                  checkUnanswered_ = true;
+                                                  break;
                                               }
                                           });
                                       });
@@ -127,5 +133,5 @@ void LockOperations::applicationWillResignActive()
 void LockOperations::applicationDidBecomeActive(std::optional<double> secondsAway)
 {
     LockSettings::switchOffPassCodeWithoutCode();
-    apply(ActivationLockTable::stepsFor(LockSettings::configuredLocks(), secondsAway, tablet_));
+    apply(ActivationLockTable::stepsFor(LockSettings::configuredLocks(), secondsAway, tablet_, checkUnanswered_));
 }

@@ -6,8 +6,10 @@
 // other way in. A machine that cannot check fingerprints skips that lock; the cover stays while
 // the machine is asked. The cover stays until the check that was asked for has answered: a
 // return to the window meanwhile, however quick, neither lifts it nor starts a second check (with
-// both locks the passcode is asked once the fingerprint has matched). Main thread only; the
-// authenticator may answer on another thread.
+// both locks the passcode is asked once the fingerprint has matched). A check that ended without
+// a verdict (no reader, the reader busy or unplugged) leaves the cover too, and the next return
+// asks again however soon it comes: for the passcode when one is set, else for the fingerprint.
+// Main thread only; the authenticator may answer on another thread.
 #include "platform/Authenticator.h"
 #include "shell/ActivationLockTable.h"
 
@@ -55,4 +57,6 @@ private:
     std::function<void()> coverRemoved_;
     // From asking whether a fingerprint can be checked until the check has answered.
     bool checking_ = false;
+    // The last fingerprint check ended without a verdict, and nothing has been asked since.
+    bool checkUnanswered_ = false;
 };

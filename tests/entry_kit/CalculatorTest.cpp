@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+// 309 nines: a number above the largest double.
+#define NINES_309                                                                                                      \
+    "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999" \
+    "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999" \
+    "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+
 namespace {
 
 struct Case {
@@ -73,6 +79,11 @@ const Case cases[] = {
      "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
      "00000000000000000000000000000000000000000000000000000000000000+1",
      nullptr, "Value out of range.", 1},
+    // ... also where dividing by it or cutting it to 32 bits would give a finite value
+    {"1/" NINES_309, nullptr, "Value out of range.", 1},
+    {"5+1/" NINES_309, nullptr, "Value out of range.", 3},
+    {NINES_309 "%7", nullptr, "Value out of range.", 1},
+    {"7%" NINES_309, nullptr, "Value out of range.", 1},
 };
 
 TEST(CalculatorTest, TableOfExpressions)

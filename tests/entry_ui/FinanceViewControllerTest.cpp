@@ -33,6 +33,23 @@ protected:
         FinanceScreenTest::SetUp();
         open(GetParam());
     }
+
+    // The end of a run as the engine announces it, once it wrote the service's data.
+    static void runEnds(StoreEvents::Changes changes)
+    {
+        StoreEvents::shared().announce(changes);
+        QCoreApplication::processEvents();
+    }
+
+    // A run that brings what a form being filled in does not show: a family member's expense and
+    // a place's icon.
+    void changesElsewhere()
+    {
+        insertRecord(memberPk, noon);
+        runEnds(StoreEvents::records | StoreEvents::balances);
+        sql("UPDATE \"MyObject\" SET \"iconData\" = x'00' WHERE \"moId\" = 101");
+        runEnds(StoreEvents::places);
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FinanceViewControllerTest,
@@ -274,6 +291,18 @@ TEST_P(FinanceViewControllerTest, RecordGoneWhileOpenForEditingLeavesTheForm)
         messages().last(),
         Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
     EXPECT_FALSE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
+}
+
+// A screen made but never shown has no form yet: a change in the store leaves it be, and it
+// works once shown.
+TEST_P(FinanceViewControllerTest, AScreenNeverShownOutlastsAChange)
+{
+    screen = std::make_unique<FinanceViewController>(context(), GetParam());
+    changesElsewhere();
+    screen->show();
+    type("6");
+    click("saveButton");
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), -6.0);
 }
 
 // The tabs are the screen's buttons (the transfers' wider on the phone) with dividers between

@@ -1,6 +1,6 @@
 // A fatal signal ends the process as it would have, leaving its number and call stack in the
-// file opened at start, and the next start turns that into an error report; an exception that
-// nobody caught is saved as a report before the process aborts.
+// file opened at start (the owner's alone), and the next start turns that into an error report;
+// an exception that nobody caught is saved as a report before the process aborts.
 #include "shell/FatalErrorReports.h"
 #include "foundation/settings/BWQuincyManager.h"
 #include "platform/UserDefaults.h"
@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
@@ -39,6 +42,13 @@ protected:
         return BWQuincyManager::sharedQuincyManager().getArrayCrashReports();
     }
 
+    // The file's permission bits; none when it is missing.
+    unsigned permissions() const
+    {
+        struct stat made { };
+        return ::stat(QFile::encodeName(file).constData(), &made) == 0 ? made.st_mode & 0777 : 0;
+    }
+
     const QString file = QDir::home().filePath(QStringLiteral("fatal-signal"));
 };
 
@@ -64,6 +74,31 @@ TEST_F(FatalErrorReportsTest, ASignalIsWrittenDownAndReportedAtTheNextStart)
     EXPECT_EQ(QFile(file).size(), 0) << "reported once";
     FatalErrorReports::collectSignalReport(file);
     EXPECT_EQ(BWQuincyManager::sharedQuincyManager().getArrayCrashReports().size(), 1);
+}
+
+TEST_F(FatalErrorReportsTest, TheSignalFileIsTheOwnersAlone)
+{
+    EXPECT_EXIT(
+        {
+            FatalErrorReports::install(file);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(permissions(), 0600u);
+}
+
+TEST_F(FatalErrorReportsTest, ASignalFileAnOlderStartLeftReadableBecomesTheOwnersAlone)
+{
+    QFile left(file);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(left.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EXIT(
+        {
+            FatalErrorReports::install(file);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(permissions(), 0600u);
 }
 
 TEST_F(FatalErrorReportsTest, AnUncaughtExceptionIsSavedBeforeTheAbort)

@@ -1,5 +1,6 @@
 // The decisions of the lifecycle as tables: what an activation does about the cover and the
-// locks after a pause, and when the application synchronises on its own.
+// locks after a pause (and after a fingerprint check without a verdict), and when the
+// application synchronises on its own.
 #include "shell/ActivationLockTable.h"
 #include "shell/SyncTimerRules.h"
 
@@ -35,6 +36,31 @@ TEST(ActivationLockTable, EachConfigurationByPause)
     for (const Case& c : cases) {
         EXPECT_EQ(ActivationLockTable::stepsFor(c.locks, c.away), c.steps)
             << c.locks.passcode << c.locks.touchId << " away " << c.away.value_or(-1);
+    }
+}
+
+// After a fingerprint check without a verdict no pause is short enough: the passcode when one is
+// set, else the fingerprint again, at once, after a while, and since launch.
+TEST(ActivationLockTable, AfterACheckWithoutAVerdictEveryPauseAsksAgain)
+{
+    const ActivationLockTable::Locks both{true, true}, touchId{false, true}, none{};
+    const std::vector<Step> passcode{Step::removeBackgroundView, Step::pinCodeEnabled};
+    struct Case {
+        ActivationLockTable::Locks locks;
+        std::vector<Step> steps;
+    } cases[] = {
+        {both, passcode},
+        {touchId, {Step::touchIdEnabled}},
+        {none, {Step::removeBackgroundView}},
+    };
+    for (const Case& c : cases) {
+        for (const std::optional<double> away : {std::optional(0.5), std::optional(14.0), std::optional(600.0),
+                                                 std::optional<double>()}) {
+            for (const bool tablet : {false, true}) {
+                EXPECT_EQ(ActivationLockTable::stepsFor(c.locks, away, tablet, true), c.steps)
+                    << c.locks.passcode << c.locks.touchId << " away " << away.value_or(-1) << " tablet " << tablet;
+            }
+        }
     }
 }
 

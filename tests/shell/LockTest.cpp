@@ -1,6 +1,7 @@
 // The locks without screens: the front screen's decision at start, a fingerprint check with each
 // of its answers (a refused or cancelled one ends the process, told here instead of done), the
-// cover kept while a check waits however soon the window comes back, a machine without a
+// cover kept while a check waits however soon the window comes back, a check without a verdict
+// asked again at the next return however soon it comes, a machine without a
 // reader, a reader asked without waiting for it, and the code as the defaults keep it: a salted
 // hash that opens the lock after a restart, an older plain code taken once, and values nothing
 // could open.
@@ -169,6 +170,65 @@ TEST_F(LockTest, TheCoverStaysUntilTheFingerprintAnswersHoweverSoonTheWindowCome
     AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
     lock.applicationDidBecomeActive(20.0);
     EXPECT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
+}
+
+// A check that ended without a verdict (no reader, the reader busy or unplugged) opens nothing,
+// and no return is soon enough to be spared: the fingerprint alone is asked again, both locks ask
+// for the passcode. Only once a check passed is a short pause spared again.
+TEST_F(LockTest, ACheckWithoutAVerdictIsAskedAgainHoweverSoonTheWindowComesBack)
+{
+    const auto noVerdict = [&] {
+        ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
+        reader.answer(Authenticator::Result::otherFailure);
+        spinEventLoop(300);
+    };
+    const auto returnAfter = [&](double secondsAway) {
+        lock.applicationWillResignActive();
+        lock.applicationDidBecomeActive(secondsAway);
+        QCoreApplication::processEvents(); // the reader's answer that it can check
+    };
+
+    AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
+    lock.touchIdEnabled();
+    noVerdict();
+    returnAfter(3.0);
+    EXPECT_EQ(screens.calls, (QStringList{"cover", "cover", "cover"})) << "nothing lifts the cover";
+    EXPECT_EQ(reader.evaluations, 2) << "the fingerprint again";
+    answer(Authenticator::Result::success);
+    EXPECT_EQ(screens.calls.back(), "uncover");
+    screens.calls.clear();
+    returnAfter(3.0);
+    EXPECT_EQ(screens.calls, (QStringList{"cover", "uncover"})) << "a check passed: the short pause is spared";
+    EXPECT_EQ(reader.evaluations, 2);
+
+    // The reader gone by the return: the machine cannot check fingerprints, and skips that lock as
+    // it does at launch.
+    screens.calls.clear();
+    lock.touchIdEnabled();
+    noVerdict();
+    reader.available = false;
+    returnAfter(3.0);
+    EXPECT_EQ(screens.calls, (QStringList{"cover", "cover", "cover", "uncover"}));
+    EXPECT_EQ(reader.evaluations, 3);
+    reader.available = true;
+
+    // Both locks: the passcode, however long the time away.
+    PassCodeStore::store(QStringLiteral("1357"));
+    for (const double secondsAway : {3.0, 20.0}) {
+        screens.calls.clear();
+        reader.evaluations = 0;
+        lock.pinAndTouchIdBothEnabled();
+        noVerdict();
+        EXPECT_EQ(screens.calls, QStringList{"cover"});
+        returnAfter(secondsAway);
+        EXPECT_EQ(screens.calls, (QStringList{"cover", "cover", "uncover", "passcode"})) << secondsAway;
+        EXPECT_EQ(reader.evaluations, 1) << "no second check of a reader that gave no verdict";
+        screens.passCodeShown = false; // the right code entered
+        screens.calls.clear();
+        returnAfter(3.0);
+        EXPECT_EQ(screens.calls, (QStringList{"cover", "uncover"})) << "the passcode passed";
+    }
+    EXPECT_TRUE(exits.isEmpty());
 }
 
 TEST_F(LockTest, AMachineWithoutAReaderSkipsTheFingerprintAndSwitchesItOff)

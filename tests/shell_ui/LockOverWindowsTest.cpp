@@ -3,8 +3,9 @@
 // cover or the passcode view is up (an alert asked for meanwhile too), keys reach only the
 // passcode view, whose own alerts still show; once the lock is gone every window but the menu is
 // back as it was, typing included, and its screens heard nothing. A fingerprint check keeps the
-// cover however soon the window comes back. The window leaves and comes back as a person makes it
-// (minimised, another window in front, restored), with the time away on a clock the test moves.
+// cover however soon the window comes back, and after one without a verdict the passcode opens.
+// The window leaves and comes back as a person makes it (minimised, another window in front,
+// restored), with the time away on a clock the test moves.
 // It runs offscreen and on a real desktop (shell_ui_lock_desktop), where the alert's button takes
 // a click of the X server's own pointer.
 #include "fakes/FakeAuthenticator.h"
@@ -277,6 +278,31 @@ TEST_F(LockOverWindowsTest, TheFingerprintCoverStaysWhenTheWindowComesBackWhileT
     reader.answer(Authenticator::Result::success);
     ASSERT_TRUE(waitUntil([&] { return !lock.isCovered(); }));
     EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_EQ(sheet->field->text(), QStringLiteral("7"));
+    EXPECT_TRUE(exits.isEmpty());
+}
+
+// A fingerprint check without a verdict (the reader busy or unplugged) opens nothing; however
+// soon the window comes back, a person with both locks is asked for the passcode, which opens it.
+TEST_F(LockOverWindowsTest, AfterAFingerprintCheckWithoutAVerdictThePasscodeOpensTheLock)
+{
+    passCodeSet();
+    AppSettingsScanner::sharedAppSettings().setIsTouchId(true);
+    FormScreen* sheet = sheetWithTyping(QStringLiteral("7"));
+    operations.pinAndTouchIdBothEnabled(); // as the front screen asks at start
+    ASSERT_TRUE(waitUntil([&] { return reader.isEvaluating(); }));
+    reader.answer(Authenticator::Result::otherFailure);
+    spinEventLoop(300);
+    EXPECT_TRUE(lock.isCovered());
+
+    leaveAndComeBack(3);
+    ASSERT_TRUE(lock.isPassCodeViewShown());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(reader.evaluations, 1);
+    typeKeys(QStringLiteral("1357"));
+    EXPECT_FALSE(lock.isPassCodeViewShown());
+    EXPECT_FALSE(lock.isCovered());
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }, 15000));
     EXPECT_EQ(sheet->field->text(), QStringLiteral("7"));
     EXPECT_TRUE(exits.isEmpty());
 }

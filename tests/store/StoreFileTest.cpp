@@ -68,7 +68,7 @@ class StoreFileTest : public testing::Test {
 protected:
     QString path() const { return StoreFile::path(dir.path()); }
 
-    // Opening, and connecting as a further connection, both fail (opening with the code and a
+    // Opening, and connecting as a further connection, each fail (opening with the code and a
     // message that names the file and says why) and leave the file exactly as it was, with no
     // journal beside it.
     void expectRefusedUntouched(int code, const char* says)
@@ -79,7 +79,14 @@ protected:
         const QString message = opened.error().message;
         EXPECT_EQ(opened.error().code, code) << message.toStdString();
         EXPECT_TRUE(message.contains(path()) && message.contains(QLatin1String(says))) << message.toStdString();
+        expectUntouched(before, "opening");
         EXPECT_FALSE(StoreFile::connect(dir.path()));
+        expectUntouched(before, "connecting");
+    }
+
+    void expectUntouched(const QByteArray& before, const char* after)
+    {
+        SCOPED_TRACE(after);
         EXPECT_EQ(fingerprint(path()), before);
         for (const char* journal : {"-wal", "-shm", "-journal"})
             EXPECT_FALSE(QFileInfo::exists(path() + journal)) << journal;
@@ -173,6 +180,15 @@ const RefusedFile refusedFiles[] = {
      {},
      StoreError::foreignFile,
      "another program"},
+    {"ourStoreOfANewerSchemaInWalMode",
+     [](const QString& path) {
+         makeOurStore(path);
+         makeDatabase(path, QStringLiteral("PRAGMA user_version = %1").arg(StoreSchema::currentVersion() + 1));
+     },
+     {},
+     {},
+     StoreError::newerSchema,
+     "newer version"},
     {"notADatabase",
      [](const QString& path) { write(path, QByteArray("unsent changes, or so the user hopes").repeated(200)); },
      {},

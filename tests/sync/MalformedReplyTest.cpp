@@ -1,10 +1,11 @@
 // Bad replies end in a clean failure (an unreadable reply, or a fault without a usable code),
 // never a crash and never a partial result: the corpus under corpus/ (also the fuzzer's seeds:
-// unreadable XML, envelopes of the wrong shape, answers whose fields do not fit) and cuts of a
-// good reply. Each bad reply is read every way a record list may be read: whole, its answer folded
-// from the parser's events as every other answer is, and with the streaming reader (collecting the
-// answer, checking it on arrival for a taker of batches, or checking it only while the taker reads
-// it). A huge reply that is well formed is read in full.
+// unreadable XML, envelopes of the wrong shape, answers whose fields do not fit, record lists with
+// text between their elements) and cuts of a good reply. Each bad reply is read every way a record
+// list may be read: whole, its answer folded from the parser's events as every other answer is,
+// and with the streaming reader (collecting the answer, checking it on arrival for a taker of
+// batches, or checking it only while the taker reads it). A huge reply that is well formed is read
+// in full.
 #include "platform/Localization.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
@@ -90,12 +91,12 @@ TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
             EXPECT_EQ(provider->error()->code, -1001);
             EXPECT_EQ(provider->error()->localizedDescription, Localized("Invalid response data format"));
         }
-        // A field that does not fit is named for the error report.
+        // A field or record that does not fit is named for the error report.
         EXPECT_EQ(provider->error()
                       ->userInfo.value("NSLocalizedFailureReason")
                       .toString()
                       .startsWith("getRecordListReturn: "),
-                  reply.name.startsWith("field-"));
+                  reply.name.startsWith("field-") || reply.name.startsWith("record-"));
         queue.release(provider);
     }
 }

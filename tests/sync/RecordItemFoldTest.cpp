@@ -1,8 +1,9 @@
 // The push parser's events fold the usual record shape straight into records; what the stream
 // hands on must be what the tree reading makes of the same reply, also for the texts where the
 // two could part: blanks around a text, entities decoded a second time, a field without text, a
-// record whose fields are all empty, non-ASCII blanks. Shapes that only look usual are left to
-// the general folding (unusual), never folded differently.
+// record whose fields are all empty, non-ASCII blanks, comments and processing instructions.
+// Shapes that only look usual, text between the elements among them, are left to the general
+// folding (unusual), never folded differently.
 #include "sync/AmpDecodingEnvironment.h"
 #include "sync/RecordListReply.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
@@ -90,6 +91,9 @@ TEST_F(RecordItemFoldTest, UsualRecordsComeOutAsTheTreeReadingFoldsThem)
                       "\xC2\xA0"))},
         {"a record whose fields are all empty",
          record("7", {}) + "<item><key>8</key><value>" + field("comment", "") + "</value></item>"},
+        {"comments and processing instructions between elements",
+         "<!-- first -->" + record("7", "<?note x?>" + field("comment", "<!-- c -->lunch")) +
+             QByteArray(record("8", {})).replace("<key>", "<!-- c --><key>") + "<?pi?>"},
     };
     for (const auto& shape : cases) {
         SCOPED_TRACE(shape.name);
@@ -111,8 +115,14 @@ TEST_F(RecordItemFoldTest, ShapesThatOnlyLookUsualAreLeftToTheGeneralFolding)
         {"a null field key given twice", record("7", field("sum", "") + field("sum", "2"))},
         {"text in CDATA", record("7", field("comment", "<![CDATA[a]]>"))},
         {"an element inside a field", record("7", field("comment", "<b>a</b>"))},
-        {"a comment between fields", record("7", "<!-- x -->")},
+        {"a text split by a comment", record("7", field("comment", "fish <!-- c --> chips"))},
         {"text beside the fields", record("7", "stray")},
+        {"text before a record", "stray" + record("7", {})},
+        {"text before a record's key", QByteArray(record("7", {})).replace("<key>7", "stray<key>7")},
+        {"text before a record's value", QByteArray(record("7", {})).replace("</key>\n <value>", "</key>stray<value>")},
+        {"text before a field", QByteArray(record("7", {})).replace("<value>\n", "<value>stray")},
+        {"text before a field's key", QByteArray(record("7", {})).replace("<item><key>id", "<item>stray<key>id")},
+        {"text between records", record("7", {}) + "stray" + record("8", {})},
         {"a field without a key", record("7", "<item><value>1</value></item>")},
         {"an empty record key", "<item><key/><value>" + field("id", "7") + "</value></item>"},
     };

@@ -131,10 +131,14 @@ const Shape kShapes[] = {
      answer("<R>" + items(1000, "<item><item><key>id</key><value>%</value></item></item>") + "</R>")},
     {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + undeclared(answer("<R>caf\xE9</R>"))},
     {"attributes and namespaces inside", answer("<R a=\"1\"><x xmlns=\"urn:x\" b=\"2\">v</x><ns1:y>w</ns1:y></R>")},
+    {"a comment", answer("<R><x>1</x><!-- c --></R>")},
+    {"a processing instruction", answer("<R><?pi data?>1</R>")},
+    {"texts split by comments and instructions",
+     answer("<R><x> a <!-- c --> b </x><y>&amp;amp;<?pi?>amp; <!--c--></y><z><!-- c --></z> <!--c--> <?pi?></R>")},
+    {"comments between key/value items",
+     answer("<R><!-- c --><item><key>b</key><!-- c --><value>2</value></item><?pi?>" + kPair + "</R>")},
     // Left to the tree.
-    {"a comment", answer("<R><x>1</x><!-- c --></R>"), ReplyEnvelope::Content::Result, true},
     {"a CDATA section", answer("<R><![CDATA[<b>&]]></R>"), ReplyEnvelope::Content::Result, true},
-    {"a processing instruction", answer("<R><?pi data?>1</R>"), ReplyEnvelope::Content::Result, true},
     // Not an answer.
     {"a fault", soapFault("4", "bad"), ReplyEnvelope::Content::Fault},
     {"no answer", soapReply("<ns1:RResponse><S>1</S></ns1:RResponse>"), ReplyEnvelope::Content::Unreadable},

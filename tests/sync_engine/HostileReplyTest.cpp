@@ -3,7 +3,11 @@
 // envelope of the wrong shape) ends the run as a failure, leaves the store's records, its saved
 // balances and its revision exactly as they were, and does not stop the next honest run from
 // bringing in the change the hostile one carried. A record list that does not fit is sent both
-// short (read as a tree) and long (read with the streaming reader).
+// short and long (taken from a file by the streaming reader).
+//
+// A record list is judged alike whether the streaming reader folds it or leaves it, for a shape
+// of its own, to the tree reading, in a run and in a first load: text between the elements
+// refuses it; comments and processing instructions are no part of it.
 #include "EngineHarness.h"
 
 #include "service/SoapReplyWriter.h"
@@ -34,16 +38,29 @@ QByteArray recordList(const QVariantMap& record)
     return SoapReplyWriter::result("getRecordList", QVariantMap{{record.value("id").toString(), record}});
 }
 
+// The items of a record list reply, between its result's tags.
+QByteArray itemsOf(const QByteArray& reply)
+{
+    const qsizetype first = reply.indexOf('>', reply.indexOf("<getRecordListReturn")) + 1;
+    return reply.mid(first, reply.indexOf("</getRecordListReturn>") - first);
+}
+
+// `count` honest records of other ids, as the service lists them.
+QByteArray honestItems(int count)
+{
+    return itemsOf(recordListReply(count, RecordListFamily{{50001}, 50100, 900000}));
+}
+
+QByteArray recordListOf(const QByteArray& items)
+{
+    QByteArray reply = SoapReplyWriter::result("getRecordList", QVariantMap{});
+    return reply.insert(reply.indexOf("</getRecordListReturn>"), items);
+}
+
 // The same list with enough honest records before the record to be read with the streaming reader.
 QByteArray longRecordList(const QVariantMap& record)
 {
-    const QByteArray honest = recordListReply(8000, RecordListFamily{{50001}, 50100, 900000});
-    const QByteArray open = "<getRecordListReturn xsi:type=\"ns2:Map\">\n";
-    const qsizetype first = honest.indexOf(open) + open.size();
-    const QByteArray items = honest.mid(first, honest.indexOf("</getRecordListReturn>") - first);
-    QByteArray reply = recordList(record);
-    reply.insert(reply.indexOf('>', reply.indexOf("<getRecordListReturn")) + 1, items);
-    return reply;
+    return recordListOf(honestItems(8000) + itemsOf(recordList(record)));
 }
 
 QVariantMap change(const QVariant& objectId)
@@ -184,6 +201,90 @@ std::string storedRecords(EngineDevice& device)
     return rows.join(QLatin1Char('\n')).toStdString();
 }
 
+// What a refused reply must leave as it was.
+struct StoreState {
+    std::string records;
+    std::string balances;
+    std::string revision;
+    bool operator==(const StoreState&) const = default;
+};
+
+void PrintTo(const StoreState& state, std::ostream* out)
+{
+    *out << "records:\n" << state.records << "\nbalances:\n" << state.balances << "\nrevision " << state.revision;
+}
+
+StoreState stateOf(EngineDevice& device)
+{
+    return {storedRecords(device), storedBalances(device), storedRevision(device)};
+}
+
+// A record the service adds for the family, with a comment of its own.
+StandinObject addRecord(StandinService& service, const FamilyIds& ids, const QString& comment)
+{
+    const qint64 added = service.addObject(ids.familyId, ObjectKind::Record,
+                                           {{"operation_type", "3"},
+                                            {"place_id", QString::number(ids.cash)},
+                                            {"budget_object_id", QString::number(ids.food)},
+                                            {"currency_id", QString::number(ids.currency)},
+                                            {"sum", "-500"},
+                                            {"operation_date", "2024-03-02 10:00:00"},
+                                            {"comment", comment},
+                                            {"is_duty", "f"}});
+    return service.object(added).value();
+}
+
+// `text` with its first `from` made `to`.
+QByteArray withFirst(QByteArray text, const QByteArray& from, const QByteArray& to)
+{
+    const qsizetype at = text.indexOf(from);
+    if (at < 0)
+        ADD_FAILURE() << from.toStdString() << " not found";
+    return at < 0 ? text : text.replace(at, from.size(), to);
+}
+
+// A record list built from the items a run expects (the added record among them) and the added
+// record as the service lists it; read, or refused with nothing of it stored.
+struct ListShape {
+    const char* name;
+    std::function<QByteArray(const QByteArray& items, const QVariantMap& record)> items;
+    bool read;
+};
+
+const std::vector<ListShape>& listShapes()
+{
+    const auto placed = [](const QByteArray& from, const QByteArray& to) {
+        return [from, to](const QByteArray& items, const QVariantMap&) { return withFirst(items, from, to); };
+    };
+    static const std::vector<ListShape> all{
+        {"text before an item", [](const QByteArray& items, const QVariantMap&) { return "stray" + items; }, false},
+        {"text before a key", placed("<item><key", "<item>stray<key"), false},
+        {"text before a value", placed("</key><value", "</key>stray<value"), false},
+        {"text before a field", placed("<value xsi:type=\"ns2:Map\">", "<value xsi:type=\"ns2:Map\">stray"), false},
+        {"text between records",
+         [](const QByteArray& items, const QVariantMap&) { return honestItems(1) + "stray" + items; }, false},
+        {"a comment after the last record",
+         [](const QByteArray& items, const QVariantMap&) { return items + "<!-- end -->"; }, true},
+        {"a comment inside a record", placed("<item><key", "<item><!-- c --><key"), true},
+        {"a processing instruction between fields", placed("</item><item>", "</item><?note x?><item>"), true},
+        {"a comment inside an amount", placed(">-500<", ">-5<!-- c -->00<"), true},
+    };
+    return all;
+}
+
+// The readings of a record list: as it stands, folded by the streaming reader, and with a CDATA
+// section (the same text) that leaves it to the tree reading.
+const std::pair<const char*, QByteArray (*)(const QByteArray&)> kListReadings[] = {
+    {"streamed", [](const QByteArray& reply) { return reply; }},
+    {"read as a tree",
+     [](const QByteArray& reply) { return withFirst(reply, ">f</value>", "><![CDATA[f]]></value>"); }},
+};
+
+QByteArray itemOf(const StandinObject& record)
+{
+    return itemsOf(recordList(listed(record)));
+}
+
 } // namespace
 
 TEST_F(EngineTest, HostileReplyEndsTheRunAndChangesNothing)
@@ -193,34 +294,63 @@ TEST_F(EngineTest, HostileReplyEndsTheRunAndChangesNothing)
     for (const Hostile& hostile : hostileReplies()) {
         SCOPED_TRACE(hostile.name);
         const QString comment = QString::fromLatin1(hostile.name);
-        const qint64 added = service.addObject(ids.familyId, ObjectKind::Record,
-                                               {{"operation_type", "3"},
-                                                {"place_id", QString::number(ids.cash)},
-                                                {"budget_object_id", QString::number(ids.food)},
-                                                {"currency_id", QString::number(ids.currency)},
-                                                {"sum", "-500"},
-                                                {"operation_date", "2024-03-02 10:00:00"},
-                                                {"comment", comment},
-                                                {"is_duty", "f"}});
-        const std::optional<StandinObject> record = service.object(added);
-        ASSERT_TRUE(record);
-        const std::string recordsBefore = storedRecords(anna);
-        const std::string balancesBefore = storedBalances(anna);
-        const std::string revisionBefore = storedRevision(anna);
+        const StandinObject record = addRecord(service, ids, comment);
+        const StoreState before = stateOf(anna);
 
-        const QByteArray reply = hostile.reply(*record);
+        const QByteArray reply = hostile.reply(record);
         if (QByteArray(hostile.method) == "getRecordList") {
             EXPECT_EQ(isStreamed(reply), QByteArray(hostile.name).startsWith("long list"));
         }
         service.faults().add(QLatin1String(hostile.method), ScriptedFault::status(200, reply));
         EXPECT_EQ(anna.sync(), false);
-        EXPECT_EQ(storedRecords(anna), recordsBefore);
-        EXPECT_EQ(storedBalances(anna), balancesBefore);
-        EXPECT_EQ(storedRevision(anna), revisionBefore);
+        EXPECT_EQ(stateOf(anna), before);
 
         service.faults().clear();
         ASSERT_EQ(anna.sync(), true);
         EXPECT_TRUE(anna.recordWithComment(comment));
         EXPECT_EQ(storedRevision(anna), std::to_string(service.revision(ids.familyId)));
+    }
+}
+
+TEST_F(EngineTest, ARecordListIsJudgedAlikeByBothReadingsInARunAndAFirstLoad)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    for (const ListShape& shape : listShapes()) {
+        for (const auto& [readingName, reading] : kListReadings) {
+            const std::string name = std::string(shape.name) + ", " + readingName;
+            SCOPED_TRACE(name);
+            const StandinObject record = addRecord(service, ids, QString::fromStdString(name));
+
+            // A run that receives the record.
+            const StoreState before = stateOf(anna);
+            service.faults().add(
+                QStringLiteral("getRecordList"),
+                ScriptedFault::status(200, reading(recordListOf(shape.items(itemOf(record), listed(record))))));
+            EXPECT_EQ(anna.sync(), shape.read);
+            if (!shape.read) {
+                EXPECT_EQ(stateOf(anna), before);
+                service.faults().clear();
+                ASSERT_EQ(anna.sync(), true); // the revision stayed: the record is fetched again
+            }
+            EXPECT_TRUE(anna.recordWithComment(QString::fromStdString(name)));
+            EXPECT_EQ(storedRevision(anna), std::to_string(service.revision(ids.familyId)));
+
+            // A first load of the whole family.
+            QByteArray family;
+            for (const StandinObject& each : serverRecords())
+                family += itemOf(each);
+            EngineDevice boris(borisEmail, password);
+            const StoreState empty = stateOf(boris);
+            service.faults().add(
+                QStringLiteral("getRecordList"),
+                ScriptedFault::status(200, reading(recordListOf(shape.items(family, listed(record))))));
+            EXPECT_EQ(boris.login(), shape.read);
+            if (shape.read)
+                EXPECT_EQ(boris.records().size(), serverRecords().size());
+            else
+                EXPECT_EQ(stateOf(boris), empty);
+            service.faults().clear();
+        }
     }
 }

@@ -585,7 +585,10 @@ void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)
 
 void FinanceViewController::refreshAfterSync()
 {
-    const bool editing = currentStrategy() && currentStrategy()->form().isEdit();
+    // A screen never shown has no form yet, and nothing to follow.
+    if (!currentStrategy())
+        return;
+    const bool editing = currentStrategy()->form().isEdit();
     for (const auto& strategy : strategies_) {
         if (strategy)
             strategy->updateData();

@@ -5,6 +5,7 @@
 #include "store/sqlite/StoreIdentity.h"
 #include "store/sqlite/StoreSchema.h"
 #include "store/sqlite/StoreTry.h"
+#include "store/sqlite/WalSidecars.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,16 @@ StoreStatus StoreFile::inspect(const QString& filePath)
         return notADatabase(filePath);
     file.close();
 
+    // A database in WAL mode gets a log and an index beside it even from a reader; a file we
+    // refuse is left as we found it, and one we take is opened again for writing right after.
+    const WalSidecars sidecars(filePath);
+    const StoreStatus verdict = inspectContents(filePath);
+    sidecars.removeCreated();
+    return verdict;
+}
+
+StoreStatus StoreFile::inspectContents(const QString& filePath)
+{
     // Read-only, so that nothing is written to a file we may refuse.
     auto reader = SqliteConnection::open(filePath, SqliteConnection::Mode::ReadOnly);
     if (!reader)

@@ -26,4 +26,6 @@ private:
     static StoreStatus checkWritable(const QString& filePath);
     static StoreStatus createIfAbsent(const QString& filePath);
     static StoreStatus inspect(const QString& filePath);
+    // The checks that read the file as a database; the reader is closed when this returns.
+    static StoreStatus inspectContents(const QString& filePath);
 };

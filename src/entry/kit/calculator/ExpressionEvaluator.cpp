@@ -74,7 +74,15 @@ RawToken ExpressionEvaluator::EvaluateArithmetic(const RawToken& left, const Raw
                                                  ExpressionResult& outcome)
 {
     const int code = Operator::ParseOperatorSymbol(op.LinearToken.isEmpty() ? QChar() : op.LinearToken.front());
-    const std::optional<double> value = apply(code, numberOf(left), numberOf(right));
+    const double leftValue = numberOf(left);
+    const double rightValue = numberOf(right);
+    // A number too large to read is out of range wherever it stands: divided into, or cut to 32
+    // bits by the remainder, it would still give a finite value.
+    if (!std::isfinite(leftValue) || !std::isfinite(rightValue)) {
+        outcome.fail("Value out of range.", op.Index);
+        return {};
+    }
+    const std::optional<double> value = apply(code, leftValue, rightValue);
     if (!value) {
         outcome.fail("Dividing by zero.", op.Index);
         return {};

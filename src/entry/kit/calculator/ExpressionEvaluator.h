@@ -1,7 +1,8 @@
 #pragma once
 // Evaluates a validated postfix expression. Every intermediate value is carried as text with six
 // decimals, as the value was typed. A divisor below 0.0000005 in magnitude and a value that is
-// not finite are errors; evaluation stops at the first one and gives no value.
+// not finite (a typed number too large for a double, or a result) are errors; evaluation stops
+// at the first one and gives no value.
 #include "entry/kit/calculator/ExpressionResult.h"
 
 class ExpressionEvaluator {

@@ -72,6 +72,8 @@ void RecordItemFold::startElement(int level, const char* localName)
         return;
     settleBlank(); // the text before it, in its parent; an element inside a text is unusual below
     text_.clear();
+    if (unusual_)
+        return;
     const auto open = [&](Part& part, bool& keySeen, bool& valueSeen) {
         part = partOf(localName);
         bool& seen = part == Part::Key ? keySeen : valueSeen;
@@ -126,6 +128,20 @@ void RecordItemFold::endElement(int level)
         else if (level == 1 && !unusual_)
             endRecord();
     }
+    text_.clear();
+}
+
+void RecordItemFold::remark(int level)
+{
+    if (unusual_)
+        return;
+    // The tree ends a text node here. Between elements each part must be blank on its own; the
+    // text of a key or value split in two is joined by the general folding.
+    if (level == 4 || (level == 2 && recordPart_ == Part::Key)) {
+        unusual_ = !text_.empty();
+        return;
+    }
+    settleBlank();
     text_.clear();
 }
 

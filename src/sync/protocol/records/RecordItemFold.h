@@ -2,11 +2,12 @@
 // The children of a record list answer folded into the records' maps of field texts straight
 // from the reading's events (XmlEventStream), for the usual shape only: an item element holding a
 // key text and a value element, whose children are items of a key text and a value text, with
-// nothing but blank text between them. The outcome is what XmlFolding and XmlNodeDescriber make
-// of such a child (texts trimmed, entities decoded a second time, a field without text left out, a
-// record without fields folding to nothing), without building nodes, node descriptions or generic
-// values in between: a large reply holds hundreds of thousands of these. Any other shape, or text
-// of the result's own, is "unusual", for the general folding to read; nothing more is folded then.
+// nothing but blank text, comments and processing instructions between them. The outcome is what
+// XmlFolding and XmlNodeDescriber make of such a child (texts trimmed, entities decoded a second
+// time, a field without text left out, comments and processing instructions too, a record without
+// fields folding to nothing), without building nodes, node descriptions or generic values in
+// between: a large reply holds hundreds of thousands of these. Any other shape, or text of the
+// result's own, is "unusual", for the general folding to read; nothing more is folded then.
 #include "sync/protocol/xml/XmlEventStream.h"
 #include "sync/protocol/xml/XmlFolding.h"
 
@@ -43,7 +44,8 @@ public:
     void startElement(int level, const char* localName) override;
     void endElement(int level) override;
     void text(int level, const char* text, int length) override;
-    void other(int) override { unusual_ = true; }
+    void remark(int level) override;
+    void cdata(int) override { unusual_ = true; }
 
 private:
     // The elements of the usual shape, by level: 1 the record's item, 2 its key and value, 3 a

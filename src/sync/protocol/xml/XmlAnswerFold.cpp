@@ -73,6 +73,12 @@ void XmlAnswerFold::endElement(int level)
     element.text.clear();
 }
 
+void XmlAnswerFold::remark(int)
+{
+    if (!unusual_)
+        joinText(); // the text before it is a text node of its own
+}
+
 void XmlAnswerFold::text(int level, const char* text, int length)
 {
     if (unusual_)

@@ -4,9 +4,10 @@
 // XmlFolding), with neither libxml2's tree nor node descriptions in between: each element is
 // folded by XmlFolding as it ends, its text joined as XmlNodeDescriber joins it.
 //
-// A comment, a processing instruction or a CDATA section inside the result makes the answer
-// "unusual" (the tree names and merges such nodes in ways of its own): the caller then reads the
-// reply as a tree, which folds it as it always did.
+// Comments and processing instructions are left out, as the tree leaves them out, each ending a
+// text node there. A CDATA section inside the result makes the answer "unusual" (the tree names
+// and merges such nodes in ways of its own): the caller then reads the reply as a tree, which
+// folds it as it always did.
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/xml/XmlEventStream.h"
 #include "sync/protocol/xml/XmlFolding.h"
@@ -38,7 +39,8 @@ public:
     void startElement(int level, const char* localName) override;
     void endElement(int level) override;
     void text(int level, const char* text, int length) override;
-    void other(int) override { unusual_ = true; }
+    void remark(int) override;
+    void cdata(int) override { unusual_ = true; }
 
     bool isUnusual() const { return unusual_; }
     // What the result element folded to once it ended; none when it folds to nothing.

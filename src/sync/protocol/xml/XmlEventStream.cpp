@@ -64,16 +64,17 @@ struct XmlEventStream::Handlers {
             s.events_.text(s.depth_ - 1 - s.resultDepth_, reinterpret_cast<const char*>(text), length);
     }
 
-    static void other(void* context)
+    // A node that ends the text run before it; `hand` gives it to the taker with its level.
+    template <void (Events::*hand)(int)> static void other(void* context)
     {
         XmlEventStream& s = of(context);
         s.textRun_ = 0;
         if (s.resultDepth_ >= 0)
-            s.events_.other(s.depth_ - 1 - s.resultDepth_);
+            (s.events_.*hand)(s.depth_ - 1 - s.resultDepth_);
     }
-    static void comment(void* context, const xmlChar*) { other(context); }
-    static void instruction(void* context, const xmlChar*, const xmlChar*) { other(context); }
-    static void cdata(void* context, const xmlChar*, int) { other(context); }
+    static void comment(void* context, const xmlChar*) { other<&Events::remark>(context); }
+    static void instruction(void* context, const xmlChar*, const xmlChar*) { other<&Events::remark>(context); }
+    static void cdata(void* context, const xmlChar*, int) { other<&Events::cdata>(context); }
 
     static void doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { of(context).fail(); }
 

@@ -1,11 +1,11 @@
 #pragma once
 // One reply read front to back with libxml2's push parser, piece by piece as the bytes come, and
 // no node ever built: the result element's content is handed on as events (elements starting and
-// ending, texts, anything else) for the taker to fold as it goes. The reading is as strict and
-// closed as XmlDocument's and XmlReplyStream's: no entity substitution, no network, no DTD (a
-// DOCTYPE makes the reply unreadable), any error makes it unreadable, and the sizes the tree
-// reading allows are the limits here too (the depth of elements, the length of a text; the parser
-// itself bounds names and attributes). ReplyEnvelope's one shape is checked as the elements go
+// ending, texts, comments and CDATA sections) for the taker to fold as it goes. The reading is as
+// strict and closed as XmlDocument's and XmlReplyStream's: no entity substitution, no network, no
+// DTD (a DOCTYPE makes the reply unreadable), any error makes it unreadable, and the sizes the
+// tree reading allows are the limits here too (the depth of elements, the length of a text; the
+// parser itself bounds names and attributes). ReplyEnvelope's one shape is checked as the elements go
 // by (EnvelopeWalk); the verdict comes after the last byte, so a reply that breaks off or turns
 // out to be of another shape after some events were handed on is still unreadable.
 #include "sync/protocol/transport/ReplyBody.h"
@@ -26,8 +26,11 @@ public:
         virtual void endElement(int level) = 0;
         // Text in an element of that level; one run of text may come in several pieces.
         virtual void text(int level, const char* text, int length) = 0;
-        // A comment, a processing instruction or a CDATA section in an element of that level.
-        virtual void other(int level) = 0;
+        // A comment or a processing instruction in an element of that level: no part of the
+        // content, but the text before it is a text node of its own in the tree.
+        virtual void remark(int level) = 0;
+        // A CDATA section in an element of that level.
+        virtual void cdata(int level) = 0;
     };
 
     XmlEventStream(QByteArray resultName, Events& events);

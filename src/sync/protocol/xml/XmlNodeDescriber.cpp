@@ -35,11 +35,11 @@ std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDes
     case XML_ATTRIBUTE_NODE:
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_PI_NODE:
         break;
     default:
-        return std::nullopt; // namespace, document and DTD nodes do not share the node layout
+        // Comments and processing instructions are no part of the reply's data; namespace,
+        // document and DTD nodes do not share the node layout.
+        return std::nullopt;
     }
 
     NodeDescription description;

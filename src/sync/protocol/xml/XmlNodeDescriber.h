@@ -1,6 +1,7 @@
 #pragma once
 // Describes libxml2 nodes as NodeDescription trees: element names without prefix, text joined
-// into the parent (trimmed, entities decoded a second time), attributes left out. In the
+// into the parent (trimmed, entities decoded a second time), attributes, comments and processing
+// instructions left out. In the
 // freeing mode each child is unlinked and freed as soon as it has been described, so a large
 // reply and its description are never both held in full; a hook may then also fold each child
 // of a described top-level node at once.
@@ -19,7 +20,7 @@ public:
     XmlNodeDescriber(std::function<QString(const QString&)> decodeEntities, bool freeAsYouGo);
 
     // Nothing for a text node that was folded into its parent, and for node kinds that carry
-    // no element data.
+    // no element data (comments and processing instructions among them).
     std::optional<NodeDescription> describe(_xmlNode* node, NodeDescription* parent);
     // Joins the text of one text node into its element's text, as every reading of a reply joins
     // it: trimmed, appended, and the whole decoded a second time when it holds an entity.
