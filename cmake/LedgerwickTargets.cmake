@@ -24,13 +24,14 @@ function(lw_add_library name)
     lw_apply_defaults(${name})
 endfunction()
 
-# add_unit_test(<name> SOURCES ... [DEPS ...] [ENV ...] [GUI] [NO_MAIN])
+# add_unit_test(<name> SOURCES ... [DEPS ...] [ENV ...] [GUI] [NO_MAIN] [DESKTOP])
 # A GoogleTest executable registered with CTest. The shared main starts a QCoreApplication
 # (QApplication with GUI) so queues, timers and screens work, in a scratch home (config, data,
 # runtime) made afresh for each run so nothing touches the user's files or outlives the run.
-# Screens run under the offscreen platform.
+# Screens run under the offscreen platform; with DESKTOP the test needs a real desktop and runs
+# on one of its own only (add_desktop_test).
 function(add_unit_test name)
-    cmake_parse_arguments(ARG "GUI;NO_MAIN" "" "SOURCES;DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;NO_MAIN;DESKTOP" "" "SOURCES;DEPS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     if(ARG_NO_MAIN)
@@ -42,6 +43,10 @@ function(add_unit_test name)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${test_main} lw_test_support GTest::gtest GTest::gmock)
     lw_apply_defaults(${name})
+    if(ARG_DESKTOP)
+        add_desktop_test(${name} COMMAND $<TARGET_FILE:${name}> ENV ${ARG_ENV})
+        return()
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"

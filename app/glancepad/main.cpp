@@ -5,6 +5,7 @@
 #include "GlancepadWindow.h"
 #include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
+#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     }
     parsed.options->apply();
 
-    GlancepadWindow window;
+    GlancepadWindow window(UserDefaults::standard());
     window.show();
     if (script) {
         const QString failure = GlancepadScript(*window.controller()).run(*script);

@@ -2,7 +2,9 @@
 // The application's main window; the shell puts its root screen in it. The first window of a
 // layout is the layout's size, as far as the screen's free area allows, in its middle; after
 // that the window comes back where and as large as the person left it (kept per layout in the
-// settings when the window closes).
+// settings when the window closes). Closing it ends the application, with a sheet open too.
+#include "ledgerwick/BlockedWindowClose.h"
+
 #include <QMainWindow>
 
 class UserDefaults;
@@ -24,4 +26,5 @@ private:
 
     UserDefaults& settings_;
     QString geometryKey_;
+    BlockedWindowClose blockedClose_{*this};
 };

@@ -85,8 +85,7 @@ bool BaseFinancesDS::objectExists(qint32 objectId) const
 void BaseFinancesDS::setComment(const QString& comment)
 {
     form_.comment = comment;
-    if (!form_.isEdit())
-        form_.addRecordInProgress = true;
+    markInProgress();
     form_.paramsTableSourceData[2] = comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : comment;
 }
 
@@ -95,6 +94,12 @@ void BaseFinancesDS::setCurrency(const Currency& currency)
     if (remembering())
         remember(currencyChoice(), currency.moId);
     showCurrency(currency);
+}
+
+void BaseFinancesDS::markInProgress()
+{
+    if (!form_.isEdit())
+        form_.addRecordInProgress = true;
 }
 
 void BaseFinancesDS::refreshCurrency()
@@ -148,9 +153,11 @@ void BaseFinancesDS::checkEditingRecord()
 {
     if (!form_.editedRecordKey)
         return;
-    const bool present = std::any_of(financeArray_.begin(), financeArray_.end(),
-                                     [&](const Record& r) { return r.pk == *form_.editedRecordKey; });
-    if (present)
+    // Looked up by its key, not among the day's records: an edit moved to another day is not in
+    // the day on screen, yet its record is still there for the Save to change.
+    Record edited;
+    edited.pk = *form_.editedRecordKey;
+    if (context_.storage.refreshObject(edited))
         return;
     AlertHelper::showAlertFromWithTitleMessage(
         nullptr, Localized(QStringLiteral("Внимание!")),

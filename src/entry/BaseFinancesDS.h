@@ -69,6 +69,8 @@ public:
     virtual std::vector<ParamRow> paramRows() const = 0;
     // The place of row 0: of an expense or income, the source of a transfer, of an exchange.
     virtual void setRepository(const MyObject& place) = 0;
+    // Something of an operation is entered that Cancel would drop and a data change must keep.
+    virtual bool checkIsEditRecord() const { return form_.checkIsEditRecord(); }
 
     // The same day only reloads.
     void setSelectedDate(const QDateTime& date);
@@ -90,7 +92,7 @@ public:
     void setComment(const QString& comment);
     void refreshCurrency();
     // After a synchronisation or another screen's write: follow renumbered choices, reload the
-    // day, end an edit whose record is gone.
+    // day, end an edit whose record is gone from the store.
     virtual void updateData();
 
 protected:
@@ -106,6 +108,8 @@ protected:
     // The remembered object of `choice` when it still exists.
     std::optional<MyObject> rememberedObject(SavedSelections::Choice choice) const;
     void showCurrency(const std::optional<Currency>& currency);
+    // The user set a parameter of a new operation.
+    void markInProgress();
     // A chosen place the store no longer holds under `id` (a synchronisation renumbered or
     // deleted it) is found again by the name its row shows; nothing chosen when none has it.
     qint32 followedPlace(qint32 id, const QString& shownName);

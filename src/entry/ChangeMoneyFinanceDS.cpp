@@ -97,6 +97,11 @@ void ChangeMoneyFinanceDS::setRepository(const MyObject& place)
     markInProgress();
 }
 
+bool ChangeMoneyFinanceDS::checkIsEditRecord() const
+{
+    return PairFinancesDS::checkIsEditRecord() || !buySumString_.isEmpty();
+}
+
 void ChangeMoneyFinanceDS::updateData()
 {
     // The buy currency is followed by its store row, which keeps it across a renumbering.

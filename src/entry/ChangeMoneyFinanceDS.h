@@ -15,6 +15,8 @@ public:
     void updateData() override;
     std::vector<ParamRow> paramRows() const override;
     void setRepository(const MyObject& place) override;
+    // The bought amount counts as entered too.
+    bool checkIsEditRecord() const override;
 
     void setBuyCurrency(const Currency& currency);
     const QString& buyCurrencyLabel() const { return buyCurrencyLabel_; }

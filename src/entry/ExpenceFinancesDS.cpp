@@ -103,6 +103,7 @@ void ExpenceFinancesDS::setRepository(const MyObject& place)
         remember(choices().place, place.moId);
     form_.repository_id = place.moId;
     form_.paramsTableSourceData[0] = place.name;
+    markInProgress();
 }
 
 void ExpenceFinancesDS::setCategory(const MyObject& category)
@@ -111,6 +112,7 @@ void ExpenceFinancesDS::setCategory(const MyObject& category)
         remember(choices().category, category.moId);
     form_.category_id = category.moId;
     form_.paramsTableSourceData[1] = category.name;
+    markInProgress();
 }
 
 // --- The form ----------------------------------------------------------------------------------
@@ -145,13 +147,23 @@ std::vector<BaseFinancesDS::ParamRow> ExpenceFinancesDS::paramRows() const
 
 void ExpenceFinancesDS::updateData()
 {
-    if (!form_.isEdit() && !form_.lending) {
-        refreshRepository();
-        refreshCategory();
-        form_.paramsTableSourceData[0] = form_.constParamsTableSourceData[0];
-        form_.paramsTableSourceData[1] = form_.constParamsTableSourceData[1];
-    } else if (form_.category_id == FinanceForm::nothingChosen || !objectExists(form_.category_id)) {
-        form_.paramsTableSourceData[1].clear();
+    if (form_.isEdit() || form_.lending) {
+        if (form_.category_id == FinanceForm::nothingChosen || !objectExists(form_.category_id))
+            form_.paramsTableSourceData[1].clear();
+    } else {
+        // A new operation with anything entered keeps its choices, whether or not they are
+        // remembered; a row whose object went (and a form with nothing entered) takes the
+        // remembered or default choice again.
+        const bool entered = checkIsEditRecord();
+        form_.repository_id = followedPlace(form_.repository_id, form_.paramsTableSourceData.value(0));
+        if (!entered || form_.repository_id == FinanceForm::nothingChosen) {
+            refreshRepository();
+            form_.paramsTableSourceData[0] = form_.constParamsTableSourceData[0];
+        }
+        if (!entered || !objectExists(form_.category_id)) {
+            refreshCategory();
+            form_.paramsTableSourceData[1] = form_.constParamsTableSourceData[1];
+        }
     }
     BaseFinancesDS::updateData();
 }

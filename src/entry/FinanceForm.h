@@ -27,7 +27,7 @@ struct FinanceForm {
     int currentRow = -1;
     bool lending = false;
     QString whomWho;
-    // The user set a parameter of a new operation (a comment, a pair's place).
+    // The user set a parameter of a new operation (a place, a category or source, a comment).
     bool addRecordInProgress = false;
 
     bool isEdit() const { return editedRecordKey.has_value(); }

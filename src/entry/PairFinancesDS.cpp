@@ -43,12 +43,6 @@ void PairFinancesDS::cancelExpense()
     setOriginDate();
 }
 
-void PairFinancesDS::markInProgress()
-{
-    if (!form_.isEdit())
-        form_.addRecordInProgress = true;
-}
-
 RecordObject PairFinancesDS::side(qint32 place, qint32 counterPlace, qint32 currencyId, double sum,
                                   const QDateTime& date) const
 {

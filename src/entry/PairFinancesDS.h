@@ -46,8 +46,7 @@ protected:
     // One side as both tabs write it; the comment trimmed.
     RecordObject side(qint32 place, qint32 counterPlace, qint32 currencyId, double sum, const QDateTime& date) const;
     // Neither edited nor entered: a data change may bring fresh default choices.
-    bool idle() const { return !form_.isEdit() && !form_.addRecordInProgress; }
-    void markInProgress();
+    bool idle() const { return !checkIsEditRecord(); }
     // "HH:mm  " and the comment after `what`.
     static QString titleOf(const Pair& pair, const QString& what);
     QString amountOf(double amount, qint32 currencyId) const;

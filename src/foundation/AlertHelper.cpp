@@ -8,14 +8,16 @@
 
 namespace {
 
-void addButton(AlertRequest& request, const QString& title, AlertHelper::Action action)
+void addButton(AlertRequest& request, const QString& title, AlertHelper::Action action, bool cancels)
 {
     if (title.isNull())
         return;
-    request.buttons.push_back(AlertButton{title, [action = std::move(action)](const QStringList&) {
+    request.buttons.push_back(AlertButton{title,
+                                          [action = std::move(action)](const QStringList&) {
                                               if (action)
                                                   action();
-                                          }});
+                                          },
+                                          cancels});
 }
 
 } // namespace
@@ -34,14 +36,14 @@ void AlertHelper::present(AlertRequest request, std::function<void(AlertPresente
 
 void AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
     QObject* screen, const QString& title, const QString& message, const QString& firstButtonTitle, Action firstAction,
-    const QString& secondButtonTitle, Action secondAction)
+    const QString& secondButtonTitle, Action secondAction, Declining declining)
 {
     AlertRequest request;
     request.title = title;
     request.message = message;
     request.presentingScreen = screen;
-    addButton(request, firstButtonTitle, std::move(firstAction));
-    addButton(request, secondButtonTitle, std::move(secondAction));
+    addButton(request, firstButtonTitle, std::move(firstAction), declining == Declining::first);
+    addButton(request, secondButtonTitle, std::move(secondAction), declining == Declining::second);
     present(std::move(request));
 }
 

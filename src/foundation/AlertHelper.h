@@ -14,12 +14,15 @@ class QObject;
 class AlertHelper {
 public:
     using Action = std::function<void()>;
+    // Which of two buttons declines (Escape and the window's close press it).
+    enum class Declining { none, first, second };
 
     // From the given screen (none: the topmost screen), up to two buttons in this order, each
     // running its action (when set) after the alert has closed.
     static void showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
         QObject* screen, const QString& title, const QString& message, const QString& firstButtonTitle,
-        Action firstAction, const QString& secondButtonTitle, Action secondAction);
+        Action firstAction, const QString& secondButtonTitle, Action secondAction,
+        Declining declining = Declining::none);
     static void showAlertFromWithTitleMessageButtonTitleAction(QObject* screen, const QString& title,
                                                                const QString& message, const QString& buttonTitle,
                                                                Action action);

@@ -23,6 +23,9 @@ struct AlertButton {
     QString title;
     // Called after the alert has closed, with the texts of the alert's fields; may be empty.
     std::function<void(const QStringList& fieldTexts)> action;
+    // The button that declines (Cancel, No): Escape and the window's close press it. An alert's
+    // only button is pressed by them whatever this says.
+    bool cancels = false;
 };
 
 struct AlertRequest {

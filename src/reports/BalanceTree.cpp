@@ -20,7 +20,8 @@ SubBalanceObject lineIn(const Currency& currency, double sum)
 }
 
 // The currency lines of one place: each non-zero balance, converted when it can be, the lines
-// that landed in the target merged into one after the others.
+// that landed in the target merged into one after the others. Each line is rounded to cents as
+// the total rounds its sums, so the total is the sum of the lines as they are shown.
 std::vector<SubBalanceObject> linesOf(const PlaceBalances& place, const BalanceInputs& inputs,
                                       const BalanceRates& rates)
 {
@@ -35,9 +36,10 @@ std::vector<SubBalanceObject> linesOf(const PlaceBalances& place, const BalanceI
         Currency unknown;
         unknown.moId = balance.currencyID;
         SubBalanceObject line = balance.getSubBalanceObject(own ? *own : unknown, target, rates.all());
+        line.sum = roundToCents(line.sum);
         if (target && line.currency_id == target->moId) {
             if (merged)
-                merged->sum += line.sum;
+                merged->sum = roundToCents(merged->sum + line.sum);
             else
                 merged = line;
             continue;

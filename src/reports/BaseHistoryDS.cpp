@@ -43,7 +43,10 @@ void BaseHistoryDS::setDateAndOperationTypes(const std::optional<QDateTime>& dat
 
 void BaseHistoryDS::updateData()
 {
-    if (!isLoading_)
+    // The load under way may have read the store before this change: it reads again once it ends.
+    if (isLoading_)
+        needRecalc_ = true;
+    else
         startLoad(Rows::kept);
 }
 
@@ -58,6 +61,7 @@ void BaseHistoryDS::moveTo(const QDateTime& date)
 void BaseHistoryDS::startLoad(Rows rows)
 {
     isLoading_ = true;
+    needRecalc_ = false; // this load reads every change heard so far
     if (rows == Rows::cleared)
         historyArray_.reset();
     if (parent_)
@@ -76,10 +80,12 @@ void BaseHistoryDS::startLoad(Rows rows)
 void BaseHistoryDS::historyLoaded(HistoryContent content)
 {
     historyArray_ = std::move(content);
-    needRecalc_ = false;
     isLoading_ = false;
     if (parent_) {
         parent_->activityIndicator(false);
         parent_->historyLoaded();
     }
+    // What was read stands until the next load, which reads the changes heard during this one.
+    if (needRecalc_)
+        startLoad(Rows::kept);
 }

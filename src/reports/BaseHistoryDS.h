@@ -3,7 +3,9 @@
 // operation types shown, and the loading of the period's rows. A load runs on the strategy's own
 // serial queue "LoadHistoryQueue" (HistoryLoad) and its result comes back to the main thread,
 // where `historyLoaded` ends it on every path, a failed read included, so the screen never stays
-// waiting. While a load is pending the strategy takes no new date or types and has no rows.
+// waiting. While a load is pending the strategy takes no new date or types and has no rows; a
+// change heard meanwhile loads the period again once it ends, as the load may have read the store
+// before the change.
 // A strategy that goes while its load is queued loads nothing; one that goes while its load runs
 // waits for the read to end and drops its result.
 //
@@ -39,6 +41,7 @@ public:
     // changed meanwhile; otherwise the rows it has stand and the load ends at once.
     void setDateAndOperationTypes(const std::optional<QDateTime>& date, const std::optional<Types>& types);
     // Loads again with the same date and types; the rows it has stand until the new ones come.
+    // During a load, once that load ends.
     void updateData();
     void setPrevDate() { makeDateWithShift(-1); }
     void setNextDate() { makeDateWithShift(1); }

@@ -37,7 +37,7 @@ void GlobalActions::alertWrongLogin()
     request.title = Localized(QStringLiteral("Synchronization failed"));
     request.message = Localized(QStringLiteral("InvalidLoginPassword"));
     request.buttons.push_back(
-        {Localized(QStringLiteral("Cancel")), [this](const QStringList&) { wrongLoginShown_ = false; }});
+        {Localized(QStringLiteral("Cancel")), [this](const QStringList&) { wrongLoginShown_ = false; }, true});
     request.buttons.push_back({Localized(QStringLiteral("New password")), [this](const QStringList&) {
                                    wrongLoginShown_ = false;
                                    alertChangePassword();
@@ -52,7 +52,7 @@ void GlobalActions::alertChangePassword()
     request.title = Localized(QStringLiteral("Enter the password"));
     request.textFields.append({Localized(QStringLiteral("Enter the correct password.")), QString(), true});
     request.buttons.push_back(
-        {Localized(QStringLiteral("Cancel")), [this](const QStringList&) { changePasswordShown_ = false; }});
+        {Localized(QStringLiteral("Cancel")), [this](const QStringList&) { changePasswordShown_ = false; }, true});
     request.buttons.push_back(
         {Localized(QStringLiteral("Enter")), [this](const QStringList& fields) {
              changePasswordShown_ = false;
@@ -73,12 +73,14 @@ void GlobalActions::alertAskLogout()
     AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
         nullptr, Localized(QStringLiteral("Внимание!")),
         Localized(QStringLiteral("Вы уверены что хотите сменить пользователя?")), Localized(QStringLiteral("Cancel")),
-        {}, Localized(QStringLiteral("Да")), [this] {
+        {}, Localized(QStringLiteral("Да")),
+        [this] {
             if (engine_.isSyncProcess())
                 alertIsSyncProcess();
             else
                 doLogout();
-        });
+        },
+        AlertHelper::Declining::first);
 }
 
 void GlobalActions::alertIsSyncProcess()

@@ -2,6 +2,10 @@
 
 #include "foundation/AmountRule.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 Digits::Digits(const QLocale& locale)
     : decimalSeparator_(locale.decimalPoint())
     , groupSeparator_(locale.groupSeparator())
@@ -20,6 +24,7 @@ void Digits::addDigit(int digit)
         if (integer_ * 10 + digit > qint64(AmountRule::ceiling))
             return;
         integer_ = integer_ * 10 + digit;
+        significant_ += char('0' + digit);
         digits_ += typed;
         state_ = integerPart;
         numberValue_ = double(integer_);
@@ -30,17 +35,30 @@ void Digits::addDigit(int digit)
         // Below the ceiling's whole part no fraction reaches it; at it, any digit but 0 passes it.
         if (digit != 0 && integer_ == qint64(AmountRule::ceiling))
             return;
-        if (fractionDigits_ < keptFractionDigits) {
-            fraction_ = fraction_ * 10 + digit;
-            ++fractionDigits_;
-        }
+        // A 0 leaves the value as it is, and so does any digit once one was dropped.
+        if (keepFractionDigit(digit))
+            numberValue_ = value();
         digits_ += typed;
         stringValue_ += typed;
-        if (digit != 0)
-            numberValue_ = value();
         changed();
         return;
     }
+}
+
+bool Digits::keepFractionDigit(int digit)
+{
+    ++fractionDigits_;
+    if (significant_.size() == keptSignificantDigits) {
+        if (digit == 0 || dropped_)
+            return false;
+        dropped_ = true;
+        return true;
+    }
+    if (digit == 0 && significant_.empty())
+        return false; // a leading 0 only moves the digits after it
+    significant_ += char('0' + digit);
+    keptFractionDigits_ = fractionDigits_;
+    return digit != 0;
 }
 
 void Digits::addDecimalSeparator()
@@ -72,8 +90,10 @@ void Digits::clear()
     digits_.clear();
     stringValue_ = QString();
     numberValue_.reset();
-    integer_ = fraction_ = 0;
-    fractionDigits_ = 0;
+    integer_ = 0;
+    significant_.clear();
+    fractionDigits_ = keptFractionDigits_ = 0;
+    dropped_ = false;
     changed();
 }
 
@@ -86,16 +106,22 @@ std::optional<double> Digits::amount() const
 
 double Digits::value() const
 {
-    qint64 scale = 1;
-    for (int i = 0; i < fractionDigits_; ++i)
-        scale *= 10;
-    // Both whole numbers held exactly by a double (10^18 is): their quotient is the correctly
-    // rounded value, as reading the decimal text gives it. A longer amount is within a few units
-    // of the last place.
-    constexpr qint64 exact = qint64(1) << 53;
-    if (fraction_ <= exact && integer_ <= (exact - fraction_) / scale)
-        return double(integer_ * scale + fraction_) / double(scale);
-    return double(integer_) + double(fraction_) / double(scale);
+    // "<digits>[1]e-<places>": the dropped digits' 1 one place after the kept ones.
+    std::array<char, keptSignificantDigits + 16> text{};
+    char* const start = text.data();
+    char* end = std::copy(significant_.begin(), significant_.end(), start);
+    int places = keptFractionDigits_;
+    if (dropped_) {
+        *end++ = '1';
+        ++places;
+    }
+    *end++ = 'e';
+    end = std::to_chars(end, start + text.size(), -places).ptr;
+    double read = 0.0;
+    // Only a fraction too small for any double is out of range: the ceiling bounds the whole part.
+    if (std::from_chars(start, end, read).ec != std::errc())
+        return 0.0;
+    return read;
 }
 
 QString Digits::grouped() const

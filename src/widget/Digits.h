@@ -5,13 +5,15 @@
 // rendered with groups of three, the fraction part as typed) and the value (`numberValue`,
 // nothing until a non-zero digit has been typed). A key that would take the value above the
 // largest amount is ignored, so the digits stop at that ceiling.
-// A key costs the same however long the amount already is: the value is kept as whole numbers
-// beside the texts, which only grow at their end, and nothing is read or rendered again from the
-// start. The integer part, which the ceiling keeps to 13 digits, is the only text rendered whole.
+// A key costs no more however long the amount already is: the texts only grow at their end, the
+// integer part (which the ceiling keeps to 13 digits) is the only text rendered whole, and the
+// value is read from a bounded run of the typed digits (see keptSignificantDigits) whenever a
+// digit that changes it comes. The value is the typed text's decimal value, rounded once.
 #include <QLocale>
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class Digits {
 public:
@@ -37,11 +39,14 @@ public:
     quint64 revision() const { return revision_; }
 
 private:
-    // The fraction digits the value is read from; later ones change it by less than 10^-18,
-    // far below a cent and below what a double holds beside a whole part.
-    static constexpr int keptFractionDigits = 18;
+    // The significant digits the value is read from. A point halfway between two doubles has at
+    // most 767 of them, so the digits after these decide the rounding only by being all 0 or
+    // not: a single 1 after the kept ones stands for any that are not.
+    static constexpr std::size_t keptSignificantDigits = 768;
 
-    // The value of the digits as a decimal reading of them gives it.
+    // Takes a digit typed after the separator; true when the value is to be read again.
+    bool keepFractionDigit(int digit);
+    // The kept digits read as one decimal number.
     double value() const;
     QString grouped() const;
     void changed() { ++revision_; }
@@ -53,7 +58,9 @@ private:
     QString stringValue_;
     std::optional<double> numberValue_;
     qint64 integer_ = 0; // the integer part's value
-    qint64 fraction_ = 0; // the first kept fraction digits as a whole number
-    int fractionDigits_ = 0; // how many of them (up to keptFractionDigits)
+    std::string significant_; // the typed digits from the first non-zero one, at most keptSignificantDigits
+    int fractionDigits_ = 0; // the fraction digits typed
+    int keptFractionDigits_ = 0; // those up to the last digit of significant_
+    bool dropped_ = false; // a non-zero digit came after significant_ was full
     quint64 revision_ = 0;
 };

@@ -1,12 +1,14 @@
 // The widget program's window as the widget's host: frameless and on top, updating the screen
 // when it is shown and whenever the shared store changes (login, logout, templates, language),
-// switching between the expanded and the compact look, and the scripted entry taking its option
-// off the command line.
+// switching between the expanded and the compact look, its first place at a corner and then where
+// it was put, and the scripted entry taking its option off the command line.
 #include "glancepad/GlancepadWindow.h"
 #include "glancepad/GlancepadScript.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
+#include "platform/UserDefaults.h"
 #include "support/EventLoop.h"
+#include "support/ScratchDir.h"
 #include "widget/NumberPadKeys.h"
 #include "widget/ui/CompactView.h"
 #include "widget/ui/LEAmountInputView.h"
@@ -15,7 +17,9 @@
 #include "widget/ui/OperationsView.h"
 #include "widget/ui/PleaseLoginView.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,7 +29,7 @@ namespace {
 TEST(GlancepadWindowTest, HostsTheWidgetFramelessOnTopAndTogglesItsLook)
 {
     AppGroupStore::shared().update([](QVariantMap& all) { all.clear(); });
-    GlancepadWindow window;
+    GlancepadWindow window(UserDefaults::standard());
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     TodayViewController& widget = *window.controller();
@@ -46,6 +50,32 @@ TEST(GlancepadWindowTest, HostsTheWidgetFramelessOnTopAndTogglesItsLook)
     EXPECT_EQ(widget.size(), QSize(320, 274));
 }
 
+// The first place is the top-right corner of the screen's free area (the application's window
+// opens in its middle); the place the person moves it to is where the next start opens it.
+TEST(GlancepadWindowTest, OpensAtACornerThenWhereItWasPut)
+{
+    ScratchDir config;
+    UserDefaults settings(config.file(QStringLiteral("defaults.json")));
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const int gap = GlancepadWindow::cornerGap;
+    {
+        GlancepadWindow window(settings);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.frameGeometry().topRight(), free.topRight() + QPoint(-gap, gap));
+        window.move(free.topLeft() + QPoint(100, 120));
+        ASSERT_TRUE(waitUntil([&] {
+            UserDefaults stored(settings.path());
+            GlancepadWindow probe(stored);
+            return probe.pos() == free.topLeft() + QPoint(100, 120);
+        })) << "the place was kept";
+    }
+    GlancepadWindow again(settings);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.pos(), free.topLeft() + QPoint(100, 120));
+}
+
 // The application writes the shared store while glancepad runs; glancepad follows without being
 // shown or activated again, and a payment goes with the template the application left.
 TEST(GlancepadWindowTest, FollowsTheSharedStoreWhileItRuns)
@@ -60,7 +90,7 @@ TEST(GlancepadWindowTest, FollowsTheSharedStoreWhileItRuns)
     AppGroupStore::shared().update([&](QVariantMap& all) {
         all = {{"loggedUserId", anna}, {anna, QVariantMap{{"FastOperations", QVariantList{stored("Транспорт", 100)}}}}};
     });
-    GlancepadWindow window;
+    GlancepadWindow window(UserDefaults::standard());
     window.show();
     TodayViewController& widget = *window.controller();
     OperationsView& buttons = *widget.operationsView();

@@ -3,9 +3,11 @@
 # platform: the stand-in starts with its accounts printed, glancepad and the application come
 # up with the login screen in the window, the penniweave:// handler is registered for the user
 # with an entry that starts the application on the same stand-in, glancepad has an entry too
-# (and registering again changes nothing), a second tools/run beside the first shows the same accounts, and Ctrl+C ends every
-# process. Home, data and config folders are scratch ones.
-#   run-check.sh SOURCE_DIR BUILD_DIR
+# (and registering again changes nothing), xdg-open on this desktop without a desktop
+# environment (a window manager alone, its generic mode) hands a penniweave:// link through that
+# entry to the running application, a second tools/run beside the first shows the same accounts,
+# and Ctrl+C ends every process. Home, data and config folders are scratch ones.
+#   run-check.sh SOURCE_DIR BUILD_DIR (on a desktop: tools/desktop-session)
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
@@ -24,6 +26,10 @@ fail() {
 }
 
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CONFIG_HOME="$scratch/home/config"
+# A window manager and no desktop environment: nothing names one to xdg-open.
+[ -n "${DISPLAY:-}" ] || fail "no display: run it on a desktop (tools/desktop-session)"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID MATE_DESKTOP_SESSION_ID \
+    LXQT_SESSION_CONFIG BROWSER
 export QT_QPA_PLATFORM=offscreen BUILD_DIR="$scratch/build" LEDGERWICK_RUN_PREBUILT=1
 unset LEDGERWICK_SERVER
 mkdir -p "$HOME" "$BUILD_DIR/app" "$BUILD_DIR/tests"
@@ -62,15 +68,25 @@ entry="$XDG_DATA_HOME/applications/ledgerwick.desktop"
 # An application the entry starts (for a link from glancepad) reaches the stand-in this run started.
 server="$(sed -n 's/^run: local stand-in service at \(.*\), with these accounts:$/\1/p' "$scratch/first.log")"
 [ -n "$server" ] || fail "tools/run did not say where its stand-in runs"
-grep -qxF "Exec=\"$BUILD_DIR/app/ledgerwick/ledgerwick\" --server \"$server\" %u" "$entry" || \
+grep -qxF "Exec=$BUILD_DIR/app/ledgerwick/ledgerwick --server $server %u" "$entry" || \
     fail "the entry does not start this build on the stand-in at $server: $(grep ^Exec= "$entry")"
 grep -q "^MimeType=x-scheme-handler/penniweave;" "$entry" || fail "the entry does not take penniweave links"
 grep -qx "x-scheme-handler/penniweave=ledgerwick.desktop" "$XDG_CONFIG_HOME/mimeapps.list" || \
     command -v xdg-mime >/dev/null || fail "the handler is not the default"
 [ -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/ledgerwick.svg" ] || fail "no icon installed"
-grep -qx "Exec=\"$BUILD_DIR/app/glancepad/glancepad\"" "$XDG_DATA_HOME/applications/glancepad.desktop" 2>/dev/null || \
+grep -qxF "Exec=$BUILD_DIR/app/glancepad/glancepad" "$XDG_DATA_HOME/applications/glancepad.desktop" 2>/dev/null || \
     fail "no desktop entry that starts this build's glancepad"
 entry_before="$(stat -c %Y "$entry")"
+
+# glancepad's link, as xdg-open opens it on a desktop with a window manager alone: through the
+# entry, whose application hands the link to the running one.
+link="penniweave://localhost/open?amount=12,5"
+status=0
+XDG_UTILS_DEBUG_LEVEL=2 xdg-open "$link" >"$scratch/xdg-open.log" 2>&1 || status=$?
+grep -q "Selected DE generic" "$scratch/xdg-open.log" || fail "xdg-open did not take its generic mode"
+[ "$status" = 0 ] || fail "xdg-open did not open $link (status $status)"
+grep -q "the link was handed to it" "$scratch/xdg-open.log" || fail "the application xdg-open started did not hand the link over"
+wait_for "$scratch/first.log" "activated with URL \"$link\""
 
 # A second tools/run beside the first: the same stand-in and accounts; its application hands
 # over to the running one and says so.

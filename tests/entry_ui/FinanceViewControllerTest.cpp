@@ -2,16 +2,21 @@
 // deleted with their change-log rows, saved balances and the day's totals; the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
 // was; remembered choices across a restart of the screen; the widget's amount; Cancel shown once
-// anything is entered. In the phone's and the tablet's layout.
+// anything is entered; a new operation's choices and an edit moved to another day kept through
+// changes elsewhere, and a screen never shown meeting one; the receipt label pressed from the
+// keys. In the phone's and the tablet's layout.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
+#include "entry/kit/ui/KalViewController.h"
 #include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/ui/TagAddictionViewController.h"
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
 #include "platform/Localization.h"
+#include "platform/ui/CalendarGrid.h"
 #include "store/common/StoreEvents.h"
+#include "support/KeyWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QFocusEvent>
@@ -220,6 +225,27 @@ TEST_P(FinanceViewControllerTest, CancelIsShownOnceAnythingIsEnteredAndTheReceip
     shows(false);
 }
 
+// The receipt label is pressed as a button is: reached by Tab, opened by Space, Return or Enter
+// as by a click; while a photo uploads it waits and takes neither.
+TEST_P(FinanceViewControllerTest, TheReceiptLabelIsReachedByTabAndPressedByTheKeys)
+{
+    int opened = 0;
+    screen->setReceiptChoices([&] { ++opened; });
+    auto* receipt = control<QLabel>("receiptLabel");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    control<TableView>("paramsTable")->setFocus();
+    ASSERT_TRUE(tabUntil([&] { return receipt->hasFocus(); }));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(receipt, key);
+    QTest::mouseClick(receipt, Qt::LeftButton);
+    EXPECT_EQ(opened, 4);
+    screen->startedUploadPhoto();
+    QTest::keyClick(receipt, Qt::Key_Space);
+    QTest::mouseClick(receipt, Qt::LeftButton);
+    EXPECT_EQ(opened, 4);
+    screen->finishedUploadPhoto();
+}
+
 // The day list is its own model (checked by QAbstractItemModelTester throughout): a save adds its
 // row and a change elsewhere that leaves the day as it was keeps the row chosen and the scroll.
 TEST_P(FinanceViewControllerTest, TheDayListKeepsItsChoiceAndScrollThroughAChangeElsewhere)
@@ -291,6 +317,91 @@ TEST_P(FinanceViewControllerTest, RecordGoneWhileOpenForEditingLeavesTheForm)
         messages().last(),
         Localized(QStringLiteral("Редактируемая запись была изменена на сервере! Редактирование будет прервано.")));
     EXPECT_FALSE(screen->amountKeyboard() && screen->amountKeyboard()->isVisible());
+}
+
+// With remembering off, what was chosen for a new expense or income stays through a run that
+// brings other data: its Save files where the person chose. A chosen place the run deleted gives
+// way to the default one.
+TEST_P(FinanceViewControllerTest, ANewOperationKeepsItsChoicesThroughChangesElsewhere)
+{
+    choose(0, QStringLiteral("Карта"));
+    changesElsewhere();
+    type("3");
+    changesElsewhere();
+    click("saveButton");
+    EXPECT_DOUBLE_EQ(balanceOf(102, 301), -3.0);
+
+    tab(1);
+    choose(1, QStringLiteral("Зарплата"));
+    changesElsewhere();
+    choose(0, QStringLiteral("Карта"));
+    type("40");
+    changesElsewhere();
+    EXPECT_EQ(rowsOf(control<TableView>("paramsTable")).mid(0, 2),
+              QStringList({QStringLiteral("Карта"), QStringLiteral("Зарплата")}));
+    click("saveButton");
+    EXPECT_DOUBLE_EQ(balanceOf(102, 301), 37.0);
+    EXPECT_EQ(records().back().objectId, 401);
+
+    MyObject safe;
+    safe.moId = 103;
+    safe.name = QStringLiteral("Сейф");
+    safe.objectType = placeTypePk;
+    ASSERT_STORE_OK(EntityTable<MyObject>::insert(connection(), safe));
+    tab(0);
+    choose(0, QStringLiteral("Сейф"));
+    type("5");
+    sql("DELETE FROM \"MyObject\" WHERE \"moId\" = 103");
+    runEnds(StoreEvents::places);
+    EXPECT_EQ(rowsOf(control<TableView>("paramsTable")).value(0), QStringLiteral("Кошелек"));
+    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("5"));
+    click("saveButton");
+    EXPECT_DOUBLE_EQ(balanceOf(101, 301), -5.0);
+}
+
+// A record open for editing and moved to another day, by the arrow or the calendar, is no
+// longer in the day on screen; a run meanwhile leaves the edit open, and its Save changes that
+// record instead of adding another.
+TEST_P(FinanceViewControllerTest, AnEditMovedToAnotherDayOutlastsChangesElsewhere)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> moves{
+        {"the previous day's arrow", [&] { click("previousDayButton"); }},
+        {"the calendar",
+         [&] {
+             click("dateButton");
+             auto* calendar = picker<KalViewController>();
+             ASSERT_NE(calendar, nullptr);
+             QTest::mouseClick(calendar->calendar()->buttonForDate(QDate(2026, 3, 9)), Qt::LeftButton);
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const auto& [how, move] : moves) {
+        SCOPED_TRACE(how);
+        sql("DELETE FROM \"Record\"");
+        type("4");
+        click("saveButton");
+        ASSERT_EQ(records().size(), 1u);
+        tap(control<TableView>("historyTable"), 0);
+        type("9");
+        move();
+        ASSERT_EQ(screen->currentStrategy()->form().selectedDate.date(), QDate(2026, 3, 9));
+        const qsizetype shown = messages().size();
+        changesElsewhere();
+        EXPECT_EQ(messages().size(), shown) << "no alert";
+        EXPECT_TRUE(screen->currentStrategy()->form().isEdit());
+        EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("9"));
+        type("11");
+        click("saveButton");
+        std::vector<Record> mine;
+        for (const Record& record : records()) {
+            if (record.user == userPk)
+                mine.push_back(record);
+        }
+        ASSERT_EQ(mine.size(), 1u);
+        EXPECT_DOUBLE_EQ(mine.front().difference, -11.0);
+        EXPECT_EQ(mine.front().operationDate.date(), QDate(2026, 3, 9));
+        click("nextDayButton");
+    }
 }
 
 // A screen made but never shown has no form yet: a change in the store leaves it be, and it

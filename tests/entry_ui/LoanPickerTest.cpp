@@ -1,7 +1,8 @@
 // Loan mode reached from the category picker (lend) and the source picker (borrow), in both
 // layouts: the loan switch on the picker's bar opens the loan picker in the picker's place with
 // the debt places that can take a loan, a tapped debtor puts its name on the form, "New lend"
-// leaves the name to be typed; with no debt places the switch turns loan mode on at once.
+// (pressed with the mouse or the keys) leaves the name to be typed; with no debt places the
+// switch turns loan mode on at once.
 #include "FinanceScreenFixture.h"
 #include "platform/Localization.h"
 #include "store/common/StoreEvents.h"
@@ -151,6 +152,33 @@ TEST_P(LoanPickerTest, WithNoDebtPlacesTheLoanSwitchTurnsLoanModeOnAtOnce)
         EXPECT_EQ(picker(), nullptr);
         EXPECT_TRUE(screen->currentStrategy()->form().lending);
         EXPECT_EQ(whoWhom(), QString());
+    }
+}
+
+// "New lend" from the keys alone, as its button widget took them: down to its row and Return or
+// Space, or Tab from the rows to the button and Return or Space.
+TEST_P(LoanPickerTest, NewLendIsPressedFromTheKeysAlone)
+{
+    addDebtor(150, "Иван", false);
+    open(GetParam());
+    const std::vector<std::vector<Qt::Key>> walks = {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+                                                     {Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter},
+                                                     {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space},
+                                                     {Qt::Key_Tab, Qt::Key_Return},
+                                                     {Qt::Key_Tab, Qt::Key_Space}};
+    for (const std::vector<Qt::Key>& keys : walks) {
+        SCOPED_TRACE(::testing::PrintToString(keys));
+        askForLoanOn(0);
+        ASSERT_NE(loanPicker(), nullptr);
+        TableView* table = loanPicker()->table();
+        table->setFocus();
+        for (const Qt::Key key : keys)
+            QTest::keyClick(table, key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picker(), nullptr);
+        EXPECT_TRUE(screen->currentStrategy()->form().lending);
+        EXPECT_EQ(whoWhom(), QString());
+        click("cancelButton");
     }
 }
 

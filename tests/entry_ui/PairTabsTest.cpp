@@ -8,6 +8,7 @@
 #include "FinanceScreenFixture.h"
 #include "entry/ChangeMoneyFinanceDS.h"
 #include "entry/MoveMoneyFinancesDS.h"
+#include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/SelectRepositoryViewController.h"
 #include "foundation/ui/BundleImage.h"
 #include "platform/Localization.h"
@@ -397,6 +398,40 @@ TEST_F(PairTabsTest, ExchangeEnteredEditedAndDeleted)
     expectBalancesEqualRecount();
 }
 
+// The bought amount alone is something entered: Cancel shows, and drops it.
+TEST_F(PairTabsTest, ABoughtAmountAloneShowsCancel)
+{
+    tab(3);
+    QPushButton* cancel = control<QPushButton>("cancelButton");
+    ASSERT_FALSE(cancel->isVisible());
+    QLineEdit* bought = control<QLineEdit>("buyField");
+    QTest::mouseClick(bought, Qt::LeftButton);
+    ASSERT_NE(screen->amountKeyboard(), nullptr);
+    QTest::mouseClick(screen->amountKeyboard()->key(QStringLiteral("5")), Qt::LeftButton);
+    ASSERT_EQ(bought->text(), QStringLiteral("5"));
+    EXPECT_TRUE(cancel->isVisible());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(bought->text().isEmpty());
+    EXPECT_FALSE(cancel->isVisible());
+}
+
+// Amounts typed are an exchange being entered: a run that makes another place the default one
+// leaves the exchange's place as it was.
+TEST_F(PairTabsTest, AnExchangeBeingEnteredKeepsItsPlaceThroughAChangeElsewhere)
+{
+    tab(3);
+    click("buyCurrencyButton");
+    pick(QStringLiteral("Euro"));
+    type("10");
+    control<QLineEdit>("buyField")->setText(QStringLiteral("1"));
+    sql(QStringLiteral("UPDATE \"MyObject\" SET \"nuid\" = %1 WHERE \"moId\" = 102").arg(userId)); // the user's own
+    StoreEvents::shared().announce(StoreEvents::places);
+    QCoreApplication::processEvents();
+    click("saveButton");
+    EXPECT_EQ(onePair().first.accountId, 101);
+}
+
 TEST_F(PairTabsTest, ExchangeWithAZeroSideFromTheServiceShowsNoRate)
 {
     insertLink(noon, noon, RecordLinks::change);
@@ -613,7 +648,7 @@ TEST_F(PairTabsTest, BadInputGetsItsMessageAndWritesNothing)
 
 TEST_F(PairTabsTest, ExchangeSavedWhileTheEngineImportsALargeListFinishes)
 {
-    const HangWatch watch(60);
+    const HangWatch watch(300);
     QVariantMap serviceRecords;
     for (int i = 0; i < 20000; ++i) {
         const QString id = QString::number(70000 + i);

@@ -1,9 +1,10 @@
 // The operation screen's pickers through their own controls: a place, a category found by
-// search under a closed group, a currency and tags picked and saved with an expense; currencies
-// added, renamed and deleted in the currency picker with their change-log rows, a refused name
-// keeping its form and a currency with records kept; the exchange's buying side kept through
-// such editing; the amount keyboard's keys on the phone
-// and in the tablet's popover; the calendar handing a day back only after a tap.
+// search under a closed group, the category tree's groups opened and closed by the keys, a
+// currency and tags picked and saved with an expense; currencies added, renamed and deleted in
+// the currency picker with their change-log rows, a refused name keeping its form and a currency
+// with records kept; the exchange's buying side kept through such editing; the amount
+// keyboard's keys on the phone and in the tablet's popover; the calendar handing a day back only
+// after a tap.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/KeyboardEditRule.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/CalendarGrid.h"
 #include "platform/ui/SearchTableView.h"
 #include "store/common/StoreEvents.h"
+#include "support/KeyWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QFocusEvent>
@@ -167,6 +169,38 @@ TEST_F(PickersTest, ChoicesOfEveryPickerAreSavedWithTheExpense)
     StoreEvents::shared().announce(StoreEvents::everything);
     QCoreApplication::processEvents();
     EXPECT_EQ(rowsOf(tree), (QStringList{"Еда", "Кафе", "Дом", "Сад"}));
+}
+
+// The category tree's groups from the keys alone, reached by Tab from the search field, as in a
+// tree view: Left and Minus close the group the keys are on, Right and Plus open it, Right goes on
+// into an open group and Left back to the group; the closed groups are remembered as a press of
+// the group button leaves them.
+TEST_F(PickersTest, TheCategoryTreesGroupsOpenAndCloseFromTheKeys)
+{
+    open();
+    tap(control<TableView>("paramsTable"), 1);
+    auto* categories = picker<SelectCategoryViewController>();
+    ASSERT_NE(categories, nullptr);
+    TableView* tree = categories->searchTable()->table();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tree->window()));
+    categories->searchTable()->searchField()->setFocus();
+    ASSERT_TRUE(tabUntil([&] { return tree->hasFocus(); }));
+    tree->setCurrentIndex(tree->tableModel()->indexForRow({0, 0}));
+    const QStringList open{"Еда", "Кафе", "Дом"}, closed{"Еда", "Дом"};
+    const struct {
+        Qt::Key key;
+        QStringList rows;
+        const char* current;
+    } steps[] = {{Qt::Key_Left, closed, "Еда"},  {Qt::Key_Left, closed, "Еда"}, {Qt::Key_Right, open, "Еда"},
+                 {Qt::Key_Minus, closed, "Еда"}, {Qt::Key_Plus, open, "Еда"},   {Qt::Key_Right, open, "Кафе"},
+                 {Qt::Key_Left, open, "Еда"},    {Qt::Key_Left, closed, "Еда"}};
+    for (const auto& step : steps) {
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(rowsOf(tree), step.rows) << step.key;
+        EXPECT_EQ(tree->currentIndex().data().toString(), QString::fromUtf8(step.current)) << step.key;
+    }
+    EXPECT_EQ(defaults.value(QStringLiteral("closedCategories")).toList(), QVariantList{201});
+    EXPECT_EQ(picker(), categories) << "a group opened or closed chooses nothing";
 }
 
 TEST_F(PickersTest, TagEditorStartsFromTheCommentAndStopsGrowing)

@@ -6,7 +6,7 @@ DesktopUrlRecorder::DesktopUrlRecorder()
 {
     DesktopLink::setOpener([this](const QUrl& url, const DesktopLink::Done& done) {
         received.push_back(url);
-        done(opens);
+        done(opens ? DesktopLink::opened() : DesktopLink::noProgramFor(url));
     });
 }
 

@@ -1,6 +1,6 @@
 // The widget alert presenter, driven as a user would: the test finds the alert among the
-// application's windows, reads it, types into its fields and presses a button. Nothing here runs
-// a nested event loop, so present() returns while the alert is up.
+// application's windows, reads it, types into its fields and presses a button or a key. Nothing
+// here runs a nested event loop, so present() returns while the alert is up.
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertWindow.h"
 #include "platform/ui/WidgetAlertPresenter.h"
@@ -23,6 +23,15 @@ AlertWindow* alertOnScreen()
             return alert;
     }
     return nullptr;
+}
+
+// What the window system sends for the window's close button: a spontaneous close event, which
+// sendEvent would make the program's own.
+void pressCloseButton(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QCoreApplication::instance()->notify(&window, &close);
 }
 
 class Alerts : public testing::Test {
@@ -65,14 +74,74 @@ TEST_F(Alerts, UserReadsTypesAndPressesAButton)
     QTest::keyClicks(fields[1], "s3cret");
 
     QTest::keyClick(alert, Qt::Key_Escape);
-    QCloseEvent closeButton; // what the window's close button sends
-    QSpontaneKeyEvent::setSpontaneous(&closeButton);
-    QApplication::sendEvent(alert, &closeButton);
-    EXPECT_EQ(alertOnScreen(), alert) << "only a button closes an alert";
+    pressCloseButton(*alert);
+    EXPECT_EQ(alertOnScreen(), alert) << "without a declining button only a button closes an alert";
 
     ASSERT_TRUE(alert->pressButton("OK"));
     EXPECT_EQ(okCalls, 1);
     EXPECT_EQ(received, (QStringList{"a@b.c", "s3cret"}));
+}
+
+// As a desktop's dialogs: Enter presses the default button (the first that does not decline, or
+// the only one), Escape and the window's close button the declining one (or the only one).
+TEST_F(Alerts, EnterEscapeAndTheCloseButtonPressTheButtonsADesktopDialogsWould)
+{
+    enum Key { enter, escape, closeButton };
+    const struct {
+        const char* alert;
+        std::vector<AlertButton> buttons;
+        Key key;
+        QString pressed; // none: the alert stays
+    } cases[] = {
+        {"one button", {{"OK", {}}}, enter, "OK"},
+        {"one button", {{"OK", {}}}, escape, "OK"},
+        {"one button", {{"OK", {}}}, closeButton, "OK"},
+        {"a declining first", {{"Отмена", {}, true}, {"Да", {}}}, enter, "Да"},
+        {"a declining first", {{"Отмена", {}, true}, {"Да", {}}}, escape, "Отмена"},
+        {"a declining second", {{"Да", {}}, {"Нет", {}, true}}, closeButton, "Нет"},
+        {"none declining", {{"Открыть", {}}, {"Удалить", {}}}, enter, "Открыть"},
+        {"none declining", {{"Открыть", {}}, {"Удалить", {}}}, escape, QString()},
+        {"none declining", {{"Открыть", {}}, {"Удалить", {}}}, closeButton, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.alert) + ", key " + std::to_string(c.key));
+        QString pressed;
+        AlertRequest request;
+        request.message = "?";
+        for (AlertButton button : c.buttons) {
+            button.action = [&pressed, title = button.title](const QStringList&) { pressed = title; };
+            request.buttons.push_back(button);
+        }
+        const auto id = presenter.present(request);
+        AlertWindow* alert = presenter.window(id);
+        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(alert));
+        if (c.key == closeButton) {
+            pressCloseButton(*alert);
+        } else {
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : alert;
+            QTest::keyClick(focused, c.key == enter ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(presenter.window(id) == nullptr, !c.pressed.isEmpty()) << "the alert closed with its button";
+        presenter.dismiss(id, {});
+    }
+}
+
+TEST_F(Alerts, EnterInAFieldPressesTheDefaultButtonWithTheTypedText)
+{
+    QStringList received;
+    AlertRequest request;
+    request.textFields = {{"Адрес", "", false}};
+    request.buttons = {{"OK", [&](const QStringList& texts) { received = texts; }}};
+    presenter.present(request);
+    AlertWindow* alert = alertOnScreen();
+    ASSERT_NE(alert, nullptr);
+    auto* field = alert->findChild<QLineEdit*>();
+    QTest::keyClicks(field, "https://other.example/soap/");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(received, QStringList{"https://other.example/soap/"});
+    EXPECT_EQ(alertOnScreen(), nullptr);
 }
 
 TEST_F(Alerts, AlertDoesNotKeepTheApplicationFromQuitting)

@@ -1,8 +1,9 @@
 // Links handed to the desktop's opener, a stand-in xdg-open first on the PATH: its answer decides
-// (no program for the link, or a failure, is "not opened"), the link reaches it whole, an opener
-// still busy after a while has found its program, and an answer for a screen gone meanwhile is
-// dropped.
+// (no program for the link, or a failure, is "not opened", with its reason in the interface
+// language), the link reaches it whole, an opener still busy after a while has found its program,
+// and an answer for a screen gone meanwhile is dropped.
 #include "platform/ui/DesktopLink.h"
+#include "platform/Localization.h"
 #include "support/EventLoop.h"
 #include "support/ScratchDir.h"
 
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -31,10 +34,10 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    std::optional<bool> openAndWait(const QUrl& url, int timeoutMs = 30000)
+    std::optional<DesktopLink::Answer> openAndWait(const QUrl& url, int timeoutMs = 30000)
     {
-        std::optional<bool> answer;
-        DesktopLink::open(url, nullptr, [&answer](bool opened) { answer = opened; });
+        std::optional<DesktopLink::Answer> answer;
+        DesktopLink::open(url, nullptr, [&answer](const DesktopLink::Answer& given) { answer = given; });
         waitUntil([&] { return answer.has_value(); }, timeoutMs);
         return answer;
     }
@@ -51,29 +54,48 @@ private:
     const QString path_ = qEnvironmentVariable("PATH");
 };
 
-TEST_F(DesktopLinkTest, TheOpenersAnswerDecides)
+TEST_F(DesktopLinkTest, TheOpenersAnswerDecidesAndSaysWhy)
 {
     const struct {
         const char* body;
-        bool opened;
+        const char* reason; // in English; none: opened
     } cases[] = {
-        {"exit 0", true},
-        {"echo 'xdg-open: no method available' >&2; exit 3", false}, // nothing opens this kind of link
-        {"exit 4", false}, // the program it found failed
+        {"exit 0", nullptr},
+        {"echo 'xdg-open: no method available' >&2; exit 3", "No program on this computer opens %1 links"},
+        // the program it found failed, as an entry whose Exec line it cannot read does
+        {"echo 'xdg-open: 882: \"/opt/a\": Permission denied' >&2; exit 4",
+         "The program that opens %1 links did not start"},
+        {"exit 1", "xdg-open did not open the link (status 1)"},
+        {"kill -SEGV $$", "xdg-open could not be run"},
     };
+    Localization::setLanguage(QStringLiteral("en"));
     const QUrl mail(QStringLiteral("mailto:support@ledgerwick.example?subject=Hi%20there&body=a%26b"));
+    const QUrl application(QStringLiteral("penniweave://localhost/open?amount=12,5"));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
-        opener(c.body);
-        EXPECT_EQ(openAndWait(mail), c.opened);
-        EXPECT_EQ(handed(), mail.toString(QUrl::FullyEncoded));
+        for (const auto& [url, kind] : {std::pair(mail, "mailto:"), std::pair(application, "penniweave://")}) {
+            SCOPED_TRACE(std::string(c.body) + " " + kind);
+            opener(c.body);
+            const std::optional<DesktopLink::Answer> answer = openAndWait(url);
+            ASSERT_TRUE(answer.has_value()) << "no answer";
+            EXPECT_EQ(answer->opened, c.reason == nullptr);
+            const QString reason = QString::fromUtf8(c.reason ? c.reason : "");
+            EXPECT_EQ(answer->reason, reason.contains("%1") ? reason.arg(kind) : reason);
+            EXPECT_EQ(handed(), url.toString(QUrl::FullyEncoded));
+        }
     }
+    Localization::setLanguage(QStringLiteral("ru"));
+    opener("exit 4");
+    EXPECT_EQ(openAndWait(application).value_or(DesktopLink::Answer{}).reason,
+              "Программа, которая открывает ссылки penniweave://, не запустилась")
+        << "said in the interface language";
 }
 
 TEST_F(DesktopLinkTest, AnOpenerStillBusyHasFoundItsProgram)
 {
     opener("sleep 60"); // xdg-open waits for the program it started
-    EXPECT_EQ(openAndWait(QUrl(QStringLiteral("penniweave://localhost/open"))), true);
+    const std::optional<DesktopLink::Answer> answer = openAndWait(QUrl(QStringLiteral("penniweave://localhost/open")));
+    ASSERT_TRUE(answer.has_value()) << "no answer";
+    EXPECT_TRUE(answer->opened);
 }
 
 TEST_F(DesktopLinkTest, AnAnswerForAScreenGoneMeanwhileIsDropped)
@@ -82,7 +104,7 @@ TEST_F(DesktopLinkTest, AnAnswerForAScreenGoneMeanwhileIsDropped)
     auto screen = std::make_unique<QObject>();
     bool answered = false;
     DesktopLink::open(QUrl(QStringLiteral("https://ledgerwick.example/")), screen.get(),
-                      [&](bool) { answered = true; });
+                      [&](const DesktopLink::Answer&) { answered = true; });
     screen.reset();
     spinEventLoop(1000);
     EXPECT_FALSE(answered);

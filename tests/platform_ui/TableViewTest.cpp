@@ -1,19 +1,24 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
 // row its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by
-// the model within its section; a narrow row keeps its title whole and shortens its detail.
+// the model within its section; the buttons an item delegate paints in rows reached by Tab and
+// pressed by the keys as button widgets are; a tree's groups opened and closed by their keys; a
+// narrow row keeps its title whole and shortens its detail.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
+#include "support/KeyWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,56 @@ public:
         moves.push_back({from.row(), row, before});
         return true;
     }
+};
+
+// Paints push buttons in rows, each titled by one letter and numbered by it: "A" and "B" in
+// "Cash", "C" in "Bank", "D" in "-Debts" (a row that cannot be tapped); notes each press.
+class LetterButtons final : public TableItemDelegate {
+public:
+    explicit LetterButtons(QObject* parent)
+        : TableItemDelegate(parent)
+    {
+        connect(this, &TableItemDelegate::rowButtonClicked, this,
+                [this](const QModelIndex&, int letter) { pressed << QChar(letter); });
+    }
+
+    std::vector<RowButton> rowButtons(const QModelIndex& index, const QRect& cell) const override
+    {
+        const QString text = index.data().toString();
+        const QString letters = text == "Cash" ? "AB" : text == "Bank" ? "C" : text == "-Debts" ? "D" : "";
+        std::vector<RowButton> buttons;
+        for (const QChar letter : letters) {
+            const int left = cell.left() + 150 + int(buttons.size()) * 50;
+            buttons.push_back({letter.unicode(), letter, QRect(left, cell.top() + 2, 40, cell.height() - 4)});
+        }
+        return buttons;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        TableItemDelegate::paint(painter, option, index);
+        paintRowButtons(painter, option, index);
+    }
+
+    QStringList pressed;
+};
+
+// The rows of a tree: "Food", an open group, with "Cafe" in it, and "Home", a closed one; notes
+// each toggle.
+class GroupScreen final : public TableDataSource, public TableDelegate {
+public:
+    int numberOfRowsInSection(int) const override { return 3; }
+    TableCell cellForRowAt(const IndexPath& at) const override
+    {
+        TableCell cell;
+        cell.text = QStringList{"Food", "Cafe", "Home"}[at.row];
+        cell.indentationLevel = at.row == 1 ? 1 : 0;
+        const TableCell::Group groups[] = {TableCell::Group::Open, TableCell::Group::None, TableCell::Group::Closed};
+        cell.group = groups[at.row];
+        return cell;
+    }
+    void didToggleGroupAt(const IndexPath& at) override { toggled.push_back(at.row); }
+
+    std::vector<int> toggled;
 };
 
 class Table : public testing::Test {
@@ -305,6 +360,142 @@ TEST_F(Table, ARowTheModelLetsMoveIsDraggedOrMovedByKeysWithinItsSection)
     QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, end);
     EXPECT_TRUE(model.moves.empty());
     table.setTableModel(own); // the model must outlive the table that shows it
+}
+
+// Keys reach the painted buttons as they reach button widgets: Tab from the rows to each button
+// in turn and on out of the list, Shift+Tab back; Return, Enter and Space press the one the keys
+// are on, and any other key, or the mouse, goes back to the rows.
+TEST_F(Table, ButtonsPaintedInRowsAreReachedByTabAndPressedByTheKeys)
+{
+    screen.sections = {{"Wallets", {"Cash", "Card", "Bank"}}, {"", {"-Debts"}}};
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* list = new TableView(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(list);
+    layout->addWidget(after);
+    list->setDataSource(&screen);
+    list->setDelegate(&screen);
+    auto* painter = new LetterButtons(list);
+    list->setItemDelegate(painter);
+    window.resize(400, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto keysOn = [&](const char* row, QChar letter) {
+        const auto button = keyFocusIn(*list);
+        return list->hasFocus() && button && button->row.data().toString() == row && button->button == letter.unicode();
+    };
+
+    before->setFocus();
+    ASSERT_TRUE(tabUntil([&] { return list->hasFocus(); }));
+    EXPECT_FALSE(keyFocusIn(*list)) << "the keys come to the rows first";
+    const struct {
+        const char* row;
+        QChar letter;
+        Qt::Key key;
+    } walk[] = {{"Cash", 'A', Qt::Key_Return},
+                {"Cash", 'B', Qt::Key_Space},
+                {"Bank", 'C', Qt::Key_Enter},
+                {"-Debts", 'D', Qt::Key_Space}};
+    for (const auto& step : walk) {
+        QTest::keyClick(list, Qt::Key_Tab);
+        ASSERT_TRUE(keysOn(step.row, step.letter)) << step.letter.toLatin1();
+        QTest::keyClick(list, step.key);
+    }
+    EXPECT_EQ(painter->pressed, (QStringList{"A", "B", "C", "D"}));
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()) << "past the last button the keys leave the list";
+    EXPECT_FALSE(keyFocusIn(*list));
+
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_TRUE(keysOn("-Debts", 'D')) << "back into the list on its last button";
+    for (const QChar letter : {'C', 'B', 'A'}) {
+        QTest::keyClick(list, Qt::Key_Backtab);
+        EXPECT_TRUE(keyFocusIn(*list) && keyFocusIn(*list)->button == letter.unicode()) << letter.toLatin1();
+    }
+    QTest::keyClick(list, Qt::Key_Backtab);
+    EXPECT_TRUE(list->hasFocus() && !keyFocusIn(*list)) << "before the first button, the rows";
+    QTest::keyClick(list, Qt::Key_Backtab);
+    EXPECT_TRUE(before->hasFocus());
+
+    // Another key, or the mouse, takes the keys back to the rows: Return then taps the row.
+    painter->pressed.clear();
+    list->setFocus();
+    list->setCurrentIndex(list->tableModel()->indexForRow({0, 0}));
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(keysOn("Cash", 'A'));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_FALSE(keyFocusIn(*list));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Tab);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rectForRow({0, 1}).center());
+    EXPECT_FALSE(keyFocusIn(*list));
+    EXPECT_TRUE(painter->pressed.isEmpty());
+    EXPECT_EQ(screen.selected, (std::vector<IndexPath>{{0, 1}, {0, 1}}));
+}
+
+// On the rows themselves, Space presses a row's only button, and Return does on a row that
+// cannot be tapped; a row with several buttons leaves the choice to Tab.
+TEST_F(Table, ARowWithOneButtonTakesSpaceAndReturnWhenTheRowIsNoTap)
+{
+    screen.sections = {{"Wallets", {"Cash", "Card", "Bank"}}, {"", {"-Debts"}}};
+    auto* painter = new LetterButtons(&table);
+    table.setItemDelegate(painter);
+    table.reloadData();
+    const struct {
+        IndexPath row;
+        Qt::Key key;
+        QStringList pressed;
+        std::vector<IndexPath> tapped;
+    } cases[] = {
+        {{0, 2}, Qt::Key_Space, {"C"}, {}},     {{0, 2}, Qt::Key_Return, {}, {{0, 2}}},
+        {{1, 0}, Qt::Key_Return, {"D"}, {}},    {{1, 0}, Qt::Key_Enter, {"D"}, {}},
+        {{1, 0}, Qt::Key_Space, {"D"}, {}},     {{0, 0}, Qt::Key_Space, {}, {}},
+        {{0, 0}, Qt::Key_Return, {}, {{0, 0}}}, {{0, 1}, Qt::Key_Space, {}, {}},
+    };
+    for (const auto& c : cases) {
+        painter->pressed.clear();
+        screen.selected.clear();
+        table.setCurrentIndex(table.tableModel()->indexForRow(c.row));
+        QTest::keyClick(&table, c.key);
+        EXPECT_EQ(painter->pressed, c.pressed) << c.row.section << "/" << c.row.row << " key " << c.key;
+        EXPECT_EQ(screen.selected, c.tapped) << c.row.section << "/" << c.row.row << " key " << c.key;
+    }
+}
+
+// As in a tree view: Right or + opens a closed group, Left or - closes an open one; otherwise
+// Left goes up to the row's group and Right into an open group, and the keys never leave the
+// rows for the section's header.
+TEST_F(Table, ATreesGroupsOpenAndCloseByTheirKeys)
+{
+    GroupScreen tree;
+    table.setDataSource(&tree);
+    table.setDelegate(&tree);
+    const struct {
+        int row;
+        Qt::Key key;
+        bool toggles;
+        int then; // the current row after the key
+    } cases[] = {
+        {0, Qt::Key_Left, true, 0},   {0, Qt::Key_Minus, true, 0},  {0, Qt::Key_Right, false, 1},
+        {0, Qt::Key_Plus, false, 0},  {2, Qt::Key_Right, true, 2},  {2, Qt::Key_Plus, true, 2},
+        {2, Qt::Key_Left, false, 2},  {2, Qt::Key_Minus, false, 2}, {1, Qt::Key_Left, false, 0},
+        {1, Qt::Key_Right, false, 1},
+    };
+    for (const auto& c : cases) {
+        tree.toggled.clear();
+        table.setCurrentIndex(table.tableModel()->indexForRow({0, c.row}));
+        QTest::keyClick(&table, c.key);
+        EXPECT_EQ(tree.toggled, c.toggles ? std::vector<int>{c.row} : std::vector<int>{})
+            << "row " << c.row << " key " << c.key;
+        EXPECT_EQ(table.currentIndex(), table.tableModel()->indexForRow({0, c.then}))
+            << "row " << c.row << " key " << c.key;
+    }
+    EXPECT_TRUE(screen.selected.empty());
+    table.setDataSource(&screen); // the rows must outlive the table that shows them
+    table.setDelegate(&screen);
 }
 
 TEST(TableRows, ARowsTitleStaysWholeAndItsDetailTakesTheRoomLeft)

@@ -136,12 +136,18 @@ TEST(BalanceTree, RowsAndTotals)
          {},
          {},
          "10=1:1.0000 | 11=1:3.0000 | 20=1:-1.0000 | 21=1:2.0000 | total=1:5.0000"},
-        {"the total rounds to cents after every addition",
+        {"a line rounds to cents as the total does",
          {place(10, {{1, 0.004}}), place(11, {{1, 0.004}})},
          family,
          {},
          {},
-         "10=1:0.0040 | 11=1:0.0040 | total=1:0.0000"},
+         "10=1:0.0000 | 11=1:0.0000 | total=1:0.0000"},
+        {"a converted line rounds to cents as the total does: 0.03 at half the rate is 0.01 in both",
+         {place(10, {{2, 0.03}}), place(11, {{2, 0.03}, {1, 0.01}})},
+         {currency(1, "RUB", 1.0, true), currency(2, "USD", 0.5)},
+         1,
+         {},
+         "10=1:0.0100 | 11=1:0.0200 | total=1:0.0300"},
     };
     for (const Case& c : cases) {
         BalanceInputs inputs;

@@ -1,5 +1,6 @@
 // The history strategies' loading on their own queues: a load ends on the main thread on every
-// path (a failed read too), a call while one is pending is ignored, the same date and types show
+// path (a failed read too), a new date while one is pending is ignored but a change heard then
+// reads the period again once it ends, the same date and types show
 // the rows already loaded, a strategy that goes with a load queued loads nothing; and the
 // periods' titles and steps.
 #include "reports/DayHistoryDS.h"
@@ -35,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(HistoryStrategyTest, ALoadEndsOnTheMainThreadAndPendingCallsAreIgnored)
+TEST_F(HistoryStrategyTest, ALoadEndsOnTheMainThreadAndAChangeHeardMeanwhileLoadsAgain)
 {
     insertRecord(userPk, at(2026, 3, 10, 9), -10.0);
     insertRecord(userPk, at(2026, 3, 11, 9), -20.0);
@@ -46,27 +47,27 @@ TEST_F(HistoryStrategyTest, ALoadEndsOnTheMainThreadAndPendingCallsAreIgnored)
     EXPECT_TRUE(parent.animating_);
     EXPECT_FALSE(day.historyArray());
     day.setDateAndOperationTypes(at(2026, 3, 11, 12), std::nullopt); // ignored: a load is pending
-    day.updateData(); // ignored too
-    loaded(day, 1);
+    day.updateData(); // a change heard meanwhile: the same day again once this load ends
+    loaded(day, 2);
     EXPECT_EQ(day.selectedDate(), at(2026, 3, 10, 12));
     EXPECT_EQ(day.historyArray()->rows.size(), 1u);
 
     // Nothing changed: the rows stand and the load ends at once, without reading.
     day.setDateAndOperationTypes(at(2026, 3, 10, 12), BaseHistoryDS::Types{3, 2, 4, 5});
     EXPECT_FALSE(day.isLoading());
-    EXPECT_EQ(parent.loaded, 2);
+    EXPECT_EQ(parent.loaded, 3);
 
     // Changed data while hidden: the same date loads again.
     insertRecord(userPk, at(2026, 3, 10, 10), -1.0);
     day.setNeedRecalc();
     day.setDateAndOperationTypes(std::nullopt, std::nullopt);
     EXPECT_TRUE(day.isLoading());
-    loaded(day, 3);
+    loaded(day, 4);
     EXPECT_EQ(day.historyArray()->rows.size(), 2u);
     EXPECT_FALSE(day.needRecalc());
 
     day.setNextDate();
-    loaded(day, 4);
+    loaded(day, 5);
     EXPECT_EQ(day.selectedDate(), at(2026, 3, 11, 12));
     EXPECT_EQ(day.historyArray()->rows.size(), 1u);
 }

@@ -1,13 +1,15 @@
 // The balance screen, headless, on the demo family after a run against the stand-in service: the
 // balances it shows are the ones the records make, a collapsed group leaves the total, a new
 // target currency chosen in the options recalculates the list, and the next midnight (an
-// injected clock) recounts the saved balances once more; a change elsewhere leaves the selection
-// and the scroll alone; a restricted member never recounts, and a refresh whose recount and read
-// fail still ends.
+// injected clock) recounts the saved balances once more; a recalculated row agrees with the total
+// and a place without an icon shows the bundled one; a change elsewhere leaves the selection and
+// the scroll alone; a restricted member never recounts, and a refresh whose recount and read fail
+// still ends.
 #include "reports/ui/BalanceRootViewController.h"
 
 #include "DemoFamilyFixture.h"
 
+#include "entry/kit/ui/PlaceIcon.h"
 #include "fakes/ManualClock.h"
 #include "foundation/Days.h"
 #include "foundation/GlobalState.h"
@@ -18,6 +20,9 @@
 #include "platform/ui/TableView.h"
 #include "reports/BalanceCollapseState.h"
 #include "reports/BalanceListLayout.h"
+#include "reports/BalanceOptions.h"
+#include "reports/BalanceTree.h"
+#include "reports/ui/BalanceModel.h"
 #include "reports/ui/BalanceOptionsViewController.h"
 #include "service/DemoDataSet.h"
 #include "store/common/StoreEvents.h"
@@ -29,6 +34,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -193,14 +199,57 @@ TEST_F(BalanceScreenTest, AChangeElsewhereKeepsTheSelectionAndTheScroll)
     const int scrolled = table->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
-    // What a run that changed the balances tells: the list is read again and found as it was.
+    // What a run that changed the balances tells: the list is read again and found as it was. The
+    // read may end within the turn of the loop that delivers the announcement, so its end is
+    // what is waited for.
+    auto* model = qobject_cast<BalanceModel*>(table->tableModel());
+    ASSERT_NE(model, nullptr);
+    const QSignalSpy loads(model, &BalanceModel::loaded);
     StoreEvents::shared().announce(StoreEvents::balances);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(shown.view->isBalanceRecounting());
-    ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !loads.isEmpty() && settled(*shown.view); }, 30000));
     EXPECT_EQ(current(), chosen);
     EXPECT_TRUE(table->selectionModel()->isSelected(table->currentIndex()));
     EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
+}
+
+// A balance recalculated into the target is rounded to cents as the total is, so the place's row
+// says what the total says (0.03 dollars at half a rouble each: 0.01 in both, not 0.02 in the
+// row); a place without an icon of its own shows the bundled one, as the pickers do.
+TEST_F(BalanceScreenTest, ARecalculatedRowAgreesWithTheTotalAndAPlaceWithoutAnIconShowsTheBundledOne)
+{
+    const auto device = loggedIn();
+    device->execute("UPDATE \"Currency\" SET \"course\" = CASE \"code\" WHEN 'USD' THEN 0.5 ELSE 1 END");
+    device->execute("UPDATE \"MyObject\" SET \"iconData\" = NULL WHERE \"name\" = 'Сбережения'");
+    device->execute("DELETE FROM \"SavedBalance\"");
+    device->execute("INSERT INTO \"SavedBalance\" (\"balance\", \"familyID\", \"repositiryID\", \"currencyID\", "
+                    "\"currency\", \"repository\") SELECT 0.03, f.\"moId\", p.\"moId\", c.\"moId\", c.\"pk\", p.\"pk\" "
+                    "FROM \"MyObject\" p, \"Currency\" c, \"Family\" f WHERE p.\"name\" = 'Сбережения' AND "
+                    "c.\"code\" = 'USD' AND f.\"pk\" = c.\"family\"");
+    Screen shown(*device);
+    // Recounted today already, so the balance stands as stored; the list is shown in roubles.
+    shown.writer.setCountBalanceDate(nextDay(QDateTime::currentDateTime()));
+    const auto currencies = shown.storage.getCurrancies().value();
+    const auto rouble =
+        std::find_if(currencies.begin(), currencies.end(), [](const Currency& c) { return c.code == "RUB"; });
+    ASSERT_NE(rouble, currencies.end());
+    BalanceOptions::choose(device->engine().userIdentString(), rouble->moId);
+    shown.navigation.show();
+    ASSERT_TRUE(waitUntil([&] { return settled(*shown.view); }, 30000));
+
+    TableModel* model = shown.view->tableBalance()->tableModel();
+    const QModelIndex first = model->indexForRow({0, 0});
+    QMap<QString, QModelIndex> rows;
+    for (int row = 0; row < model->rowCount(first.parent()); ++row)
+        rows[model->indexForRow({0, row}).data().toString()] = model->indexForRow({0, row});
+    ASSERT_TRUE(rows.contains("Сбережения"));
+    ASSERT_TRUE(rows.contains(BalanceTree::totalName()));
+    EXPECT_EQ(rows["Сбережения"].data(TableModel::DetailTextRole).toString(), "0.01 Руб");
+    EXPECT_EQ(rows[BalanceTree::totalName()].data(TableModel::DetailTextRole).toString(), "0.01 Руб");
+    const auto image = [](const QVariant& icon) { return icon.value<QIcon>().pixmap(QSize(24, 24)).toImage(); };
+    const QImage bundled = image(PlaceIcon::of({}));
+    ASSERT_FALSE(bundled.isNull());
+    EXPECT_EQ(image(rows["Сбережения"].data(Qt::DecorationRole)), bundled);
+    EXPECT_NE(image(rows["Карта"].data(Qt::DecorationRole)), bundled) << "a place's own icon stays";
 }
 
 TEST_F(BalanceScreenTest, ARestrictedMemberNeverRecountsButSeesTheBalances)

@@ -3,13 +3,15 @@
 // week and a day of the family by its own rows, with sums that are the ones the records make;
 // filters by operation type; opens an operation on the operation screen, where it is edited; and
 // deletes operations from the day, refused while the edit lock is held. A synchronisation that
-// changed nothing it shows leaves its selection and scroll alone.
+// changed nothing it shows leaves its selection and scroll alone. The date opens the date picker
+// to a click and to the keys.
 #include "reports/ui/HistoryViewController.h"
 
 #include "DemoFamilyFixture.h"
 #include "entry/BaseFinancesDS.h"
 #include "entry/SavedSelections.h"
 #include "entry/kit/ui/KalViewController.h"
+#include "entry/kit/ui/PlaceIcon.h"
 #include "entry/ui/FinanceViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/DateFormatRU.h"
@@ -26,6 +28,7 @@
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/KeyWalk.h"
 #include "support/ScratchDir.h"
 
 #include <QAbstractButton>
@@ -169,10 +172,23 @@ protected:
         return 0;
     }
 
+    // How the date is pressed: with the mouse, or with the keys (Tab to it from the arrow before
+    // it, and Return).
+    enum class Press { mouse, keys };
     // The date picker opened from the date, moved to the day's month and the day tapped.
-    void pickDate(const QDate& date)
+    void pickDate(const QDate& date, Press press = Press::mouse)
     {
-        QTest::mouseClick(history->dateLabel(), Qt::LeftButton, {}, history->dateLabel()->rect().center());
+        QLabel* label = history->dateLabel();
+        if (press == Press::mouse) {
+            QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        } else {
+            // The window back in front of the picker's, once that is gone.
+            screens->tabs.activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &screens->tabs; }));
+            history->findChild<QPushButton*>(QStringLiteral("prevButton"))->setFocus();
+            ASSERT_TRUE(tabUntil([&] { return label->hasFocus(); }));
+            QTest::keyClick(label, Qt::Key_Return);
+        }
         KalViewController* picker = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -348,6 +364,36 @@ TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelecti
     EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
 }
 
+// A change told while the day is loading, after that load read the store, is not lost: the day is
+// read again once the load ends. Such a change is told with another that waited on the main loop
+// already (the store tells the changes of one turn together), so it reaches the day before the
+// answer of its load.
+TEST_F(HistoryScreenTest, AChangeToldWhileTheDayLoadsIsReadOnceTheLoadEnds)
+{
+    loaded();
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QDate tenth(lastMonth.year(), lastMonth.month(), 10);
+    pickDate(tenth);
+    ASSERT_EQ(rows(), 3);
+    const std::optional<Record> bills = recordOn(tenth, "Коммунальные услуги");
+    ASSERT_TRUE(bills);
+
+    // A run's change starts a reload of the day; the telling of another change waits behind it.
+    BaseHistoryDS* day = history->selectedStrategy();
+    StoreEvents::shared().announce(StoreEvents::records);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(day->isLoading());
+    StoreEvents::shared().announce(StoreEvents::shopping);
+    // The reload has read the day; its answer waits on the main loop behind that telling, which
+    // the bills' deletion joins.
+    day->loadQueue().sync([] {});
+    ASSERT_TRUE(screens->writer.removeRecord(bills->pk));
+    loaded();
+    EXPECT_EQ(rows(), 2);
+    for (int row = 0; row < rows(); ++row)
+        EXPECT_FALSE(text(row).contains("Коммунальные услуги")) << text(row).toStdString();
+}
+
 // A load that cannot read the store says so in every period, instead of an empty day ("список
 // пуст") or sums of 0.00 that read as a period without operations.
 TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
@@ -375,16 +421,18 @@ TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
     }
 }
 
-// A tap on the date opens the date picker; the day picked there is the day shown, its rows with
-// their day, their place's icon and an exchange's amounts as the row writes them. When the
-// system's calendar reaches a new day, the date's text moves on ("Сегодня" becomes "Вчера")
-// without a reload.
+// A click on the date opens the date picker, and so do the keys (Tab to the date, Return); the
+// day picked there is the day shown, its rows with their day, their place's icon (the bundled one
+// for a place without its own, as the pickers show it) and an exchange's amounts as the row writes
+// them. When the system's calendar reaches a new day, the date's text moves on ("Сегодня" becomes
+// "Вчера") without a reload.
 TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
 {
     ManualClock clock(QDateTime::currentDateTime());
     loaded();
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
     const QDate fifteenth(lastMonth.year(), lastMonth.month(), 15);
+    device->execute("UPDATE \"MyObject\" SET \"iconData\" = NULL WHERE \"name\" = 'Сбережения'");
     pickDate(fifteenth);
     EXPECT_EQ(history->selectedStrategy()->selectedDate().date(), fifteenth);
     EXPECT_EQ(history->dateLabel()->text(), DateFormatRU::smartDate(fifteenth.startOfDay()));
@@ -397,10 +445,21 @@ TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
     EXPECT_TRUE(text(bought).startsWith(DateFormatRU::smartDate1(fifteenth.startOfDay()) + " 11:00  Карта"))
         << text(bought).toStdString();
     EXPECT_EQ(detail(bought), "-9000.00 Рубль → 100.00 Доллар, Курс: 90.00");
-    EXPECT_FALSE(history->tableView()->tableModel()->indexForRow({0, bought}).data(Qt::DecorationRole).isNull())
-        << "the card's icon";
+    const auto image = [&](int row) {
+        const QVariant icon = history->tableView()->tableModel()->indexForRow({0, row}).data(Qt::DecorationRole);
+        return icon.value<QIcon>().pixmap(QSize(24, 24)).toImage();
+    };
+    const QImage bundled = PlaceIcon::of({}).pixmap(QSize(24, 24)).toImage();
+    EXPECT_FALSE(image(bought).isNull()) << "the card's icon";
+    EXPECT_NE(image(bought), bundled) << "the card's icon";
+    // The subscription, paid from the savings, which have no icon of their own.
+    int subscription = -1;
+    for (int row = 0; row + 1 < rows(); ++row)
+        subscription = text(row).contains("Подписка") ? row : subscription;
+    ASSERT_GE(subscription, 0);
+    EXPECT_EQ(image(subscription), bundled);
 
-    pickDate(QDate::currentDate());
+    pickDate(QDate::currentDate(), Press::keys);
     ASSERT_EQ(history->dateLabel()->text(), Localized("Сегодня"));
     clock.advanceSeconds(24 * 3600);
     StoreEvents::shared().announceUpdateDate();

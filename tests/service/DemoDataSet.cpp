@@ -73,11 +73,23 @@ std::optional<DemoAccounts> DemoDataSet::accountsIn(const StandinData& data)
 DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today)
 {
     const DemoAccounts accounts{"demo@ledgerwick.example", "zuqe", kGuestEmail, StandinData::newPassword()};
-    const qint64 familyId = data.addFamily();
-    data.addUser({kDemoUserId, accounts.demoEmail, accounts.demoPassword, "Demo", familyId});
-    data.addUser({0, accounts.email, accounts.password, "Guest", familyId});
-    DemoBuilder demo(data, familyId);
+    // The demo account is everyone's, so no person's account shares its family, as with the real
+    // service: each account has a family of its own, filled alike.
+    const qint64 demoFamily = data.addFamily();
+    data.addUser({kDemoUserId, accounts.demoEmail, accounts.demoPassword, "Demo", demoFamily});
+    fillFamily(data, demoFamily, kDemoUserId, today);
+    const qint64 guestFamily = data.addFamily();
+    const qint64 guest = data.addUser({0, accounts.email, accounts.password, "Guest", guestFamily});
+    fillFamily(data, guestFamily, guest, today);
+    data.setWhatsNew(QJsonObject{
+        {"id", 1}, {"title", "Ledgerwick"}, {"text", "This is the local service for trying the application."}});
+    return accounts;
+}
 
+void DemoDataSet::fillFamily(StandinData& data, qint64 familyId, qint64 userId, const QDate& today)
+{
+    DemoBuilder demo(data, familyId);
+    const QString member = ObjectKinds::identString(userId);
     const qint64 rouble = demo.add(ObjectKind::Currency, {{"name", "Рубль"}, {"code", "RUB"}, {"is_default", "t"}});
     const qint64 dollar = demo.add(ObjectKind::Currency, {{"name", "Доллар"}, {"code", "USD"}, {"course", "90"}});
     const qint64 cash = demo.add(ObjectKind::Place, {{"name", "Наличные"}, {"icon_id", "1"}, {"sort", "1"}});
@@ -92,15 +104,14 @@ DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today)
     const qint64 gifts = demo.add(ObjectKind::Source, {{"name", "Подарки"}, {"sort", "2"}});
     demo.add(ObjectKind::Tag, {{"name", "Отпуск"}, {"sort", "1"}});
     demo.add(ObjectKind::Tag, {{"name", "Дети"}, {"sort", "2"}});
-    const qint64 groceries =
-        demo.add(ObjectKind::Order, {{"name", "Магазин"}, {"user_id", ObjectKinds::identString(kDemoUserId)}});
+    const qint64 groceries = demo.add(ObjectKind::Order, {{"name", "Магазин"}, {"user_id", member}});
     for (const auto& [name, cents] : {std::pair{"Молоко", "9000"}, std::pair{"Хлеб", "6000"}}) {
         demo.add(ObjectKind::Accum,
                  {{"name", name},
                   {"sum_need", cents},
                   {"order_id", QString::number(groceries)},
                   {"sum_currency_id", QString::number(rouble)},
-                  {"user_id", ObjectKinds::identString(kDemoUserId)},
+                  {"user_id", member},
                   {"created", at(today, 9).toString(kDateFormat)}});
     }
 
@@ -124,9 +135,6 @@ DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today)
             demo.record(3, savings, home, dollar, -2500, at(first.addDays(14), 16), "Подписка");
         }
     }
-    data.setWhatsNew(QJsonObject{
-        {"id", 1}, {"title", "Ledgerwick"}, {"text", "This is the local service for trying the application."}});
     demo.record(2, cash, gifts, rouble, 500000, at(today.addDays(-3), 15), "Подарок");
     demo.pair(4, cash, rouble, 300000, friendPlace, rouble, 300000, at(today.addDays(-2), 19), "В долг", true);
-    return accounts;
 }

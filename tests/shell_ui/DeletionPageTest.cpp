@@ -4,7 +4,9 @@
 // which the service records; "Close" takes the page down. A redirect of the page to another
 // origin is not followed, so the credentials never reach that origin; a request the network
 // policy refuses sends nothing and the screen says why. If the web engine cannot run here, the
-// test says so and fails.
+// test says so and fails. Where the engine would refuse to start (as root, its sandbox on) the
+// page says so and the application goes on: tried in a process of its own, without the flag
+// these tests are given, since the engine would end the process it starts in.
 #include "platform/Localization.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -14,17 +16,24 @@
 #include "shell/ui/HalfSplitController.h"
 #include "shell/ui/MenuController.h"
 #include "shell/ui/RootTabBarController.h"
+#include "shell/ui/WebEngineSandbox.h"
 #include "shell_ui/ShellFixture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace {
+
+// Set in the process of its own that opens the page with the engine's sandbox on.
+const char* const sandboxOnChild = "LEDGERWICK_DELETION_PAGE_SANDBOX_ON";
 
 using Idiom = ScreenPresenter::Idiom;
 
@@ -67,7 +76,9 @@ protected:
             TableView* table = menu->tableView();
             press(table->viewport(), table->rectForRow({0, menu->rowNamed("deleteAccountEntry")}).center());
         }
-        ASSERT_TRUE(waitUntil([&] { return (page_ = shownPage()) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return (page_ = shownPage()) != nullptr; })) << "the page was shown";
+        if (!page_->webView())
+            return;
         QObject::connect(page_->webView()->page(), &QWebEnginePage::renderProcessTerminated, page_,
                          [this](QWebEnginePage::RenderProcessTerminationStatus, int code) {
                              engineTrouble_ = QStringLiteral("its render process ended with %1").arg(code);
@@ -187,6 +198,59 @@ TEST_P(DeletionPageTest, ARedirectToAnotherOriginIsNotFollowed)
     ASSERT_TRUE(waitFor("the page's load to end, its redirect refused", [&] { return loadEnded_; }));
     EXPECT_TRUE(elsewhere.log().entries("deletePage").isEmpty()) << "the credentials went to another origin";
     close();
+}
+
+TEST_P(DeletionPageTest, AsRootWithTheSandboxOnThePageSaysItCannotOpenAndTheApplicationGoesOn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the web engine refuses to start only for root";
+    if (!qEnvironmentVariableIsSet(sandboxOnChild)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        environment.insert(QString::fromLatin1(sandboxOnChild), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+            std::string(".") + testing::UnitTest::GetInstance()->current_test_info()->name();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=") + QString::fromStdString(test)});
+        ASSERT_TRUE(child.waitForFinished(180000)) << "the process that opens the page ended";
+        const std::string output = child.readAll().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(child.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    ASSERT_TRUE(WebEngineSandbox::refusesThisProcess());
+    ShellDevice app(GetParam());
+    logIn(app);
+    openPage(app);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(page_->webView(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return page_->notice()->isVisible(); })) << "the page said why it is empty";
+    EXPECT_EQ(page_->notice()->text(), Localized("DeleteAccountPageNeedsOrdinaryUser"));
+    EXPECT_TRUE(service.log().entries("deletePage").isEmpty());
+    close();
+    EXPECT_TRUE(waitUntil([&] { return shownPage() == nullptr; })) << "Close took the page down";
+    EXPECT_FALSE(app.onLoginScreen()) << "the main screen is still there";
+}
+
+TEST(WebEngineSandboxTest, RefusesOnlyRootWithTheSandboxOn)
+{
+    const auto environment = [](std::initializer_list<std::pair<const char*, const char*>> variables) {
+        QProcessEnvironment made;
+        for (const auto& [name, value] : variables)
+            made.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        return made;
+    };
+    EXPECT_TRUE(WebEngineSandbox::refusesToStart(0, environment({})));
+    EXPECT_TRUE(WebEngineSandbox::refusesToStart(0, environment({{"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandboxes"}})));
+    EXPECT_FALSE(WebEngineSandbox::refusesToStart(
+        0, environment({{"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu  --no-sandbox"}})));
+    EXPECT_FALSE(WebEngineSandbox::refusesToStart(0, environment({{"QTWEBENGINE_DISABLE_SANDBOX", "1"}})));
+    EXPECT_FALSE(WebEngineSandbox::refusesToStart(1000, environment({})));
 }
 
 TEST_F(ShellScreensTest, ADeletionPageRequestThePolicyRefusesSendsNothingAndSaysWhy)

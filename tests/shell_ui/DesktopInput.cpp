@@ -2,14 +2,19 @@
 
 #include "support/EventLoop.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -87,6 +92,51 @@ void pointerClick(QWidget* target, const QPoint& position)
     const QPoint at = target->mapToGlobal(position);
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
              QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void pressKey(Qt::Key key)
+{
+    if (!onDesktop()) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "a widget has the keys";
+        QTest::keyClick(focused, key);
+        return;
+    }
+    const char* name = key == Qt::Key_Return ? "Return" : key == Qt::Key_Escape ? "Escape" : "space";
+    ASSERT_TRUE(key == Qt::Key_Return || key == Qt::Key_Escape || key == Qt::Key_Space);
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(name)});
+}
+
+void closeByFrame(QWidget& window)
+{
+    ASSERT_TRUE(waitForExposed(window));
+    if (!onDesktop()) {
+        // Spontaneous, as the window system's: sendEvent would make it the program's own.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::instance()->notify(&window, &close);
+        return;
+    }
+    // What the window manager sends the program when its frame's close button is pressed.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(window.winId());
+    request.type = atom("WM_PROTOCOLS");
+    request.data.data32[0] = atom("WM_DELETE_WINDOW");
+    request.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
 }
 
 } // namespace DesktopInput

@@ -3,6 +3,7 @@
 // at a point of a window, and a window comes to the front through the window manager. The same
 // calls work under the offscreen platform.
 #include <QPoint>
+#include <Qt>
 
 #include <gtest/gtest.h>
 
@@ -28,5 +29,14 @@ void bringToFront(QWidget& window);
 // so the window manager sees the click (and its time) as a person's and hands the focus on as
 // it would after one.
 void pointerClick(QWidget* target, const QPoint& position);
+
+// A key as the keyboard sends it (Return, Escape, Space): on a desktop through the X server to
+// whichever window has the focus there; elsewhere to the focused widget.
+void pressKey(Qt::Key key);
+
+// The close a person asks of the window manager for the window (its frame's close button): on a
+// desktop the program gets the window manager's request as the X server hands it over; elsewhere
+// the window gets the close event the window system sends.
+void closeByFrame(QWidget& window);
 
 } // namespace DesktopInput

@@ -10,9 +10,9 @@
 // window comes back, and another entered while glancepad runs against a template the person
 // changes meanwhile; a synchronisation, after which another member's application, in a process
 // and folders of its own, loads the same amounts; the logout; then the demo account, which shows
-// its data and never synchronises. Only what a person can touch is driven (buttons, rows, tabs,
-// menus, keys, files picked, the clipboard, the window); the store and the service are only read,
-// to check. Each main screen is saved as a picture in the build folder. The layout is the test's
+// its data and never synchronises, and opens at once after a logout that left operations unsent. Only what a person can
+// touch is driven (buttons, rows, tabs, menus, keys, files picked, the clipboard, the window); the store and the
+// service are only read, to check. Each main screen is saved as a picture in the build folder. The layout is the test's
 // parameter; the screens are reached the layout's way (tab bar or menus) through one helper.
 #include "shell_ui/ShellFixture.h"
 
@@ -358,6 +358,23 @@ testing::AssertionResult logInAsAPerson(ShellDevice& app, Person& person, const 
                    [&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); });
 }
 
+// The operation on the form saved with its button. A run the window's activation started refuses
+// a save with its alert; a person closes it, waits for the run to end and saves again.
+void saveOperation(Person& person, RecordingAlertPresenter& alerts, SyncBase& engine)
+{
+    const QString refusal = Localized("SyncInProgress");
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        ASSERT_TRUE(waitFor("the run under way to end", [&] { return !engine.isSyncProcess(); }));
+        person.tap(person.find<QPushButton>("saveButton"));
+        const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
+        const auto refused =
+            std::find_if(shown.begin(), shown.end(), [&](auto id) { return alerts.alert(id).title == refusal; });
+        if (refused == shown.end())
+            return;
+        alerts.press(*refused, alerts.alert(*refused).buttons.front().title);
+    }
+}
+
 std::vector<qint64> centsOf(const std::vector<Record>& records)
 {
     std::vector<qint64> cents;
@@ -492,21 +509,7 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     ASSERT_NE(operationTabs, nullptr);
     const auto amount = [&] { return person.find<QLineEdit>("amountField"); };
     const auto params = [&] { return person.find<TableView>("paramsTable"); };
-    // A run the window's activation started refuses a save with its alert; a person closes it,
-    // waits for the run to end and saves again.
-    const auto save = [&] {
-        const QString refusal = Localized("SyncInProgress");
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            ASSERT_TRUE(waitFor("the run under way to end", idle));
-            person.tap(person.find<QPushButton>("saveButton"));
-            const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
-            const auto refused =
-                std::find_if(shown.begin(), shown.end(), [&](auto id) { return alerts.alert(id).title == refusal; });
-            if (refused == shown.end())
-                return;
-            alerts.press(*refused, alerts.alert(*refused).buttons.front().title);
-        }
-    };
+    const auto save = [&] { saveOperation(person, alerts, engine); };
     const auto recordCount = [&] { return app.device.records().size(); };
     // The synchronisation screen's button, once any run under way has ended, and its run.
     const auto synchronise = [&] {
@@ -854,6 +857,94 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
     QCoreApplication::processEvents(); // what the press posted
     EXPECT_FALSE(app.device.engine().isSyncProcess());
     EXPECT_EQ(service.log().entries().size(), requests) << "nothing reached the service";
+}
+
+// The ordinary account logs out with two operations not yet sent; the demo then opens at the first
+// press and shows its own family, as the ordinary account had it before those two; the two wait
+// for the account's next login and go up from there.
+TEST_P(JourneyTest, AfterALogoutWithOperationsNotSentTheDemoOpensAtOnceAndTheyWaitForTheirAccount)
+{
+    ShellDevice app(GetParam(), accounts.email, accounts.password);
+    QWidget& window = app.shell.rootView();
+    LifecycleBridge lifecycle(app.shell.appDelegate(), &window);
+    Person person(window);
+    SyncBase& engine = app.device.engine();
+    // The service's message comes after each login; read and put away.
+    const auto putAwayTheNews = [&] {
+        ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() != nullptr; }, 30000))
+            << "the service's message came";
+        person.tap(person.find<QPushButton>("okButton"));
+        ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() == nullptr; }));
+    };
+    ASSERT_TRUE(logInAsAPerson(app, person, accounts.email, accounts.password));
+    putAwayTheNews();
+    Navigation navigation(person, app.shell, GetParam());
+    const auto balances = [&] {
+        navigation.goTo(Screen::balance);
+        EXPECT_TRUE(waitUntil([&] { return shownBalance(app.shell.balanceScreen(), "Карта").has_value(); }, 30000))
+            << "the balance screen showed the places";
+        return std::pair{shownBalance(app.shell.balanceScreen(), "Наличные"),
+                         shownBalance(app.shell.balanceScreen(), "Карта")};
+    };
+    const auto familyBalances = balances();
+
+    navigation.goTo(Screen::operations);
+    for (const char* typed : {"17", "23"}) {
+        const size_t records = app.device.records().size();
+        person.enterAmount(person.find<QLineEdit>("amountField"), typed);
+        saveOperation(person, alerts, engine);
+        ASSERT_TRUE(waitUntil([&] { return app.device.records().size() == records + 1; })) << typed << " saved";
+    }
+    const auto unsent = [&] {
+        std::vector<qint64> cents;
+        for (const ChangeListCD& row : app.device.changeLog()) {
+            for (const Record& record : app.device.records()) {
+                if (row.actionId == ChangeListCD::add && row.objectId == record.moId && record.difference < 0)
+                    cents.push_back(std::llround(record.difference * 100.0));
+            }
+        }
+        std::sort(cents.begin(), cents.end());
+        return cents;
+    };
+    ASSERT_EQ(unsent(), (std::vector<qint64>{-2300, -1700})) << "two operations wait to be sent";
+
+    navigation.askToLogOut();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }));
+    alerts.press(alerts.visible().back(), Localized("Да"));
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+
+    person.tap(person.find<QPushButton>("demoButton"));
+    const auto shownAlerts = [&] {
+        QStringList shown;
+        for (auto id : alerts.visible())
+            shown << alerts.alert(id).title + ": " + alerts.alert(id).message;
+        return shown.join(" | ").toStdString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !engine.isSyncProcess(); }, 60000))
+        << "the first press entered the demo; alerts: " << shownAlerts();
+    EXPECT_EQ(currentUserIdentString(), "1000000000539");
+    const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [&](auto id) { return alerts.alert(id).ownWindow; }))
+        << "no alert but the login's wait: " << shownAlerts();
+    putAwayTheNews();
+    EXPECT_EQ(balances(), familyBalances) << "the demo's family, without the other account's operations";
+    shot(window, "demo-after-logout");
+
+    navigation.askToLogOut();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }));
+    alerts.press(alerts.visible().back(), Localized("Да"));
+    ASSERT_TRUE(waitUntil([&] { return app.onLoginScreen(); }));
+    // The demo's address is in the login field: a person selects it and types over it.
+    person.tap(app.login().textLogin());
+    QTest::keyClick(app.login().textLogin(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(app.login().textLogin(), Qt::Key_Backspace);
+    ASSERT_TRUE(logInAsAPerson(app, person, accounts.email, accounts.password));
+    putAwayTheNews();
+    EXPECT_EQ(unsent(), (std::vector<qint64>{-2300, -1700})) << "the two waited for their account";
+    navigation.goTo(Screen::synchronisation);
+    person.tap(app.shell.syncScreen().syncButton());
+    ASSERT_TRUE(waitUntil([&] { return !engine.isSyncProcess() && unsent().empty(); }, 60000))
+        << "the two went up; alerts: " << shownAlerts();
 }
 
 // While alive, secrets go to the desktop's keyring when the test runs on a desktop of its own

@@ -8,6 +8,7 @@
 #include "foundation/UserStateDictionary.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "ledgerwick/ApplicationShell.h"
+#include "ledgerwick/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/ShellRootView.h"
@@ -19,8 +20,22 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+
+// The key a program started with `--config-dir dir` uses for its one instance.
+inline QString instanceKeyFor(const QString& configDir)
+{
+    const QString name = QCoreApplication::applicationName();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    QCoreApplication::setApplicationName(QStringLiteral("ledgerwick"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir));
+    const QString key = SingleInstance::defaultKey();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QCoreApplication::setApplicationName(name);
+    return key;
+}
 
 class ShellDevice {
 public:

@@ -602,19 +602,6 @@ TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARe
     ASSERT_TRUE(waitUntil([&] { return !restarted.device.engine().isSyncProcess(); }));
 }
 
-// The key a program started with `--config-dir dir` uses for its one instance.
-QString instanceKeyFor(const QString& configDir)
-{
-    const QString name = QCoreApplication::applicationName();
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    QCoreApplication::setApplicationName(QStringLiteral("ledgerwick"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir));
-    const QString key = SingleInstance::defaultKey();
-    qputenv("XDG_CONFIG_HOME", saved);
-    QCoreApplication::setApplicationName(name);
-    return key;
-}
-
 TEST_F(ShellScreensTest, ALinkWaitsForTheLoginAndALaterStartHandsItsLinkOver)
 {
     ShellDevice app;

@@ -1,10 +1,11 @@
 // The shopping-list screens through their own controls: the overview opening a list by itself
 // or not, a list's items added, edited, reordered, checked off, sent to the expense form and
 // cleared, each with its change-log row (or none), the rows' painted buttons pressed with the
-// mouse; the selection and scroll kept over a change elsewhere; the editor's refusals as a table
-// and a write the store refused; a list gone from the store; the refusals while a synchronisation
-// runs; the currency picked for another member's item, which the editing user then owns. Both
-// models run under QAbstractItemModelTester.
+// mouse, and reached by Tab and pressed with the keys; the selection and scroll kept over a
+// change elsewhere, and the tablet's mark of the open list; the editor's refusals as a table and a
+// write the store refused; a list gone from the store; the refusals while a synchronisation runs;
+// the currency picked for another member's item, which the editing user then owns. Both models
+// run under QAbstractItemModelTester.
 #include "ShoppingStoreFixture.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "platform/Localization.h"
@@ -16,6 +17,7 @@
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "shopping/ui/PurchaseRowPainter.h"
 #include "store/common/StoreEvents.h"
+#include "support/KeyWalk.h"
 
 #include <QAbstractItemModelTester>
 #include <QKeyEvent>
@@ -194,6 +196,34 @@ TEST_F(PurchaseScreensTest, theOverviewOpensTheOnlyOrTheOpenListOnThePhoneAndThe
     EXPECT_EQ(detail()->groupId(), listId);
 }
 
+// On the tablet the overview marks the list shown beside it, the one it opened by itself and the
+// one tapped, and keeps the mark and its rows over the changes of the shopping lists (its own note
+// of the open list among them) instead of reading them afresh.
+TEST_F(PurchaseScreensTest, theTabletMarksTheOpenListAndKeepsTheMarkOverChanges)
+{
+    addList(3, "Дом", true, userId);
+    open(ScreenPresenter::Idiom::tablet);
+    TableView* lists = overview->table();
+    QSignalSpy resets(lists->tableModel(), &QAbstractItemModel::modelReset);
+    const auto marked = [lists] {
+        return lists->selectionModel()->isSelected(lists->currentIndex()) ? lists->currentIndex().row() : -1;
+    };
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->groupId(), listId);
+    EXPECT_EQ(marked(), 0);
+
+    tapList(1);
+    EXPECT_EQ(detail()->groupId(), 3);
+    EXPECT_EQ(marked(), 1);
+
+    sql("UPDATE \"PurchaseGroup\" SET \"name\" = 'Дача' WHERE \"moId\" = 1");
+    StoreEvents::shared().announce(StoreEvents::shopping);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lists->tableModel()->indexForRow({0, 0}).data().toString(), "Дача");
+    EXPECT_EQ(marked(), 1);
+    EXPECT_EQ(resets.count(), 0);
+}
+
 TEST_F(PurchaseScreensTest, withNoListTheOverviewSaysWhereListsAreMadeAndOpensNothing)
 {
     sql("DELETE FROM \"PurchaseGroup\"");
@@ -318,6 +348,44 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     QCoreApplication::processEvents();
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{bread, 3}, {milk, 3}, {cheese, 3}}));
+    EXPECT_TRUE(saysNoPurchases());
+}
+
+// The painted buttons from the keys alone, as their button widgets took them: Tab brings the keys
+// to each in turn (the bulk actions, and "в траты" of a bought item), and Space, Return or Enter
+// presses the one they are on.
+TEST_F(PurchaseScreensTest, theRowsButtonsAreReachedByTabAndPressedByTheKeys)
+{
+    addPurchase(60001, "Хлеб", 40, 301, 1);
+    addPurchase(60002, "Сыр", 300, 301, 2);
+    open();
+    ASSERT_NE(detail(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(navigation.get()));
+    table()->setFocus();
+    const auto tabTo = [&](Button which) {
+        return tabUntil([&] {
+            const auto on = keyFocusIn(*table());
+            return table()->hasFocus() && on && on->button == int(which);
+        });
+    };
+    ASSERT_TRUE(tabTo(Button::allBought));
+    QTest::keyClick(table(), Qt::Key_Space);
+    EXPECT_EQ(section(2), (QStringList{"Хлеб", "Сыр"}));
+    ASSERT_TRUE(tabTo(Button::toExpense));
+    EXPECT_EQ(keyFocusIn(*table())->row, rowIndex(2, 0));
+    QTest::keyClick(table(), Qt::Key_Return);
+    EXPECT_EQ(expenses, std::vector<qint32>{60001});
+    EXPECT_EQ(section(2), (QStringList{"Хлеб", "Сыр"})) << "the key pressed the button, not the row";
+    ASSERT_TRUE(tabTo(Button::allNotBought));
+    QTest::keyClick(table(), Qt::Key_Enter);
+    EXPECT_TRUE(section(2).isEmpty());
+    ASSERT_TRUE(tabTo(Button::clear));
+    QTest::keyClick(table(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(alerts.visible().empty());
+    alerts.press(alerts.visible().back(), QStringLiteral("OK"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stored().empty());
     EXPECT_TRUE(saysNoPurchases());
 }
 

@@ -2,8 +2,8 @@
 // pasteboard and a receipt code go through a run and show up with what they became; the action
 // sheet opens the record, and deleting an item keeps its record. A code read by the live camera
 // takes the same road. The rows are painted. With import off only the notice shows, on and empty
-// only the hint. The tablet's introduction sheet closes, turns into the settings, and runs
-// nothing when its window is closed.
+// only the hint; the settings sheet it leads to closes with its bar's Cancel. The tablet's
+// introduction sheet closes, turns into the settings, and runs nothing when its window is closed.
 #include "smsimport/ui/SmsHistoryViewController.h"
 
 #include "FakeCamera.h"
@@ -14,6 +14,7 @@
 #include "foundation/UserStateDictionary.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -263,6 +265,34 @@ TEST_F(SmsHistoryScreenTest, WithImportOffTheNoticeLeadsToTheSettings)
     EXPECT_TRUE(SmsSynchronizationSettings::shared().enabled());
     EXPECT_TRUE(SmsSynchronizationSettings::shared().remoteSynchronizationEnabled());
     EXPECT_NE(settings->smsHowTo(), nullptr);
+}
+
+// The settings sheet has a way back on its bar, as the tablet's popovers have.
+TEST_F(SmsHistoryScreenTest, TheSettingsSheetClosesWithTheCancelOnItsBar)
+{
+    SmsSynchronizationSettings::shared().setEnabled(false);
+    auto* screen = new SmsHistoryViewController(stores());
+    NavigationController navigation(screen);
+    navigation.resize(768, 700);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+    TappedTextView* notice = screen->notice();
+    const LinkedText text = LinkedText::parse(Localized("Обработка СМС отключена"));
+    QTest::mouseClick(notice->viewport(), Qt::LeftButton, {}, notice->characterRect(text.linkStart).center());
+    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() != nullptr; }, 5000));
+    auto* sheet = qobject_cast<NavigationController*>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QToolButton* cancel = nullptr;
+    for (auto* button : sheet->navigationBar()->findChildren<QToolButton*>()) {
+        if (button->isVisible() && button->defaultAction() &&
+            button->defaultAction()->objectName() == QLatin1String("cancelBarButton"))
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr) << "the sheet's bar has Cancel";
+    EXPECT_EQ(cancel->text(), Localized("Отмена"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return screen->presentedViewController() == nullptr; }, 5000));
 }
 
 // The second place chosen in its picker the same as the first: the alert says so (no title, one

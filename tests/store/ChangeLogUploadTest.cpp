@@ -1,6 +1,6 @@
 // The change log's upload side: what is sent and in which order, client-id objects sent as
 // additions, answered rows removed by object id and type, rows of a run that ended early handed
-// back, and additions that went out without an answer kept until they are settled.
+// back, and additions and changes that went out without an answer kept until they are settled.
 #include "EngineStoreFixture.h"
 
 #include "foundation/GlobalState.h"
@@ -209,6 +209,30 @@ TEST_F(ChangeLogUploadTest, aSentAdditionIsKeptUntilSettledEvenWhenTheRunEndsEar
     // The run ends before an answer: only the row that never went out is pending again.
     ASSERT_OK(upload.returnChangeListToPending());
     EXPECT_EQ(sent(upload.notFixedChangeList().value()), (Sent{{"30", "1"}}));
+}
+
+// A change sent without an answer goes back to pending for the conflict check, and its row keeps
+// the map sent through a later edit until the change is answered.
+TEST_F(ChangeLogUploadTest, aSentChangeKeepsItsMapUntilItIsAnswered)
+{
+    log(60001, ChangeListCD::change, ChangeListCD::record, 1);
+    log(60002, ChangeListCD::change, ChangeListCD::record, 2);
+    ASSERT_TRUE(upload.getChangeList().value());
+    ASSERT_OK(upload.rememberSentChanges(ChangeListCD::record, {{"60001", "[[\"sum\",\"int\",\"-100\"]]"}}));
+    ASSERT_OK(upload.returnChangeListToPending());
+    ChangeLogWriter::Change edit{60001, ChangeListCD::change, ChangeListCD::record, "waste", at(2), userId};
+    ASSERT_OK(ChangeLogWriter::write(*manager.connection(), edit));
+    ASSERT_OK(manager.saveData());
+
+    const auto rows = upload.sentChanges().value();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().objectId, 60001);
+    EXPECT_FALSE(rows.front().syncInProgress);
+    EXPECT_EQ(rows.front().sentChange, "[[\"sum\",\"int\",\"-100\"]]");
+    EXPECT_TRUE(upload.sentAdditions().value().empty());
+    ASSERT_OK(upload.changeListFixReplaceList({QVariantMap{{"server_id", "60001"}, {"status", "updated"}}},
+                                              ChangeListCD::record));
+    EXPECT_TRUE(upload.sentChanges().value().empty());
 }
 
 // Each sent addition's text goes to the first row of its object and type: given twice, the later

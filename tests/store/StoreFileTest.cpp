@@ -280,6 +280,7 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
         {3,
          "SELECT count(*) = 2 FROM pragma_table_info('SettledWidgetPayment')"
          " WHERE pk > 0 AND name IN ('user', 'fingerprint')"},
+        {4, "SELECT count(*) FROM pragma_table_info('ChangeListCD') WHERE name = 'sentChange'"},
     };
     ASSERT_EQ(std::size(steps), size_t(StoreSchema::currentVersion() - StoreSchema::lastUnmarkedVersion));
     for (const auto& step : steps) {

@@ -118,3 +118,20 @@ TEST(ChangeListTest, conflictsAndTheirResolution)
         }
     }
 }
+
+// A conflict settled alone before the others are asked about: its winner's change stays, the
+// other conflicts wait, and the flag tells whether any is left.
+TEST(ChangeListTest, oneConflictSettledAloneLeavesTheOthers)
+{
+    ChangeList changes;
+    changes.setClientChanges(entries("c5 d6"));
+    changes.setServerChanges(entries("c5 c6"));
+    changes.calculateConflicts();
+    changes.resolveConflict("places", "5", ChangeList::clientMode);
+    EXPECT_EQ(arrays(changes, ChangeList::clientMode), "add[] upd[5] del[6] conflict[6]");
+    EXPECT_EQ(arrays(changes, ChangeList::serverMode), "add[] upd[6] del[] conflict[6]");
+    EXPECT_TRUE(changes.conflicts_detected());
+    changes.resolveConflict("places", "6", ChangeList::clientMode);
+    EXPECT_EQ(arrays(changes, ChangeList::clientMode), "add[] upd[5] del[6] conflict[]");
+    EXPECT_FALSE(changes.conflicts_detected());
+}

@@ -1,20 +1,23 @@
 // Bad replies end in a clean failure (an unreadable reply, or a fault without a usable code),
 // never a crash and never a partial result: the corpus under corpus/ (also the fuzzer's seeds:
-// unreadable XML, envelopes of the wrong shape, answers whose fields do not fit, record lists with
-// text between their elements) and cuts of a good reply. Each bad reply is read every way a record
-// list may be read: whole, its answer folded from the parser's events as every other answer is,
-// and with the streaming reader (collecting the answer, checking it on arrival for a taker of
-// batches, or checking it only while the taker reads it). A huge reply that is well formed is read
-// in full.
+// unreadable XML, envelopes of the wrong shape, answers whose fields do not fit, record lists
+// whose records do not: two with one id, one that folds to nothing, text between the elements)
+// and cuts of a good reply. Each bad reply is read every way a record list may be read: whole,
+// its answer folded from the parser's events as every other answer is, and with the streaming
+// reader (collecting the answer, checking it on arrival for a taker of batches, or checking it only
+// while the taker reads it), and tells the user what was wrong with it. A huge reply that is well
+// formed is read in full.
 #include "platform/Localization.h"
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
+#include "sync/engine/SyncFailureCause.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -91,12 +94,22 @@ TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
             EXPECT_EQ(provider->error()->code, -1001);
             EXPECT_EQ(provider->error()->localizedDescription, Localized("Invalid response data format"));
         }
-        // A field or record that does not fit is named for the error report.
-        EXPECT_EQ(provider->error()
-                      ->userInfo.value("NSLocalizedFailureReason")
-                      .toString()
-                      .startsWith("getRecordListReturn: "),
-                  reply.name.startsWith("field-") || reply.name.startsWith("record-"));
+        // A field or record that does not fit is named for the error report, and the user is told
+        // that the service's answer could not be read (a field's answer naming the field) instead
+        // of being sent to check an address that is right.
+        const RequestError& error = *provider->error();
+        const bool refused = reply.name.startsWith("field-") || reply.name.startsWith("record-");
+        EXPECT_EQ(error.userInfo.value(RequestErrorKey::failureReason).toString().startsWith("getRecordListReturn: "),
+                  refused);
+        const QString field = error.userInfo.value(RequestErrorKey::unreadableField).toString();
+        if (reply.name.startsWith("field-") || !refused) {
+            EXPECT_EQ(!field.isEmpty(), refused) << field.toStdString();
+        }
+        if (!reply.name.startsWith("fault-")) {
+            const QString told = SyncFailureCause::describe(error);
+            EXPECT_EQ(told == Localized("NotTheService").arg(QUrl(server.address()).authority()), !refused)
+                << told.toStdString();
+        }
         queue.release(provider);
     }
 }

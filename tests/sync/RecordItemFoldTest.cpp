@@ -1,9 +1,10 @@
 // The push parser's events fold the usual record shape straight into records; what the stream
 // hands on must be what the tree reading makes of the same reply, also for the texts where the
-// two could part: blanks around a text, entities decoded a second time, a field without text, a
-// record whose fields are all empty, non-ASCII blanks, comments and processing instructions.
-// Shapes that only look usual, text between the elements among them, are left to the general
-// folding (unusual), never folded differently.
+// two could part: blanks around a text, entities decoded a second time, a field without text,
+// non-ASCII blanks, comments and processing instructions. Shapes that only look usual, text
+// between the elements among them, are left to the general folding (unusual), never folded
+// differently; records that cannot be stored (one id twice, a record that folds to nothing) are
+// refused.
 #include "sync/AmpDecodingEnvironment.h"
 #include "sync/RecordListReply.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
@@ -89,8 +90,6 @@ TEST_F(RecordItemFoldTest, UsualRecordsComeOutAsTheTreeReadingFoldsThem)
                       "\xC2\xA0"
                       "caf\xC3\xA9"
                       "\xC2\xA0"))},
-        {"a record whose fields are all empty",
-         record("7", {}) + "<item><key>8</key><value>" + field("comment", "") + "</value></item>"},
         {"comments and processing instructions between elements",
          "<!-- first -->" + record("7", "<?note x?>" + field("comment", "<!-- c -->lunch")) +
              QByteArray(record("8", {})).replace("<key>", "<!-- c --><key>") + "<?pi?>"},
@@ -131,6 +130,34 @@ TEST_F(RecordItemFoldTest, ShapesThatOnlyLookUsualAreLeftToTheGeneralFolding)
         RecordListStream::Outcome outcome{};
         streamed(reply(shape.records), &outcome);
         EXPECT_EQ(outcome, RecordListStream::Outcome::Unusual);
+    }
+}
+
+TEST_F(RecordItemFoldTest, RecordsThatCannotBeStoredAreRefused)
+{
+    QByteArray records;
+    for (int i = 0; i < 150; ++i)
+        records += record(QByteArray::number(100 + i), {});
+    const QByteArray twinOf7 = QByteArray(record("8", {})).replace(field("id", "8"), field("id", "7"));
+    const struct {
+        const char* name;
+        QByteArray records;
+        QString problem;
+    } cases[] = {
+        {"one id in two items", record("7", {}) + twinOf7, "\"id\" of item 2 is the id of an earlier item: \"7\""},
+        {"one id in two batches", record("7", {}) + records + twinOf7,
+         "\"id\" of item 152 is the id of an earlier item: \"7\""},
+        {"a record folding to nothing", record("7", {}) + "<item><key>8</key><value/></item>", "item 2 has no \"id\""},
+        {"a record whose fields are all empty",
+         record("7", {}) + "<item><key>8</key><value>" + field("comment", "") + "</value></item>",
+         "item 2 has no \"id\""},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        const RecordListStream::Verdict verdict =
+            stream().read(reply(shape.records), [](RecordListStream::Batch&) { return true; });
+        EXPECT_EQ(verdict.outcome, RecordListStream::Outcome::Unfit);
+        EXPECT_EQ(verdict.problem.text, shape.problem);
     }
 }
 

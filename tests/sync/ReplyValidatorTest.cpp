@@ -114,6 +114,9 @@ const ValidatorCase kCases[] = {
     {"overflowing reference", Kind::GetRecordList, records(with(kRecord, "currency_id", "99999999999")), "currency_id"},
     {"partner no number", Kind::GetRecordList, records(with(kRecord, "server_change_id", "x")), "server_change_id"},
     {"record no dictionary", Kind::GetRecordList, QVariantMap{{"50001", "50001"}}, "item 1"},
+    {"one id in two records", Kind::GetRecordList, QVariantMap{{"1", kRecord}, {"50001", kRecord}}, "\"id\" of item 2"},
+    {"one id in two records of a list, written two ways", Kind::GetRecordList,
+     QVariantList{kRecord, with(kRecord, "id", "0050001")}, "\"id\" of item 2"},
 
     // Amounts: whole cents (or a decimal of them) that a double holds exactly, within the largest
     // amount the service takes.
@@ -219,22 +222,22 @@ TEST(ReplyValidatorTest, HostileFieldsAreRefusedAndEdgeValuesPass)
 {
     for (const ValidatorCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QString> problem = ReplyValidator::problemIn(c.kind, c.answer);
+        const std::optional<ReplyProblem> problem = ReplyValidator::problemIn(c.kind, c.answer);
         if (!c.refusedField) {
-            EXPECT_FALSE(problem.has_value()) << problem.value_or(QString()).toStdString();
+            EXPECT_FALSE(problem.has_value()) << problem.value_or(ReplyProblem{}).text.toStdString();
             continue;
         }
         ASSERT_TRUE(problem.has_value());
-        EXPECT_TRUE(problem->contains(QLatin1String(c.refusedField))) << problem->toStdString();
+        EXPECT_TRUE(problem->text.contains(QLatin1String(c.refusedField))) << problem->text.toStdString();
     }
 }
 
 TEST(ReplyValidatorTest, AHugeValueIsQuotedShort)
 {
     const QString huge(20 * 1000 * 1000, QLatin1Char('7'));
-    const std::optional<QString> problem = ReplyValidator::problemIn(Kind::GetCurrentRevision, huge);
+    const std::optional<ReplyProblem> problem = ReplyValidator::problemIn(Kind::GetCurrentRevision, huge);
     ASSERT_TRUE(problem.has_value());
-    EXPECT_LT(problem->size(), 200);
+    EXPECT_LT(problem->text.size(), 200);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // Members answer conflicts for their own side or the service's, by seed. Seeds
 // LW_FAMILY_FIRST_SEED (1) to LW_FAMILY_FIRST_SEED + LW_FAMILY_SEEDS - 1 (2 seeds),
 // LW_FAMILY_STEPS steps each (60); a failure prints its seed and the steps of the operations
-// concerned.
+// concerned. Beside the schedule, the family meets answers lost at chosen points: an edit's, and
+// an addition's whose copy another member changed before it was sent again.
 #include "FamilyModel.h"
 #include "RunnerProcess.h"
 
@@ -92,30 +93,86 @@ QMap<QString, qint64> savedBalances(EngineDevice& member)
     });
 }
 
-// The family: three members, the places, categories and currencies they choose from, and the
-// schedule's log.
-class ScheduledFamily {
+// Anna, Boris and Vera against the stand-in service, each with a store of their own, and a
+// chooser that answers their conflicts. The family's data is made before `join` logs them in.
+class FamilyOfThree {
 public:
-    explicit ScheduledFamily(quint32 seed)
-        : random_(seed)
+    FamilyOfThree()
     {
         EXPECT_TRUE(service.start(0));
         ids = seedFamily(service);
         EXPECT_NE(service.addUser({0, veraEmail, password, QStringLiteral("Vera"), ids.familyId}), 0);
+    }
+
+    void join()
+    {
+        for (const char* email : {annaEmail, borisEmail, veraEmail}) {
+            emails_.append(QString::fromLatin1(email));
+            members_.push_back(std::make_unique<EngineDevice>(QString::fromLatin1(email), password));
+            EXPECT_EQ(members_.back()->login(), true);
+        }
+    }
+
+    EngineDevice& member(int which) { return *members_[which]; }
+
+    // A run of the member whose conflicts are answered for `side`; whether it succeeded.
+    bool sync(int member, ConflictSideChooser::Side side)
+    {
+        chooser_.setSide(side);
+        return members_[member]->sync() == true;
+    }
+
+    // Conflicts answered so far.
+    int questions() const { return chooser_.answered(); }
+
+    // Where a member's operations or balances are not the service's; empty when all agree.
+    QStringList disagreements()
+    {
+        QStringList found;
+        const QStringList onService = serviceRows(service, ids);
+        for (std::size_t member = 0; member < members_.size(); ++member) {
+            const auto records = members_[member]->records();
+            if (localRows(records) != onService)
+                found.append(QStringLiteral("%1 holds other operations than the service:\n  %2\n  service:\n  %3")
+                                 .arg(emails_[member], localRows(records).join(QLatin1String("\n  ")),
+                                      onService.join(QLatin1String("\n  "))));
+            if (localBalances(records) != serverBalances(service, ids))
+                found.append(QStringLiteral("%1's balances differ from the service's").arg(emails_[member]));
+            if (savedBalances(*members_[member]) != nonZero(localBalances(records)))
+                found.append(QStringLiteral("%1's saved balances differ from its records").arg(emails_[member]));
+        }
+        return found;
+    }
+
+    StandinService service;
+    FamilyIds ids;
+
+protected:
+    InMemoryKeychain keychain_;
+    ConflictSideChooser chooser_{ConflictSideChooser::Side::local};
+    std::vector<std::unique_ptr<EngineDevice>> members_;
+    QStringList emails_;
+};
+
+// The family on a schedule: the places, categories and currencies they choose from, and the
+// schedule's log.
+class ScheduledFamily : public FamilyOfThree {
+public:
+    explicit ScheduledFamily(quint32 seed)
+        : random_(seed)
+    {
         service.withData([&](StandinData& data) {
             fun_ = data.addObject(ids.familyId, ObjectKind::Category, {{"name", "Fun"}});
             dollar_ = data.addObject(ids.familyId, ObjectKind::Currency,
                                      {{"name", "Dollar"}, {"code", "USD"}, {"course", "90"}});
             return 0;
         });
-        for (const char* email : {annaEmail, borisEmail, veraEmail}) {
-            emails_.append(QString::fromLatin1(email));
-            members_.push_back(std::make_unique<EngineDevice>(QString::fromLatin1(email), password));
+        join();
+        for (std::size_t member = 1; member <= members_.size(); ++member) {
             homes_.push_back(std::make_unique<ScratchDir>());
-            EXPECT_EQ(members_.back()->login(), true);
             // Both answers to a conflict occur across seeds, and within one.
-            sides_.push_back((seed + members_.size()) % 2 ? ConflictSideChooser::Side::local
-                                                          : ConflictSideChooser::Side::server);
+            sides_.push_back((seed + member) % 2 ? ConflictSideChooser::Side::local
+                                                 : ConflictSideChooser::Side::server);
         }
     }
 
@@ -160,20 +217,8 @@ public:
     // What every member and the service hold, and what the model finds; empty when all is well.
     QStringList divergences()
     {
-        QStringList found;
-        const QStringList onService = serviceRows(service, ids);
-        for (int member = 0; member < 3; ++member) {
-            const auto records = members_[member]->records();
-            if (localRows(records) != onService)
-                found.append(QStringLiteral("%1 holds other operations than the service:\n  %2\n  service:\n  %3")
-                                 .arg(emails_[member], localRows(records).join(QLatin1String("\n  ")),
-                                      onService.join(QLatin1String("\n  "))));
-            if (localBalances(records) != serverBalances(service, ids))
-                found.append(QStringLiteral("%1's balances differ from the service's").arg(emails_[member]));
-            if (savedBalances(*members_[member]) != nonZero(localBalances(records)))
-                found.append(QStringLiteral("%1's saved balances differ from its records").arg(emails_[member]));
-        }
-        for (const FamilyModel::Finding& finding : model_.judge(onService)) {
+        QStringList found = disagreements();
+        for (const FamilyModel::Finding& finding : model_.judge(serviceRows(service, ids))) {
             if (finding.documentedLimit)
                 met_.limits.append(finding.what.section(QLatin1Char(':'), 0, 0));
             else
@@ -195,9 +240,6 @@ public:
             .arg(met_.conflicts)
             .arg(met_.limits.isEmpty() ? QStringLiteral("none") : met_.limits.join(QLatin1String(", ")));
     }
-
-    StandinService service;
-    FamilyIds ids;
 
 private:
     RecordObject drawValues(const QString& comment)
@@ -372,12 +414,8 @@ private:
     }
 
     QRandomGenerator random_;
-    InMemoryKeychain keychain_;
-    ConflictSideChooser chooser_{ConflictSideChooser::Side::local};
-    std::vector<std::unique_ptr<EngineDevice>> members_;
     std::vector<std::unique_ptr<ScratchDir>> homes_;
     std::vector<ConflictSideChooser::Side> sides_;
-    QStringList emails_;
     qint64 fun_ = 0;
     qint64 dollar_ = 0;
     FamilyModel model_;
@@ -413,5 +451,120 @@ TEST(FamilyConvergenceTest, MembersAndTheServiceAgreeWithWhatTheFamilyDid)
         EXPECT_TRUE(divergences.isEmpty()) << divergences.join(QLatin1Char('\n')).toStdString();
         qInfo().noquote() << "seed" << seed << family.summary();
         EXPECT_EQ(family.service.log().refusalReport().toStdString(), "");
+    }
+}
+
+namespace {
+
+// The one operation of the service whose comment starts with `start`.
+std::optional<StandinObject> onlyOperation(FamilyOfThree& family, const QString& start)
+{
+    std::optional<StandinObject> found;
+    for (const StandinObject& record : serverRecords(family.service, family.ids)) {
+        if (!record.fields.value("comment").startsWith(start))
+            continue;
+        EXPECT_FALSE(found) << "a second copy: " << record.fields.value("comment").toStdString();
+        found = record;
+    }
+    return found;
+}
+
+// Runs of every member until the family agrees.
+void settle(FamilyOfThree& family)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (int member = 0; member < 3; ++member)
+            ASSERT_TRUE(family.sync(member, ConflictSideChooser::Side::local));
+    }
+    EXPECT_EQ(family.disagreements().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+} // namespace
+
+// Anna's edit reaches the service but its answer is lost, so her next run meets the edit in the
+// service's change list without knowing whose it is. She is asked only when the service's copy
+// is not what she sent (Boris changed it since); her own edit alone, or an edit she made again
+// since, goes through without a question.
+TEST(FamilyLostAnswerTest, AnEditWhoseAnswerWasLostAsksOnlyWhenAnotherMemberChangedItSince)
+{
+    const struct {
+        const char* name;
+        bool editedAgain;
+        bool borisChanges;
+    } cases[] = {
+        {"nobody else touched it", false, false},
+        {"Anna edited it again since", true, false},
+        {"Boris changed it since", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FamilyOfThree family;
+        family.join();
+        const qint64 shared = serverRecords(family.service, family.ids).front().id;
+        family.member(0).updateRecord(qint32(shared), family.ids, 20.0, QStringLiteral("edit: anna's"));
+        family.service.faults().add(QStringLiteral("setRecordList"),
+                                    ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_FALSE(family.sync(0, ConflictSideChooser::Side::local));
+        ASSERT_EQ(family.service.object(shared)->fields.value("comment"), "edit: anna's");
+        ASSERT_TRUE(family.sync(1, ConflictSideChooser::Side::local));
+        ASSERT_TRUE(family.sync(2, ConflictSideChooser::Side::local));
+        if (c.borisChanges) {
+            family.member(1).updateRecord(qint32(shared), family.ids, 30.0, QStringLiteral("edit: boris's"));
+            ASSERT_TRUE(family.sync(1, ConflictSideChooser::Side::local));
+        }
+        if (c.editedAgain)
+            family.member(0).updateRecord(qint32(shared), family.ids, 40.0, QStringLiteral("edit: anna's again"));
+
+        ASSERT_TRUE(family.sync(0, ConflictSideChooser::Side::local));
+        EXPECT_EQ(family.questions(), c.borisChanges ? 1 : 0);
+        EXPECT_TRUE(family.member(0).changeLog().empty());
+        settle(family);
+        const auto kept = onlyOperation(family, QStringLiteral("edit: "));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.editedAgain ? "edit: anna's again" : "edit: anna's");
+    }
+}
+
+// Anna's addition reaches the service but its answer is lost; Boris changes the new operation
+// before Anna's next run. Her run cannot recognise the changed copy and sends the addition
+// again, which the service takes as the same operation and answers with its id. Boris's later
+// change is kept; only when Anna changed the operation too is she asked which one stays.
+TEST(FamilyLostAnswerTest, AnAdditionSentAgainKeepsAnotherMembersLaterChange)
+{
+    using Side = ConflictSideChooser::Side;
+    const struct {
+        const char* name;
+        bool annaChanges;
+        Side side;
+        const char* kept;
+    } cases[] = {
+        {"Anna did not change it", false, Side::local, "lunch: boris's"},
+        {"Anna changed it too and keeps Boris's", true, Side::server, "lunch: boris's"},
+        {"Anna changed it too and keeps hers", true, Side::local, "lunch: anna's change"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FamilyOfThree family;
+        family.join();
+        const qint32 clientId = family.member(0).addExpense(family.ids, 7.0, QStringLiteral("lunch: anna's"));
+        family.service.faults().add(QStringLiteral("setRecordList"),
+                                    ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_FALSE(family.sync(0, Side::local));
+        const auto copy = onlyOperation(family, QStringLiteral("lunch: "));
+        ASSERT_TRUE(copy);
+        ASSERT_TRUE(family.sync(1, Side::local));
+        family.member(1).updateRecord(qint32(copy->id), family.ids, 44.0, QStringLiteral("lunch: boris's"));
+        ASSERT_TRUE(family.sync(1, Side::local));
+        ASSERT_TRUE(family.sync(2, Side::local));
+        if (c.annaChanges)
+            family.member(0).updateRecord(clientId, family.ids, 9.0, QStringLiteral("lunch: anna's change"));
+
+        ASSERT_TRUE(family.sync(0, c.side));
+        EXPECT_EQ(family.questions(), c.annaChanges ? 1 : 0);
+        settle(family);
+        const auto kept = onlyOperation(family, QStringLiteral("lunch: "));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->id, copy->id);
+        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
     }
 }

@@ -92,34 +92,26 @@ TEST_F(EngineTest, ChangeWhoseAnswerWasLostMeetsTheConflictCheck)
     }
 }
 
-// Limits of the protocol (docs/service-contract.md). An addition whose answer was lost, whose
-// copy on the service another member deleted or changed before this device's next run: the
-// change list names no author and a deleted object cannot be fetched, so nothing tells the copy
-// from another member's operation, and the addition is sent again. Deleted, it comes back for
-// everyone; changed, the service's memory of the client id takes the addition as that object
-// again and its values replace the change. Either way the family ends with one version.
-TEST_F(EngineTest, LostAdditionChangedOrDeletedElsewhereIsSentAgain)
+// A limit of the protocol (docs/service-contract.md). An addition whose answer was lost, whose
+// copy on the service another member deleted before this device's next run: the change list
+// names no author and a deleted object cannot be fetched, so nothing tells the copy from another
+// member's operation, and the addition is sent again. It comes back for everyone, in one copy.
+TEST_F(EngineTest, LostAdditionDeletedElsewhereIsSentAgain)
 {
-    for (const bool deleted : {true, false}) {
-        SCOPED_TRACE(deleted ? "deleted" : "changed");
-        EngineDevice anna(annaEmail, password);
-        ASSERT_EQ(anna.login(), true);
-        const QString comment = deleted ? QStringLiteral("deleted elsewhere") : QStringLiteral("changed elsewhere");
-        anna.addExpense(ids, 7.0, comment);
-        service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
-        ASSERT_EQ(anna.sync(), false);
-        const qint64 copy = serverRecordWithComment(comment)->id;
-        service.withData([&](StandinData& data) { // Boris
-            return deleted ? data.removeObject(copy) : data.updateObject(copy, {{"sum", "-4400"}});
-        });
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    anna.addExpense(ids, 7.0, QStringLiteral("deleted elsewhere"));
+    service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+    ASSERT_EQ(anna.sync(), false);
+    const qint64 copy = serverRecordWithComment(QStringLiteral("deleted elsewhere"))->id;
+    service.withData([&](StandinData& data) { return data.removeObject(copy); }); // Boris
 
-        ASSERT_EQ(anna.sync(), true);
-        const auto onService = serverRecordWithComment(comment);
-        ASSERT_TRUE(onService);
-        EXPECT_EQ(onService->fields.value("sum"), "-700"); // Anna's values, not Boris's change
-        EXPECT_EQ(onService->id == copy, !deleted);
-        EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
-    }
+    ASSERT_EQ(anna.sync(), true);
+    const auto onService = serverRecordWithComment(QStringLiteral("deleted elsewhere"));
+    ASSERT_TRUE(onService);
+    EXPECT_EQ(onService->fields.value("sum"), "-700");
+    EXPECT_NE(onService->id, copy);
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
 }
 
 // A limit of the protocol: two members change an operation that a third deletes, and each

@@ -94,8 +94,7 @@ std::optional<FamilyModel::Finding> FamilyModel::judgeOne(const QString& name, c
                                .arg(versionOf(held.front()), versionOf(*later.row))
                                .arg(*seen)
                                .arg(kept->member)
-                               .arg(answers.join(QLatin1Char(' '))),
-                           kept == &operation.writes.front() && operation.additionUnansweredWhileHeld};
+                               .arg(answers.join(QLatin1Char(' ')))};
         }
     }
     return std::nullopt;

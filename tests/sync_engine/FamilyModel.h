@@ -11,8 +11,8 @@
 //   "garbled": an operation holds values no member ever wrote;
 //   "deleted kept": a deletion nobody contested did not stay (A; C, a documented limit, when the
 //   adder's answer was lost);
-//   "overwritten": an older change silently replaced a later one the service already held (B;
-//   D, a documented limit, when it was an addition whose answer was lost).
+//   "overwritten": an older change silently replaced a later one the service already held (B),
+//   an addition whose answer was lost included.
 #include <QMap>
 #include <QSet>
 #include <QString>

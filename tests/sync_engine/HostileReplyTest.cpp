@@ -6,8 +6,9 @@
 // short and long (taken from a file by the streaming reader).
 //
 // A record list is judged alike whether the streaming reader folds it or leaves it, for a shape
-// of its own, to the tree reading, in a run and in a first load: text between the elements
-// refuses it; comments and processing instructions are no part of it.
+// of its own, to the tree reading, in a run and in a first load: two records with one id, a
+// record that folds to nothing and text between the elements refuse it; comments and processing
+// instructions are no part of it.
 #include "EngineHarness.h"
 
 #include "service/SoapReplyWriter.h"
@@ -45,10 +46,10 @@ QByteArray itemsOf(const QByteArray& reply)
     return reply.mid(first, reply.indexOf("</getRecordListReturn>") - first);
 }
 
-// `count` honest records of other ids, as the service lists them.
-QByteArray honestItems(int count)
+// `count` honest records of other ids, from `firstId` on, as the service lists them.
+QByteArray honestItems(int count, int firstId = 900000)
 {
-    return itemsOf(recordListReply(count, RecordListFamily{{50001}, 50100, 900000}));
+    return itemsOf(recordListReply(count, RecordListFamily{{50001}, 50100, firstId}));
 }
 
 QByteArray recordListOf(const QByteArray& items)
@@ -253,10 +254,29 @@ struct ListShape {
 
 const std::vector<ListShape>& listShapes()
 {
+    const auto itemUnder = [](const char* key, const QVariantMap& record) {
+        return itemsOf(SoapReplyWriter::result("getRecordList", QVariantMap{{key, record}}));
+    };
+    // The record again, under another key.
+    const auto twin = [itemUnder](const QVariantMap& record) { return itemUnder("1", record); };
     const auto placed = [](const QByteArray& from, const QByteArray& to) {
         return [from, to](const QByteArray& items, const QVariantMap&) { return withFirst(items, from, to); };
     };
     static const std::vector<ListShape> all{
+        {"one id in two items",
+         [twin](const QByteArray& items, const QVariantMap& record) { return twin(record) + items; }, false},
+        {"one id in items a batch apart, the second the last",
+         [twin](const QByteArray& items, const QVariantMap& record) {
+             return honestItems(39) + twin(record) + honestItems(150, 900100) + items;
+         },
+         false},
+        {"a record folding to nothing",
+         [itemUnder](const QByteArray& items, const QVariantMap&) { return items + itemUnder("2", {}); }, false},
+        {"a record whose fields are all empty",
+         [itemUnder](const QByteArray& items, const QVariantMap&) {
+             return items + itemUnder("2", {{"id", ""}, {"comment", " "}});
+         },
+         false},
         {"text before an item", [](const QByteArray& items, const QVariantMap&) { return "stray" + items; }, false},
         {"text before a key", placed("<item><key", "<item>stray<key"), false},
         {"text before a value", placed("</key><value", "</key>stray<value"), false},

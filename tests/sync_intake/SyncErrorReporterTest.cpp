@@ -108,6 +108,24 @@ TEST(SyncFailureCause, EachConnectionFailureTellsItsOwnCauseWithTheServer)
     EXPECT_EQ(SyncFailureCause::describe({address, 12, "Internal fault", {}}), QString());
 }
 
+// An answer that came from the service but could not be read is the service's: the user is told
+// so, and which field, where it is known, instead of being sent to check the address.
+TEST(SyncFailureCause, AnAnswerOfTheServiceThatCannotBeReadSaysSoAndNamesItsField)
+{
+    const QString server = QStringLiteral("service.example:8443");
+    const QString address = QStringLiteral("https://service.example:8443/soap/");
+    const QString unusable = Localized("Invalid response data format");
+    const QString reason = QStringLiteral("getRecordListReturn: \"sum\" of item 5 is not an amount: \"12,5\"");
+    const RequestError fieldRefused{
+        address,
+        -1001,
+        unusable,
+        {{RequestErrorKey::failureReason, reason}, {RequestErrorKey::unreadableField, "sum"}}};
+    EXPECT_EQ(SyncFailureCause::describe(fieldRefused), Localized("UnreadableAnswerField").arg(server, "sum"));
+    const RequestError itemRefused{address, -1001, unusable, {{RequestErrorKey::failureReason, reason}}};
+    EXPECT_EQ(SyncFailureCause::describe(itemRefused), Localized("UnreadableAnswer").arg(server));
+}
+
 class SyncErrorReportTest : public testing::Test {
 protected:
     void SetUp() override

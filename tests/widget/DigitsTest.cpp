@@ -78,34 +78,39 @@ TEST_P(DigitsTest, AFractionTooSmallToTellFromZeroIsNoAmount)
     EXPECT_FALSE(digits.amount().has_value());
 }
 
-// The value is kept beside the texts key by key; it is what reading the raw text as a decimal
-// number gives: to the last bit while the digits fit a double's whole numbers, within a few units
-// of the last place beyond (and for amounts of thousands of digits).
-TEST_P(DigitsTest, TheValueIsTheDecimalReadingOfTheTypedText)
+// The value is kept beside the texts key by key; it is the typed text's decimal value rounded once
+// to a double, to the last bit, however many digits the fraction has: digits past a double's
+// whole numbers and past the 18th count, and so does a digit far out that tips a halfway point.
+TEST_P(DigitsTest, TheValueIsTheTypedTextsDecimalValueRoundedOnce)
 {
     const QLocale locale(QString::fromLatin1(GetParam()));
+    // 1 + 2^-53, exactly halfway between 1 and the next double up.
+    const QString halfway = QStringLiteral("1,00000000000000011102230246251565404236316680908203125");
+    const QString zeros = QString(900, QLatin1Char('0'));
     const struct {
         QString keys;
-        bool toTheLastBit;
+        double value;
     } cases[] = {
-        {QStringLiteral(",3"), true},
-        {QStringLiteral("1,1"), true},
-        {QStringLiteral("0,07"), true},
-        {QStringLiteral("9223372036853,99"), true},
-        {QStringLiteral("123456789,987654321"), false},
-        {QStringLiteral("4,") + QString(5000, QLatin1Char('3')), false},
-        {QStringLiteral("15,") + QString(3000, QLatin1Char('0')) + QStringLiteral("7"), false},
+        {QStringLiteral(",3"), 0.3},
+        {QStringLiteral("1,1"), 1.1},
+        {QStringLiteral("0,07"), 0.07},
+        {QStringLiteral("9223372036853,99"), 9223372036853.99},
+        {QStringLiteral("123456789,987654321"), 123456789.987654321},
+        {QStringLiteral(",9007368434134221"), 0.9007368434134221}, // 16 digits above 2^53
+        {QStringLiteral(",0000000000000000001"), 1e-19}, // the 19th digit
+        {QStringLiteral(",000000000000000000123"), 1.23e-19},
+        {halfway, 1.0}, // to the even neighbour
+        {halfway + zeros + QStringLiteral("1"), 1.0000000000000002}, // just above halfway: up
+        {halfway + zeros + QStringLiteral("1") + zeros + QStringLiteral("7"), 1.0000000000000002},
+        {QStringLiteral("4,") + QString(5000, QLatin1Char('3')), 4.333333333333333333333},
+        {QStringLiteral("15,") + QString(3000, QLatin1Char('0')) + QStringLiteral("7"), 15.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys.left(40).toStdString());
         Digits digits(locale);
         press(digits, c.keys);
-        const double read = QString(digits.unifiedAmountText()).replace(locale.decimalPoint(), ".").toDouble();
         ASSERT_TRUE(digits.numberValue().has_value());
-        if (c.toTheLastBit)
-            EXPECT_EQ(*digits.numberValue(), read);
-        else
-            EXPECT_DOUBLE_EQ(*digits.numberValue(), read);
+        EXPECT_EQ(*digits.numberValue(), c.value);
     }
 }
 

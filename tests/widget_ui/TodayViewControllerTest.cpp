@@ -263,6 +263,36 @@ TEST_F(TodayViewControllerTest, TheOpenAppButtonCarriesTheTypedAmount)
     EXPECT_EQ(opened.back().toString(), "penniweave://localhost/open");
 }
 
+// Whichever look it was asked from, the widget says why the application did not open, until a
+// link opens.
+TEST_F(TodayViewControllerTest, ADidNotOpenSaysWhyInEveryLook)
+{
+    const QString why = QStringLiteral("Нет программы, которая открывает ссылки penniweave://");
+    show();
+    openSucceeds = false;
+    EXPECT_FALSE(controller->notOpenedReason()->isVisible());
+    controller->openAppButton()->click();
+    EXPECT_TRUE(controller->notOpenedReason()->isVisible());
+    EXPECT_EQ(controller->notOpenedReason()->text(), why);
+
+    openSucceeds = true;
+    tap(2); // no amount: the template's settings, which open
+    EXPECT_FALSE(controller->notOpenedReason()->isVisible());
+
+    openSucceeds = false;
+    controller->widgetActiveDisplayModeDidChange(TodayViewController::DisplayMode::compact, {320, 110});
+    controller->compactView()->button()->click();
+    EXPECT_TRUE(controller->notOpenedReason()->isVisible()) << "in the compact look";
+    EXPECT_EQ(controller->notOpenedReason()->text(), why);
+
+    store({}); // nobody logged in
+    controller->widgetActiveDisplayModeDidChange(TodayViewController::DisplayMode::expanded, {320, 274});
+    controller->performWidgetUpdate();
+    controller->pleaseLoginView()->button()->click();
+    EXPECT_TRUE(controller->notOpenedReason()->isVisible()) << "in the please-login look";
+    EXPECT_TRUE(controller->pleaseLoginView()->isVisible());
+}
+
 TEST_F(TodayViewControllerTest, KeyboardKeysTypeLikeThePad)
 {
     show();

@@ -20,6 +20,7 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/NamedButton.h"
+#include "platform/ui/PressableLabel.h"
 #include "platform/ui/SegmentButton.h"
 #include "platform/ui/TableView.h"
 #include "store/common/StoreEvents.h"
@@ -29,7 +30,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -136,11 +136,14 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     whoWhomField_->setTableDelegate(this);
     paramsTable_->setItemDelegate(whoWhomField_);
     form->addWidget(paramsTable_);
-    receiptLabel_ = new QLabel(Localized(QStringLiteral("Чек")), page);
+    receiptLabel_ = new PressableLabel(Localized(QStringLiteral("Чек")), page);
     receiptLabel_->setObjectName(QStringLiteral("receiptLabel"));
     receiptLabel_->setStyleSheet(QStringLiteral("color: rgb(84,84,84); text-decoration: underline"));
-    receiptLabel_->setCursor(Qt::PointingHandCursor);
-    receiptLabel_->installEventFilter(this);
+    connect(receiptLabel_, &PressableLabel::clicked, this, [this] {
+        hideKeyboard();
+        if (receiptChoices_)
+            receiptChoices_();
+    });
     receiptSpinner_ = new ActivityIndicator(receiptLabel_);
     receiptSpinner_->setGeometry(35, 5, 25, 25);
     form->addWidget(receiptLabel_);
@@ -307,15 +310,17 @@ void FinanceViewController::setButtonCancelHidden()
     // While something of an operation is entered Cancel can drop it, and the receipt (which
     // starts an expense of its own) gives way.
     const BaseFinancesDS* strategy = currentStrategy();
-    const bool entered = strategy->form().checkIsEditRecord();
+    const bool entered = strategy->checkIsEditRecord();
     cancelButton_->setVisible(entered);
     receiptLabel_->setVisible(strategy->showsReceipt() && !entered);
 }
 
 void FinanceViewController::keepTypedBuy(const QString& text)
 {
-    if (auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(currentStrategy()))
+    if (auto* exchange = dynamic_cast<ChangeMoneyFinanceDS*>(currentStrategy())) {
         exchange->buySumString() = text;
+        setButtonCancelHidden();
+    }
 }
 
 void FinanceViewController::showForm()
@@ -379,7 +384,8 @@ void FinanceViewController::askFutureDate()
 {
     AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
         this, QString(), Localized(QStringLiteral("Сохранить операцию за будущий период?")),
-        Localized(QStringLiteral("Да")), [this] { makeRecordGuarded(); }, Localized(QStringLiteral("Нет")), {});
+        Localized(QStringLiteral("Да")), [this] { makeRecordGuarded(); }, Localized(QStringLiteral("Нет")), {},
+        AlertHelper::Declining::second);
 }
 
 void FinanceViewController::makeRecordGuarded()
@@ -432,12 +438,6 @@ void FinanceViewController::evaluateAmount(QLineEdit* field)
 
 bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == receiptLabel_ && event->type() == QEvent::MouseButtonRelease && receiptLabel_->isEnabled()) {
-        hideKeyboard();
-        if (receiptChoices_)
-            receiptChoices_();
-        return true;
-    }
     // Focus that comes back (a popover closed, the window activated) starts no editing, or the
     // tablet's keyboard would open again the moment Done closed it.
     if ((watched == amountField_ || watched == buyField_) && event->type() == QEvent::FocusIn) {

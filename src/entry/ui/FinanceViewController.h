@@ -30,8 +30,8 @@ class DayListDelegate;
 class FinanceHistoryModel;
 class FinancePickers;
 class PairHistoryModel;
+class PressableLabel;
 class QAbstractButton;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TableView;
@@ -156,7 +156,7 @@ private:
     QPushButton* nextDayButton_ = nullptr;
     TableView* paramsTable_ = nullptr;
     WhoWhomFieldDelegate* whoWhomField_ = nullptr;
-    QLabel* receiptLabel_ = nullptr;
+    PressableLabel* receiptLabel_ = nullptr;
     ActivityIndicator* receiptSpinner_ = nullptr;
     std::function<void()> receiptChoices_;
     QPushButton* saveButton_ = nullptr;

@@ -11,8 +11,8 @@ void ExternalLink::open(const QUrl& url, QObject* screen, std::function<void()> 
     // The alert needs no screen to live on; only the caller's own work does.
     DesktopLink::open(url, nullptr,
                       [url, screen = QPointer<QObject>(screen), hasScreen = screen != nullptr,
-                       opened = std::move(opened)](bool wentOut) {
-                          if (wentOut) {
+                       opened = std::move(opened)](const DesktopLink::Answer& answer) {
+                          if (answer.opened) {
                               if (opened && (!hasScreen || screen))
                                   opened();
                               return;

@@ -42,13 +42,23 @@ AlertWindow::AlertWindow(const AlertRequest& request, QWidget* parent)
         fields_.append(edit);
         column->addWidget(edit);
     }
+    const int count = static_cast<int>(request.buttons.size());
+    const auto declines = [&](int i) { return request.buttons[size_t(i)].cancels; };
+    int defaultIndex = 0;
+    while (defaultIndex < count - 1 && declines(defaultIndex))
+        ++defaultIndex;
     auto* buttons = new QHBoxLayout;
-    for (int i = 0; i < static_cast<int>(request.buttons.size()); ++i) {
-        auto* button = new QPushButton(request.buttons[i].title, this);
+    for (int i = 0; i < count; ++i) {
+        auto* button = new QPushButton(request.buttons[size_t(i)].title, this);
         button->setAutoDefault(false);
+        button->setDefault(i == defaultIndex);
+        if (declines(i) && !cancelIndex_)
+            cancelIndex_ = i;
         connect(button, &QPushButton::clicked, this, [this, i] { emit buttonPressed(i); });
         buttons->addWidget(button);
     }
+    if (count == 1)
+        cancelIndex_ = 0;
     column->addLayout(buttons);
     setMinimumWidth(270);
 }
@@ -87,10 +97,22 @@ QStringList AlertWindow::buttonTitles() const
     return titles;
 }
 
+void AlertWindow::reject()
+{
+    if (cancelIndex_)
+        emit buttonPressed(*cancelIndex_);
+}
+
 void AlertWindow::closeEvent(QCloseEvent* event)
 {
-    // Spontaneous: the user's close button. Otherwise the program closes it (on quitting).
-    event->setAccepted(!event->spontaneous());
+    // Not spontaneous: the program closes it (on quitting).
+    if (!event->spontaneous()) {
+        event->accept();
+        return;
+    }
+    // The person's close button answers as Escape does; the presenter takes the alert down.
+    event->ignore();
+    reject();
 }
 
 bool AlertWindow::pressButton(const QString& title)

@@ -1,13 +1,17 @@
 #pragma once
 // One alert on screen: title, message, text fields and buttons, or, for a waiting alert in a
 // window of its own, a spinning indicator. It never runs an event loop of its own: it is shown
-// and reports the tapped button. Neither Escape nor the window's close button closes it; only
-// its buttons do. A close the program itself asks for (the application quitting) is accepted, so
-// an alert on screen never keeps the application from quitting.
+// and reports the pressed button. As in a desktop's dialogs, Enter presses the default button
+// (the first that does not decline, or the only one), and Escape and the window's close button
+// press the declining one (or the only one); an alert with neither closes only by its buttons. A
+// close the program itself asks for (the application quitting) is accepted, so an alert on
+// screen never keeps the application from quitting.
 #include "platform/AlertPresenter.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -32,7 +36,8 @@ signals:
     void buttonPressed(int buttonIndex);
 
 public slots:
-    void reject() override { } // no button, no closing
+    // Escape: the declining button, if the alert has one.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -41,5 +46,6 @@ private:
     QLabel* title_;
     QLabel* message_;
     QList<QLineEdit*> fields_;
+    std::optional<int> cancelIndex_;
     QPointer<QObject> presentingScreen_;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/DesktopLink.h"
 
+#include "platform/Localization.h"
+#include "platform/PlatformLog.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
@@ -11,8 +14,15 @@
 
 namespace {
 
-// Long enough for xdg-open to find that nothing opens the link, even on a busy machine.
-constexpr int settleMs = 4000;
+// Long enough for xdg-open to find that nothing opens the link, or that the program it found
+// failed, even on a busy machine (taken for opened too early, a failed link would lose what the
+// person typed).
+constexpr int settleMs = 15000;
+
+// xdg-open's exit statuses (its manual): no method to open the link at all, and a program found
+// for it that failed.
+constexpr int noMethodStatus = 3;
+constexpr int actionFailedStatus = 4;
 
 DesktopLink::Opener& installedOpener()
 {
@@ -20,10 +30,16 @@ DesktopLink::Opener& installedOpener()
     return opener;
 }
 
+// The kind of link as people write it: "penniweave://", "https://", "mailto:".
+QString linkKind(const QUrl& url)
+{
+    return url.scheme() + (url.authority().isEmpty() ? QStringLiteral(":") : QStringLiteral("://"));
+}
+
 void openWithXdgOpen(const QString& program, const QUrl& url, const DesktopLink::Done& done)
 {
     // The process outlives a closed window; the program it starts outlives this one (it keeps
-    // none of its channels).
+    // none of its channels, so its output never meets a pipe nobody reads).
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(program);
     process->setArguments({url.toString(QUrl::FullyEncoded)});
@@ -31,31 +47,70 @@ void openWithXdgOpen(const QString& program, const QUrl& url, const DesktopLink:
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     auto answered = std::make_shared<bool>(false);
-    const auto answer = [answered, done](bool opened) {
+    const auto answer = [answered, done](const DesktopLink::Answer& answer) {
         if (!std::exchange(*answered, true))
-            done(opened);
+            done(answer);
     };
     QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        answer(false);
+        qCWarning(lwPlatform) << "xdg-open could not be started:" << process->errorString();
+        answer(DesktopLink::openerDidNotRun());
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
-        answer(status == QProcess::NormalExit && code == 0);
-        process->deleteLater();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, url, answer](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit) {
+                             qCWarning(lwPlatform) << "xdg-open crashed opening" << url;
+                             answer(DesktopLink::openerDidNotRun());
+                         } else {
+                             if (code != 0)
+                                 qCWarning(lwPlatform) << "xdg-open ended with status" << code << "opening" << url;
+                             answer(DesktopLink::fromOpenerStatus(url, code));
+                         }
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::started, process, [process, answer] {
+        QTimer::singleShot(settleMs, process, [answer] { answer(DesktopLink::opened()); });
     });
-    QTimer::singleShot(settleMs, process, [answer] { answer(true); });
     process->start();
 }
 
 } // namespace
 
+DesktopLink::Answer DesktopLink::noProgramFor(const QUrl& url)
+{
+    return {false, Localization::format(QStringLiteral("Нет программы, которая открывает ссылки %@"), {linkKind(url)})};
+}
+
+DesktopLink::Answer DesktopLink::fromOpenerStatus(const QUrl& url, int status)
+{
+    switch (status) {
+    case 0:
+        return opened();
+    case noMethodStatus:
+        return noProgramFor(url);
+    case actionFailedStatus:
+        return {false,
+                Localization::format(QStringLiteral("Программа, которая открывает ссылки %@, не запустилась"),
+                                     {linkKind(url)})};
+    default:
+        return {false,
+                Localization::format(QStringLiteral("xdg-open не открыл ссылку (код %@)"), {QString::number(status)})};
+    }
+}
+
+DesktopLink::Answer DesktopLink::openerDidNotRun()
+{
+    return {false, Localized(QStringLiteral("Не удалось запустить xdg-open"))};
+}
+
 void DesktopLink::open(const QUrl& url, QObject* context, Done done)
 {
-    const auto reply = [context = QPointer<QObject>(context), guarded = context != nullptr, done](bool opened) {
+    const auto reply = [context = QPointer<QObject>(context), guarded = context != nullptr,
+                        done](const Answer& answer) {
         if (done && (!guarded || context))
-            done(opened);
+            done(answer);
     };
     if (installedOpener()) {
         installedOpener()(url, reply);
@@ -63,7 +118,7 @@ void DesktopLink::open(const QUrl& url, QObject* context, Done done)
     }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (program.isEmpty())
-        reply(QDesktopServices::openUrl(url));
+        reply(QDesktopServices::openUrl(url) ? opened() : noProgramFor(url));
     else
         openWithXdgOpen(program, url, reply);
 }

@@ -16,6 +16,8 @@ void RowButtonHold::paint(QPainter* painter, const QWidget* view, const QRect& r
     else
         option.state = QStyle::State_Enabled;
     option.state &= ~QStyle::State_HasFocus;
+    if (view && view->hasFocus() && focused() == RowButtonRef{row, button})
+        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
     option.state |= button_ == button && row_ == row ? QStyle::State_Sunken : QStyle::State_Raised;
     option.rect = rect;
     option.text = title;
@@ -40,4 +42,9 @@ bool RowButtonHold::release(const QModelIndex& row, std::optional<int> button)
     const bool click = button && button_ == button && row_ == row;
     drop();
     return click;
+}
+
+std::optional<RowButtonRef> RowButtonHold::focused() const
+{
+    return focused_ && focused_->row.isValid() ? focused_ : std::nullopt;
 }

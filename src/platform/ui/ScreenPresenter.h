@@ -3,8 +3,8 @@
 // do not branch by hand: on a phone it is pushed onto the navigation stack of the screen that
 // asks (or shown as a form sheet when that screen has none); on a tablet it opens as a popover of
 // the given size at the widget it belongs to, with "Отмена" on the left of its bar unless the
-// screen put a button there. A form sheet or popover holds the screen in a navigation container
-// of its own, so its bar and its own pushes work there too.
+// screen put a button there (a form sheet gets it when presented). A form sheet or popover holds
+// the screen in a navigation container of its own, so its bar and its own pushes work there too.
 #include <QSize>
 
 class QWidget;
@@ -23,9 +23,10 @@ public:
     // `next` takes the place of `current` where it is shown (owned from here on), with the same
     // way back: in a popover it gets the popover's "Отмена" too.
     static void replace(ViewController& current, ViewController* next);
-
-private:
+    // "Отмена" on the left of the screen's bar, which takes it down however it is shown, unless
+    // the screen put a button there itself.
     static void addCancel(ViewController* screen);
 
+private:
     Idiom idiom_;
 };

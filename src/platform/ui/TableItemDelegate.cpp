@@ -3,7 +3,9 @@
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/TableModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -140,4 +142,59 @@ QSize TableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const int wanted = tableDelegate_ ? tableDelegate_->heightForRowAt(TableModel::indexPathOf(index)) : 0;
     size.setHeight(wanted > 0 ? wanted : qMax(size.height() + margin, 36));
     return size;
+}
+
+std::vector<TableItemDelegate::RowButton> TableItemDelegate::rowButtons(const QModelIndex& /*index*/,
+                                                                        const QRect& /*cellRect*/) const
+{
+    return {};
+}
+
+void TableItemDelegate::paintRowButtons(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    for (const RowButton& button : rowButtons(index, option.rect))
+        hold_.paint(painter, option.widget, button.rect, button.title, index, button.id);
+}
+
+bool TableItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index)
+{
+    const QEvent::Type type = event->type();
+    // A double click is a second press, as on a button widget.
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    std::optional<int> hit;
+    if (mouse->button() == Qt::LeftButton) {
+        for (const RowButton& button : rowButtons(index, option.rect)) {
+            if (button.rect.contains(mouse->position().toPoint()))
+                hit = button.id;
+        }
+    }
+    // The button is drawn pressed while held.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const auto repaint = [view](const QModelIndex& row) {
+        if (view && row.isValid())
+            view->viewport()->update(view->visualRect(row));
+    };
+    repaint(hold_.row());
+    if (press) {
+        // A press on a button holds it down; any other press belongs to the row.
+        if (!hit) {
+            hold_.drop();
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        hold_.press(index, *hit);
+        repaint(index);
+        return true;
+    }
+    // The release after a press on a button is the button's, wherever it lands; on the same
+    // button of the same row it is a click.
+    if (!hold_.button())
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (hold_.release(index, hit))
+        emit rowButtonClicked(index, *hit);
+    return true;
 }

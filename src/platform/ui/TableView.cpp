@@ -11,7 +11,25 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// Return, Enter and Space, the keys that click a button widget, without Control or Alt.
+bool isClickKey(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool isModifierKey(int key)
+{
+    return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr;
+}
+
+} // namespace
 
 TableView::TableView(QWidget* parent)
     : QTreeView(parent)
@@ -92,6 +110,7 @@ bool TableView::isMovable(const QModelIndex& index)
 
 void TableView::mousePressEvent(QMouseEvent* event)
 {
+    setKeyFocus(std::nullopt);
     delegateTookMouse_ = false;
     const QPoint position = event->position().toPoint();
     const auto group = groupButtonAt(position);
@@ -205,12 +224,168 @@ bool TableView::deleteRowAt(const QPoint& position)
     return true;
 }
 
+TableItemDelegate* TableView::rowPainter() const
+{
+    return qobject_cast<TableItemDelegate*>(itemDelegate());
+}
+
+std::vector<RowButtonRef> TableView::rowButtons() const
+{
+    std::vector<RowButtonRef> buttons;
+    const TableItemDelegate* painter = rowPainter();
+    if (!painter)
+        return buttons;
+    for (int section = 0; section < model_->rowCount(); ++section) {
+        const QModelIndex rows = model_->index(section, 0);
+        for (int row = 0; row < model_->rowCount(rows); ++row) {
+            const QModelIndex index = model_->index(row, 0, rows);
+            for (const TableItemDelegate::RowButton& button : painter->rowButtons(index, visualRect(index)))
+                buttons.push_back({index, button.id});
+        }
+    }
+    return buttons;
+}
+
+void TableView::setKeyFocus(std::optional<RowButtonRef> button)
+{
+    TableItemDelegate* painter = rowPainter();
+    if (!painter)
+        return;
+    if (const auto left = painter->keyFocus())
+        viewport()->update(visualRect(left->row));
+    painter->setKeyFocus(button);
+    if (button) {
+        scrollTo(button->row);
+        viewport()->update(visualRect(button->row));
+    }
+}
+
+bool TableView::moveKeyFocus(bool forward)
+{
+    const std::vector<RowButtonRef> buttons = rowButtons();
+    const std::optional<RowButtonRef> at = rowPainter() ? rowPainter()->keyFocus() : std::nullopt;
+    const auto on = at ? std::find(buttons.begin(), buttons.end(), *at) : buttons.end();
+    std::optional<RowButtonRef> to;
+    if (on == buttons.end()) // on the rows: forward to the first button
+        to = forward && !buttons.empty() ? std::optional(buttons.front()) : std::nullopt;
+    else if (forward)
+        to = std::next(on) != buttons.end() ? std::optional(*std::next(on)) : std::nullopt;
+    else if (on != buttons.begin())
+        to = *std::prev(on);
+    setKeyFocus(to);
+    // Back from the first button the keys stay in the list, on its rows.
+    return to || (!forward && on != buttons.end());
+}
+
+bool TableView::clickOnlyButtonOf(const QModelIndex& index)
+{
+    TableItemDelegate* painter = rowPainter();
+    if (!painter || !index.isValid() || TableModel::isHeader(index))
+        return false;
+    const std::vector<TableItemDelegate::RowButton> buttons = painter->rowButtons(index, visualRect(index));
+    if (buttons.size() != 1)
+        return false;
+    painter->clickRowButton(index, buttons.front().id);
+    return true;
+}
+
+bool TableView::event(QEvent* event)
+{
+    // Tab and Shift+Tab on the list itself (not in a row's editor) go through its buttons before they leave it.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && moveKeyFocus(!back)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTreeView::event(event);
+}
+
+void TableView::focusInEvent(QFocusEvent* event)
+{
+    // Coming back with Shift+Tab from what follows, the keys land on the last button, as they would on the last
+    // button widget.
+    if (event->reason() == Qt::BacktabFocusReason) {
+        if (const std::vector<RowButtonRef> buttons = rowButtons(); !buttons.empty())
+            setKeyFocus(buttons.back());
+    }
+    QTreeView::focusInEvent(event);
+}
+
+void TableView::focusOutEvent(QFocusEvent* event)
+{
+    // The window going to the back, or a menu over it, keeps the button the keys are on.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        viewport()->update();
+    } else {
+        setKeyFocus(std::nullopt);
+    }
+    QTreeView::focusOutEvent(event);
+}
+
+bool TableView::treeKey(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const bool opens = key == Qt::Key_Right || key == Qt::Key_Plus;
+    const bool closes = key == Qt::Key_Left || key == Qt::Key_Minus;
+    const QModelIndex current = currentIndex();
+    if ((!opens && !closes) || !current.isValid() || TableModel::isHeader(current))
+        return false;
+    const auto group = static_cast<TableCell::Group>(current.data(TableModel::GroupRole).toInt());
+    if (delegate_ && ((opens && group == TableCell::Group::Closed) || (closes && group == TableCell::Group::Open))) {
+        delegate_->didToggleGroupAt(TableModel::indexPathOf(current));
+        return true;
+    }
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    // Left goes up to the group the row is in, Right into an open group; neither leaves the rows for the section's
+    // header, nor goes anywhere else.
+    const auto level = [](const QModelIndex& index) { return index.data(TableModel::IndentationLevelRole).toInt(); };
+    if (key == Qt::Key_Left) {
+        for (int row = current.row() - 1; row >= 0; --row) {
+            const QModelIndex above = current.siblingAtRow(row);
+            if (level(above) < level(current)) {
+                setCurrentIndex(above);
+                break;
+            }
+        }
+    } else if (group == TableCell::Group::Open) {
+        const QModelIndex below = current.siblingAtRow(current.row() + 1);
+        if (below.isValid() && level(below) > level(current))
+            setCurrentIndex(below);
+    }
+    return true;
+}
+
 void TableView::keyPressEvent(QKeyEvent* event)
 {
-    // Return on the current row is a tap on it, so a list is chosen from by keys alone.
+    if (const auto button = rowPainter() ? rowPainter()->keyFocus() : std::nullopt) {
+        if (isClickKey(*event)) {
+            event->accept();
+            rowPainter()->clickRowButton(button->row, button->button);
+            return;
+        }
+        if (!isModifierKey(event->key()))
+            setKeyFocus(std::nullopt); // any other key is for the rows
+    }
+    if (treeKey(*event)) {
+        event->accept();
+        return;
+    }
+    // Space on a row with one button clicks it, as it would the button widget it stands for.
+    if (event->key() == Qt::Key_Space && isClickKey(*event) && clickOnlyButtonOf(currentIndex())) {
+        event->accept();
+        return;
+    }
+    // Return on the current row is a tap on it, so a list is chosen from by keys alone; on a row that is
+    // only there for its button, it clicks the button.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
         event->accept();
-        rowClicked(currentIndex());
+        if ((currentIndex().flags() & Qt::ItemIsSelectable) || !clickOnlyButtonOf(currentIndex()))
+            rowClicked(currentIndex());
         return;
     }
     // Alt+Up and Alt+Down move a row the model lets move one place within its section.

@@ -4,16 +4,22 @@
 // whenever its data change. Return on the current row taps it. A row the delegate lets edit is
 // deleted from its context menu (shown without a loop of its own) or with the Delete key; the
 // delegate is asked again at that moment. A press on a row's group button toggles the group instead of selecting the
-// row, and a press and release that the item delegate takes (a button it paints in a row) are no tap on the row. A row
-// its model lets move (Qt::ItemIsDragEnabled) is dragged with the mouse (pressed, moved beyond the drag distance,
-// released over another row of its section) or moved one place with Alt+Up and Alt+Down, and the model is asked to
-// move it (`moveRows`); such a drag is no tap, and a reload ends it undropped. Qt's own drag and drop is not used: it
-// runs a loop of its own, and a change of the store delivered inside it would reload the rows under the drag.
+// row, and so do Right or + on a closed group and Left or - on an open one, as in a tree (where Left otherwise goes to
+// the row's group, and Right into an open group). A press and release that the item delegate takes (a button it paints
+// in a row) are no tap on the row. The keys reach those buttons as they reach button widgets: Tab goes from the rows to
+// each button in turn, row by row, and on out of the list (Shift+Tab back), and Return, Enter or Space clicks the
+// button the keys are on; on a row with one button, Space clicks it, and so does Return when the row itself cannot be
+// tapped. A row its model lets move (Qt::ItemIsDragEnabled) is dragged with the mouse (pressed, moved beyond the drag
+// distance, released over another row of its section) or moved one place with Alt+Up and Alt+Down, and the model is
+// asked to move it (`moveRows`); such a drag is no tap, and a reload ends it undropped. Qt's own drag and drop is not
+// used: it runs a loop of its own, and a change of the store delivered inside it would reload the rows under the drag.
+#include "platform/ui/RowButtonHold.h"
 #include "platform/ui/TableDataSource.h"
 
 #include <QTreeView>
 
 #include <optional>
+#include <vector>
 
 class TableItemDelegate;
 class TableModel;
@@ -46,6 +52,9 @@ public:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -65,6 +74,21 @@ private:
     void moveRow(const IndexPath& from, int to);
     void layOutSections();
     void rowClicked(const QModelIndex& index);
+    // Left, Right, + and - on the current row as in a tree: a group opened or closed, or the keys moved to the
+    // row's group or into its open group; false when the key is not one of those the tree takes there.
+    bool treeKey(const QKeyEvent& event);
+
+    // The item delegate, when it is one of ours (one that may paint buttons in rows).
+    TableItemDelegate* rowPainter() const;
+    // Every button painted in the rows, row by row from the top, each row's from the left.
+    std::vector<RowButtonRef> rowButtons() const;
+    // Moves the keys to the button after (before) the one they are on, from the rows to the first button, or back
+    // from the first to the rows; false when the keys leave the list that way (on past the last button, or back from
+    // the rows).
+    bool moveKeyFocus(bool forward);
+    void setKeyFocus(std::optional<RowButtonRef> button);
+    // Clicks the one button of the row at `index`; false when it has none or several.
+    bool clickOnlyButtonOf(const QModelIndex& index);
 
     TableModel* model_;
     TableItemDelegate* painter_;

@@ -2,6 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/WindowCurtain.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -118,8 +119,15 @@ bool ViewController::present(ViewController* screen, std::function<void()> compl
     screen->presenting_ = this;
     const bool popover = screen->presentationStyle_ == PresentationStyle::Popover;
     screen->setParent(window(), popover ? Qt::Popup : Qt::Dialog);
-    if (!popover)
+    if (!popover) {
         screen->setWindowModality(Qt::WindowModal);
+        // A sheet whose bar carries nothing gets a way back on it, as a popover has, not only the
+        // window's frame; a screen with bar buttons of its own closes itself.
+        auto* sheet = qobject_cast<NavigationController*>(screen);
+        ViewController* root = sheet && sheet->viewControllers().size() == 1 ? sheet->topViewController() : nullptr;
+        if (root && root->leftBarButtons().isEmpty() && root->rightBarButtons().isEmpty())
+            ScreenPresenter::addCancel(root);
+    }
     placePresented(screen);
     screen->show();
     focusFirstControl(screen);

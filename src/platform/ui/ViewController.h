@@ -6,7 +6,8 @@
 // while the lock's curtain hides it.
 // A screen also carries what a navigation bar shows for it (title, bar buttons) and can present
 // another screen as a form sheet or a popover; a presented screen belongs to the presentation
-// and is deleted once it has been dismissed.
+// and is deleted once it has been dismissed. A form sheet's navigation container gives its root
+// "Отмена" on the left of the bar unless the root put buttons on its bar itself.
 #include <QAction>
 #include <QList>
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "reports/ui/BalanceModel.h"
 
+#include "entry/kit/ui/PlaceIcon.h"
 #include "foundation/Days.h"
 #include "platform/Clock.h"
 #include "reports/BalanceAmountText.h"
@@ -11,7 +12,6 @@
 #include "store/screens/SyncCoreDataStorage.h"
 #include "sync/engine/SyncBase.h"
 
-#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -151,9 +151,7 @@ TableCell BalanceModel::cellForRowAt(const IndexPath& indexPath) const
         cell.text = row.name;
         if (row.place) {
             cell.textColor = row.place->isForDuty ? QColor(84, 84, 84) : QColor(19, 19, 19);
-            QPixmap icon;
-            if (icon.loadFromData(row.place->iconData))
-                cell.image = QIcon(icon);
+            cell.image = PlaceIcon::of(row.place->iconData);
         }
         if (!row.closed && hasLine) {
             cell.detailText = lineText(row.currencies.front());

@@ -1,10 +1,9 @@
 #include "reports/ui/HistoryCells.h"
 
+#include "entry/kit/ui/PlaceIcon.h"
 #include "foundation/BaseVCCategory.h"
 #include "foundation/DateFormatRU.h"
 #include "platform/Localization.h"
-
-#include <QPixmap>
 
 #include <cmath>
 
@@ -70,9 +69,7 @@ TableCell HistoryCells::operation(const HistoryRow& row)
 {
     TableCell cell;
     cell.accessory = TableCell::Accessory::DisclosureIndicator;
-    QPixmap icon;
-    if (icon.loadFromData(row.placeIcon))
-        cell.image = QIcon(icon);
+    cell.image = PlaceIcon::of(row.placeIcon);
     if (const ExpenseObject* expense = row.expense()) {
         cell.text = described(row, expense->time, expense->category, expense->comment) + QStringLiteral(" · ") +
             expense->repository;

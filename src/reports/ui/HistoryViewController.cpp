@@ -18,8 +18,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 
 HistoryViewController::HistoryViewController(Context context, QWidget* parent)
@@ -30,7 +28,7 @@ HistoryViewController::HistoryViewController(Context context, QWidget* parent)
           new CustomSegmentedControl(4, SegmentButton::divider(), *this,
                                      isPad() ? ScreenPresenter::Idiom::tablet : ScreenPresenter::Idiom::phone, this))
     , prevButton_(namedButton(QStringLiteral("‹"), "prevButton", this))
-    , dateLabel_(new QLabel(this))
+    , dateLabel_(new PressableLabel(QString(), this))
     , nextButton_(namedButton(QStringLiteral("›"), "nextButton", this))
     , operationTypeButton_(new QComboBox(this))
     , activity_(new ActivityIndicator(this))
@@ -56,6 +54,7 @@ HistoryViewController::HistoryViewController(Context context, QWidget* parent)
     connect(prevButton_, &QPushButton::clicked, this, &HistoryViewController::selectPrev);
     connect(nextButton_, &QPushButton::clicked, this, &HistoryViewController::selectNext);
     connect(operationTypeButton_, &QComboBox::activated, this, &HistoryViewController::selectType);
+    connect(dateLabel_, &PressableLabel::clicked, this, &HistoryViewController::changeDate);
 }
 
 HistoryViewController::~HistoryViewController() = default;
@@ -64,15 +63,6 @@ void HistoryViewController::viewDidLoad()
 {
     fillFilterRows(HistoryFilter::dayPeriod);
     connect(&StoreEvents::shared(), &StoreEvents::updateDate, this, &HistoryViewController::showDateTitle);
-    dateLabel_->setCursor(Qt::PointingHandCursor);
-    dateLabel_->installEventFilter(this);
-}
-
-bool HistoryViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == dateLabel_ && event->type() == QEvent::MouseButtonRelease)
-        changeDate();
-    return ViewController::eventFilter(watched, event);
 }
 
 void HistoryViewController::changeDate()

@@ -13,6 +13,7 @@
 // period switch and the date steps are refused.
 #include "entry/kit/ui/SetChangedDateDelegate.h"
 #include "platform/ui/CustomSegmentedControlDelegate.h"
+#include "platform/ui/PressableLabel.h"
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 
@@ -27,7 +28,6 @@ class CustomSegmentedControl;
 class HistoryModel;
 class QAbstractButton;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class TableView;
 class UICoreDataStorage;
@@ -82,10 +82,9 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A tap on the date: the date picker at the shown period's date.
+    // A press on the date: the date picker at the shown period's date.
     void changeDate();
     // The period control: a button per period; a touch on another period shows it unless the
     // shown one is loading.
@@ -109,7 +108,7 @@ private:
 
     CustomSegmentedControl* segmentedControl_;
     QPushButton* prevButton_;
-    QLabel* dateLabel_;
+    PressableLabel* dateLabel_;
     QPushButton* nextButton_;
     QComboBox* operationTypeButton_;
     ActivityIndicator* activity_;

@@ -5,7 +5,9 @@
 // with the application's user agent. A redirect of the page to another origin is not followed
 // (`SameOriginRedirectPage`), and a page that has not answered within the network policy's
 // time-out is stopped. Without a request (the address may not carry the credentials) the screen
-// says so and nothing is sent. "Close" takes the screen down whatever the page shows.
+// says so and nothing is sent; where the web engine cannot start (a program run as root with the
+// engine's sandbox on) no web view is made and the screen says why. "Close" takes the screen
+// down whatever the page shows.
 #include "platform/ui/ViewController.h"
 
 #include <QNetworkRequest>
@@ -25,14 +27,17 @@ public:
     ~DeleteAccountWebViewController() override;
 
     void close();
+    // None where the web engine cannot start.
     QWebEngineView* webView() const { return webView_; }
-    // What the screen shows instead of the page when there is no request.
+    // What the screen shows instead of the page when there is no request or no web view.
     QLabel* notice() const { return notice_; }
 
 protected:
     void viewDidLoad() override;
 
 private:
+    void showNotice(const QString& text);
+
     std::optional<QNetworkRequest> request_;
     std::unique_ptr<QWebEngineProfile> profile_;
     QWebEngineView* webView_;

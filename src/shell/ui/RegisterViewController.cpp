@@ -135,13 +135,15 @@ void RegisterViewController::userRegisterResponse(const QString& answer)
             this, text("Ошибка регистрации"),
             text("Такой e-mail уже зарегистрирован. Если Вы забыли свой пароль, воспользуйтесь системой восстановления "
                  "пароля."),
-            QStringLiteral("OK"), {}, text("Восстановить"), [this, guard = QPointer(this)] {
+            QStringLiteral("OK"), {}, text("Восстановить"),
+            [this, guard = QPointer(this)] {
                 if (!guard)
                     return;
                 ExternalLink::open(RequestBuilder::webHostUrl(QStringLiteral("/"), QStringLiteral("module=v2_forget")),
                                    guard);
                 badMail_ = false;
-            });
+            },
+            AlertHelper::Declining::first);
     } else if (answer == QLatin1String("-2")) {
         registrationError(text("В регистрации отказано."));
     } else if (answer == QLatin1String("-3")) {

@@ -270,7 +270,8 @@ void SettingsViewController::unwindFromLanguage(int chosenLanguage, bool isSelec
             if (self && self->hooks_.isSyncProcess())
                 AlertHelper::showAlertFromWithMessage(
                     self, Localized(QStringLiteral("Wait while the synchronization will end")));
-        });
+        },
+        AlertHelper::Declining::first);
 }
 
 void SettingsViewController::storeLanguage()

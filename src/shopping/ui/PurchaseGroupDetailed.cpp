@@ -162,5 +162,5 @@ void PurchaseGroupDetailed::allClean()
         this, QString(), Localized(QStringLiteral("Вы уверены, что хотите очистить...")),
         Localized(QStringLiteral("OK")),
         [this] { model_->change("clear a list", [](ShoppingList& list) { return list.clear(); }); },
-        Localized(QStringLiteral("Cancel")), {});
+        Localized(QStringLiteral("Cancel")), {}, AlertHelper::Declining::second);
 }

@@ -89,6 +89,8 @@ void PurchaseGroupeList::open(int row)
     auto* screen = new PurchaseGroupDetailed(context_, groupId, entry.value(QStringLiteral("name")).toString());
     detail_ = screen;
     if (context_.idiom == ScreenPresenter::Idiom::tablet) {
+        // The overview marks the list shown beside it, the one it opened by itself too.
+        groupPurchaseList_->setCurrentIndex(model_->indexForRow({0, row}));
         // The right slot holds the picked list in a navigation of its own (for its editor).
         auto* slot = new NavigationController(screen, this);
         if (rightSlot_) {

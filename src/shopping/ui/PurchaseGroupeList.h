@@ -2,8 +2,8 @@
 // The overview of shopping lists: the family's lists and the user's private ones, read by its
 // model, and the list screen of the one picked. The list opened last is
 // remembered in the store; when the overview is first shown the phone opens it (or the only list)
-// on top of the overview, and the tablet shows it, or the first list, beside the overview. With no
-// list a text says where lists are made.
+// on top of the overview, and the tablet shows it, or the first list, beside the overview, whose
+// row of it stays selected. With no list a text says where lists are made.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "shopping/ui/ShoppingContext.h"

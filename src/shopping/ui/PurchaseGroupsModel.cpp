@@ -33,5 +33,5 @@ TableCell PurchaseGroupsModel::cellForRowAt(const IndexPath& indexPath) const
 
 QString PurchaseGroupsModel::rowIdAt(const IndexPath& indexPath) const
 {
-    return groups_[std::size_t(indexPath.row)].value(QStringLiteral("id")).toString();
+    return groups_[std::size_t(indexPath.row)].value(QStringLiteral("group_id")).toString();
 }

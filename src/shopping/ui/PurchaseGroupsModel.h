@@ -16,7 +16,7 @@ class PurchaseGroupsModel final : public StoreListModel {
 public:
     explicit PurchaseGroupsModel(UICoreDataStorage& storage, QObject* parent = nullptr);
 
-    // Each list as the store gives it ("id", "group_id", "name", "isOpen", ...).
+    // Each list as the store gives it ("group_id", "name", "isOpen", "numberOfPurchases").
     const std::vector<QVariantMap>& groups() const { return groups_; }
 
 private:

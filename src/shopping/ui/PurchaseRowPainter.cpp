@@ -7,8 +7,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -69,6 +67,8 @@ PurchaseRowPainter::PurchaseRowPainter(const ShoppingListModel& model, bool offe
     , offersExpense_(offersExpense)
     , view_(view)
 {
+    connect(this, &TableItemDelegate::rowButtonClicked, this,
+            [this](const QModelIndex& index, int button) { emit clicked(index, Button(button)); });
 }
 
 QSize PurchaseRowPainter::buttonSize(const QString& title) const
@@ -80,8 +80,8 @@ QSize PurchaseRowPainter::buttonSize(const QString& title) const
                                             view_->fontMetrics().size(Qt::TextShowMnemonic, title), view_);
 }
 
-std::vector<PurchaseRowPainter::Control> PurchaseRowPainter::controlsOf(const QModelIndex& index,
-                                                                        const QRect& rect) const
+std::vector<TableItemDelegate::RowButton> PurchaseRowPainter::rowButtons(const QModelIndex& index,
+                                                                         const QRect& rect) const
 {
     const bool item = model_.itemAt(index) != nullptr;
     std::vector<Button> buttons;
@@ -91,16 +91,16 @@ std::vector<PurchaseRowPainter::Control> PurchaseRowPainter::controlsOf(const QM
         buttons = {Button::toExpense};
     else if (isActionsRow(index) && actionsText(index).isEmpty())
         buttons = {Button::clear, Button::allBought, Button::allNotBought};
-    std::vector<Control> controls;
+    std::vector<RowButton> controls;
     for (Button button : buttons)
-        controls.push_back({button, titleOf(button), QRect(QPoint(), buttonSize(titleOf(button)))});
+        controls.push_back({int(button), titleOf(button), QRect(QPoint(), buttonSize(titleOf(button)))});
     if (controls.empty())
         return controls;
     // An item's button stands at the right edge; the bulk actions together in the middle.
     const int width = std::accumulate(controls.begin(), controls.end(), spacing * (int(controls.size()) - 1),
-                                      [](int sum, const Control& c) { return sum + c.rect.width(); });
+                                      [](int sum, const RowButton& c) { return sum + c.rect.width(); });
     int left = item ? rect.right() - sideMargin - width + 1 : rect.center().x() - width / 2;
-    for (Control& control : controls) {
+    for (RowButton& control : controls) {
         control.rect.moveTo(left, rect.center().y() - control.rect.height() / 2);
         left += control.rect.width() + spacing;
     }
@@ -109,8 +109,8 @@ std::vector<PurchaseRowPainter::Control> PurchaseRowPainter::controlsOf(const QM
 
 QRect PurchaseRowPainter::buttonRect(const QModelIndex& index, Button button) const
 {
-    for (const Control& control : controlsOf(index, view_->visualRect(index))) {
-        if (control.button == button)
+    for (const RowButton& control : rowButtons(index, view_->visualRect(index))) {
+        if (control.id == int(button))
             return control.rect;
     }
     return {};
@@ -139,7 +139,7 @@ void PurchaseRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& op
     } else {
         paintItem(painter, option, index);
     }
-    paintControls(painter, index, option.rect);
+    paintRowButtons(painter, option, index);
     painter->restore();
 }
 
@@ -148,7 +148,7 @@ void PurchaseRowPainter::paintItem(QPainter* painter, const QStyleOptionViewItem
 {
     const Purchase& item = *model_.itemAt(index);
     const bool bought = sectionOf(index) == ShoppingListModel::boughtSection;
-    const std::vector<Control> controls = controlsOf(index, option.rect);
+    const std::vector<RowButton> controls = rowButtons(index, option.rect);
     const QFontMetrics metrics = view_->fontMetrics();
     int right = controls.empty() ? option.rect.right() - sideMargin + 1 : controls.front().rect.left() - spacing;
     if (!model_.isEditing()) {
@@ -176,12 +176,6 @@ void PurchaseRowPainter::paintItem(QPainter* painter, const QStyleOptionViewItem
                       metrics.elidedText(item.comment, Qt::ElideRight, width));
 }
 
-void PurchaseRowPainter::paintControls(QPainter* painter, const QModelIndex& index, const QRect& rect) const
-{
-    for (const Control& control : controlsOf(index, rect))
-        hold_.paint(painter, view_, control.rect, control.title, index, int(control.button));
-}
-
 QSize PurchaseRowPainter::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = TableItemDelegate::sizeHint(option, index);
@@ -194,45 +188,4 @@ QSize PurchaseRowPainter::sizeHint(const QStyleOptionViewItem& option, const QMo
         size.setHeight(2 * actionsMargin + (saysEmpty ? line : buttonSize(titleOf(Button::clear)).height()));
     }
     return size;
-}
-
-bool PurchaseRowPainter::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index)
-{
-    const QEvent::Type type = event->type();
-    // Space on an item row, when the keys have brought the list there, presses its button.
-    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && model_.itemAt(index)) {
-        const std::vector<Control> controls = controlsOf(index, option.rect);
-        if (controls.empty())
-            return false;
-        emit clicked(index, controls.front().button);
-        return true;
-    }
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        return TableItemDelegate::editorEvent(event, model, option, index);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    std::optional<Button> hit;
-    for (const Control& control : controlsOf(index, option.rect)) {
-        if (control.rect.contains(mouse->position().toPoint()))
-            hit = control.button;
-    }
-    if (const std::optional<int> held = hold_.button())
-        view_->viewport()->update(buttonRect(hold_.row(), Button(*held)));
-    if (type != QEvent::MouseButtonRelease) {
-        // A press on a button holds it down; any other press belongs to the row.
-        if (mouse->button() != Qt::LeftButton || !hit) {
-            hold_.drop();
-            return TableItemDelegate::editorEvent(event, model, option, index);
-        }
-        hold_.press(index, int(*hit));
-        view_->viewport()->update(option.rect);
-        return true;
-    }
-    // The release after a press on a button is the button's, wherever it lands; on the same
-    // button of the same row it is a click.
-    if (!hold_.button())
-        return TableItemDelegate::editorEvent(event, model, option, index);
-    if (hold_.release(index, hit ? std::optional(int(*hit)) : std::nullopt))
-        emit clicked(index, *hit);
-    return true;
 }

@@ -4,13 +4,12 @@
 // with the short currency name and, for a bought item where the application makes expenses,
 // "в траты"; in edit mode the row's "Редактировать" button instead. The row of bulk actions:
 // "Очистить", "Все куплено" and "Все не куплено" side by side in the middle, or "Нет покупок"
-// when the list is empty. Every other row is drawn as any table row. A button takes a press and
-// a release on it (neither taps the row) and is drawn pressed between them; Space presses the
-// button of an item row that is the list's current one.
-#include "platform/ui/RowButtonHold.h"
+// when the list is empty. Every other row is drawn as any table row. The buttons are pressed as
+// the table view presses the buttons painted in its rows: a press and a release on one (neither
+// taps the row), Tab to one and Return, Enter or Space, or Space on an item row that is the
+// list's current one.
 #include "platform/ui/TableItemDelegate.h"
 
-#include <optional>
 #include <vector>
 
 class QAbstractItemView;
@@ -27,32 +26,21 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
+    // The buttons of the row at `index` drawn in `cellRect`, from the left, numbered by `Button`.
+    std::vector<RowButton> rowButtons(const QModelIndex& index, const QRect& cellRect) const override;
 
     // Where the row at `index` shows `button`, in the view's viewport; empty when it shows none.
     QRect buttonRect(const QModelIndex& index, Button button) const;
 
 signals:
-    // A press and a release on the same button of the row at `index`.
+    // A button of the row at `index` pressed.
     void clicked(const QModelIndex& index, PurchaseRowPainter::Button button);
 
 private:
-    struct Control {
-        Button button;
-        QString title;
-        QRect rect;
-    };
-
-    // The buttons of the row at `index` drawn in `rect`, from the left.
-    std::vector<Control> controlsOf(const QModelIndex& index, const QRect& rect) const;
     QSize buttonSize(const QString& title) const;
     void paintItem(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    void paintControls(QPainter* painter, const QModelIndex& index, const QRect& rect) const;
 
     const ShoppingListModel& model_;
     bool offersExpense_;
     QAbstractItemView* view_;
-    // The button pressed and not yet released.
-    RowButtonHold hold_;
 };

@@ -96,7 +96,7 @@ void SmsHistoryViewController::didSelectRowAt(const IndexPath& indexPath)
              if (auto removed = stores_.storage.removeSmsHistory(item); !removed)
                  AlertHelper::showAlertFromWithMessage(this, removed.error().message);
          }});
-    sheet.buttons.push_back({Localized(QStringLiteral("ИсторияОбработкиСМС_Отменить")), {}});
+    sheet.buttons.push_back({Localized(QStringLiteral("ИсторияОбработкиСМС_Отменить")), {}, true});
     AlertHelper::present(std::move(sheet));
 }
 

@@ -1,6 +1,7 @@
 #include "store/engine/ChangeLogUpload.h"
 
 #include "foundation/GlobalState.h"
+#include "platform/Clock.h"
 #include "platform/NamedLock.h"
 #include "store/common/ChangeLogWriter.h"
 #include "store/common/StoreErrorReport.h"
@@ -142,6 +143,17 @@ StoreStatus ChangeLogUpload::returnChangeListToPending()
 
 StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QList<QPair<QString, QString>>& maps)
 {
+    return rememberSent("sentAddition", objectTypeId, maps);
+}
+
+StoreStatus ChangeLogUpload::rememberSentChanges(qint32 objectTypeId, const QList<QPair<QString, QString>>& maps)
+{
+    return rememberSent("sentChange", objectTypeId, maps);
+}
+
+StoreStatus ChangeLogUpload::rememberSent(const char* column, qint32 objectTypeId,
+                                          const QList<QPair<QString, QString>>& maps)
+{
     if (maps.isEmpty())
         return {};
     // Each object's first row takes its text; an object given twice keeps the later text. The
@@ -155,13 +167,14 @@ StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QL
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     const qint64 userId = manager_.userID();
     return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
-        LW_TRY_ASSIGN(s,
-                      c.prepare(QStringLiteral(
-                          R"(UPDATE "ChangeListCD" SET "sentAddition" = "j"."value" ->> 1 FROM json_each(?1) AS "j" )"
-                          R"(WHERE "ChangeListCD"."pk" = (SELECT "f"."pk" FROM "ChangeListCD" AS "f" )"
-                          R"(WHERE "f"."userId" = ?2 AND "f"."objectId" = "j"."value" ->> 0 )"
-                          R"(AND "f"."objectTypeId" = ?3 )"
-                          R"(ORDER BY "f"."pk" LIMIT 1))")));
+        LW_TRY_ASSIGN(
+            s,
+            c.prepare(QStringLiteral(R"(UPDATE "ChangeListCD" SET "%1" = "j"."value" ->> 1 FROM json_each(?1) AS "j" )"
+                                     R"(WHERE "ChangeListCD"."pk" = (SELECT "f"."pk" FROM "ChangeListCD" AS "f" )"
+                                     R"(WHERE "f"."userId" = ?2 AND "f"."objectId" = "j"."value" ->> 0 )"
+                                     R"(AND "f"."objectTypeId" = ?3 )"
+                                     R"(ORDER BY "f"."pk" LIMIT 1))")
+                          .arg(QLatin1String(column))));
         const QString json = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
         return s.bind(1, json).bind(2, userId).bind(3, objectTypeId).run();
     }));
@@ -169,14 +182,35 @@ StoreStatus ChangeLogUpload::rememberSentAdditions(qint32 objectTypeId, const QL
 
 StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::sentAdditions()
 {
+    return rowsWithSent("WHERE \"userId\" = ?1 AND COALESCE(\"sentAddition\", '') != '' ORDER BY \"pk\"");
+}
+
+StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::sentChanges()
+{
+    return rowsWithSent("WHERE \"userId\" = ?1 AND COALESCE(\"sentChange\", '') != '' ORDER BY \"pk\"");
+}
+
+StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::rowsWithSent(const SqlFilter& filter)
+{
     if (!manager_.currentUser())
         return std::vector<ChangeListCD>();
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
-    LW_TRY_ASSIGN(
-        rows,
-        manager_.getEntities<ChangeListCD>(
-            "WHERE \"userId\" = ?1 AND COALESCE(\"sentAddition\", '') != '' ORDER BY \"pk\"", {manager_.userID()}));
+    LW_TRY_ASSIGN(rows, manager_.getEntities<ChangeListCD>(filter, {manager_.userID()}));
     return allRows(std::move(rows));
+}
+
+StoreStatus ChangeLogUpload::logChange(qint32 objectId, qint32 objectTypeId, const QString& typeChanged)
+{
+    ChangeLogWriter::Change change;
+    change.objectId = objectId;
+    change.objectTypeId = objectTypeId;
+    change.actionId = ChangeListCD::change;
+    change.typeChanged = typeChanged;
+    change.date = Clock::shared().now();
+    change.userId = manager_.userID();
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    return manager_.saveOrUndo(
+        manager_.perform([&](SqliteConnection& c) { return ChangeLogWriter::write(c, change); }));
 }
 
 StoreStatus ChangeLogUpload::settleSentAddition(const ChangeListCD& row, qint32 serverId,

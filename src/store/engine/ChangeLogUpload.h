@@ -12,9 +12,13 @@
 // an answer the service may or may not hold the object, so such a row stays in progress (a run
 // that ends early does not hand it back) until a later run has settled it against what the
 // service holds: it then takes the service's id, or is sent again, or (deleted meanwhile) goes.
+// A row whose change went out keeps that map too. Handed back for the conflict check, it keeps
+// it until the change is answered or dropped, so the check can tell the service's copy of this
+// device's own change from another member's.
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/CurrencyObject.h"
 #include "store/entities/RepositoryObject.h"
+#include "store/sqlite/SqlFilter.h"
 #include "store/sqlite/StoreError.h"
 
 #include <QHash>
@@ -50,8 +54,16 @@ public:
     // Keeps, in each object's row, the map its addition is about to be sent with (object id
     // text -> map text), before the request goes out.
     StoreStatus rememberSentAdditions(qint32 objectTypeId, const QList<QPair<QString, QString>>& maps);
+    // The same for changes about to be sent: each object's row keeps the map until the change is
+    // answered, or dropped when another side's wins, so a later run can compare the service's
+    // copy with it.
+    StoreStatus rememberSentChanges(qint32 objectTypeId, const QList<QPair<QString, QString>>& maps);
     // The current user's rows whose addition went out and was never answered.
     StoreResult<std::vector<ChangeListCD>> sentAdditions();
+    // The current user's rows whose change went out and was never answered.
+    StoreResult<std::vector<ChangeListCD>> sentChanges();
+    // A pending change of the object, merged into its row as a screen's edit would be.
+    StoreStatus logChange(qint32 objectId, qint32 objectTypeId, const QString& typeChanged);
     // Settles such a row once the service's objects have been compared with its map.
     // `serverId` 0: the service never stored the addition; the row is sent again as an
     // addition, or goes when the object was deleted meanwhile. Otherwise the service's object is
@@ -85,6 +97,10 @@ public:
 
 private:
     StoreResult<std::optional<std::vector<ChangeListCD>>> rowsOfCurrentUser(bool inProgress);
+    // The maps of one kind of upload, kept in the column `column` of each object's first row.
+    StoreStatus rememberSent(const char* column, qint32 objectTypeId, const QList<QPair<QString, QString>>& maps);
+    // The current user's rows that `filter` (over the user's id, ?1) picks.
+    StoreResult<std::vector<ChangeListCD>> rowsWithSent(const SqlFilter& filter);
     // The current user's row of the object.
     StoreResult<std::optional<ChangeListCD>> rowOf(qint64 objectId, qint32 objectTypeId);
     StoreStatus deleteRowOf(qint64 objectId, qint32 objectTypeId);

@@ -22,6 +22,9 @@ struct ChangeListCD {
     // The map the object's addition was last sent with, while its answer is awaited; empty when
     // no addition of the object is on its way (see ChangeLogUpload).
     QString sentAddition;
+    // The map the object's change was last sent with while its answer is awaited; it stays when
+    // the row is handed back for the conflict check, until the change is answered or dropped.
+    QString sentChange;
 
     QVariantMap getChangeListDictionary() const;
     static QString getStringFromDate(const QDateTime& date);

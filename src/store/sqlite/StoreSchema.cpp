@@ -150,12 +150,20 @@ CREATE TABLE "SettledWidgetPayment" (
     PRIMARY KEY ("user", "fingerprint")) WITHOUT ROWID;
 )SQL";
 
+// Version 5: a change-log row keeps the map its object's change was last sent with, until the
+// service's answer comes, so a later run can tell the service's copy of its own change from
+// another member's.
+const char* const version5 = R"SQL(
+ALTER TABLE "ChangeListCD" ADD COLUMN "sentChange" TEXT;
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
 {
     static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2),
-                                 QString::fromLatin1(version3), QString::fromLatin1(version4)};
+                                 QString::fromLatin1(version3), QString::fromLatin1(version4),
+                                 QString::fromLatin1(version5)};
     return all;
 }
 

@@ -4,7 +4,7 @@
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
-#include "sync/engine/SentAddition.h"
+#include "sync/engine/SentMap.h"
 #include "sync/engine/UploadMaps.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DeleteObjectDataProvider.h"
@@ -65,19 +65,39 @@ qint32 LocalChangesSender::changeLogType(const QString& kind)
     return types.value(kind, 0);
 }
 
+qint32 LocalChangesSender::uploadType(const DataProvider& provider)
+{
+    const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
+    switch (soap ? soap->currentRequestKind() : 0) {
+    case Kind::SetPlaceList:
+        return ChangeListCD::place;
+    case Kind::SetAccumList:
+        return ChangeListCD::purchase;
+    case Kind::SetCurrencyList:
+        return ChangeListCD::currency;
+    case Kind::SetRecordList:
+        return ChangeListCD::record;
+    default:
+        return 0;
+    }
+}
+
 void LocalChangesSender::dropRow(const QString& id, const QString& kind)
 {
     if (auto dropped = ChangeLogUpload(manager_).changeListFixIdentStr(id, changeLogType(kind)); !dropped)
         qCWarning(lwSync) << "change-log row not dropped:" << dropped.error().message;
 }
 
-void LocalChangesSender::rememberAdditions(const QString& kind, const QList<SoapMap>& additions)
+void LocalChangesSender::rememberSent(const QString& kind, const QString& operation, const QList<SoapMap>& maps)
 {
     QList<QPair<QString, QString>> sent;
-    for (const SoapMap& map : additions)
-        sent.append({map.constFirst().value, SentAddition::text(map)});
-    if (auto kept = ChangeLogUpload(manager_).rememberSentAdditions(changeLogType(kind), sent); !kept)
-        qCWarning(lwSync) << "sent additions not kept:" << kept.error().message;
+    for (const SoapMap& map : maps)
+        sent.append({map.constFirst().value, SentMap::text(map)});
+    ChangeLogUpload log(manager_);
+    const qint32 type = changeLogType(kind);
+    if (auto kept = operation == addList ? log.rememberSentAdditions(type, sent) : log.rememberSentChanges(type, sent);
+        !kept)
+        qCWarning(lwSync) << "sent maps not kept:" << kept.error().message;
 }
 
 QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList, const QString& kind,
@@ -85,14 +105,15 @@ QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList,
 {
     QList<SoapMap> maps;
     for (const QString& operation : {addList, updList}) {
+        QList<SoapMap> ofOperation;
         for (const QString& id : changeList.ids(ChangeList::clientMode, kind, operation)) {
             if (auto map = mapOf(id, UploadMaps::idKey(operation)))
-                maps.append(*map);
+                ofOperation.append(*map);
             else
                 dropRow(id, kind); // deleted meanwhile: nothing to send
         }
-        if (operation == addList)
-            rememberAdditions(kind, maps);
+        rememberSent(kind, operation, ofOperation);
+        maps += ofOperation;
     }
     return maps;
 }
@@ -178,10 +199,11 @@ void LocalChangesSender::prepareToSendLocalRecordsAndRemovals(const ChangeList& 
     const QList<SoapMap> additions = arraySetRecordsByOperation(changeList, addList);
     if (!updates.isEmpty() || !additions.isEmpty()) {
         // The request's text (a megabyte for a thousand records) is made on a thread of its own
-        // while the additions' maps are kept in the store; both are done before it goes out.
+        // while the maps are kept in the store; both are done before it goes out.
         std::future<UrlRequest> request = std::async(
             std::launch::async, [maps = updates + additions] { return RequestBuilder::setRecordList(maps); });
-        rememberAdditions(QStringLiteral("records"), additions);
+        rememberSent(QStringLiteral("records"), updList, updates);
+        rememberSent(QStringLiteral("records"), addList, additions);
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
         provider->requestMadeSetRecordList(request.get());
         pool.addDataProvider(std::move(provider));
@@ -218,13 +240,13 @@ StoreStatus LocalChangesSender::fixingServerChanges(const DataProvider& provider
     };
     switch (soap->currentRequestKind()) {
     case Kind::SetPlaceList:
-        return replace(ids.replacePlaceList(answer), 4);
+        return replace(ids.replacePlaceList(answer), ChangeListCD::place);
     case Kind::SetAccumList:
-        return replace(ids.replaceAccumList(answer), 7);
+        return replace(ids.replaceAccumList(answer), ChangeListCD::purchase);
     case Kind::SetCurrencyList:
-        return replace(ids.replaceCurrencyList(answer), 5);
+        return replace(ids.replaceCurrencyList(answer), ChangeListCD::currency);
     case Kind::SetRecordList:
-        return replace(ids.replaceRecordList(answer), 1);
+        return replace(ids.replaceRecordList(answer), ChangeListCD::record);
     case Kind::DeleteObject: {
         const auto& deletion = static_cast<const DeleteObjectDataProvider&>(*soap);
         *applied = true;

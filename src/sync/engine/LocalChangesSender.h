@@ -4,8 +4,8 @@
 // before additions; one deletion request per deleted object) and the application of each
 // answer: client ids replaced by the server's ids and the answered change-log rows removed,
 // under the global edit lock. Runs on the engine's queue; requests are queued here and started
-// one at a time by the run. Each addition's map is kept in its change-log row before it goes
-// out, until its answer comes.
+// one at a time by the run. Each addition's and change's map is kept in its change-log row
+// before it goes out, until its answer comes.
 #include "store/sqlite/StoreError.h"
 #include "sync/protocol/RequestBuilder.h"
 
@@ -34,15 +34,18 @@ public:
 
     // The change log's object type of a change-set kind (1 records, 4 places, ...); 0 for none.
     static qint32 changeLogType(const QString& kind);
+    // The change log's object type of the objects an upload answers about; 0 for other requests.
+    static qint32 uploadType(const DataProvider& provider);
 
 private:
     // The map of one object, or none when the object is gone (its change-log row is dropped).
     using MapOf = std::function<std::optional<SoapMap>(const QString& id, const QString& idKey)>;
     QList<SoapMap> buildParameters(const ChangeList& changeList, const QString& kind, const MapOf& mapOf);
     QList<SoapMap> arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation);
-    // Keeps the maps of additions about to go out in their change-log rows, for a later run
-    // to recognise the service's copies if the answer is lost.
-    void rememberAdditions(const QString& kind, const QList<SoapMap>& additions);
+    // Keeps the maps of additions or changes (`operation` "add" or "upd") about to go out in
+    // their change-log rows, for a later run to recognise the service's copies if the answer is
+    // lost.
+    void rememberSent(const QString& kind, const QString& operation, const QList<SoapMap>& maps);
     void dropRow(const QString& id, const QString& kind);
     void queueUpload(RequestsPool& pool, const QList<SoapMap>& maps,
                      void (SOAPRequestDataProvider::*request)(const QList<SoapMap>&));

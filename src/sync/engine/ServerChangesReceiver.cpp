@@ -24,14 +24,14 @@ using Kind = SOAPRequestDataProvider::RequestKind;
 using Fetch = void (SOAPRequestDataProvider::*)(const IdList&);
 
 // One kind of the server's data: its change-set key, its fetch, the change log's type of its
-// local changes (0: none are uploaded), and how an answer is written and an id deleted. The
-// table's order is the write order.
+// local changes (0: none are uploaded), how objects as its answer gives them are written, and
+// how an id is deleted. The table's order is the write order.
 struct KindRow {
     const char* key;
     Kind kind;
     qint32 logType;
     Fetch fetch;
-    std::function<StoreStatus(CoreDataManage&, SOAPRequestDataProvider&, const QSet<qint32>&)> write;
+    std::function<StoreStatus(CoreDataManage&, const QVariant&)> writeList;
     std::function<StoreStatus(CoreDataManage&, qint32)> remove;
 };
 
@@ -56,9 +56,9 @@ QVariant without(const QVariant& answer, const QSet<qint32>& ids)
 }
 
 template <StoreStatus (ServerListApply::*set)(const QVariantList&)>
-StoreStatus applyList(CoreDataManage& m, const SOAPRequestDataProvider& provider, const QSet<qint32>& excluded)
+StoreStatus setList(CoreDataManage& m, const QVariant& list)
 {
-    return (ServerListApply(m).*set)(without(provider.parsedData(), excluded).toList());
+    return (ServerListApply(m).*set)(list.toList());
 }
 
 template <StoreStatus (ServerDeletions::*remove)(qint32)> StoreStatus deleteById(CoreDataManage& m, qint32 id)
@@ -79,11 +79,18 @@ QVariantMap keyedItems(const QVariant& answer)
     return records;
 }
 
-// A streamed answer's checked records go from the provider straight into the import, batch by
-// batch, so they are never held whole; the import keeps nothing of them unless every batch was
-// read and the reply found good. A reply checked only while it is imported may turn out to be of
-// an unusual shape: the provider then collected its answer, which is imported whole.
-StoreStatus applyRecords(CoreDataManage& m, SOAPRequestDataProvider& provider, const QSet<qint32>& excluded)
+StoreStatus setRecords(CoreDataManage& m, const QVariant& answer)
+{
+    return RecordImport(m).setRecordList(keyedItems(answer));
+}
+
+// An answer without the objects of `excluded`. A streamed answer's checked records go from the
+// provider straight into the import, batch by batch, so they are never held whole; the import
+// keeps nothing of them unless every batch was read and the reply found good. A reply checked
+// only while it is imported may turn out to be of an unusual shape: the provider then collected
+// its answer, which is imported whole.
+StoreStatus writeAnswer(const KindRow& row, CoreDataManage& m, SOAPRequestDataProvider& provider,
+                        const QSet<qint32>& excluded)
 {
     if (provider.hasStreamedRecords()) {
         auto imported = ServerChangesReceiver::importStreamedRecords(
@@ -91,7 +98,7 @@ StoreStatus applyRecords(CoreDataManage& m, SOAPRequestDataProvider& provider, c
         if (imported || provider.hasStreamedRecords() || !provider.success())
             return imported;
     }
-    return RecordImport(m).setRecordList(keyedItems(without(provider.parsedData(), excluded)));
+    return row.writeList(m, without(provider.parsedData(), excluded));
 }
 
 // Each item of an answer, from the folded answer or, for a streamed one, from its records.
@@ -113,21 +120,21 @@ const std::vector<KindRow>& kindRows()
 {
     static const std::vector<KindRow> rows{
         {"currencies", Kind::GetCurrencyList, ChangeListCD::currency, &SOAPRequestDataProvider::requestGetCurrencyList,
-         applyList<&ServerListApply::setCurrencyList>, deleteById<&ServerDeletions::deleteCurrencyByID>},
+         setList<&ServerListApply::setCurrencyList>, deleteById<&ServerDeletions::deleteCurrencyByID>},
         {"wastes", Kind::GetCategoryList, 0, &SOAPRequestDataProvider::requestGetCategoryList,
-         applyList<&ServerListApply::setCategoryList>, deleteById<&ServerDeletions::deleteCategoryByID>},
+         setList<&ServerListApply::setCategoryList>, deleteById<&ServerDeletions::deleteCategoryByID>},
         {"incomes", Kind::GetSourceList, 0, &SOAPRequestDataProvider::requestGetSourceList,
-         applyList<&ServerListApply::setSourceList>, deleteById<&ServerDeletions::deleteSourceByID>},
+         setList<&ServerListApply::setSourceList>, deleteById<&ServerDeletions::deleteSourceByID>},
         {"places", Kind::GetPlaceList, ChangeListCD::place, &SOAPRequestDataProvider::requestGetPlaceList,
-         applyList<&ServerListApply::setPlaceList>, deleteById<&ServerDeletions::deletePlaceByID>},
+         setList<&ServerListApply::setPlaceList>, deleteById<&ServerDeletions::deletePlaceByID>},
         {"tags", Kind::GetTagList, 0, &SOAPRequestDataProvider::requestGetTagList,
-         applyList<&ServerListApply::setTagList>, deleteById<&ServerDeletions::deleteTagByID>},
+         setList<&ServerListApply::setTagList>, deleteById<&ServerDeletions::deleteTagByID>},
         {"orders", Kind::GetOrderList, ChangeListCD::purchaseGroup, &SOAPRequestDataProvider::requestGetOrderList,
-         applyList<&ServerListApply::setOrderList>, deleteById<&ServerDeletions::deletePurchaseGroupByID>},
+         setList<&ServerListApply::setOrderList>, deleteById<&ServerDeletions::deletePurchaseGroupByID>},
         {"accums", Kind::GetAccumList, ChangeListCD::purchase, &SOAPRequestDataProvider::requestGetAccumList,
-         applyList<&ServerListApply::setAccumList>, deleteById<&ServerDeletions::deletePurchaseByID>},
+         setList<&ServerListApply::setAccumList>, deleteById<&ServerDeletions::deletePurchaseByID>},
         {"records", Kind::GetRecordList, ChangeListCD::record, &SOAPRequestDataProvider::requestGetRecordList,
-         applyRecords, [](CoreDataManage& m, qint32 id) { return RecordImport(m).deleteRecordByID(id); }},
+         setRecords, [](CoreDataManage& m, qint32 id) { return RecordImport(m).deleteRecordByID(id); }},
     };
     return rows;
 }
@@ -158,11 +165,20 @@ ServerChangesReceiver::ServerChangesReceiver(CoreDataManage& manager, DataProvid
 
 bool ServerChangesReceiver::launchReceivingServerChanges(const ChangeList& changeList, RequestsPool& pool)
 {
+    IdsByKind ids;
+    for (const QString& key : ChangeList::kinds())
+        ids.insert(key,
+                   changeList.ids(ChangeList::serverMode, key, QStringLiteral("add")) +
+                       changeList.ids(ChangeList::serverMode, key, QStringLiteral("upd")));
+    return launchFetching(ids, pool);
+}
+
+bool ServerChangesReceiver::launchFetching(const IdsByKind& idsByKind, RequestsPool& pool)
+{
     bool started = false;
-    for (const QString& key : ChangeList::kinds()) {
-        const KindRow* row = rowOfKey(key);
-        const QStringList ids = changeList.ids(ChangeList::serverMode, key, QStringLiteral("add")) +
-            changeList.ids(ChangeList::serverMode, key, QStringLiteral("upd"));
+    for (auto kind = idsByKind.cbegin(); kind != idsByKind.cend(); ++kind) {
+        const KindRow* row = rowOfKey(kind.key());
+        const QStringList& ids = kind.value();
         if (!row || ids.isEmpty())
             continue;
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
@@ -219,7 +235,7 @@ StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
         if (!provider)
             continue;
         // Each list is saved on its own, so one that fails leaves the others to be written.
-        if (auto written = row.write(manager_, *provider, changed.value(row.logType)); !written) {
+        if (auto written = writeAnswer(row, manager_, *provider, changed.value(row.logType)); !written) {
             manager_.rollback();
             logFailure(written.error());
             if (firstFailure)
@@ -277,16 +293,34 @@ StoreStatus ServerChangesReceiver::importStreamedRecords(CoreDataManage& manager
 QList<QVariantMap> ServerChangesReceiver::addedObjects(const RequestsPool& pool, const ChangeList& changeList,
                                                        const QString& key)
 {
+    return fetchedObjects(pool, key, changeList.ids(ChangeList::serverMode, key, QStringLiteral("add")));
+}
+
+QList<QVariantMap> ServerChangesReceiver::fetchedObjects(const RequestsPool& pool, const QString& key,
+                                                         const QStringList& ids)
+{
     const KindRow* row = rowOfKey(key);
     SOAPRequestDataProvider* provider = row ? pool.providerByKind(row->kind) : nullptr;
     if (!provider)
         return {};
-    const QStringList added = changeList.ids(ChangeList::serverMode, key, QStringLiteral("add"));
     QList<QVariantMap> objects;
     forEachItem(*provider, [&](const QVariant& item) {
         const QVariantMap object = item.toMap();
-        if (added.contains(object.value(QStringLiteral("id")).toString()))
+        if (ids.contains(object.value(QStringLiteral("id")).toString()))
             objects.append(object);
     });
     return objects;
+}
+
+StoreStatus ServerChangesReceiver::writeObjects(CoreDataManage& manager, const QString& key,
+                                                const QList<QVariantMap>& objects)
+{
+    const KindRow* row = rowOfKey(key);
+    if (!row)
+        return {};
+    QVariantList list;
+    for (const QVariantMap& object : objects)
+        list.append(object);
+    std::lock_guard editLock(globalEditLock());
+    return row->writeList(manager, list);
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -24,8 +25,13 @@ class ServerChangesReceiver {
 public:
     ServerChangesReceiver(CoreDataManage& manager, DataProviderDelegate* delegate, DispatchQueue* queue);
 
+    // Change-set kind ("records", "places", ...) -> ids.
+    using IdsByKind = QHash<QString, QStringList>;
+
     // Starts one fetch per kind with changed ids; true when at least one was started.
     bool launchReceivingServerChanges(const ChangeList& changeList, RequestsPool& pool);
+    // Starts one fetch of the service's copies per kind with ids; true when one was started.
+    bool launchFetching(const IdsByKind& ids, RequestsPool& pool);
     // Starts the nine requests of the first full load; `message` shows each one's status text.
     void launchInitBase(RequestsPool& pool, const std::function<void(const QString&)>& message);
     // Writes the answers the pool holds, kind by kind in the fixed order, each saved on its own.
@@ -41,6 +47,11 @@ public:
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
     // The fetched objects of one kind that the server's change set has as added.
     static QList<QVariantMap> addedObjects(const RequestsPool& pool, const ChangeList& changeList, const QString& key);
+    // The fetched objects of one kind with one of `ids`.
+    static QList<QVariantMap> fetchedObjects(const RequestsPool& pool, const QString& key, const QStringList& ids);
+    // Objects of one kind, as the service's lists give them, written into the store as a fetch
+    // of them would be (under the global edit lock).
+    static StoreStatus writeObjects(CoreDataManage& manager, const QString& key, const QList<QVariantMap>& objects);
 
     // Imports records read from a streamed reply: `read` hands them over in batches and answers
     // whether the reply read to its end as a good one. Records of `excluded` are left out. All in

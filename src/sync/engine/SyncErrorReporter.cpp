@@ -18,9 +18,9 @@ namespace {
 
 constexpr std::array<qint64, 7> outageCodes{-1001, -1003, -1004, -1005, -1006, -1008, -1009};
 
-QString optionalLine(const QVariantMap& info, const char* key, const char* label)
+QString optionalLine(const QVariantMap& info, const QString& key, const char* label)
 {
-    const QString value = info.value(QLatin1String(key)).toString();
+    const QString value = info.value(key).toString();
     return value.isEmpty() ? QString() : QStringLiteral("\n%1:%2").arg(QLatin1String(label), value);
 }
 
@@ -70,9 +70,9 @@ QString SyncErrorReporter::errorDetails(const RequestError& error)
 {
     QString text = QStringLiteral("Error: %1\ndomain:%2\ndescription:%3")
                        .arg(QString::number(error.code), error.domain, error.localizedDescription);
-    text += optionalLine(error.userInfo, "NSLocalizedFailureReason", "failure reason");
-    text += optionalLine(error.userInfo, "NSLocalizedRecoverySuggestion", "recovery suggestion");
-    text += optionalLine(error.userInfo, "faultstring", "SOAPErrorDescription");
+    text += optionalLine(error.userInfo, RequestErrorKey::failureReason, "failure reason");
+    text += optionalLine(error.userInfo, QStringLiteral("NSLocalizedRecoverySuggestion"), "recovery suggestion");
+    text += optionalLine(error.userInfo, QStringLiteral("faultstring"), "SOAPErrorDescription");
     return text;
 }
 

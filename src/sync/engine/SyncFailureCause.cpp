@@ -45,10 +45,30 @@ QString serverOf(const QString& address)
     return url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
 }
 
+// The code of an answer that could not be used is the time-out's; its text tells them apart.
+bool isUnusableAnswer(const RequestError& error)
+{
+    return error.localizedDescription == Localized(QStringLiteral("Invalid response data format"));
+}
+
+// A SOAP answer of the service with something in it that could not be read: the address is right,
+// so the user is told which field, where one is known, rather than to check the address.
+bool isRefusedAnswer(const RequestError& error)
+{
+    return isUnusableAnswer(error) && error.userInfo.contains(RequestErrorKey::failureReason);
+}
+
+QString refusedAnswerText(const RequestError& error)
+{
+    const QString server = serverOf(error.domain);
+    const QString field = error.userInfo.value(RequestErrorKey::unreadableField).toString();
+    return field.isEmpty() ? Localized(QStringLiteral("UnreadableAnswer")).arg(server)
+                           : Localized(QStringLiteral("UnreadableAnswerField")).arg(server, field);
+}
+
 const char* keyFor(const RequestError& error)
 {
-    // The code of an answer that is not the service's is the time-out's; its text tells them apart.
-    if (error.localizedDescription == Localized(QStringLiteral("Invalid response data format")))
+    if (isUnusableAnswer(error))
         return "NotTheService";
     if (isHttpStatus(error.code))
         return "NotTheService";
@@ -77,6 +97,8 @@ QString SyncFailureCause::describe(const RequestError& error)
 {
     if (isServiceFault(error) || (error.code > 0 && !isHttpStatus(error.code)))
         return {};
+    if (isRefusedAnswer(error))
+        return refusedAnswerText(error);
     const char* key = keyFor(error);
     QString text = Localized(QLatin1String(key)).arg(serverOf(error.domain));
     if (const QString words = detailOf(error, key); !words.isEmpty())

@@ -1,15 +1,18 @@
 // A synchronisation run: a chain of stages on the engine's queue. Each stage either finishes
 // at once and calls the next, or starts requests and returns; when a request ends, the reply
 // dispatcher (didFinishDataProviding) finds the step of the run's table that expects the answer
-// in the current state and continues the chain there. The order: settle the
-// additions an earlier run sent without an answer against what the service added since (they
-// may be there already), send again those it does not hold, hand every other unanswered change
-// back to the conflict check, compare revisions, fetch the server's change list, settle
-// conflicts (the user chooses, on the main thread, without the engine waiting), fetch and
-// write the server's changes and deletions, store the new revision (only when every change was
-// written; otherwise the run goes on and they are fetched again), send places, currencies and
-// purchases, then records and deletions, have pending texts parsed, check the final revision
-// (another pass when it moved), compare balances, and record the outcome.
+// in the current state and continues the chain there. The order: settle the additions an
+// earlier run sent without an answer against what the service added since (they may be there
+// already), send again those it does not hold (one the service answers with the id of an object
+// the settling read keeps the later change of another member that object held), hand every
+// other unanswered change back to the conflict check, compare revisions, fetch the server's
+// change list, settle conflicts (one of a change sent unanswered whose copy on the service is
+// what was sent is no conflict; for the others the user chooses, on the main thread, without the
+// engine waiting), fetch and write the server's changes and deletions, store the new revision
+// (only when every change was written; otherwise the run goes on and they are fetched again),
+// send places, currencies and purchases, then records and deletions, have pending texts parsed,
+// check the final revision (another pass when it moved), compare balances, and record the
+// outcome.
 #include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
@@ -125,13 +128,20 @@ void SyncRun::settlingAnswer(const SOAPRequestDataProvider& provider)
     } else if (!receivePool_.successfulFinish()) {
         return;
     }
-    const auto added = [this](const QString& kind) {
-        return ServerChangesReceiver::addedObjects(receivePool_, state_.changeList, kind);
-    };
-    if (auto settled = UnansweredAdditions(*dbManager_).settle(added); !settled) {
-        qCWarning(lwSync) << "unanswered additions not settled:" << settled.error().message;
+    for (const QString& kind : ChangeList::kinds())
+        state_.resentAdditions.keepRead(kind,
+                                        ServerChangesReceiver::addedObjects(receivePool_, state_.changeList, kind));
+    auto resent = UnansweredAdditions(*dbManager_).settle([this](const QString& kind) {
+        return state_.resentAdditions.read(kind);
+    });
+    if (!resent) {
+        qCWarning(lwSync) << "unanswered additions not settled:" << resent.error().message;
         finishSynchronization(false);
         return;
+    }
+    for (const ChangeListCD& row : resent.value()) {
+        if (row.actionId == ChangeListCD::change)
+            state_.resentAdditions.changedHere(row.objectTypeId, row.objectId.value_or(0));
     }
     stageResendOrReceive();
 }
@@ -207,7 +217,33 @@ void SyncRun::stageProcessChangeLists()
     state_.handedOutRows = valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList());
     state_.changeList.setClientChanges(state_.handedOutRows);
     state_.changeList.calculateConflicts();
-    if (!state_.changeList.conflicts_detected()) {
+    if (state_.changeList.conflicts_detected()) {
+        // Unread, the changes sent unanswered stay conflicts like any other: the person is asked.
+        if (auto found = state_.unansweredChanges.find(*dbManager_, state_.changeList); !found)
+            qCWarning(lwSync) << "unanswered changes not read:" << found.error().message;
+        receivePool_.clearSequence();
+        if (receiver_->launchFetching(state_.unansweredChanges.ids(), receivePool_)) {
+            state_.syncBaseState = checkingConflicts;
+            return;
+        }
+    }
+    stageAskConflicts();
+}
+
+void SyncRun::conflictCopiesAnswer(const SOAPRequestDataProvider&)
+{
+    if (!receivePool_.successfulFinish())
+        return;
+    state_.unansweredChanges.settle(state_.changeList, [this](const QString& kind, const QStringList& ids) {
+        return ServerChangesReceiver::fetchedObjects(receivePool_, kind, ids);
+    });
+    state_.syncBaseState = revisionCheck;
+    stageAskConflicts();
+}
+
+void SyncRun::stageAskConflicts()
+{
+    if (!state_.changeList.conflicts_detected() && !state_.resentAdditions.contested()) {
         dropSettledClientRows();
         stageBeginServerChanges();
         return;
@@ -219,7 +255,7 @@ void SyncRun::stageProcessChangeLists()
     AlertRequest alert;
     alert.title = Localized(QStringLiteral("SyncConflictTitle"));
     alert.message = Localized(QStringLiteral("SyncConflictQuestion"));
-    alert.buttons = {{Localized(QStringLiteral("Cancel")), choose(cancelRun)},
+    alert.buttons = {{Localized(QStringLiteral("Cancel")), choose(cancelRun), true},
                      {Localized(QStringLiteral("SyncConflictServerSide")), choose(serverWins)},
                      {Localized(QStringLiteral("SyncConflictLocalSide")), choose(localWins)}};
     AlertHelper::present(std::move(alert));
@@ -235,6 +271,9 @@ void SyncRun::conflictChoice(int choice)
         state_.changeList.resolveConflictsToServerData();
     else
         state_.changeList.resolveConflictsToClientData();
+    // Unwritten, this member's own change of such an object goes out instead.
+    if (auto kept = state_.resentAdditions.settleContested(*dbManager_, choice == serverWins); !kept)
+        qCWarning(lwSync) << "later changes not written:" << kept.error().message;
     dropSettledClientRows();
     stageBeginServerChanges();
 }
@@ -281,7 +320,8 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
     // A list that could not be written does not stop the others, the deletions or the upload.
     if (!receiver_->saveDataToBase(receivePool_))
         state_.serverChangesNotApplied = true;
-    state_.changed |= screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
+    state_.changed |=
+        screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
     stageEndServerChanges();
 }
 
@@ -345,12 +385,19 @@ void SyncRun::recordsSent(const SOAPRequestDataProvider& provider)
     uploadAnswer(provider, &SyncRun::stageLatest);
 }
 
-void SyncRun::uploadAnswer(const DataProvider& provider, void (SyncRun::*whenDone)())
+void SyncRun::uploadAnswer(const SOAPRequestDataProvider& provider, void (SyncRun::*whenDone)())
 {
+    // Read before the answer is applied, while the additions' rows still hold the maps sent.
+    const auto undone = state_.resentAdditions.undoneBy(*dbManager_, LocalChangesSender::uploadType(provider),
+                                                        provider.parsedData().toList());
     bool applied = false;
     if (auto fixed = sender_->fixingServerChanges(provider, &applied); !fixed)
         qCWarning(lwSync).noquote()
             << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
+    else if (!undone)
+        qCWarning(lwSync) << "additions sent again not compared:" << undone.error().message;
+    else if (auto kept = state_.resentAdditions.keep(*dbManager_, undone.value()); !kept)
+        qCWarning(lwSync) << "later changes not kept:" << kept.error().message;
     if (applied)
         state_.changed |= screenChangesOf(state_.changeList, ChangeList::clientMode, allArrays);
     if (!providersPool_.startNextProvider())
@@ -440,11 +487,12 @@ void SyncRun::stageBalanceChecking(const SOAPRequestDataProvider& balance)
 // The steps, in the order a run takes them. Within a state the steps that expect a kind come
 // before the one that takes any answer; the last step writes the place lists the service answers
 // outside a receive pass.
-constexpr std::array<SyncRun::RunStep, 13> SyncRun::runSteps_{{
+constexpr std::array<SyncRun::RunStep, 14> SyncRun::runSteps_{{
     {revisionCheck, Kind::GetUserIdByLogin, &SyncRun::loginAnswer, std::nullopt},
     {firstFullLoad, Kind::GetCurrentRevision, &SyncRun::launchInitBase, std::nullopt},
     {firstFullLoad, std::nullopt, &SyncRun::firstLoadAnswered, std::nullopt},
     {settlingAdditions, std::nullopt, &SyncRun::settlingAnswer, std::nullopt},
+    {checkingConflicts, std::nullopt, &SyncRun::conflictCopiesAnswer, std::nullopt},
     {revisionCheck, Kind::GetCurrentRevision, &SyncRun::revisionAnswer, RunProgress{4, 9}},
     {revisionCheck, Kind::GetChangeList, &SyncRun::changeListAnswer, RunProgress{5, 10}},
     {receiving, std::nullopt, &SyncRun::serverListAnswer, std::nullopt},

@@ -8,6 +8,8 @@
 // parts are made and dropped on the engine's queue.
 #include "store/common/StoreEvents.h"
 #include "sync/engine/ChangeSummary.h"
+#include "sync/engine/ResentAdditions.h"
+#include "sync/engine/UnansweredChanges.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DataProviderDelegate.h"
 #include "sync/protocol/RequestError.h"
@@ -57,6 +59,9 @@ public:
         // Fetching what the service added since the stored revision, to settle additions an
         // earlier run sent without hearing the answer.
         settlingAdditions = 10,
+        // Reading the service's copies of objects in conflict whose change an earlier run sent
+        // without hearing the answer, to tell this device's own change from another member's.
+        checkingConflicts = 11,
     };
 
     explicit SyncRun(SyncBase& engine);
@@ -119,6 +124,8 @@ private:
     void stageCompareRevisions();
     void changeListAnswer(const SOAPRequestDataProvider& provider);
     void stageProcessChangeLists();
+    void conflictCopiesAnswer(const SOAPRequestDataProvider& provider);
+    void stageAskConflicts();
     void conflictChoice(int choice);
     void dropSettledClientRows();
     void stageBeginServerChanges();
@@ -128,7 +135,7 @@ private:
     void stageLocalChangesRecordsAndRemovals();
     void dictionariesSent(const SOAPRequestDataProvider& provider);
     void recordsSent(const SOAPRequestDataProvider& provider);
-    void uploadAnswer(const DataProvider& provider, void (SyncRun::*whenDone)());
+    void uploadAnswer(const SOAPRequestDataProvider& provider, void (SyncRun::*whenDone)());
     void stageLatest();
     bool stageParseTextData();
     void stageSmsSynchronization(const SOAPRequestDataProvider& parse);
@@ -173,6 +180,10 @@ private:
         // The change-log rows handed out for this run's conflict check.
         QVariantList handedOutRows;
         ChangeList changeList;
+        // The conflicts of this run's check whose local change went out unanswered.
+        UnansweredChanges unansweredChanges;
+        // What the settling of unanswered additions read, for the answers of those sent again.
+        ResentAdditions resentAdditions;
         ChangeSummary summary;
     };
 
@@ -185,7 +196,7 @@ private:
         std::optional<RunProgress> progress;
     };
     // The steps in the order a run takes them; the first that matches an answer handles it.
-    static const std::array<RunStep, 13> runSteps_;
+    static const std::array<RunStep, 14> runSteps_;
     static const RunStep* stepFor(State state, qint32 requestKind);
     // A failed request in these states leaves the saved balances marked as not corrected.
     static bool failureUncorrectsBalance(State state);

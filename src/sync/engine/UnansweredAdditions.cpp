@@ -5,7 +5,7 @@
 #include "store/engine/IdReplacement.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/StoreTry.h"
-#include "sync/engine/SentAddition.h"
+#include "sync/engine/SentMap.h"
 
 #include <QSet>
 
@@ -54,12 +54,13 @@ const UploadKind* uploadKind(qint32 type)
 
 } // namespace
 
-StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
+StoreResult<std::vector<ChangeListCD>> UnansweredAdditions::settle(const AddedObjects& added)
 {
     ChangeLogUpload log(manager_);
+    std::vector<ChangeListCD> resent;
     LW_TRY_ASSIGN(rows, log.sentAdditions());
     if (rows.empty())
-        return {};
+        return resent;
     std::lock_guard editLock(globalEditLock());
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
     for (const ChangeListCD& row : rows) {
@@ -69,7 +70,7 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
         qint32 serverId = 0;
         for (const QVariantMap& object : added(QLatin1String(kind->key))) {
             const QString id = object.value(QStringLiteral("id")).toString();
-            if (taken.contains(id) || !SentAddition::matches(row.sentAddition, object))
+            if (taken.contains(id) || !SentMap::matches(row.sentAddition, object))
                 continue;
             LW_TRY_ASSIGN(stored, kind->stored(log, id));
             if (stored)
@@ -82,6 +83,8 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
                                               {QStringLiteral("server_id"), QString::number(serverId)}}};
         IdReplacement ids(manager_);
         LW_TRY(log.settleSentAddition(row, serverId, [&] { return (ids.*kind->replace)(answer); }));
+        if (serverId == 0 && row.actionId != ChangeListCD::remove)
+            resent.push_back(row);
     }
-    return {};
+    return resent;
 }

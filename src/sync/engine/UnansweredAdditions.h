@@ -6,12 +6,14 @@
 // and a change or deletion made since goes to the service as one of that object. An addition
 // the service does not hold is sent again; if its object was deleted meanwhile, it is forgotten.
 // Runs on the engine's queue and holds the global edit lock while it writes.
+#include "store/entities/ChangeListCD.h"
 #include "store/sqlite/StoreError.h"
 
 #include <QList>
 #include <QVariantMap>
 
 #include <functional>
+#include <vector>
 
 class CoreDataManage;
 
@@ -26,7 +28,9 @@ public:
     {
     }
 
-    StoreStatus settle(const AddedObjects& added);
+    // The rows of the additions to be sent again, as they were found: a change for their action
+    // tells that the object changed here since the addition first went out.
+    StoreResult<std::vector<ChangeListCD>> settle(const AddedObjects& added);
 
 private:
     CoreDataManage& manager_;

@@ -1,6 +1,7 @@
 #include "sync/protocol/ChangeList.h"
 
 #include <mutex>
+#include <utility>
 
 const QString ChangeList::serverMode = QStringLiteral("LWChangesServer");
 const QString ChangeList::clientMode = QStringLiteral("LWChangesClient");
@@ -156,20 +157,33 @@ void ChangeList::calculateConflicts()
 
 void ChangeList::resolveConflicts(const QString& winnerMode)
 {
-    Side& winner = side(winnerMode);
-    Side& loser = side(winnerMode == serverMode ? clientMode : serverMode);
     for (const QString& kind : kinds()) {
-        Arrays& won = winner[kind];
-        Arrays& lost = loser[kind];
-        for (const QString& id : won.conflict) {
-            lost.upd.remove(id);
-            if (lost.del.contains(id)) { // deleted on the losing side: made again from the winner
-                lost.del.remove(id);
-                won.upd.remove(id);
-                won.add.append(id);
-            }
-        }
-        won.conflict.clear();
-        lost.conflict.clear();
+        const QStringList ids = side(winnerMode)[kind].conflict.list(); // shrinks below
+        for (const QString& id : ids)
+            settleConflict(kind, id, winnerMode);
     }
+}
+
+void ChangeList::resolveConflict(const QString& kind, const QString& id, const QString& winnerMode)
+{
+    settleConflict(kind, id, winnerMode);
+    conflictsDetected_ = false;
+    for (const Arrays& arrays : std::as_const(client_))
+        conflictsDetected_ = conflictsDetected_ || !arrays.conflict.isEmpty();
+}
+
+void ChangeList::settleConflict(const QString& kind, const QString& id, const QString& winnerMode)
+{
+    Arrays& won = side(winnerMode)[kind];
+    Arrays& lost = side(winnerMode == serverMode ? clientMode : serverMode)[kind];
+    if (!won.conflict.contains(id))
+        return;
+    lost.upd.remove(id);
+    if (lost.del.contains(id)) { // deleted on the losing side: made again from the winner
+        lost.del.remove(id);
+        won.upd.remove(id);
+        won.add.append(id);
+    }
+    won.conflict.remove(id);
+    lost.conflict.remove(id);
 }

@@ -41,7 +41,11 @@ public:
 
     void resolveConflictsToServerData() { resolveConflicts(serverMode); }
     void resolveConflictsToClientData() { resolveConflicts(clientMode); }
+    // Every conflict settled for `winnerMode`; `conflicts_detected` still tells that there were.
     void resolveConflicts(const QString& winnerMode);
+    // One conflict of a kind settled for `winnerMode` before the others are asked about (nothing
+    // when the id is in no conflict); `conflicts_detected` then tells whether any is left.
+    void resolveConflict(const QString& kind, const QString& id, const QString& winnerMode);
 
 private:
     struct Arrays {
@@ -56,6 +60,7 @@ private:
     static const OrderedIds* arrayNamed(const Arrays& arrays, const QString& name);
 
     static Side emptySide();
+    void settleConflict(const QString& kind, const QString& id, const QString& winnerMode);
     Side& side(const QString& mode) { return mode == serverMode ? server_ : client_; }
     const Side& side(const QString& mode) const { return mode == serverMode ? server_ : client_; }
 

@@ -41,7 +41,6 @@ constexpr KindEntry kKinds[] = {
 
 constexpr quint64 kResultMemoryLimit = 7000000;
 const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
-const QString kFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 
 } // namespace
 
@@ -80,6 +79,8 @@ void SOAPRequestDataProvider::requestGetChangeList(const QString& revision)
 }
 void SOAPRequestDataProvider::requestGetRecordList(const IdList& ids)
 {
+    // Its records are pruned one by one (acceptAnswer), so that one folding to nothing is seen.
+    xmlParser_.setIsAdmitEmptyNodes(true);
     setRequestKind(GetRecordList, RequestBuilder::getRecordList(ids));
 }
 void SOAPRequestDataProvider::requestGetCategoryList(const IdList& ids)
@@ -176,12 +177,14 @@ void SOAPRequestDataProvider::readFault(XmlDocument& reply, int httpStatus)
     setError(errorWithCode(code, text, details));
 }
 
-void SOAPRequestDataProvider::failAsUnreadable(const QString& reason)
+void SOAPRequestDataProvider::failAsUnreadable(const ReplyProblem& problem)
 {
     setSuccess(false);
     QVariantMap details;
-    if (!reason.isEmpty())
-        details.insert(kFailureReasonKey, QStringLiteral("%1: %2").arg(resultNodeName_, reason));
+    if (!problem.text.isEmpty())
+        details.insert(RequestErrorKey::failureReason, QStringLiteral("%1: %2").arg(resultNodeName_, problem.text));
+    if (!problem.field.isEmpty())
+        details.insert(RequestErrorKey::unreadableField, problem.field);
     setError(errorWithCode(NetworkErrorCode::kInvalidResponse,
                            Localized(QStringLiteral("Invalid response data format")), details));
 }
@@ -198,7 +201,7 @@ void SOAPRequestDataProvider::processData()
         return;
     }
     // Read once, the answer folded from the parser's events; a fault is read again as a tree.
-    const XmlAnswerFold::Answer answer = XmlAnswerFold::read(body(), resultNodeName_, xmlParser_);
+    XmlAnswerFold::Answer answer = XmlAnswerFold::read(body(), resultNodeName_, xmlParser_);
     if (answer.content == ReplyEnvelope::Content::Fault) {
         readStreamedFault();
         return;
@@ -213,7 +216,7 @@ void SOAPRequestDataProvider::processData()
         acceptAnswer(treeAnswer());
         return;
     }
-    acceptAnswer(answer.value);
+    acceptAnswer(std::move(answer.value));
 }
 
 std::optional<QVariant> SOAPRequestDataProvider::treeAnswer()
@@ -225,13 +228,17 @@ std::optional<QVariant> SOAPRequestDataProvider::treeAnswer()
     return xmlParser_.parseXmlNodeName(*reply, resultNodeName_);
 }
 
-void SOAPRequestDataProvider::acceptAnswer(const std::optional<QVariant>& answer)
+void SOAPRequestDataProvider::acceptAnswer(std::optional<QVariant> answer)
 {
     if (!answer) {
         failAsUnreadable({});
         return;
     }
-    if (const std::optional<QString> problem = ReplyValidator::problemIn(currentRequestKind_, *answer)) {
+    // A record that folds to nothing stays, empty, for the check to refuse: a record without an
+    // id, which would otherwise be lost for good once the revision moves past it.
+    if (currentRequestKind_ == GetRecordList)
+        XmlFolding::pruneNullsInItems(*answer);
+    if (const std::optional<ReplyProblem> problem = ReplyValidator::problemIn(currentRequestKind_, *answer)) {
         failAsUnreadable(*problem);
         return;
     }
@@ -289,13 +296,13 @@ void SOAPRequestDataProvider::acceptStreamedVerdict(const RecordListStream::Verd
 
 void SOAPRequestDataProvider::collectStreamedAnswer()
 {
-    const RecordListStream::Collected collected = recordListStream().collect(body(), xmlParser_);
+    RecordListStream::Collected collected = recordListStream().collect(body(), xmlParser_);
     if (collected.content == ReplyEnvelope::Content::Fault)
         readStreamedFault();
     else if (collected.content != ReplyEnvelope::Content::Result)
         failAsUnreadable({});
     else
-        acceptAnswer(collected.answer);
+        acceptAnswer(std::move(collected.answer));
 }
 
 void SOAPRequestDataProvider::readStreamedFault()

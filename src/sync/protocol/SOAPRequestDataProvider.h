@@ -113,9 +113,9 @@ protected:
 private:
     // The reply's fault becomes the provider's error.
     void readFault(XmlDocument& reply, int httpStatus);
-    // The reply is not of the one readable shape, or a field of its answer does not fit; the
-    // reason names the field for the error report.
-    void failAsUnreadable(const QString& reason);
+    // The reply is not of the one readable shape (no problem), or its answer does not fit: the
+    // problem goes into the error's details, for the report and the words the user is told.
+    void failAsUnreadable(const ReplyProblem& problem);
     void processStreamedRecords();
     // A streamed reply's verdict other than Read: the provider fails, or the answer is collected.
     void acceptStreamedVerdict(const RecordListStream::Verdict& verdict);
@@ -124,7 +124,7 @@ private:
     // The answer of a readable reply of an unusual shape, read as a tree.
     std::optional<QVariant> treeAnswer();
     // The folded answer of a readable reply: kept when every field fits.
-    void acceptAnswer(const std::optional<QVariant>& answer);
+    void acceptAnswer(std::optional<QVariant> answer);
     RecordListStream recordListStream() const;
 
     qint32 currentRequestKind_ = 0;

@@ -143,12 +143,14 @@ void SyncViewController::synchronizeErrorData()
     QPointer<SyncViewController> screen(this);
     AlertHelper::showAlertFromWithTitleMessageFirstButtonTitleFirstActionSecondButtonTitleSecondAction(
         this, QString(), Localized(QStringLiteral("DataWillBeReplaced")), Localized(QStringLiteral("Cancel")), {},
-        Localized(QStringLiteral("Да")), [screen] {
+        Localized(QStringLiteral("Да")),
+        [screen] {
             MainQueue::async([screen] {
                 if (screen)
                     screen->syncBase_.executeReloadCurrentUserData(screen->bridge_);
             });
-        });
+        },
+        AlertHelper::Declining::first);
 }
 
 void SyncViewController::syncBaseDidExecute()

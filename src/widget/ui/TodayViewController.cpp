@@ -13,8 +13,8 @@
 #include "widget/ui/PleaseLoginView.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +22,8 @@ namespace {
 constexpr int titleRevertMs = 1000;
 // Long enough to be read.
 constexpr int notOpenedMs = 3000;
+// Long enough to read a sentence.
+constexpr int notOpenedReasonMs = 10000;
 
 // Who is logged in. A shared file that cannot be read counts as nobody: no one's templates are
 // shown, and no tap pays with them.
@@ -40,6 +42,7 @@ TodayViewController::TodayViewController(QWidget* parent)
     , openAppButton_(new QPushButton)
     , pleaseLoginView_(new PleaseLoginView)
     , compactView_(new CompactView)
+    , notOpenedReason_(new QLabel)
 {
     Localization::setLanguage(WidgetUserDefaults::language());
     auto* entry = new QHBoxLayout;
@@ -54,6 +57,13 @@ TodayViewController::TodayViewController(QWidget* parent)
     column->addWidget(mainView_);
     column->addWidget(pleaseLoginView_);
     column->addWidget(compactView_);
+    column->addWidget(notOpenedReason_);
+    notOpenedReason_->setWordWrap(true);
+    notOpenedReason_->setAlignment(Qt::AlignCenter);
+    notOpenedReason_->hide();
+    notOpenedReasonShown_.setSingleShot(true);
+    notOpenedReasonShown_.setInterval(notOpenedReasonMs);
+    connect(&notOpenedReasonShown_, &QTimer::timeout, notOpenedReason_, &QWidget::hide);
 
     operationsView_->setDataSource(this);
     localize();
@@ -99,6 +109,7 @@ void TodayViewController::followLanguage()
 void TodayViewController::localize()
 {
     revertTitle();
+    notOpenedReason_->hide(); // said in the language before
     pleaseLoginView_->localize();
     compactView_->localizeButton();
 }
@@ -157,10 +168,16 @@ void TodayViewController::showOnOpenAppButton(const QString& key, int ms)
     QTimer::singleShot(ms, this, &TodayViewController::revertTitle);
 }
 
-void TodayViewController::tellNotOpened(bool opened)
+void TodayViewController::tellNotOpened(const DesktopLink::Answer& answer)
 {
-    if (!opened)
-        showOnOpenAppButton(QStringLiteral("Приложение не открылось"), notOpenedMs);
+    if (answer.opened) {
+        notOpenedReason_->hide();
+        return;
+    }
+    showOnOpenAppButton(QStringLiteral("Приложение не открылось"), notOpenedMs);
+    notOpenedReason_->setText(answer.reason);
+    notOpenedReason_->show();
+    notOpenedReasonShown_.start();
 }
 
 void TodayViewController::revertTitle()
@@ -172,16 +189,17 @@ void TodayViewController::openApplication()
 {
     LEAmountInputTextField* field = amountInputView_->textField();
     const QString amountText = field->amount() ? field->unifiedAmountText() : QString();
-    DesktopLink::open(WidgetUrls::openApplication(amountText), this, [this, field](bool opened) {
-        if (opened)
+    DesktopLink::open(WidgetUrls::openApplication(amountText), this, [this, field](const DesktopLink::Answer& answer) {
+        if (answer.opened)
             field->clearAmount(); // the amount went with it; otherwise it stays for another try
-        tellNotOpened(opened);
+        tellNotOpened(answer);
     });
 }
 
 void TodayViewController::openSettings(int slot)
 {
-    DesktopLink::open(WidgetUrls::settings(slot), this, [this](bool opened) { tellNotOpened(opened); });
+    DesktopLink::open(WidgetUrls::settings(slot), this,
+                      [this](const DesktopLink::Answer& answer) { tellNotOpened(answer); });
 }
 
 int TodayViewController::numberOfRowsInOperationsView() const

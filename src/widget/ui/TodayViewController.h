@@ -10,16 +10,19 @@
 // Whoever hosts the widget calls `performWidgetUpdate` when it is shown or activated and when
 // the shared store changed (it reads who is logged in, that user's templates and the language,
 // and shows what changed) and tells it the display mode. Addresses are opened through
-// the desktop; when it cannot open the application the open-app button says so for a while and
-// the amount stays.
+// the desktop; when it cannot open the application the open-app button says so for a while, a
+// line under the screen says why (whatever the look), and the amount stays.
+#include "platform/ui/DesktopLink.h"
 #include "widget/WidgetTemplates.h"
 #include "widget/ui/OperationsViewDataSource.h"
 
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 class CompactView;
 class LEAmountInputView;
+class QLabel;
 class OperationsView;
 class PleaseLoginView;
 class QPushButton;
@@ -47,6 +50,8 @@ public:
     QPushButton* openAppButton() const { return openAppButton_; }
     PleaseLoginView* pleaseLoginView() const { return pleaseLoginView_; }
     CompactView* compactView() const { return compactView_; }
+    // Why the application did not open; hidden otherwise.
+    QLabel* notOpenedReason() const { return notOpenedReason_; }
 
 signals:
     void preferredContentSizeChanged(const QSize& size);
@@ -65,7 +70,7 @@ private:
     void revertTitle();
     // The open-app button says `key`'s text for `ms` milliseconds.
     void showOnOpenAppButton(const QString& key, int ms);
-    void tellNotOpened(bool opened);
+    void tellNotOpened(const DesktopLink::Answer& answer);
 
     int numberOfRowsInOperationsView() const override;
     QString operationsViewButtonTitle(int row) const override;
@@ -82,4 +87,6 @@ private:
     QPushButton* openAppButton_;
     PleaseLoginView* pleaseLoginView_;
     CompactView* compactView_;
+    QLabel* notOpenedReason_;
+    QTimer notOpenedReasonShown_;
 };

@@ -234,9 +234,7 @@ void RecordItemFold::endRecord()
         unusual_ = true;
         return;
     }
-    Folded folded{*key, std::nullopt};
-    if (!record_.isEmpty())
-        folded.record = std::move(record_);
+    Folded folded{*key, std::move(record_)};
     record_.clear();
     take_(folded);
 }

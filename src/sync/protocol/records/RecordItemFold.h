@@ -4,10 +4,10 @@
 // key text and a value element, whose children are items of a key text and a value text, with
 // nothing but blank text, comments and processing instructions between them. The outcome is what
 // XmlFolding and XmlNodeDescriber make of such a child (texts trimmed, entities decoded a second
-// time, a field without text left out, comments and processing instructions too, a record without
-// fields folding to nothing), without building nodes, node descriptions or generic values in
-// between: a large reply holds hundreds of thousands of these. Any other shape, or text of the
-// result's own, is "unusual", for the general folding to read; nothing more is folded then.
+// time, a field without text left out, comments and processing instructions too), without building
+// nodes, node descriptions or generic values in between: a large reply holds hundreds of thousands
+// of these. Any other shape, or text of the result's own, is "unusual", for the general folding to
+// read; nothing more is folded then.
 #include "sync/protocol/xml/XmlEventStream.h"
 #include "sync/protocol/xml/XmlFolding.h"
 
@@ -32,7 +32,7 @@ class RecordItemFold : public XmlEventStream::Events {
 public:
     struct Folded {
         size_t keyHash; // of the record's key as folded: two records with one key have one hash
-        std::optional<QVariantMap> record; // none: the record folds to nothing
+        QVariantMap record; // empty when every field was left out
     };
     // Each child of the result as it ends, folded.
     using Take = std::function<void(Folded&)>;

@@ -25,6 +25,7 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
     // reads it exactly. Node by node: a QSet grows its storage in blocks big enough to make the
     // allocator sweep up the records just freed, at every growth.
     std::unordered_set<size_t> keys;
+    ReplyValidator::SeenIds ids;
     Batch batch;
     batch.reserve(size_t(batchSize));
     qsizetype index = 0;
@@ -40,13 +41,13 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
             verdict.outcome = Outcome::Unusual;
             return;
         }
-        if (!folded.record)
-            return;
-        if (auto problem = ReplyValidator::problemInItem(requestKind_, *folded.record, index++)) {
+        // A record that folds to nothing is checked too: a record without an id, refused rather
+        // than left out while the revision moves past it.
+        if (auto problem = ReplyValidator::problemInItem(requestKind_, folded.record, index++, ids)) {
             verdict = {Outcome::Unfit, *problem};
             return;
         }
-        batch.push_back(std::move(*folded.record));
+        batch.push_back(std::move(folded.record));
         if (qsizetype(batch.size()) == batchSize)
             handOn();
     });

@@ -12,6 +12,7 @@
 //
 // Batches are handed on before the reply has been read to its end; they count only when the
 // verdict is Read. A taker that writes them keeps its writes open until then.
+#include "sync/protocol/records/ReplyProblem.h"
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/xml/ReplyEnvelope.h"
 #include "sync/protocol/xml/XmlFolding.h"
@@ -30,7 +31,7 @@ public:
     enum class Outcome { Unreadable, Fault, Unusual, Unfit, Stopped, Read };
     struct Verdict {
         Outcome outcome;
-        QString problem; // of an Unfit answer: what does not fit, for the error report
+        ReplyProblem problem; // of an Unfit answer: what does not fit
     };
     using Batch = std::vector<QVariantMap>;
     // Answers false when the taker cannot go on; nothing more is then handed on (Stopped).

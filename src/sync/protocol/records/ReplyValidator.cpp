@@ -24,7 +24,8 @@ struct Field {
 };
 
 // The answer itself is one text (a Text answer), a list of dictionaries (null: an empty list),
-// or the record list, whose dictionaries come as the values of a map or as a list.
+// or the record list, whose dictionaries come as the values of a map or as a list, each with an
+// id of its own: two with one id would be stored as one record, the other lost for good.
 enum class Shape { Text, List, Records };
 
 struct AnswerRule {
@@ -245,11 +246,12 @@ QString quoted(const QVariant& value)
 
 // `what` names the value for the report; it is only asked for when something is wrong, as a
 // large list is checked item by item and field by field.
-template <class What> std::optional<QString> problemInValue(Value value, const QVariant& found, const What& what)
+template <class What>
+std::optional<ReplyProblem> problemInValue(Value value, const QVariant& found, const What& what, const QString& field)
 {
     if (found.typeId() == QMetaType::QString && fits(value, *static_cast<const QString*>(found.constData())))
         return std::nullopt;
-    return QStringLiteral("%1 is not %2: %3").arg(what(), meaning(value), quoted(found));
+    return ReplyProblem{QStringLiteral("%1 is not %2: %3").arg(what(), meaning(value), quoted(found)), field};
 }
 
 QString itemName(qsizetype index)
@@ -257,28 +259,47 @@ QString itemName(qsizetype index)
     return QStringLiteral("item %1").arg(index + 1);
 }
 
-std::optional<QString> problemInFields(const AnswerRule& rule, const QVariantMap& map, qsizetype index)
+std::optional<ReplyProblem> problemInFields(const AnswerRule& rule, const QVariantMap& map, qsizetype index)
 {
     const auto where = [index] { return itemName(index); };
     for (const Field& field : rule.fields) {
         const auto found = map.constFind(field.key);
         if (found == map.constEnd() || (rule.keepsEmpty && found->isNull())) {
             if (field.required)
-                return QStringLiteral("%1 has no \"%2\"").arg(where(), field.key);
+                return ReplyProblem{QStringLiteral("%1 has no \"%2\"").arg(where(), field.key), field.key};
             continue;
         }
         const auto what = [&] { return QStringLiteral("\"%1\" of %2").arg(field.key, where()); };
-        if (auto problem = problemInValue(field.value, *found, what))
+        if (auto problem = problemInValue(field.value, *found, what, field.key))
             return problem;
     }
     return std::nullopt;
 }
 
-std::optional<QString> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index)
+std::optional<ReplyProblem> problemInRecordId(const QVariantMap& record, qsizetype index, ReplyValidator::SeenIds& seen)
+{
+    const QVariant id = record.value(QStringLiteral("id")); // checked already: an id
+    if (seen.insert(id.toString().toInt()).second)
+        return std::nullopt;
+    return ReplyProblem{
+        QStringLiteral("\"id\" of %1 is the id of an earlier item: %2").arg(itemName(index), quoted(id)),
+        QStringLiteral("id")};
+}
+
+std::optional<ReplyProblem> problemInMap(const AnswerRule& rule, const QVariantMap& map, qsizetype index,
+                                         ReplyValidator::SeenIds& seen)
+{
+    if (auto problem = problemInFields(rule, map, index))
+        return problem;
+    return rule.shape == Shape::Records ? problemInRecordId(map, index, seen) : std::nullopt;
+}
+
+std::optional<ReplyProblem> problemInDictionary(const AnswerRule& rule, const QVariant& item, qsizetype index,
+                                                ReplyValidator::SeenIds& seen)
 {
     if (item.typeId() != QMetaType::QVariantMap)
-        return QStringLiteral("%1 is not a dictionary: %2").arg(itemName(index), quoted(item));
-    return problemInFields(rule, *static_cast<const QVariantMap*>(item.constData()), index);
+        return ReplyProblem{QStringLiteral("%1 is not a dictionary: %2").arg(itemName(index), quoted(item)), {}};
+    return problemInMap(rule, *static_cast<const QVariantMap*>(item.constData()), index, seen);
 }
 
 QVariantList itemsOf(const AnswerRule& rule, const QVariant& answer)
@@ -299,30 +320,32 @@ const AnswerRule* ruleFor(qint32 requestKind)
 
 } // namespace
 
-std::optional<QString> ReplyValidator::problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index)
+std::optional<ReplyProblem> ReplyValidator::problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index,
+                                                          SeenIds& seen)
 {
     const AnswerRule* rule = ruleFor(requestKind);
-    return rule && rule->shape != Shape::Text ? problemInFields(*rule, item, index) : std::nullopt;
+    return rule && rule->shape != Shape::Text ? problemInMap(*rule, item, index, seen) : std::nullopt;
 }
 
-std::optional<QString> ReplyValidator::problemIn(qint32 requestKind, const QVariant& answer)
+std::optional<ReplyProblem> ReplyValidator::problemIn(qint32 requestKind, const QVariant& answer)
 {
     const AnswerRule* rule = ruleFor(requestKind);
     if (!rule)
         return std::nullopt;
     if (rule->shape == Shape::Text)
-        return problemInValue(rule->text, answer, [] { return QStringLiteral("the answer"); });
+        return problemInValue(rule->text, answer, [] { return QStringLiteral("the answer"); }, {});
     if (!answer.isValid())
         return std::nullopt; // no data
     const bool container = answer.typeId() == QMetaType::QVariantList ||
         (rule->shape == Shape::Records && answer.typeId() == QMetaType::QVariantMap);
     if (!container)
-        return QStringLiteral("the answer is not a list: %1").arg(quoted(answer));
+        return ReplyProblem{QStringLiteral("the answer is not a list: %1").arg(quoted(answer)), {}};
     const QVariantList items = itemsOf(*rule, answer);
+    SeenIds ids;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (rule->keepsEmpty && items.at(i).isNull())
             continue;
-        if (auto problem = problemInDictionary(*rule, items.at(i), i))
+        if (auto problem = problemInDictionary(*rule, items.at(i), i, ids))
             return problem;
     }
     return std::nullopt;

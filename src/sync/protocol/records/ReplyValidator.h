@@ -5,21 +5,28 @@
 // user named by an ident string a real user; a date a real "yyyy-MM-dd HH:mm:ss" date; a record's
 // operation type one of the four the store knows; an amount cents that a double holds exactly,
 // within the largest amount (AmountText); a rate a finite number; a name, comment or flag a text,
-// never markup in its place; a list holds dictionaries. One wrong field makes
-// the whole answer unusable: storing the rest would move the run on with a half-applied reply.
+// never markup in its place; a list holds dictionaries; no two records of a record list have one
+// id. One wrong field makes the whole answer unusable: storing the rest would move the run on
+// with a half-applied reply.
 // Answers of the calls that store nothing of theirs (right access, deletion, text parsing) are not
 // looked at here.
+#include "sync/protocol/records/ReplyProblem.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
+#include <unordered_set>
 
 class ReplyValidator {
 public:
     // Nothing when the answer to that request kind may be used; otherwise what is wrong with it.
-    static std::optional<QString> problemIn(qint32 requestKind, const QVariant& answer);
+    static std::optional<ReplyProblem> problemIn(qint32 requestKind, const QVariant& answer);
+    // The ids of the records met so far, for a reader that meets the items one at a time.
+    using SeenIds = std::unordered_set<qint32>;
     // The same for one dictionary of a list answer, the `index`th (from 0), for a reader that
-    // meets the items one at a time.
-    static std::optional<QString> problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index);
+    // meets the items one at a time; `seen` gains the item's id.
+    static std::optional<ReplyProblem> problemInItem(qint32 requestKind, const QVariantMap& item, qsizetype index,
+                                                     SeenIds& seen);
 };

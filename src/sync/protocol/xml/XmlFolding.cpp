@@ -217,3 +217,18 @@ bool XmlFolding::pruneNulls(QVariant& value)
     }
     return value.isValid();
 }
+
+void XmlFolding::pruneNullsInItems(QVariant& value)
+{
+    const auto prune = [](QVariant& item) {
+        if (!pruneNulls(item))
+            item = QVariantMap();
+    };
+    if (isList(value)) {
+        for (QVariant& item : *static_cast<QVariantList*>(value.data()))
+            prune(item);
+    } else if (isMap(value)) {
+        for (QVariant& item : *static_cast<QVariantMap*>(value.data()))
+            prune(item);
+    }
+}

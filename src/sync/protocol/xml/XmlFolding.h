@@ -58,6 +58,9 @@ public:
     // Removes null values in place; containers that become empty turn null themselves.
     // Returns whether anything is left.
     static bool pruneNulls(QVariant& value);
+    // The same inside each item of a list or dictionary, where an item left with nothing stays,
+    // as an empty dictionary, for the caller to judge.
+    static void pruneNullsInItems(QVariant& value);
 
 private:
     std::optional<QVariantMap> mapped(const QVariantList& items) const;

@@ -1,4 +1,4 @@
-#include "sync/engine/SentAddition.h"
+#include "sync/engine/SentMap.h"
 
 #include "foundation/AllFunc.h"
 
@@ -57,7 +57,7 @@ void appendJsonString(QString& out, const QString& text)
 
 } // namespace
 
-QString SentAddition::text(const SoapMap& map)
+QString SentMap::text(const SoapMap& map)
 {
     // Written directly as JSON (an array of [key, type, value] arrays), as the JSON classes
     // would write it, without building their objects: an upload keeps a thousand of these.
@@ -79,7 +79,7 @@ QString SentAddition::text(const SoapMap& map)
     return out + QLatin1Char(']');
 }
 
-bool SentAddition::matches(const QString& text, const QVariantMap& object)
+bool SentMap::matches(const QString& text, const QVariantMap& object)
 {
     bool compared = false;
     for (const QJsonValue& value : QJsonDocument::fromJson(text.toUtf8()).array()) {

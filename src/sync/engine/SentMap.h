@@ -1,15 +1,15 @@
 #pragma once
-// What the engine keeps of an addition it sent, so that a later run can recognise the service's
-// copy when the answer never came: the map's items that describe the object, as a text for the
-// change-log row. Items that name objects by the client's own ids (the map's first item, a
+// What the engine keeps of an addition or change it sent, so that a later run can recognise the
+// service's copy of it when the answer never came: the map's items that describe the object, as
+// a text for the change-log row. Items that name objects by the client's own ids (the map's first item, a
 // purchase's "id", the partner of a transfer or exchange) are left out: the service's copy
-// carries its own ids there. Pure functions.
+// carries its own ids there (and a change's first item is the object's id itself). Pure functions.
 #include "sync/protocol/RequestBuilder.h"
 
 #include <QString>
 #include <QVariantMap>
 
-class SentAddition {
+class SentMap {
 public:
     static QString text(const SoapMap& map);
     // True when the service's object (a dictionary as its lists give it) agrees with every kept

@@ -1,7 +1,7 @@
-// Recognising the service's copy of an addition from the map that was sent: the values that
+// Recognising the service's copy of an addition or change from the map that was sent: the values that
 // describe the object must agree in the forms the service gives them back; the client's own
 // ids are no part of the comparison.
-#include "sync/engine/SentAddition.h"
+#include "sync/engine/SentMap.h"
 #include "sync/engine/UploadMaps.h"
 
 #include <QJsonArray>
@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(SentAdditionTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
+TEST(SentMapTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
 {
     const QVariantMap record{{"id", "31"},         {"place_id", "7"},        {"object_id", "9"},
                              {"sum", "-1250"},     {"comment", "it's <ok>"}, {"operation_date", "2024-03-01 10:00:00"},
                              {"currency_id", "3"}, {"is_duty", "false"},     {"operation_type", "4"}};
-    const QString sent = SentAddition::text(UploadMaps::record(record, QStringLiteral("add"), QStringLiteral("30")));
+    const QString sent = SentMap::text(UploadMaps::record(record, QStringLiteral("add"), QStringLiteral("30")));
     const QVariantMap copy{{"id", "70001"},           {"place_id", "7"},
                            {"budget_object_id", "9"}, {"sum", "-1250"},
                            {"comment", "it's <ok>"},  {"operation_date", "2024-03-01 10:00:00"},
@@ -46,19 +46,19 @@ TEST(SentAdditionTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SentAddition::matches(sent, c.object), c.matches);
+        EXPECT_EQ(SentMap::matches(sent, c.object), c.matches);
     }
 }
 
 // The kept text is JSON that reads back to the values sent, whatever characters a comment holds.
-TEST(SentAdditionTest, ACommentWithQuotesBackslashesAndControlCharactersReadsBackAsSent)
+TEST(SentMapTest, ACommentWithQuotesBackslashesAndControlCharactersReadsBackAsSent)
 {
     const QString comment = QStringLiteral("\"quoted\" back\\slash\ttab\nline\x01 end \u00e9\u20ac");
-    const QVariantMap record{{"id", "31"},          {"place_id", "7"},    {"object_id", "9"},
-                             {"sum", "-1250"},      {"comment", comment}, {"operation_date", "2024-03-01 10:00:00"},
-                             {"currency_id", "3"},  {"is_duty", "false"}, {"operation_type", "3"}};
+    const QVariantMap record{{"id", "31"},         {"place_id", "7"},    {"object_id", "9"},
+                             {"sum", "-1250"},     {"comment", comment}, {"operation_date", "2024-03-01 10:00:00"},
+                             {"currency_id", "3"}, {"is_duty", "false"}, {"operation_type", "3"}};
     const SoapMap map = UploadMaps::record(record, QStringLiteral("add"));
-    const QString sent = SentAddition::text(map);
+    const QString sent = SentMap::text(map);
 
     const QJsonDocument parsed = QJsonDocument::fromJson(sent.toUtf8());
     ASSERT_TRUE(parsed.isArray());
@@ -69,7 +69,7 @@ TEST(SentAdditionTest, ACommentWithQuotesBackslashesAndControlCharactersReadsBac
 
     QVariantMap copy = record;
     copy.insert("id", "70001");
-    EXPECT_TRUE(SentAddition::matches(sent, copy));
+    EXPECT_TRUE(SentMap::matches(sent, copy));
     copy.insert("comment", QString(comment).remove(QLatin1Char('\t')));
-    EXPECT_FALSE(SentAddition::matches(sent, copy));
+    EXPECT_FALSE(SentMap::matches(sent, copy));
 }
