@@ -57,7 +57,7 @@ TEST_F(Presentation, FormSheetIsAModalWindowOfItsPreferredSize)
 TEST_F(Presentation, PopoverOpensAtItsSourceAndClosingFromOutsideDismissesIt)
 {
     QPushButton anchor("pick", &presenter);
-    anchor.setGeometry(100, 100, 80, 30);
+    anchor.setGeometry(100, 40, 80, 30);
     anchor.show();
     QPointer<RecordingScreen> popover = new RecordingScreen("popover", &log);
     popover->setModalPresentationStyle(ViewController::PresentationStyle::Popover);

@@ -2,7 +2,8 @@
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
 // row its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by
 // the model within its section; the buttons an item delegate paints in rows reached by Tab and
-// pressed by the keys as button widgets are; a tree's groups opened and closed by their keys.
+// pressed by the keys as button widgets are; a tree's groups opened and closed by their keys; a
+// narrow row keeps its title whole and shortens its detail.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -494,4 +496,41 @@ TEST_F(Table, ATreesGroupsOpenAndCloseByTheirKeys)
     EXPECT_TRUE(screen.selected.empty());
     table.setDataSource(&screen); // the rows must outlive the table that shows them
     table.setDelegate(&screen);
+}
+
+TEST(TableRows, ARowsTitleStaysWholeAndItsDetailTakesTheRoomLeft)
+{
+    QStandardItemModel model;
+    auto* row = new QStandardItem(QStringLiteral("Адрес сервера"));
+    const QString address = QStringLiteral("https://ledgerwick.example.org/soap/v2/endpoint");
+    row->setData(address, TableModel::DetailTextRole);
+    row->setData(int(TableCell::Accessory::DisclosureIndicator), TableModel::AccessoryRole);
+    model.appendRow(row);
+    const TableItemDelegate painter;
+    QWidget view;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.textElideMode = Qt::ElideRight;
+    const int title = option.fontMetrics.horizontalAdvance(row->text());
+    const int detail = option.fontMetrics.horizontalAdvance(address);
+    const struct {
+        const char* width;
+        int pixels;
+        bool titleWhole;
+        bool detailWhole;
+    } cases[] = {{"room for both", title + detail + 120, true, true},
+                 {"room for the title", title + 120, true, false},
+                 {"not even for the title", title / 2, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        option.rect = QRect(0, 0, c.pixels, 36);
+        const TableItemDelegate::ShownTexts shown = painter.shownTexts(option, model.index(0, 0));
+        EXPECT_EQ(shown.title == row->text(), c.titleWhole) << shown.title.toStdString();
+        EXPECT_EQ(shown.detail == address, c.detailWhole) << shown.detail.toStdString();
+        if (c.titleWhole && !c.detailWhole) {
+            EXPECT_TRUE(shown.detail.startsWith(QStringLiteral("https")) &&
+                        shown.detail.endsWith(QStringLiteral("point")))
+                << "shortened in its middle: " << shown.detail.toStdString();
+        }
+    }
 }

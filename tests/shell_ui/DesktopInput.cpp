@@ -76,7 +76,12 @@ void bringToFront(QWidget& window)
         xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
     else
         window.activateWindow();
-    ASSERT_TRUE(waitForActive(window));
+    // A window with a sheet over it hands the keys on to the sheet, as the window manager gives
+    // them to a modal window on top: the window counts as in front then too.
+    const QWidget* top = window.window();
+    ASSERT_TRUE(waitFor("the window " + nameOf(*top) + " or its sheet mapped and active", [&] {
+        return top->windowHandle() && top->windowHandle()->isExposed() && top->windowHandle()->isActive();
+    }));
 }
 
 void pointerClick(QWidget* target, const QPoint& position)

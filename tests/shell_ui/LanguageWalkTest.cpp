@@ -7,10 +7,12 @@
 // everything they lead to, export, About, the comment, the account deletion, the tablet's menus)
 // and reads what is shown there, the alerts included. In English no Cyrillic letter is left once
 // the family's data are taken out; in Russian no English word is left but the names that stay
-// Latin in Russian too. Each look is left as pictures in language-walk/<platform>/ of this build
-// folder.
+// Latin in Russian too. Nothing hangs outside the window, no title or label is cut, and no result
+// box scrolls its few lines. Each look is left as pictures in language-walk/<platform>/ of this
+// build folder.
 #include "shell_ui/DesktopInput.h"
 #include "shell_ui/ShellFixture.h"
+#include "shell_ui/ShownGeometry.h"
 #include "shell_ui/ShownTexts.h"
 
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
@@ -77,7 +79,7 @@ public:
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
         DesktopInput::click(control, control->rect().center());
-        spinEventLoop(30);
+        ASSERT_TRUE(runPostedWork());
     }
 
     void clickRow(TableView* table, int row, int section = 0)
@@ -94,13 +96,13 @@ public:
         ASSERT_NE(table, nullptr);
         ASSERT_FALSE(rect.isEmpty());
         DesktopInput::click(table->viewport(), rect.center());
-        spinEventLoop(30);
+        ASSERT_TRUE(runPostedWork());
     }
 
     void clickTab(QTabBar* bar, int tab)
     {
         DesktopInput::click(bar, bar->tabRect(tab).center());
-        spinEventLoop(30);
+        ASSERT_TRUE(runPostedWork());
     }
 
     // Typed into a field, key by key to its window, as a keyboard sends them.
@@ -110,7 +112,7 @@ public:
         if (!field->window()->isActiveWindow())
             DesktopInput::bringToFront(*field->window());
         click(field);
-        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+        ASSERT_TRUE(waitFor("the field to take the keys", [&] { return field->hasFocus(); }));
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, field->window()->windowHandle(), Qt::Key_unknown, QString(c),
                                 Qt::NoModifier);
@@ -190,10 +192,10 @@ public:
         }
         ASSERT_NE(over, nullptr) << "no way back";
         QTest::keyClick(over->windowHandle(), Qt::Key_Escape);
-        spinEventLoop(30);
+        ASSERT_TRUE(runPostedWork());
         if (over && over->isVisible())
             over->close();
-        spinEventLoop(30);
+        ASSERT_TRUE(runPostedWork());
     }
 
     // Each segment of every segmented control on show, with a look after each.
@@ -280,7 +282,7 @@ protected:
     // show is left as a picture for people to look at (never compared).
     void look(const QString& where)
     {
-        spinEventLoop(30);
+        ASSERT_TRUE(runPostedWork());
         // Offscreen and on the desktop apart: the two runs may go side by side.
         const QString walk = QStringLiteral("%1/%2-%3")
                                  .arg(QGuiApplication::platformName(), QLatin1String(GetParam().language),
@@ -312,6 +314,8 @@ protected:
             }
         }
         alertsRead = all.size();
+        for (const QString& fault : spilledOrCut(*walked))
+            spilled.insert(QStringLiteral("%1: %2").arg(where, fault));
     }
 
     // A shopping list, an item bought, its editing, a new purchase and the clear question, from the
@@ -372,6 +376,9 @@ protected:
     DemoAccounts accounts;
     QStringList familyData;
     QSet<QString> found;
+    // The application's window, and what spilled out of it or was cut in it.
+    const QWidget* walked = nullptr;
+    QSet<QString> spilled;
     size_t alertsRead = 0;
     int looks = 0;
 };
@@ -380,6 +387,11 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
 {
     const Idiom idiom = GetParam().idiom;
     ShellDevice app(idiom, accounts.email, accounts.password);
+    // As large as the application's own window would be here: the layout's size as far as the
+    // screen's free area allows (room left for the window manager's frame).
+    QWidget& window = app.shell.rootView();
+    window.resize(window.size().boundedTo(window.screen()->availableGeometry().size() - QSize(16, 48)));
+    walked = &window;
     Walker walker(app);
 
     // The login screen and registration.
@@ -390,10 +402,11 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
     walker.type(app.login().textLogin(), accounts.email);
     walker.type(app.login().textPassword(), accounts.password);
     walker.click(walker.find<QPushButton>("enterButton"));
-    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }, 60000));
+    ASSERT_TRUE(waitFor("the login and its first load to end",
+                        [&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
 
     // The service's message: its words are the service's, its sheet is ours.
-    ASSERT_TRUE(waitUntil([&] { return walker.find<WhatsNewViewController>() != nullptr; }, 30000));
+    ASSERT_TRUE(waitFor("the service's message", [&] { return walker.find<WhatsNewViewController>() != nullptr; }));
     look("the service's message");
     walker.click(walker.find<QPushButton>("okButton"));
 
@@ -406,13 +419,23 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
         MenuController* menu = app.shell.split().openMenu();
         walker.clickRow(menu->tableView(), menu->rowNamed("financesEntry"));
     }
-    walker.eachSegment([&](int tab) { look(QStringLiteral("operations, tab %1").arg(tab)); });
+    walker.eachSegment([&](int tab) {
+        look(QStringLiteral("operations, tab %1").arg(tab));
+        if (tab == 1) { // the income's source picker
+            walker.clickRow(walker.find<TableView>("paramsTable"), 1);
+            look("the source picker");
+            walker.back();
+        }
+    });
     walker.click(static_cast<QAbstractButton*>(walker.find<CustomSegmentedControl>("tabs")->buttonAt(0)));
     for (int row = 0; row < 3; ++row) {
         walker.clickRow(walker.find<TableView>("paramsTable"), row);
         look(QStringLiteral("operations, row %1").arg(row));
         walker.back();
     }
+    walker.click(walker.find<QPushButton>("currencyButton"));
+    look("the currency picker");
+    walker.back();
     walker.click(walker.find<QPushButton>("dateButton"));
     look("the calendar");
     walker.back();
@@ -427,7 +450,7 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
     auto* loans = walker.find<SelectRepositoryForLendViewController>();
     ASSERT_NE(loans, nullptr);
     DesktopInput::click(loans->table()->viewport(), loans->newLendButtonRect().center());
-    spinEventLoop(30);
+    ASSERT_TRUE(runPostedWork());
     look("a loan");
     if (idiom == Idiom::tablet) {
         walker.openBalanceOptions();
@@ -495,6 +518,7 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
         walkSettings(walker);
     }
 
+    EXPECT_TRUE(spilled.isEmpty()) << QStringList(spilled.begin(), spilled.end()).join("\n").toStdString();
     ASSERT_TRUE(found.isEmpty()) << QStringList(found.begin(), found.end()).join("\n").toStdString();
 }
 

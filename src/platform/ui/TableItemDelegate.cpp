@@ -46,23 +46,53 @@ TableItemDelegate::TableItemDelegate(QObject* parent)
 {
 }
 
+TableItemDelegate::ShownTexts TableItemDelegate::shownTexts(const QStyleOptionViewItem& option,
+                                                            const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString detail = index.data(TableModel::DetailTextRole).toString();
+    const int room = textRoom(option, index);
+    // The title's own width with its icon and margins, as the style lays the cell out.
+    const int titleWidth = QStyledItemDelegate::sizeHint(option, index).width();
+    const int titleFrame = titleWidth - cell.fontMetrics.horizontalAdvance(cell.text);
+    QString shownDetail;
+    if (!detail.isEmpty() && room - titleWidth > margin)
+        shownDetail = cell.fontMetrics.elidedText(detail, Qt::ElideMiddle, room - titleWidth - margin);
+    const int detailWidth = shownDetail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(shownDetail) + margin;
+    return {cell.fontMetrics.elidedText(cell.text, cell.textElideMode, room - detailWidth - titleFrame), shownDetail};
+}
+
+int TableItemDelegate::textRoom(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool mark = !accessoryMark(index.data(TableModel::AccessoryRole).toInt()).isEmpty();
+    const bool group = !groupMark(index.data(TableModel::GroupRole).toInt()).isEmpty();
+    const int indent = index.data(TableModel::IndentationLevelRole).toInt() * indentationPerLevel;
+    return option.rect.width() - margin / 2 - indent - margin - (mark ? accessoryWidth : 0) -
+        (group ? groupButtonWidth : 0);
+}
+
 void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (TableModel::isHeader(index)) {
         paintHeader(painter, option, index);
         return;
     }
+    // The title keeps its whole width as long as the row can hold it; a detail takes what is left.
+    const ShownTexts shown = shownTexts(option, index);
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
+    cell.text = shown.title;
     const QString mark = accessoryMark(index.data(TableModel::AccessoryRole).toInt());
-    const QString detail = index.data(TableModel::DetailTextRole).toString();
     const QString group = groupMark(index.data(TableModel::GroupRole).toInt());
-    const int detailWidth = detail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(detail) + margin;
     const int indent = index.data(TableModel::IndentationLevelRole).toInt() * indentationPerLevel;
+    const int detailWidth = shown.detail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(shown.detail) + margin;
     cell.rect.adjust(margin / 2 + indent, 0,
                      -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth) + (group.isEmpty() ? 0 : groupButtonWidth)),
                      0);
-    QStyledItemDelegate::paint(painter, cell, index);
+    // Drawn as the base class draws a cell, with the title as shown rather than as stored.
+    const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
 
     painter->save();
     painter->setPen(option.palette.color(QPalette::PlaceholderText));
@@ -75,10 +105,10 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, mark);
         right.adjust(0, 0, -accessoryWidth, 0);
     }
-    if (!detail.isEmpty()) {
+    if (!shown.detail.isEmpty()) {
         if (const QVariant color = index.data(TableModel::DetailColorRole); color.isValid())
             painter->setPen(color.value<QColor>());
-        painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, detail);
+        painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, shown.detail);
     }
     painter->restore();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Draws a table's rows: section headers as a grey band with the title (no height when the title
-// is empty), cells with their text (indented by their level), a right-aligned detail text, the
-// accessory mark and a group button at the right edge; the row height comes from the table's
-// delegate when it names one. A list that paints some rows its own way derives from it, and so
-// does one that paints push buttons in its rows: it names them (`rowButtons`) and draws them
-// (`paintRowButtons`); a press and a release on one, or a key on the one the keys are on (the
-// table view takes those), clicks it, and neither taps the row.
+// is empty), cells with their text (indented by their level), a right-aligned detail text (which
+// gives way to the text when the row is narrow), the accessory mark and a group button at the
+// right edge; the row height comes from the table's delegate when it names one. A list that paints
+// some rows its own way derives from it, and so does one that paints push buttons in its rows: it
+// names them (`rowButtons`) and draws them (`paintRowButtons`); a press and a release on one, or a
+// key on the one the keys are on (the table view takes those), clicks it, and neither taps the row.
 #include "platform/ui/RowButtonHold.h"
 
 #include <QStyledItemDelegate>
@@ -27,6 +27,14 @@ public:
     explicit TableItemDelegate(QObject* parent = nullptr);
 
     void setTableDelegate(TableDelegate* delegate) { tableDelegate_ = delegate; }
+
+    // What a row at `option.rect` shows: its title whole whenever the row can hold it, and its
+    // detail in the room the title leaves, shortened in its middle when that is too little.
+    struct ShownTexts {
+        QString title;
+        QString detail;
+    };
+    ShownTexts shownTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -55,6 +63,8 @@ protected:
                      const QModelIndex& index) override;
 
 private:
+    // The row's width for its title and detail: less its margins, indentation, mark and group button.
+    int textRoom(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     TableDelegate* tableDelegate_ = nullptr;

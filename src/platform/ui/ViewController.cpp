@@ -4,13 +4,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/WindowCurtain.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -165,20 +164,12 @@ void ViewController::placePresented(ViewController* screen) const
         size = popover ? popoverSize : formSheetSize;
     screen->resize(size);
 
-    QRect anchor = rect().translated(mapToGlobal(QPoint(0, 0)));
+    // A preferred size is what the screen would like: the application's window bounds it.
     if (popover && screen->popoverSource_) {
         QWidget* source = screen->popoverSource_;
-        anchor = QRect(source->mapToGlobal(QPoint(0, source->height())), QSize(source->width(), 0));
-        screen->move(anchor.topLeft());
+        WindowPlacement::placeAt(*screen, QRect(source->mapToGlobal(QPoint(0, 0)), source->size()), *this);
     } else {
-        screen->move(anchor.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
-    if (const QScreen* display = QGuiApplication::screenAt(anchor.center())) {
-        const QRect room = display->availableGeometry();
-        QRect placed = screen->geometry();
-        placed.moveLeft(qBound(room.left(), placed.left(), qMax(room.left(), room.right() - placed.width())));
-        placed.moveTop(qBound(room.top(), placed.top(), qMax(room.top(), room.bottom() - placed.height())));
-        screen->move(placed.topLeft());
+        WindowPlacement::centreOver(*screen, *this);
     }
 }
 

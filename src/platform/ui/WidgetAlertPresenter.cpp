@@ -2,8 +2,22 @@
 
 #include "platform/MainQueue.h"
 #include "platform/ui/AlertWindow.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
+
+namespace {
+
+// In the middle of the window it is shown over and inside it, however long its texts are.
+void placeOver(AlertWindow& alert, const QWidget* host)
+{
+    if (!host)
+        return;
+    alert.adjustSize();
+    WindowPlacement::centreOver(alert, *host);
+}
+
+} // namespace
 
 WidgetAlertPresenter::~WidgetAlertPresenter()
 {
@@ -11,10 +25,10 @@ WidgetAlertPresenter::~WidgetAlertPresenter()
         delete window.data();
 }
 
-QWidget* WidgetAlertPresenter::hostFor(const AlertRequest& request)
+QWidget* WidgetAlertPresenter::hostFor(QObject* presentingScreen)
 {
     QWidget* host = nullptr;
-    if (auto* screen = qobject_cast<QWidget*>(request.presentingScreen.data()))
+    if (auto* screen = qobject_cast<QWidget*>(presentingScreen))
         host = screen->window();
     // Otherwise the topmost window: a modal one (a form sheet) sits above the main window.
     if (!host)
@@ -36,7 +50,8 @@ QWidget* WidgetAlertPresenter::hostFor(const AlertRequest& request)
 AlertPresenter::AlertId WidgetAlertPresenter::present(const AlertRequest& request)
 {
     const AlertId id = next_++;
-    auto* window = new AlertWindow(request, request.ownWindow ? nullptr : hostFor(request));
+    QWidget* host = hostFor(request.presentingScreen);
+    auto* window = new AlertWindow(request, request.ownWindow ? nullptr : host);
     if (request.ownWindow) {
         window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         window->setWindowModality(Qt::ApplicationModal);
@@ -52,6 +67,7 @@ AlertPresenter::AlertId WidgetAlertPresenter::present(const AlertRequest& reques
             action(texts);
     });
     shown_[id] = window;
+    placeOver(*window, host);
     window->show();
     window->raise();
     return id;
@@ -59,8 +75,10 @@ AlertPresenter::AlertId WidgetAlertPresenter::present(const AlertRequest& reques
 
 void WidgetAlertPresenter::update(AlertId id, const QString& title, const QString& message)
 {
-    if (AlertWindow* shown = window(id))
+    if (AlertWindow* shown = window(id)) {
         shown->setTexts(title, message);
+        placeOver(*shown, hostFor(shown->presentingScreen()));
+    }
 }
 
 void WidgetAlertPresenter::dismiss(AlertId id, const std::function<void()>& completion)

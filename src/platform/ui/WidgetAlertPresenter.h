@@ -1,7 +1,8 @@
 #pragma once
 // The application's alert presenter: each alert is an AlertWindow over the presenting screen's
 // window (or over the topmost window when no screen is given), modal to that window; a waiting
-// alert in a window of its own stays above every window of the application. A tap closes the
+// alert in a window of its own stays above every window of the application. Either way it opens
+// in the middle of that window and inside it. A tap closes the
 // alert first and then calls its button's action with the texts of its fields.
 #include "platform/AlertPresenter.h"
 
@@ -24,7 +25,7 @@ public:
     AlertWindow* window(AlertId id) const;
 
 private:
-    static QWidget* hostFor(const AlertRequest& request);
+    static QWidget* hostFor(QObject* presentingScreen);
     void close(AlertId id);
 
     std::map<AlertId, QPointer<AlertWindow>> shown_;

@@ -90,7 +90,10 @@ void CompriseBalanceController::resizeEvent(QResizeEvent* event)
 
 void CompriseBalanceController::layOutParts()
 {
-    const int upper = qBound(0, upperHeight_, height());
+    // The heights are a full tablet's: in a lower window the balances give up the room the
+    // synchronisation screen needs to show its result whole.
+    const int lowerNeeds = syncController_->layout()->minimumHeightForWidth(width());
+    const int upper = qBound(0, lowerNeeds > 0 ? qMin(upperHeight_, height() - lowerNeeds) : upperHeight_, height());
     upView_->setGeometry(0, 0, width(), upper);
     lowView_->setGeometry(0, upper, width(), height() - upper);
 }

@@ -3,8 +3,8 @@
 // options button, and the synchronisation screen in the lower part. The split between the two
 // can be moved, set as a fraction of the panel, or set from the synchronisation screen's state
 // after each result it shows (0 to 3: the more result lines, the more room below). The heights of
-// the states are those of a tablet's full-screen panel; in a shorter panel the upper part takes
-// at most the whole height and the lower part gets what is left.
+// the states are those of a tablet's full-screen panel; in a shorter panel the upper part gives
+// up what the synchronisation screen needs to show its result whole.
 #include "platform/ui/ViewController.h"
 
 class BalanceRootViewController;

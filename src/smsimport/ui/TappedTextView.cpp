@@ -1,5 +1,7 @@
 #include "smsimport/ui/TappedTextView.h"
 
+#include "platform/ui/TextBoxHeight.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -20,6 +22,7 @@ TappedTextView::TappedTextView(QWidget* parent)
     setTextInteractionFlags(Qt::NoTextInteraction);
     setFrameShape(QFrame::NoFrame);
     viewport()->setCursor(Qt::ArrowCursor);
+    TextBoxHeight::followText(*this);
 }
 
 void TappedTextView::setLinkedText(const QString& marked)

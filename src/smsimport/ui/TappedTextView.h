@@ -1,7 +1,7 @@
 #pragma once
 // A read-only text with one link marked by a pair of "#": the link is blue and underlined, and a
 // tap is told apart by the character under it, on the link or outside it. Neither selectable
-// nor editable.
+// nor editable, and as high as its text.
 #include "smsimport/ui/LinkedText.h"
 
 #include <QTextEdit>

@@ -8,6 +8,7 @@
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
+#include "platform/ui/TextBoxHeight.h"
 #include "store/common/StoreEvents.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/ui/SyncScreenBridge.h"
@@ -61,6 +62,7 @@ void SyncViewController::buildView()
     changeListTextView_ = new QTextEdit(this);
     changeListTextView_->setReadOnly(true);
     changeListTextView_->setFrameShape(QFrame::NoFrame);
+    TextBoxHeight::followText(*changeListTextView_);
     syncBalance_ = new QLabel(this);
     syncBalance_->setWordWrap(true);
     syncErrorButton_ = new QPushButton(this);

@@ -1,0 +1,143 @@
+#include "shell_ui/ShownGeometry.h"
+
+#include "platform/ui/TableItemDelegate.h"
+#include "platform/ui/TableModel.h"
+#include "platform/ui/TableView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
+
+namespace {
+
+QString nameOf(const QWidget& widget)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(widget.metaObject()->className()), widget.objectName());
+}
+
+QString textOf(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+class Inspector {
+public:
+    explicit Inspector(const QWidget& mainWindow)
+        : main_(mainWindow)
+    {
+    }
+
+    QStringList found;
+
+    // Every window over the main one lies inside it, frame and all.
+    void windowsInside()
+    {
+        const QRect window = main_.frameGeometry();
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == &main_ || !top->isVisible() || top->inherits("QTipLabel"))
+                continue;
+            // A popup has no frame (though the offscreen platform reports one).
+            const QRect outline = top->windowType() == Qt::Popup ? top->geometry() : top->frameGeometry();
+            if (!window.contains(outline))
+                found << QStringLiteral("%1 at %2 hangs outside the window at %3")
+                             .arg(nameOf(*top), textOf(outline), textOf(window));
+        }
+    }
+
+    void inspect(const QWidget& widget)
+    {
+        if (const auto* table = qobject_cast<const TableView*>(&widget))
+            return rowTitlesWhole(*table);
+        if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            return labelWhole(*label);
+        if (const auto* box = qobject_cast<const QTextEdit*>(&widget))
+            return boxWithoutScrolling(*box);
+        if (const auto* bar = qobject_cast<const QTabBar*>(&widget))
+            return tabsUncovered(*bar);
+    }
+
+private:
+    // The rows the platform's painter draws show their titles whole (the lists that paint their
+    // own rows lay them out themselves).
+    void rowTitlesWhole(const TableView& table)
+    {
+        const auto* painter = qobject_cast<const TableItemDelegate*>(table.itemDelegate());
+        if (!painter || painter->metaObject() != &TableItemDelegate::staticMetaObject || !table.model())
+            return;
+        QStyleOptionViewItem option;
+        option.initFrom(table.viewport());
+        option.widget = &table;
+        option.textElideMode = table.textElideMode();
+        const QAbstractItemModel& model = *table.model();
+        for (int section = 0; section < model.rowCount(); ++section) {
+            const QModelIndex parent = model.index(section, 0);
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex index = model.index(row, 0, parent);
+                option.rect = table.visualRect(index);
+                if (TableModel::isHeader(index) || !table.viewport()->rect().intersects(option.rect))
+                    continue;
+                const QString title = index.data().toString();
+                const QString shown = painter->shownTexts(option, index).title;
+                if (shown != title)
+                    found << QStringLiteral("%1 shows the row \"%2\" as \"%3\"").arg(nameOf(table), title, shown);
+            }
+        }
+    }
+
+    // A label of one line is as wide as its text (one that wraps takes the lines it needs).
+    void labelWhole(const QLabel& label)
+    {
+        if (label.wordWrap() || label.text().isEmpty() || !label.pixmap().isNull())
+            return;
+        if (label.width() < label.sizeHint().width() || label.height() < label.sizeHint().height())
+            found << QStringLiteral("%1 is %2x%3 for \"%4\", which needs %5x%6")
+                         .arg(nameOf(label))
+                         .arg(label.width())
+                         .arg(label.height())
+                         .arg(label.text())
+                         .arg(label.sizeHint().width())
+                         .arg(label.sizeHint().height());
+    }
+
+    // A read-only box of a few lines (a result, a notice) shows them without scrolling.
+    void boxWithoutScrolling(const QTextEdit& box)
+    {
+        if (!box.isReadOnly() || box.toPlainText().count(QLatin1Char('\n')) > 5)
+            return;
+        if (box.verticalScrollBar()->maximum() > 0)
+            found << QStringLiteral("%1 scrolls to show \"%2\"").arg(nameOf(box), box.toPlainText());
+    }
+
+    // Nothing of the window lies over a tab's title.
+    void tabsUncovered(const QTabBar& bar)
+    {
+        const QWidget* window = bar.window();
+        for (int tab = 0; tab < bar.count(); ++tab) {
+            const QPoint centre = bar.mapTo(window, bar.tabRect(tab).center());
+            const QWidget* hit = window->childAt(centre);
+            if (hit && hit != &bar && !bar.isAncestorOf(hit))
+                found << QStringLiteral("%1 covers the tab \"%2\"").arg(nameOf(*hit), bar.tabText(tab));
+        }
+    }
+
+    const QWidget& main_;
+};
+
+} // namespace
+
+QStringList spilledOrCut(const QWidget& mainWindow)
+{
+    Inspector inspector(mainWindow);
+    inspector.windowsInside();
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (const QWidget* widget : top->findChildren<QWidget*>()) {
+            if (widget->isVisible())
+                inspector.inspect(*widget);
+        }
+    }
+    return inspector.found;
+}
