@@ -4,7 +4,8 @@
 // the service address typed into its dialog is taken with Enter. Closing the main window while
 // the settings sheet is open ends the application as closing it does otherwise. They run
 // offscreen and on a real desktop (shell_ui_dialogs_desktop), where the keys go through the X
-// server to whatever window has the focus and the window manager is asked to close a window.
+// server to whatever window has the focus and a window gets the close request a window manager
+// sends when its frame's close button is pressed.
 #include "foundation/GlobalState.h"
 #include "ledgerwick/MainWindow.h"
 #include "platform/Localization.h"
