@@ -49,6 +49,18 @@ protected:
         return ::stat(QFile::encodeName(file).constData(), &made) == 0 ? made.st_mode & 0777 : 0;
     }
 
+    // The handlers installed in a child (they stay for the process), which leaves the file behind.
+    void expectOwnersAloneAfterInstalling() const
+    {
+        EXPECT_EXIT(
+            {
+                FatalErrorReports::install(file);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(permissions(), 0600u);
+    }
+
     const QString file = QDir::home().filePath(QStringLiteral("fatal-signal"));
 };
 
@@ -78,13 +90,7 @@ TEST_F(FatalErrorReportsTest, ASignalIsWrittenDownAndReportedAtTheNextStart)
 
 TEST_F(FatalErrorReportsTest, TheSignalFileIsTheOwnersAlone)
 {
-    EXPECT_EXIT(
-        {
-            FatalErrorReports::install(file);
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "");
-    EXPECT_EQ(permissions(), 0600u);
+    expectOwnersAloneAfterInstalling();
 }
 
 TEST_F(FatalErrorReportsTest, ASignalFileAnOlderStartLeftReadableBecomesTheOwnersAlone)
@@ -92,13 +98,7 @@ TEST_F(FatalErrorReportsTest, ASignalFileAnOlderStartLeftReadableBecomesTheOwner
     QFile left(file);
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
     ASSERT_TRUE(left.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    EXPECT_EXIT(
-        {
-            FatalErrorReports::install(file);
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(0), "");
-    EXPECT_EQ(permissions(), 0600u);
+    expectOwnersAloneAfterInstalling();
 }
 
 TEST_F(FatalErrorReportsTest, AnUncaughtExceptionIsSavedBeforeTheAbort)

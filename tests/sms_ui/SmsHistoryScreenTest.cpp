@@ -49,6 +49,17 @@ const QString bankText = QStringLiteral("Покупка 120.50 RUB Cash 08.03.20
 
 class SmsHistoryScreenTest : public EngineTest {
 protected:
+    // The link of the notice that import is off, clicked: the settings come up in a sheet (null
+    // when none came).
+    static NavigationController* openSettingsFromTheNotice(SmsHistoryViewController& screen)
+    {
+        TappedTextView* notice = screen.notice();
+        const LinkedText text = LinkedText::parse(Localized("Обработка СМС отключена"));
+        QTest::mouseClick(notice->viewport(), Qt::LeftButton, {}, notice->characterRect(text.linkStart).center());
+        EXPECT_TRUE(waitUntil([&] { return screen.presentedViewController() != nullptr; }, 5000));
+        return qobject_cast<NavigationController*>(screen.presentedViewController());
+    }
+
     void SetUp() override
     {
         EngineTest::SetUp();
@@ -250,11 +261,7 @@ TEST_F(SmsHistoryScreenTest, WithImportOffTheNoticeLeadsToTheSettings)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
     EXPECT_TRUE(screen->notice()->isVisible());
     EXPECT_FALSE(screen->hint()->isVisible());
-    TappedTextView* notice = screen->notice();
-    const LinkedText text = LinkedText::parse(Localized("Обработка СМС отключена"));
-    QTest::mouseClick(notice->viewport(), Qt::LeftButton, {}, notice->characterRect(text.linkStart).center());
-    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() != nullptr; }, 5000));
-    auto* sheet = qobject_cast<NavigationController*>(screen->presentedViewController());
+    NavigationController* sheet = openSettingsFromTheNotice(*screen);
     ASSERT_NE(sheet, nullptr);
     auto* settings = qobject_cast<SmsHistorySettingsViewController*>(sheet->topViewController());
     ASSERT_NE(settings, nullptr);
@@ -276,11 +283,7 @@ TEST_F(SmsHistoryScreenTest, TheSettingsSheetClosesWithTheCancelOnItsBar)
     navigation.resize(768, 700);
     navigation.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
-    TappedTextView* notice = screen->notice();
-    const LinkedText text = LinkedText::parse(Localized("Обработка СМС отключена"));
-    QTest::mouseClick(notice->viewport(), Qt::LeftButton, {}, notice->characterRect(text.linkStart).center());
-    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() != nullptr; }, 5000));
-    auto* sheet = qobject_cast<NavigationController*>(screen->presentedViewController());
+    NavigationController* sheet = openSettingsFromTheNotice(*screen);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     QToolButton* cancel = nullptr;
