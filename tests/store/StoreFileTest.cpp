@@ -12,8 +12,10 @@
 
 #include <functional>
 #include <ostream>
+#include <utility>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -63,6 +65,44 @@ qint64 markOf(SqliteConnection& db)
 {
     return db.scalarInteger("PRAGMA application_id").value();
 }
+
+// Stands in for SQLite's own file system while it lives and runs `step` once, when the next
+// read-only connection opens its database: the moment at which another program, or another start
+// of this one, may open the store while it is being looked at.
+class OnReadOnlyOpen {
+public:
+    explicit OnReadOnlyOpen(std::function<void()> step)
+        : base_(sqlite3_vfs_find(nullptr))
+        , vfs_(*base_)
+        , step_(std::move(step))
+    {
+        active = this;
+        vfs_.zName = "on-read-only-open";
+        vfs_.xOpen = open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~OnReadOnlyOpen()
+    {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+        active = nullptr;
+    }
+    OnReadOnlyOpen(const OnReadOnlyOpen&) = delete;
+    OnReadOnlyOpen& operator=(const OnReadOnlyOpen&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        if ((flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY) && active->step_)
+            std::exchange(active->step_, {})();
+        return active->base_->xOpen(active->base_, name, file, flags, outFlags);
+    }
+
+    static inline OnReadOnlyOpen* active = nullptr;
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+    std::function<void()> step_;
+};
 
 class StoreFileTest : public testing::Test {
 protected:
@@ -348,4 +388,64 @@ TEST_F(StoreFileTest, furtherConnectionsNeedTheMigratedStore)
     EXPECT_EQ(early.error().code, StoreError::schemaMismatch);
     ASSERT_TRUE(StoreFile::open(dir.path()));
     EXPECT_TRUE(StoreFile::connect(dir.path()));
+}
+
+// Another connection opens the file while it is looked at, before it is opened (a second start
+// with other settings, a tool) and reads from it, which puts a log and an index beside it. Whether
+// the file is taken or refused, they stay its own: what it writes afterwards reaches every later
+// connection, and the file.
+TEST_F(StoreFileTest, aConnectionOpenedDuringTheLookKeepsItsLog)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool taken;
+        const char* write;
+        const char* read;
+    } cases[] = {
+        {"our store", makeOurStore, true, "INSERT INTO Family (moId, name) VALUES (1, 'meanwhile')",
+         "SELECT count(*) FROM Family"},
+        {"a file of another program",
+         [](const QString& path) { makeDatabase(path, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT)"); },
+         false, "INSERT INTO notes VALUES ('meanwhile')", "SELECT count(*) FROM notes"},
+    };
+    for (const auto& file : cases) {
+        SCOPED_TRACE(file.name);
+        // What a connection finds written; -1 when it cannot read the file.
+        const auto written = [&](SqliteConnection& db) {
+            auto rows = db.scalarInteger(QLatin1String(file.read));
+            return rows ? rows.value() : -1;
+        };
+        QFile::remove(path());
+        file.make(path());
+        ASSERT_FALSE(QFileInfo::exists(path() + "-wal"));
+        std::unique_ptr<SqliteConnection> other;
+        StoreResult<std::unique_ptr<SqliteConnection>> opened = StoreError{};
+        {
+            OnReadOnlyOpen meanwhile([&] {
+                auto connection = SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
+                ASSERT_TRUE(connection);
+                other = std::move(connection).value();
+                ASSERT_TRUE(other->scalarInteger(QLatin1String(file.read)));
+            });
+            opened = StoreFile::open(dir.path());
+        }
+        ASSERT_TRUE(other);
+        ASSERT_EQ(bool(opened), file.taken);
+        ASSERT_TRUE(other->exec(QLatin1String(file.write)));
+
+        // A later connection sees the write; this process's own, when the file was taken.
+        auto later = file.taken ? std::move(opened) : SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
+        ASSERT_TRUE(later);
+        EXPECT_EQ(written(*later.value()), 1);
+        // The other connection closes first: its log is folded into the file by the last to close.
+        other.reset();
+        later = StoreError{};
+        auto reopened = SqliteConnection::open(path(), SqliteConnection::Mode::ReadOnly);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(written(*reopened.value()), 1);
+        auto check = reopened.value()->scalarText("PRAGMA quick_check");
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check.value(), "ok");
+    }
 }

@@ -76,11 +76,13 @@ StoreStatus StoreFile::inspect(const QString& filePath)
         return notADatabase(filePath);
     file.close();
 
-    // A database in WAL mode gets a log and an index beside it even from a reader; a file we
-    // refuse is left as we found it, and one we take is opened again for writing right after.
+    // A database in WAL mode gets a log and an index beside it even from a reader. A file we
+    // refuse is left as we found it; a store we take keeps them, as another connection may
+    // already be using them.
     const WalSidecars sidecars(filePath);
     const StoreStatus verdict = inspectContents(filePath);
-    sidecars.removeCreated();
+    if (!verdict)
+        sidecars.removeCreated();
     return verdict;
 }
 

@@ -1,31 +1,27 @@
 #include "store/sqlite/WalSidecars.h"
 
-#include <QFile>
+#include "store/sqlite/SqliteConnection.h"
+
 #include <QFileInfo>
 
-namespace {
-
-QString sidecarOf(const QString& databasePath, const char* suffix)
+WalSidecars::WalSidecars(const QString& databasePath)
+    : databasePath_(databasePath)
+    , existedBefore_(anyExists())
 {
-    return databasePath + QLatin1String(suffix);
 }
 
-} // namespace
-
-WalSidecars::WalSidecars(const QString& databasePath)
-    : sidecars_{{{sidecarOf(databasePath, "-wal"), true, false}, {sidecarOf(databasePath, "-shm"), false, false}}}
+bool WalSidecars::anyExists() const
 {
-    for (Sidecar& sidecar : sidecars_)
-        sidecar.existed = QFileInfo::exists(sidecar.path);
+    return QFileInfo::exists(databasePath_ + QLatin1String("-wal")) ||
+        QFileInfo::exists(databasePath_ + QLatin1String("-shm"));
 }
 
 void WalSidecars::removeCreated() const
 {
-    for (const Sidecar& sidecar : sidecars_) {
-        const QFileInfo info(sidecar.path);
-        // The index is rebuilt from the log by whoever opens the database next; a log is only
-        // ours to remove while it is empty.
-        if (!sidecar.existed && info.exists() && (!sidecar.holdsData || info.size() == 0))
-            QFile::remove(sidecar.path);
-    }
+    if (existedBefore_ || !anyExists())
+        return;
+    // A read opens the log; closing then takes SQLite's exclusive lock if no one else holds the
+    // file, and only under it are the log and index removed. Should the read fail, both stay.
+    if (auto closer = SqliteConnection::open(databasePath_, SqliteConnection::Mode::ReadWrite))
+        static_cast<void>(closer.value()->scalarInteger(QStringLiteral("SELECT count(*) FROM sqlite_master")));
 }
