@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const bool phone = options.idiom == LaunchOptions::Idiom::Phone;
     initGlobalState(DeviceTraits{!phone, 0.0});
 
-    SingleInstance instance(SingleInstance::defaultKey());
+    SingleInstance instance(SingleInstance::defaultKeys());
     switch (instance.start(options.url)) {
     case SingleInstance::Role::Later:
         // Said aloud: a start that only raised another window would otherwise look like nothing.

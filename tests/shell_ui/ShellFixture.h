@@ -24,17 +24,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// The key a program started with `--config-dir dir` uses for its one instance.
-inline QString instanceKeyFor(const QString& configDir)
+// The key a test's stand-in for the running application listens on: that of its settings, which a
+// program started with `--config-dir dir` hands its URL to.
+inline QStringList instanceKeyFor(const QString& configDir)
 {
     const QString name = QCoreApplication::applicationName();
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     QCoreApplication::setApplicationName(QStringLiteral("ledgerwick"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir));
-    const QString key = SingleInstance::defaultKey();
+    const QString key = SingleInstance::defaultKeys().first();
     qputenv("XDG_CONFIG_HOME", saved);
     QCoreApplication::setApplicationName(name);
-    return key;
+    return {key};
 }
 
 class ShellDevice {
