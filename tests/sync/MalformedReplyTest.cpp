@@ -1,8 +1,8 @@
 // Bad replies end in a clean failure (an unreadable reply, or a fault without a usable code),
 // never a crash and never a partial result: the corpus under corpus/ (also the fuzzer's seeds:
 // unreadable XML, envelopes of the wrong shape, answers whose fields do not fit, record lists
-// whose records do not: two with one id, one that folds to nothing, text between the elements)
-// and cuts of a good reply. Each bad reply is read every way a record list may be read: whole,
+// whose records do not: two with one id or under one key, one that folds to nothing, text between
+// the elements), answers past the reader's limits in a value, and cuts of a good reply. Each bad reply is read every way a record list may be read: whole,
 // its answer folded from the parser's events as every other answer is, and with the streaming
 // reader (collecting the answer, checking it on arrival for a taker of batches, or checking it only
 // while the taker reads it), and tells the user what was wrong with it. A huge reply that is well
@@ -41,6 +41,18 @@ std::vector<BadReply> corpus()
         const qsizetype cut = good.size() * i / 25;
         replies.push_back({QStringLiteral("cut at %1").arg(cut), good.left(cut)});
     }
+    // The service's own answer past the reader's limits in a value: a text longer than one text
+    // may be, in one piece or in pieces each short enough, and elements nested deeper.
+    const QByteArray comment = "Groceries &amp;amp; more, receipt 0";
+    const QByteArray half(6000004, 'x');
+    const std::pair<const char*, QByteArray> pastLimits[] = {
+        {"limit-text-in-one-piece", QByteArray(10000001, 'x')},
+        {"limit-text-split-by-comments", half + "<!-- a note -->" + half},
+        {"limit-text-split-by-an-instruction-and-an-element", half + "<?pi?>" + half.left(2000000) + "<b/>" + half},
+        {"limit-nesting-in-a-value", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)},
+    };
+    for (const auto& [name, value] : pastLimits)
+        replies.push_back({QLatin1String(name), QByteArray(good).replace(comment, value)});
     return replies;
 }
 
@@ -98,17 +110,26 @@ TEST_P(MalformedReplyTest, EveryBadReplyFailsCleanly)
         // that the service's answer could not be read (a field's answer naming the field) instead
         // of being sent to check an address that is right.
         const RequestError& error = *provider->error();
-        const bool refused = reply.name.startsWith("field-") || reply.name.startsWith("record-");
+        const bool refused =
+            reply.name.startsWith("field-") || reply.name.startsWith("record-") || reply.name.startsWith("limit-");
         EXPECT_EQ(error.userInfo.value(RequestErrorKey::failureReason).toString().startsWith("getRecordListReturn: "),
                   refused);
         const QString field = error.userInfo.value(RequestErrorKey::unreadableField).toString();
         if (reply.name.startsWith("field-") || !refused) {
             EXPECT_EQ(!field.isEmpty(), refused) << field.toStdString();
         }
+        // An answer too large to read, or with two records under one key, is no one field's fault.
+        const bool noField = reply.name.startsWith("limit-") || reply.name == "record-key-in-two-items.xml";
+        if (noField) {
+            EXPECT_EQ(field, QString());
+        }
         if (!reply.name.startsWith("fault-")) {
             const QString told = SyncFailureCause::describe(error);
-            EXPECT_EQ(told == Localized("NotTheService").arg(QUrl(server.address()).authority()), !refused)
-                << told.toStdString();
+            const QString authority = QUrl(server.address()).authority();
+            EXPECT_EQ(told == Localized("NotTheService").arg(authority), !refused) << told.toStdString();
+            if (noField) {
+                EXPECT_EQ(told, Localized("UnreadableAnswer").arg(authority));
+            }
         }
         queue.release(provider);
     }

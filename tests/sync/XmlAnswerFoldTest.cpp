@@ -191,6 +191,41 @@ TEST_P(XmlAnswerFoldTest, EveryShapeFoldsAsTheTreeFoldsIt)
     }
 }
 
+// One text may be as long as the parser takes one text node to be, whether it comes in one piece
+// or in pieces split by comments, instructions or elements. Past that, the events refuse the
+// answer as the service's, too large to read, and the tree reads nothing from it; up to it, both
+// read the text whole.
+TEST_P(XmlAnswerFoldTest, ATextIsHeldToTheLimitOfOneTextInAllItsPieces)
+{
+    const QByteArray half(6000004, 'x');
+    const std::pair<const char*, QByteArray> pastTheLimit[] = {
+        {"one piece", QByteArray(10000001, 'x')},
+        {"split by comments", half + "<!-- c -->" + half},
+        {"split by an instruction", half + "<?pi?>" + half},
+        {"split by an element", half + "<b/>" + half},
+    };
+    XMLParsing reading = parser();
+    for (const auto& [name, text] : pastTheLimit) {
+        SCOPED_TRACE(name);
+        const QByteArray reply = answer("<R><x>" + text + "</x></R>");
+        EXPECT_EQ(XmlAnswerFold::read(reply, QStringLiteral("R"), reading).content, ReplyEnvelope::Content::Oversized);
+        if (std::optional<XmlDocument> document = XmlDocument::read(reply)) {
+            EXPECT_FALSE(reading.parseXmlNodeName(*document, QStringLiteral("R")).has_value());
+        }
+    }
+
+    const QByteArray atTheLimit = answer("<R><x>" + QByteArray(5000000, 'x') + "<!-- c -->" + QByteArray(5000000, 'y') +
+                                         "</x></R>");
+    const XmlAnswerFold::Answer events = XmlAnswerFold::read(atTheLimit, QStringLiteral("R"), reading);
+    ASSERT_EQ(events.content, ReplyEnvelope::Content::Result);
+    std::optional<XmlDocument> document = XmlDocument::read(atTheLimit);
+    ASSERT_TRUE(document.has_value());
+    const std::optional<QVariant> tree = reading.parseXmlNodeName(*document, QStringLiteral("R"));
+    ASSERT_TRUE(tree.has_value() && events.value.has_value());
+    EXPECT_EQ(tree->toMap().value(QStringLiteral("x")).toString().size(), 10000000);
+    EXPECT_TRUE(sameValue(*events.value, *tree));
+}
+
 INSTANTIATE_TEST_SUITE_P(EmptyItems, XmlAnswerFoldTest, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "kept" : "dropped"; });
 

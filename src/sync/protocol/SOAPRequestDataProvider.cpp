@@ -42,6 +42,13 @@ constexpr KindEntry kKinds[] = {
 constexpr quint64 kResultMemoryLimit = 7000000;
 const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
 
+// Why a reply that is no usable answer failed: an answer of the service too large to be read is
+// told as such; any other is not the service's answer at all.
+ReplyProblem problemOf(ReplyEnvelope::Content content)
+{
+    return content == ReplyEnvelope::Content::Oversized ? ReplyProblem::oversized() : ReplyProblem{};
+}
+
 } // namespace
 
 SOAPRequestDataProvider::SOAPRequestDataProvider(DataProviderDelegate* delegate, DispatchQueue* completionQueue)
@@ -209,7 +216,7 @@ void SOAPRequestDataProvider::processData()
     if (resultNodeName_.isEmpty())
         return;
     if (answer.content != ReplyEnvelope::Content::Result) {
-        failAsUnreadable({});
+        failAsUnreadable(problemOf(answer.content));
         return;
     }
     if (answer.isUnusual) {
@@ -300,7 +307,7 @@ void SOAPRequestDataProvider::collectStreamedAnswer()
     if (collected.content == ReplyEnvelope::Content::Fault)
         readStreamedFault();
     else if (collected.content != ReplyEnvelope::Content::Result)
-        failAsUnreadable({});
+        failAsUnreadable(problemOf(collected.content));
     else
         acceptAnswer(std::move(collected.answer));
 }

@@ -54,6 +54,8 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
     const ReplyEnvelope::Content content = XmlEventStream(resultName_.toUtf8(), fold).read(reply);
     if (content == ReplyEnvelope::Content::Unreadable)
         return {Outcome::Unreadable, {}};
+    if (content == ReplyEnvelope::Content::Oversized)
+        return {Outcome::Unfit, ReplyProblem::oversized()};
     if (content == ReplyEnvelope::Content::Fault)
         return {Outcome::Fault, {}};
     if (verdict.outcome == Outcome::Read && fold.isUnusual())
@@ -80,6 +82,8 @@ RecordListStream::Collected RecordListStream::collect(const ReplyBody& reply, XM
         child->children.clear();
         result.children.push_back(std::move(*child));
     });
+    if (content == ReplyEnvelope::Content::Result && describer.isOversized())
+        return {ReplyEnvelope::Content::Oversized, std::nullopt};
     if (content != ReplyEnvelope::Content::Result)
         return {content, std::nullopt};
     result.content = stream.resultText();

@@ -8,5 +8,11 @@ struct ReplyProblem {
     QString text;
     QString field; // empty when the problem is not one field's (the answer's shape, an item)
 
+    // An answer holding more than a reading takes: no one field's problem.
+    static ReplyProblem oversized()
+    {
+        return {QStringLiteral("the answer holds an element nested deeper or a text longer than can be read"), {}};
+    }
+
     bool operator==(const ReplyProblem&) const = default;
 };

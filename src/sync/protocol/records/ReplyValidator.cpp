@@ -6,6 +6,8 @@
 #include "sync/protocol/SOAPRequestDataProvider.h"
 #include "sync/protocol/records/AmountText.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -302,6 +304,25 @@ std::optional<ReplyProblem> problemInDictionary(const AnswerRule& rule, const QV
     return problemInMap(rule, *static_cast<const QVariantMap*>(item.constData()), index, seen);
 }
 
+// A record list with one key twice cannot be folded into its map: its items stay the key/value
+// pairs they came as. That is no field's fault, and it is told before any item is found wanting.
+std::optional<ReplyProblem> problemInRecordKeys(const QVariantList& items)
+{
+    const QString keyName = QStringLiteral("key");
+    QSet<QString> keys;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QVariantMap pair = items.at(i).toMap();
+        const QVariant key = pair.value(keyName);
+        if (pair.size() != 2 || !pair.contains(QStringLiteral("value")) || key.typeId() != QMetaType::QString)
+            continue;
+        if (keys.contains(key.toString()))
+            return ReplyProblem{
+                QStringLiteral("%1 has the key of an earlier item: %2").arg(itemName(i), quoted(key)), {}};
+        keys.insert(key.toString());
+    }
+    return std::nullopt;
+}
+
 QVariantList itemsOf(const AnswerRule& rule, const QVariant& answer)
 {
     if (rule.shape == Shape::Records && answer.typeId() == QMetaType::QVariantMap)
@@ -341,6 +362,10 @@ std::optional<ReplyProblem> ReplyValidator::problemIn(qint32 requestKind, const 
     if (!container)
         return ReplyProblem{QStringLiteral("the answer is not a list: %1").arg(quoted(answer)), {}};
     const QVariantList items = itemsOf(*rule, answer);
+    if (rule->shape == Shape::Records) {
+        if (auto problem = problemInRecordKeys(items))
+            return problem;
+    }
     SeenIds ids;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (rule->keepsEmpty && items.at(i).isNull())

@@ -6,7 +6,7 @@
 // operation type one of the four the store knows; an amount cents that a double holds exactly,
 // within the largest amount (AmountText); a rate a finite number; a name, comment or flag a text,
 // never markup in its place; a list holds dictionaries; no two records of a record list have one
-// id. One wrong field makes the whole answer unusable: storing the rest would move the run on
+// id or come under one key. One wrong field makes the whole answer unusable: storing the rest would move the run on
 // with a half-applied reply.
 // Answers of the calls that store nothing of theirs (right access, deletion, text parsing) are not
 // looked at here.

@@ -14,7 +14,9 @@ struct _xmlNode;
 
 class ReplyEnvelope {
 public:
-    enum class Content { Unreadable, Fault, Result };
+    // Oversized: the service's answer, its result element holding more than a reading takes (an
+    // element nested deeper, or a longer text); only a reading that stops there tells it apart.
+    enum class Content { Unreadable, Fault, Result, Oversized };
 
     // With an empty result name only a Fault is recognised.
     static Content contentOf(const XmlDocument& reply, const QString& resultName);

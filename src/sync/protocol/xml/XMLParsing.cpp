@@ -67,7 +67,7 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocu
             return std::nullopt;
         XmlNodeDescriber describer(decode, false);
         auto description = describer.describe(root, nullptr);
-        if (!description)
+        if (!description || describer.isOversized())
             return std::nullopt;
         std::vector<NodeDescription> nodes;
         nodes.push_back(std::move(*description));
@@ -108,7 +108,7 @@ std::optional<std::vector<NodeDescription>> XMLParsing::nodesFromXMLData(XmlDocu
         if (auto description = describer.describe(matches->nodeTab[i], nullptr))
             nodes.push_back(std::move(*description));
     }
-    if (nodes.empty())
+    if (nodes.empty() || describer.isOversized())
         return std::nullopt;
     return nodes;
 }

@@ -1,6 +1,7 @@
 #include "sync/protocol/xml/XmlEventStream.h"
 
 #include "sync/protocol/xml/XmlDocument.h"
+#include "sync/protocol/xml/XmlNodeDescriber.h"
 
 #include <QFile>
 
@@ -29,10 +30,10 @@ struct XmlEventStream::Handlers {
         XmlEventStream& s = of(context);
         // The tree reading refuses a document nested deeper than this.
         if (unsigned(s.depth_) > xmlParserMaxDepth) {
-            s.fail();
+            s.failOversized();
             return;
         }
-        s.textRun_ = 0;
+        s.textBytes_.push_back(0);
         const int depth = s.depth_++;
         if (s.walk_.element(depth, uri, localName))
             s.resultDepth_ = depth;
@@ -43,7 +44,7 @@ struct XmlEventStream::Handlers {
     static void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
     {
         XmlEventStream& s = of(context);
-        s.textRun_ = 0;
+        s.textBytes_.pop_back();
         const int depth = --s.depth_;
         if (s.resultDepth_ >= 0)
             s.events_.endElement(depth - s.resultDepth_);
@@ -54,21 +55,19 @@ struct XmlEventStream::Handlers {
     static void characters(void* context, const xmlChar* text, int length)
     {
         XmlEventStream& s = of(context);
-        // The tree reading refuses a text node longer than this.
-        s.textRun_ += length;
-        if (s.textRun_ > XML_MAX_TEXT_LENGTH) {
-            s.fail();
+        // The tree reading refuses a text longer than this, in one node or in several joined.
+        if (!s.textBytes_.empty() && XmlNodeDescriber::isOversizedText(s.textBytes_.back() += length)) {
+            s.failOversized();
             return;
         }
         if (s.resultDepth_ >= 0)
             s.events_.text(s.depth_ - 1 - s.resultDepth_, reinterpret_cast<const char*>(text), length);
     }
 
-    // A node that ends the text run before it; `hand` gives it to the taker with its level.
+    // A node between two pieces of text; `hand` gives it to the taker with its level.
     template <void (Events::*hand)(int)> static void other(void* context)
     {
         XmlEventStream& s = of(context);
-        s.textRun_ = 0;
         if (s.resultDepth_ >= 0)
             (s.events_.*hand)(s.depth_ - 1 - s.resultDepth_);
     }
@@ -124,6 +123,12 @@ void XmlEventStream::fail()
     xmlStopParser(parser_.get());
 }
 
+void XmlEventStream::failOversized()
+{
+    oversized_ = resultDepth_ >= 0;
+    fail();
+}
+
 bool XmlEventStream::feed(const char* bytes, int length)
 {
     if (!failed_ && length > 0 && xmlParseChunk(parser_.get(), bytes, length, 0) != 0)
@@ -135,6 +140,8 @@ ReplyEnvelope::Content XmlEventStream::finish()
 {
     if (!failed_ && xmlParseChunk(parser_.get(), nullptr, 0, 1) != 0)
         fail();
+    if (oversized_)
+        return ReplyEnvelope::Content::Oversized;
     if (failed_ || !parser_->wellFormed || !parser_->nsWellFormed)
         return ReplyEnvelope::Content::Unreadable;
     return walk_.content();

@@ -4,14 +4,16 @@
 // ending, texts, comments and CDATA sections) for the taker to fold as it goes. The reading is as
 // strict and closed as XmlDocument's and XmlReplyStream's: no entity substitution, no network, no
 // DTD (a DOCTYPE makes the reply unreadable), any error makes it unreadable, and the sizes the
-// tree reading allows are the limits here too (the depth of elements, the length of a text; the
-// parser itself bounds names and attributes). ReplyEnvelope's one shape is checked as the elements go
-// by (EnvelopeWalk); the verdict comes after the last byte, so a reply that breaks off or turns
+// tree reading allows are the limits here too (the depth of elements, the length of one element's
+// text, all its pieces together; the parser itself bounds names and attributes). A reply that
+// passes a limit inside the result element is the service's answer, too large to be read
+// (Oversized). ReplyEnvelope's one shape is checked as the elements go by (EnvelopeWalk); the verdict comes after the last byte, so a reply that breaks off or turns
 // out to be of another shape after some events were handed on is still unreadable.
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/xml/EnvelopeWalk.h"
 
 #include <memory>
+#include <vector>
 
 struct _xmlParserCtxt;
 
@@ -48,12 +50,16 @@ public:
 private:
     struct Handlers;
     void fail();
+    // A limit is passed: the reply cannot be read, and inside the result it is Oversized.
+    void failOversized();
 
     EnvelopeWalk walk_;
     Events& events_;
     std::unique_ptr<_xmlParserCtxt, void (*)(_xmlParserCtxt*)> parser_;
     int depth_ = 0; // elements open
     int resultDepth_ = -1; // of the result element while it is open
-    qsizetype textRun_ = 0; // bytes of the text being read, up to the next element or other node
+    // By open element: the bytes of its text so far, every piece of it, whatever came between.
+    std::vector<qsizetype> textBytes_;
     bool failed_ = false;
+    bool oversized_ = false; // a limit was passed inside the result element
 };

@@ -1,6 +1,9 @@
 #include "sync/protocol/xml/XmlNodeDescriber.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+
+#include <cstring>
 
 XmlNodeDescriber::XmlNodeDescriber(std::function<QString(const QString&)> decodeEntities, bool freeAsYouGo)
     : decodeEntities_(std::move(decodeEntities))
@@ -28,8 +31,16 @@ void XmlNodeDescriber::joinText(QString& elementText, const QString& text,
         elementText = joined;
 }
 
+bool XmlNodeDescriber::isOversizedText(qsizetype bytes)
+{
+    // The parser refuses one text node longer than this; the pieces of one text count together.
+    return bytes > XML_MAX_TEXT_LENGTH;
+}
+
 std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDescription* parent)
 {
+    if (oversized_)
+        return std::nullopt;
     switch (node->type) {
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE:
@@ -56,9 +67,14 @@ std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDes
         description.content = content;
     }
 
+    qsizetype textBytes = 0;
     xmlNode* child = node->children;
     while (child) {
         xmlNode* next = child->next;
+        if (child->type == XML_TEXT_NODE && child->content) {
+            textBytes += qsizetype(std::strlen(reinterpret_cast<const char*>(child->content)));
+            oversized_ = oversized_ || isOversizedText(textBytes);
+        }
         if (auto childDescription = describe(child, &description)) {
             if (!parent && topLevelChildHook_)
                 topLevelChildHook_(*childDescription);

@@ -1,7 +1,8 @@
 #pragma once
 // Describes libxml2 nodes as NodeDescription trees: element names without prefix, text joined
 // into the parent (trimmed, entities decoded a second time), attributes, comments and processing
-// instructions left out. In the
+// instructions left out. An element whose text, all its text nodes together, is longer than the
+// reading allows one text makes the description oversized: the reply cannot be read. In the
 // freeing mode each child is unlinked and freed as soon as it has been described, so a large
 // reply and its description are never both held in full; a hook may then also fold each child
 // of a described top-level node at once.
@@ -26,6 +27,10 @@ public:
     // it: trimmed, appended, and the whole decoded a second time when it holds an entity.
     static void joinText(QString& elementText, const QString& text,
                          const std::function<QString(const QString&)>& decodeEntities);
+    // A text was too long: what was described is not the reply's, and nothing more is described.
+    bool isOversized() const { return oversized_; }
+    // Whether an element's text, `bytes` so far, is longer than one text may be.
+    static bool isOversizedText(qsizetype bytes);
     // Called with each described child of a top-level node (one described without a parent).
     void setTopLevelChildHook(std::function<void(NodeDescription&)> hook) { topLevelChildHook_ = std::move(hook); }
 
@@ -35,5 +40,6 @@ private:
     std::function<QString(const QString&)> decodeEntities_;
     bool freeAsYouGo_;
     std::function<void(NodeDescription&)> topLevelChildHook_;
+    bool oversized_ = false;
     QHash<const void*, QString> names_; // libxml2 interns names, so one QString per name
 };

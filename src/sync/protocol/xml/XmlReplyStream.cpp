@@ -13,12 +13,21 @@
 
 namespace {
 
+struct ReadingErrors {
+    bool failed = false;
+    bool limit = false; // of those, one of the parser's limits: an element nested deeper, a text longer
+};
+
 // Any error the tree reading would count against the document (not well formed, a namespace
 // error) makes the reply unreadable; warnings do not.
-void noteError(void* failed, xmlErrorPtr error)
+void noteError(void* errors, xmlErrorPtr error)
 {
-    if (error && error->level >= XML_ERR_ERROR)
-        *static_cast<bool*>(failed) = true;
+    if (!error || error->level < XML_ERR_ERROR)
+        return;
+    auto& seen = *static_cast<ReadingErrors*>(errors);
+    seen.failed = true;
+    // The parser tells its depth limit as an internal error, a text node past its limit as memory.
+    seen.limit = seen.limit || error->code == XML_ERR_INTERNAL_ERROR || error->code == XML_ERR_NO_MEMORY;
 }
 
 bool isAsciiBlank(const xmlChar* text)
@@ -77,16 +86,17 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
     std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(openReader(xml, file), xmlFreeTextReader);
     if (!reader)
         return ReplyEnvelope::Content::Unreadable;
-    bool failed = false;
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), noteError, &failed);
+    ReadingErrors errors;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), noteError, &errors);
 
     const QByteArray name = resultName_.toUtf8();
     XmlNodeDescriber describer(decodeEntities_, false);
     NodeDescription result;
     EnvelopeWalk walk(name);
     bool inResult = false;
+    qsizetype resultTextBytes = 0; // every piece of the result's own text
     int status = xmlTextReaderRead(reader.get());
-    while (status == 1 && !failed) {
+    while (status == 1 && !errors.failed) {
         const int type = xmlTextReaderNodeType(reader.get());
         const int depth = xmlTextReaderDepth(reader.get());
         if (type == XML_READER_TYPE_DOCUMENT_TYPE)
@@ -95,13 +105,15 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
             // A whole child of the result: handed on, then freed by the reader.
             xmlNode* node = xmlTextReaderExpand(reader.get());
             if (!node)
-                return ReplyEnvelope::Content::Unreadable;
+                break;
             if (node->type == XML_ELEMENT_NODE) {
                 walk.element(depth, node->ns ? node->ns->href : nullptr, node->name);
                 walk.addNamed(ReplyEnvelope::elementsNamed(node, name));
             }
             if (node->type != XML_TEXT_NODE || !node->content || !*node->content)
                 child(node);
+            else if (XmlNodeDescriber::isOversizedText(resultTextBytes += qsizetype(xmlStrlen(node->content))))
+                return ReplyEnvelope::Content::Oversized;
             else if (!result.content.isEmpty() || !isAsciiBlank(node->content))
                 describer.describe(node, &result); // joined into the result's text, which a blank adds nothing to
             status = xmlTextReaderNext(reader.get());
@@ -115,8 +127,10 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
             inResult = !xmlTextReaderIsEmptyElement(reader.get());
         status = xmlTextReaderRead(reader.get());
     }
-    if (status != 0 || failed)
-        return ReplyEnvelope::Content::Unreadable;
+    if (status != 0 || errors.failed) {
+        // Past a limit inside the result, it is the service's answer that is too large to read.
+        return inResult && errors.limit ? ReplyEnvelope::Content::Oversized : ReplyEnvelope::Content::Unreadable;
+    }
     resultText_ = result.content;
     return walk.content();
 }

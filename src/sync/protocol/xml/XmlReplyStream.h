@@ -4,8 +4,11 @@
 // no DTD, no huge-document mode, a DOCTYPE makes the reply unreadable) and the same one shape of
 // ReplyEnvelope, checked as the elements go by (EnvelopeWalk). Each child of the result element is handed on as
 // libxml2's node once it is complete, for the taker to read as it needs, and the reader frees it
-// when it moves past it; text between the children is joined into the result's own text. The
-// verdict comes at the end, after the last byte: a reply that breaks off or turns out to be of
+// when it moves past it; text between the children is joined into the result's own text, all its
+// pieces together no longer than one text may be. A reply past the parser's limits inside the
+// result (an element nested deeper, a longer text) is the service's answer, too large to be read
+// (Oversized); a taker that describes the children holds their texts to the same. The verdict
+// comes at the end, after the last byte: a reply that breaks off or turns out to be of
 // another shape after some children were handed on is still unreadable.
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/xml/ReplyEnvelope.h"
