@@ -10,7 +10,8 @@
 // LW_FAMILY_FIRST_SEED (1) to LW_FAMILY_FIRST_SEED + LW_FAMILY_SEEDS - 1 (2 seeds),
 // LW_FAMILY_STEPS steps each (60); a failure prints its seed and the steps of the operations
 // concerned. Beside the schedule, the family meets answers lost at chosen points: an edit's, and
-// an addition's whose copy another member changed before it was sent again.
+// an addition's whose copy another member changed before it was sent again; and an edit answered
+// in a run that failed before reading the change list that holds it.
 #include "FamilyModel.h"
 #include "RunnerProcess.h"
 
