@@ -1,10 +1,12 @@
 // The change log's upload side: what is sent and in which order, client-id objects sent as
 // additions, answered rows removed by object id and type, rows of a run that ended early handed
-// back, and additions and changes that went out without an answer kept until they are settled.
+// back, additions and changes that went out without an answer kept until they are settled, and
+// the maps of answered changes kept until the revision moves past them.
 #include "EngineStoreFixture.h"
 
 #include "foundation/GlobalState.h"
 #include "store/common/ChangeLogWriter.h"
+#include "store/engine/AnsweredChanges.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/sqlite/StoreTry.h"
 
@@ -233,6 +235,28 @@ TEST_F(ChangeLogUploadTest, aSentChangeKeepsItsMapUntilItIsAnswered)
     ASSERT_OK(upload.changeListFixReplaceList({QVariantMap{{"server_id", "60001"}, {"status", "updated"}}},
                                               ChangeListCD::record));
     EXPECT_TRUE(upload.sentChanges().value().empty());
+}
+
+// The map of an answered change outlives its row until a change list holding the change has been
+// applied, which storing the revision says; an answered addition keeps nothing.
+TEST_F(ChangeLogUploadTest, anAnsweredChangesMapIsKeptUntilTheRevisionIsStored)
+{
+    const QString changeMap = "[[\"sum\",\"int\",\"-100\"]]";
+    log(60001, ChangeListCD::change, ChangeListCD::record, 1);
+    log(31, ChangeListCD::add, ChangeListCD::record, 2);
+    ASSERT_TRUE(upload.getChangeList().value());
+    ASSERT_OK(upload.rememberSentChanges(ChangeListCD::record, {{"60001", changeMap}}));
+    ASSERT_OK(upload.rememberSentAdditions(ChangeListCD::record, {{"31", "[[\"sum\",\"int\",\"-200\"]]"}}));
+    ASSERT_OK(
+        upload.changeListFixReplaceList({QVariantMap{{"server_id", "60001"}, {"status", "updated"}},
+                                         QVariantMap{{"client_id", "31"}, {"server_id", "60002"}, {"status", "added"}}},
+                                        ChangeListCD::record));
+    EXPECT_FALSE(upload.changeListCurrentUser().value());
+    EXPECT_EQ(AnsweredChanges::maps(manager, userId).value(),
+              (AnsweredChanges::Maps{{ChangeListCD::record, {{60001, changeMap}}}}));
+
+    ASSERT_OK(manager.setRevision("7"));
+    EXPECT_TRUE(AnsweredChanges::maps(manager, userId).value().isEmpty());
 }
 
 // Each sent addition's text goes to the first row of its object and type: given twice, the later

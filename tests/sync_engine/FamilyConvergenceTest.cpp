@@ -10,7 +10,8 @@
 // LW_FAMILY_FIRST_SEED (1) to LW_FAMILY_FIRST_SEED + LW_FAMILY_SEEDS - 1 (2 seeds),
 // LW_FAMILY_STEPS steps each (60); a failure prints its seed and the steps of the operations
 // concerned. Beside the schedule, the family meets answers lost at chosen points: an edit's, and
-// an addition's whose copy another member changed before it was sent again.
+// an addition's whose copy another member changed before it was sent again; and an edit answered
+// in a run that failed before reading the change list that holds it.
 #include "FamilyModel.h"
 #include "RunnerProcess.h"
 
@@ -481,47 +482,132 @@ void settle(FamilyOfThree& family)
 
 } // namespace
 
+// The member's operation with the values it holds, its comment emptied: what a person who
+// clears the comment field and saves sends.
+RecordObject withCommentEmptied(EngineDevice& member, qint64 id)
+{
+    RecordObject values;
+    for (const Record& record : member.records()) {
+        if (record.moId != id)
+            continue;
+        values.operation_type = record.operationType;
+        values.repository_id = record.accountId;
+        values.category_id = record.objectId;
+        values.currency_id = record.currencyID;
+        values.date = record.operationDate;
+        values.sum = record.difference;
+        values.is_duty = record.isDuty ? 1 : 0;
+    }
+    EXPECT_NE(values.repository_id, 0) << "no operation " << id;
+    return values;
+}
+
 // Anna's edit reaches the service but its answer is lost, so her next run meets the edit in the
 // service's change list without knowing whose it is. She is asked only when the service's copy
-// is not what she sent (Boris changed it since); her own edit alone, or an edit she made again
-// since, goes through without a question.
+// is not what she sent (Boris changed it since, or only emptied its comment, which the service's
+// list then leaves out); her own edit alone, or an edit she made again since, goes through
+// without a question.
 TEST(FamilyLostAnswerTest, AnEditWhoseAnswerWasLostAsksOnlyWhenAnotherMemberChangedItSince)
 {
+    using Side = ConflictSideChooser::Side;
+    enum class Boris { leavesIt, changesIt, emptiesItsComment };
     const struct {
         const char* name;
         bool editedAgain;
-        bool borisChanges;
+        Boris boris;
+        Side annasAnswer;
+        const char* kept;
     } cases[] = {
-        {"nobody else touched it", false, false},
-        {"Anna edited it again since", true, false},
-        {"Boris changed it since", false, true},
+        {"nobody else touched it", false, Boris::leavesIt, Side::local, "edit: anna's"},
+        {"Anna edited it again since", true, Boris::leavesIt, Side::local, "edit: anna's again"},
+        {"Boris changed it since", false, Boris::changesIt, Side::local, "edit: anna's"},
+        {"Boris emptied its comment since", false, Boris::emptiesItsComment, Side::server, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FamilyOfThree family;
         family.join();
         const qint64 shared = serverRecords(family.service, family.ids).front().id;
+        const std::size_t operations = serverRecords(family.service, family.ids).size();
         family.member(0).updateRecord(qint32(shared), family.ids, 20.0, QStringLiteral("edit: anna's"));
         family.service.faults().add(QStringLiteral("setRecordList"),
                                     ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
-        ASSERT_FALSE(family.sync(0, ConflictSideChooser::Side::local));
+        ASSERT_FALSE(family.sync(0, Side::local));
         ASSERT_EQ(family.service.object(shared)->fields.value("comment"), "edit: anna's");
-        ASSERT_TRUE(family.sync(1, ConflictSideChooser::Side::local));
-        ASSERT_TRUE(family.sync(2, ConflictSideChooser::Side::local));
-        if (c.borisChanges) {
+        ASSERT_TRUE(family.sync(1, Side::local));
+        ASSERT_TRUE(family.sync(2, Side::local));
+        if (c.boris == Boris::changesIt)
             family.member(1).updateRecord(qint32(shared), family.ids, 30.0, QStringLiteral("edit: boris's"));
-            ASSERT_TRUE(family.sync(1, ConflictSideChooser::Side::local));
+        if (c.boris == Boris::emptiesItsComment)
+            family.member(1).changeOperation(qint32(shared), withCommentEmptied(family.member(1), shared));
+        if (c.boris != Boris::leavesIt) {
+            ASSERT_TRUE(family.sync(1, Side::local));
         }
         if (c.editedAgain)
             family.member(0).updateRecord(qint32(shared), family.ids, 40.0, QStringLiteral("edit: anna's again"));
 
-        ASSERT_TRUE(family.sync(0, ConflictSideChooser::Side::local));
-        EXPECT_EQ(family.questions(), c.borisChanges ? 1 : 0);
+        ASSERT_TRUE(family.sync(0, c.annasAnswer));
+        EXPECT_EQ(family.questions(), c.boris == Boris::leavesIt ? 0 : 1);
         EXPECT_TRUE(family.member(0).changeLog().empty());
         settle(family);
-        const auto kept = onlyOperation(family, QStringLiteral("edit: "));
+        const auto kept = family.service.object(shared);
         ASSERT_TRUE(kept);
-        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.editedAgain ? "edit: anna's again" : "edit: anna's");
+        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
+        EXPECT_EQ(serverRecords(family.service, family.ids).size(), operations);
+    }
+}
+
+// Anna's edit is answered, but her run fails before it reads the change list that holds the
+// edit (the revision read after the upload is refused). She changes or deletes the operation
+// again, and her next run finds her own answered edit in the service's change list: no conflict,
+// her newer change goes out unasked. Only when Boris changed the operation in between is she
+// asked. Asked, she answers for the service, which would drop a newer change of her own.
+TEST(FamilyLostAnswerTest, AnEditAnsweredBeforeTheRunFailedAsksOnlyWhenAnotherMemberChangedItSince)
+{
+    using Side = ConflictSideChooser::Side;
+    const struct {
+        const char* name;
+        bool annaDeletes;
+        bool borisChanges;
+        const char* kept; // none: the operation is gone
+    } cases[] = {
+        {"Anna changes it again", false, false, "edit: anna's again"},
+        {"Anna deletes it", true, false, nullptr},
+        {"Boris changed it in between", false, true, "edit: boris's"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FamilyOfThree family;
+        family.join();
+        const qint64 shared = serverRecords(family.service, family.ids).front().id;
+        const std::size_t operations = serverRecords(family.service, family.ids).size();
+        family.member(0).updateRecord(qint32(shared), family.ids, 20.0, QStringLiteral("edit: anna's"));
+        family.service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::delay(0));
+        family.service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::status(503));
+        ASSERT_FALSE(family.sync(0, Side::server));
+        ASSERT_EQ(family.service.object(shared)->fields.value("comment"), "edit: anna's");
+        ASSERT_TRUE(family.member(0).changeLog().empty()); // the edit was answered
+        if (c.borisChanges) {
+            ASSERT_TRUE(family.sync(1, Side::server));
+            family.member(1).updateRecord(qint32(shared), family.ids, 30.0, QStringLiteral("edit: boris's"));
+            ASSERT_TRUE(family.sync(1, Side::server));
+        }
+        if (c.annaDeletes)
+            family.member(0).deleteRecord(qint32(shared));
+        else
+            family.member(0).updateRecord(qint32(shared), family.ids, 40.0, QStringLiteral("edit: anna's again"));
+
+        ASSERT_TRUE(family.sync(0, Side::server));
+        EXPECT_EQ(family.questions(), c.borisChanges ? 1 : 0);
+        settle(family);
+        const auto kept = family.service.object(shared);
+        EXPECT_EQ(serverRecords(family.service, family.ids).size(), c.kept ? operations : operations - 1);
+        if (!c.kept) {
+            EXPECT_FALSE(kept);
+            continue;
+        }
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
     }
 }
 

@@ -31,13 +31,22 @@ TEST(SentMapTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
         bool matches;
     } cases[] = {
         {"the service's copy, flag as t/f, own ids and partner", copy, true},
-        {"a key the service leaves out",
+        {"a flag sent false and given back empty",
          [&] {
              QVariantMap less = copy;
              less.remove("is_duty");
              return less;
          }(),
          true},
+        {"the comment emptied",
+         [&] {
+             QVariantMap less = copy;
+             less.remove("comment");
+             return less;
+         }(),
+         false},
+        {"the comment emptied, read with empty values kept", with("comment", ""), false},
+        {"the amount given back empty", with("sum", ""), false},
         {"another amount", with("sum", "-1251"), false},
         {"another comment", with("comment", "it's ok"), false},
         {"another flag", with("is_duty", "t"), false},
@@ -47,6 +56,104 @@ TEST(SentMapTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SentMap::matches(sent, c.object), c.matches);
+    }
+}
+
+// What the service's lists leave out: an empty value (read as a missing one), and keys some lists
+// never carry. A value sent empty matches its absence; a value sent as "none" (0) too.
+TEST(SentMapTest, WhatTheListsLeaveOutMatchesOnlyWhatWasSentEmpty)
+{
+    const QVariantMap record{{"id", "31"},         {"place_id", "7"},   {"object_id", "9"},
+                             {"sum", "-1250"},     {"comment", ""},     {"operation_date", "2024-03-01 10:00:00"},
+                             {"currency_id", "3"}, {"is_duty", "true"}, {"operation_type", "3"}};
+    const RepositoryObject sharedPlace{50010,
+                                       50001,
+                                       50000,
+                                       2,
+                                       QStringLiteral("Cash"),
+                                       QStringLiteral("0"),
+                                       QStringLiteral("false"),
+                                       QStringLiteral("false"),
+                                       QStringLiteral("false"),
+                                       3,
+                                       0};
+    const CurrencyObject currency{50020, QStringLiteral("Euro"), QStringLiteral("EUR"), 90.5, 50000, false, true,
+                                  false};
+    const QVariantMap purchase{{"id", 50030},
+                               {"sum_need", "2.50"},
+                               {"sum_currency_id", 50020},
+                               {"budget_family_id", 50000},
+                               {"name", "Milk"},
+                               {"comment", "2 l"},
+                               {"priority", 1},
+                               {"place_id", 0},
+                               {"is_family", true},
+                               {"is_accum", false},
+                               {"created", "2024-03-01 10:00:00"},
+                               {"user_id", "1000000000042"},
+                               {"order_id", 50040}};
+    const QString recordSent = SentMap::text(UploadMaps::record(record, QStringLiteral("upd")));
+    const QString placeSent = SentMap::text(UploadMaps::place(sharedPlace, QStringLiteral("server_id")));
+    const QString currencySent = SentMap::text(UploadMaps::currency(currency, QStringLiteral("server_id")));
+    const QString purchaseSent = SentMap::text(UploadMaps::purchase(purchase, QStringLiteral("server_id")));
+
+    const QVariantMap recordCopy{{"id", "31"},
+                                 {"place_id", "7"},
+                                 {"budget_object_id", "9"},
+                                 {"sum", "-1250"},
+                                 {"operation_date", "2024-03-01 10:00:00"},
+                                 {"currency_id", "3"},
+                                 {"is_duty", "t"},
+                                 {"operation_type", "3"}};
+    // As the lists give them: no parent, type or owner of a shared place; a currency's family
+    // under its own key; no place of a purchase without one.
+    const QVariantMap placeCopy{
+        {"id", "50010"},      {"budget_family_id", "50000"}, {"name", "Cash"}, {"is_hidden", "f"},
+        {"is_for_duty", "f"}, {"is_autohide", "f"},          {"sort", "3"},    {"icon_id", "0"}};
+    const QVariantMap currencyCopy{{"id", "50020"},     {"family_id", "50000"}, {"code", "EUR"},
+                                   {"name", "Euro"},    {"course", "90.5"},     {"is_hidden", "f"},
+                                   {"is_default", "f"}, {"is_autoupdate", "t"}};
+    const QVariantMap purchaseCopy{{"id", "50030"},
+                                   {"family_id", "50000"},
+                                   {"order_id", "50040"},
+                                   {"sum_currency_id", "50020"},
+                                   {"user_id", "1000000000042"},
+                                   {"created", "2024-03-01 10:00:00"},
+                                   {"sum_need", "250"},
+                                   {"priority", "1"},
+                                   {"name", "Milk"},
+                                   {"comment", "2 l"},
+                                   {"is_accum", "f"},
+                                   {"is_family", "t"}};
+    const auto without = [](QVariantMap copy, const char* key) {
+        copy.remove(QLatin1String(key));
+        return copy;
+    };
+    const auto with = [](QVariantMap copy, const char* key, const char* value) {
+        copy.insert(QLatin1String(key), QString::fromLatin1(value));
+        return copy;
+    };
+    const struct {
+        const char* name;
+        const QString& sent;
+        QVariantMap copy;
+        bool matches;
+    } cases[] = {
+        {"a record sent without a comment", recordSent, recordCopy, true},
+        {"a record given a comment since", recordSent, with(recordCopy, "comment", "new"), false},
+        {"a flag sent true and given back empty", recordSent, without(recordCopy, "is_duty"), false},
+        {"a shared place", placeSent, placeCopy, true},
+        {"a place given an owner since", placeSent, with(placeCopy, "purse_of_nuid", "1000000000042"), false},
+        {"a place whose name was emptied", placeSent, without(placeCopy, "name"), false},
+        {"a currency", currencySent, currencyCopy, true},
+        {"a currency whose code was emptied", currencySent, without(currencyCopy, "code"), false},
+        {"a purchase without a place", purchaseSent, purchaseCopy, true},
+        {"a purchase given a place since", purchaseSent, with(purchaseCopy, "place_id", "50010"), false},
+        {"a purchase whose comment was emptied", purchaseSent, without(purchaseCopy, "comment"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SentMap::matches(c.sent, c.copy), c.matches);
     }
 }
 
@@ -67,8 +174,9 @@ TEST(SentMapTest, ACommentWithQuotesBackslashesAndControlCharactersReadsBackAsSe
         expected.append(QJsonArray{map.at(i).key, map.at(i).type, map.at(i).value});
     EXPECT_EQ(parsed.array(), expected);
 
-    QVariantMap copy = record;
+    QVariantMap copy = record; // as the service gives it back
     copy.insert("id", "70001");
+    copy.insert("budget_object_id", copy.take("object_id"));
     EXPECT_TRUE(SentMap::matches(sent, copy));
     copy.insert("comment", QString(comment).remove(QLatin1Char('\t')));
     EXPECT_FALSE(SentMap::matches(sent, copy));

@@ -5,6 +5,7 @@
 #include "platform/NamedLock.h"
 #include "store/common/ChangeLogWriter.h"
 #include "store/common/StoreErrorReport.h"
+#include "store/engine/AnsweredChanges.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/JsonIntegers.h"
@@ -284,14 +285,17 @@ StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer
     if (!manager_.currentUser())
         return {};
     JsonIntegers ids; // an id given n times takes the first n rows of its object
+    JsonIntegers updated;
     for (const QVariant& item : answer) {
         const QVariantMap map = item.toMap();
         qint64 id = 0;
-        if (map.contains(QStringLiteral("client_id")) && map.contains(QStringLiteral("server_id")))
+        if (map.contains(QStringLiteral("client_id")) && map.contains(QStringLiteral("server_id"))) {
             id = WireFormat::int64(map.value(QStringLiteral("client_id")));
-        else if (map.value(QStringLiteral("status")).toString() == QLatin1String("updated") &&
-                 map.value(QStringLiteral("server_id")).typeId() == QMetaType::QString)
+        } else if (map.value(QStringLiteral("status")).toString() == QLatin1String("updated") &&
+                   map.value(QStringLiteral("server_id")).typeId() == QMetaType::QString) {
             id = WireFormat::int64(map.value(QStringLiteral("server_id")));
+            updated.append(id);
+        }
         if (id != 0)
             ids.append(id);
     }
@@ -300,6 +304,8 @@ StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer
         return manager_.saveOrUndo({});
     const qint64 userId = manager_.userID();
     return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        if (!updated.isEmpty())
+            LW_TRY(AnsweredChanges::keep(c, userId, objectTypeId, updated.text()));
         LW_TRY_ASSIGN(s,
                       c.prepare(QStringLiteral(
                           R"(WITH "wanted"("id", "times") AS )"

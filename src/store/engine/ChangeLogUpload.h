@@ -83,7 +83,7 @@ public:
     StoreResult<QString> changeListObjectTypeByIdentStr(const QString& objectId, qint32 objectTypeId);
     StoreStatus changeListFixIdentStr(const QString& objectId, qint32 objectTypeId);
     // Deletes the row of every object an upload answer names (answers of one request, so of one
-    // object type).
+    // object type); the map of each answered change is kept (AnsweredChanges) in the same step.
     StoreStatus changeListFixReplaceList(const QVariantList& answer, qint32 objectTypeId);
 
     StoreResult<std::optional<QVariantMap>> recordDictByRecordIDStr(const QString& recordId);

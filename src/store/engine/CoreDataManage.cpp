@@ -1,5 +1,6 @@
 #include "store/engine/CoreDataManage.h"
 
+#include "store/engine/AnsweredChanges.h"
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/UserPassword.h"
 #include "store/sqlite/JsonIntegers.h"
@@ -169,6 +170,9 @@ StoreStatus CoreDataManage::setRevision(const QString& revision)
         return {};
     family->revision = revision;
     LW_TRY(update(*family));
+    // The service's changes up to the revision are in the store, the answered ones of this
+    // device among them: the conflict check no longer meets them.
+    LW_TRY(perform([&](SqliteConnection& c) { return AnsweredChanges::forget(c, userID()); }));
     return saveData();
 }
 
@@ -179,7 +183,8 @@ StoreStatus CoreDataManage::clearCurrentUserData()
         auto s = c.cached(QStringLiteral("DELETE FROM \"ChangeListCD\" WHERE \"userId\" = ?1"));
         if (!s)
             return s.error();
-        return s.value()->bind(1, userId).run();
+        LW_TRY(s.value()->bind(1, userId).run());
+        return AnsweredChanges::forget(c, userId);
     }));
     LW_TRY_ASSIGN(family, currentFamily());
     if (family) {

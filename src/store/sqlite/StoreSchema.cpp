@@ -157,13 +157,22 @@ const char* const version5 = R"SQL(
 ALTER TABLE "ChangeListCD" ADD COLUMN "sentChange" TEXT;
 )SQL";
 
+// Version 6: the maps of changes the service has answered, kept per user and object until a
+// change list holding them has been applied, so the conflict check can tell the service's copy of
+// this device's own answered change from another member's.
+const char* const version6 = R"SQL(
+CREATE TABLE "AnsweredChange" (
+    "userId" INTEGER NOT NULL, "objectTypeId" INTEGER NOT NULL, "objectId" INTEGER NOT NULL, "map" TEXT NOT NULL,
+    PRIMARY KEY ("userId", "objectTypeId", "objectId")) WITHOUT ROWID;
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
 {
     static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2),
                                  QString::fromLatin1(version3), QString::fromLatin1(version4),
-                                 QString::fromLatin1(version5)};
+                                 QString::fromLatin1(version5), QString::fromLatin1(version6)};
     return all;
 }
 

@@ -22,6 +22,28 @@ bool truth(const QString& text)
         flag == QLatin1String("yes") || flag.toLongLong() != 0;
 }
 
+// Keys some of the service's lists never carry: a place's parent and fixed type (its lists are of
+// places, without either) and a currency's family (named "family_id" there). A copy without them
+// says nothing about them.
+bool givenBackByEveryList(const QString& key)
+{
+    return key != QLatin1String("parent_id") && key != QLatin1String("type") &&
+        key != QLatin1String("budget_family_id");
+}
+
+// What the service gave back for a key the copy does not carry: a reply's empty value is read as
+// a missing one, so the value was empty. Empty is the empty text, a false flag, and 0 for a
+// number, a reference or a place's owner, which is how this client writes "none" (a purchase
+// without a place goes out as nil, and the service names no owner for a shared place).
+QString emptyValue(const QString& key, const QString& type)
+{
+    if (type == QLatin1String("boolean"))
+        return QStringLiteral("false");
+    if (type == QLatin1String("int") || type == QLatin1String("float") || key == QLatin1String("purse_of_nuid"))
+        return QStringLiteral("0");
+    return {};
+}
+
 bool sameValue(const QString& type, const QString& sent, const QString& held)
 {
     if (type == QLatin1String("int")) {
@@ -85,9 +107,14 @@ bool SentMap::matches(const QString& text, const QVariantMap& object)
     for (const QJsonValue& value : QJsonDocument::fromJson(text.toUtf8()).array()) {
         const QJsonArray item = value.toArray();
         const QString key = item.at(0).toString();
-        if (!object.contains(key))
-            continue;
-        if (!sameValue(item.at(1).toString(), item.at(2).toString(), object.value(key).toString()))
+        const QString type = item.at(1).toString();
+        QString held = object.value(key).toString();
+        if (held.isEmpty()) {
+            if (!givenBackByEveryList(key))
+                continue;
+            held = emptyValue(key, type);
+        }
+        if (!sameValue(type, item.at(2).toString(), held))
             return false;
         compared = true;
     }

@@ -13,6 +13,8 @@ class SentMap {
 public:
     static QString text(const SoapMap& map);
     // True when the service's object (a dictionary as its lists give it) agrees with every kept
-    // item it has: numbers by value, flags by truth, texts once decoded as replies are.
+    // item: numbers by value, flags by truth, texts once decoded as replies are. An item the
+    // object does not carry was given back empty (another member may have emptied it), unless
+    // its key is one that lists of the service leave out.
     static bool matches(const QString& text, const QVariantMap& object);
 };

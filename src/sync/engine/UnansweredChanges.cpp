@@ -1,21 +1,32 @@
 #include "sync/engine/UnansweredChanges.h"
 
+#include "store/engine/AnsweredChanges.h"
 #include "store/engine/ChangeLogUpload.h"
+#include "store/engine/CoreDataManage.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/engine/SentMap.h"
 #include "sync/protocol/ChangeList.h"
 
+#include <algorithm>
+
 StoreStatus UnansweredChanges::find(CoreDataManage& manager, const ChangeList& changeList)
 {
     sent_.clear();
-    LW_TRY_ASSIGN(rows, ChangeLogUpload(manager).sentChanges());
-    for (const ChangeListCD& row : rows) {
-        if (row.objectTypeId < 1 || row.objectTypeId > ChangeList::kinds().size() || !row.objectId)
-            continue;
-        const QString& kind = ChangeList::kinds().at(row.objectTypeId - 1);
-        const QString id = QString::number(*row.objectId);
+    const auto keepInConflict = [&](qint32 objectTypeId, qint32 objectId, const QString& map) {
+        if (objectTypeId < 1 || objectTypeId > ChangeList::kinds().size() || !objectId)
+            return;
+        const QString& kind = ChangeList::kinds().at(objectTypeId - 1);
+        const QString id = QString::number(objectId);
         if (changeList.ids(ChangeList::clientMode, kind, QStringLiteral("conflict")).contains(id))
-            sent_[kind].insert(id, row.sentChange);
+            sent_[kind][id].append(map);
+    };
+    LW_TRY_ASSIGN(rows, ChangeLogUpload(manager).sentChanges());
+    for (const ChangeListCD& row : rows)
+        keepInConflict(row.objectTypeId, row.objectId.value_or(0), row.sentChange);
+    LW_TRY_ASSIGN(answered, AnsweredChanges::maps(manager, manager.userID()));
+    for (auto type = answered.cbegin(); type != answered.cend(); ++type) {
+        for (auto object = type.value().cbegin(); object != type.value().cend(); ++object)
+            keepInConflict(type.key(), object.key(), object.value());
     }
     return {};
 }
@@ -33,7 +44,9 @@ void UnansweredChanges::settle(ChangeList& changeList, const Copies& copies) con
     for (auto kind = sent_.cbegin(); kind != sent_.cend(); ++kind) {
         for (const QVariantMap& copy : copies(kind.key(), kind.value().keys())) {
             const QString id = copy.value(QStringLiteral("id")).toString();
-            if (SentMap::matches(kind.value().value(id), copy))
+            const QStringList maps = kind.value().value(id);
+            if (std::any_of(maps.cbegin(), maps.cend(),
+                            [&](const QString& map) { return SentMap::matches(map, copy); }))
                 changeList.resolveConflict(kind.key(), id, ChangeList::clientMode);
         }
     }
