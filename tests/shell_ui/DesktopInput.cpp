@@ -49,14 +49,6 @@ testing::AssertionResult waitForExposed(const QWidget& widget)
                    [&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
 }
 
-testing::AssertionResult waitForActive(const QWidget& widget)
-{
-    const QWidget* window = widget.window();
-    return waitFor("the window " + nameOf(*window) + " mapped and active", [&] {
-        return window->windowHandle() && window->windowHandle()->isExposed() && window->isActiveWindow();
-    });
-}
-
 void click(QWidget* target, const QPoint& position)
 {
     ASSERT_NE(target, nullptr);
