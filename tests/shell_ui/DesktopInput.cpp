@@ -28,6 +28,9 @@ void xdotool(const QStringList& arguments)
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
 }
 
+// How long a request to the window manager is given before a person asks again.
+constexpr int askAgainMs = 3000;
+
 std::string nameOf(const QWidget& window)
 {
     const QString name =
@@ -44,14 +47,6 @@ testing::AssertionResult waitForExposed(const QWidget& widget)
     const QWidget* window = widget.window();
     return waitFor("the window " + nameOf(*window) + " mapped and exposed",
                    [&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
-}
-
-testing::AssertionResult waitForActive(const QWidget& widget)
-{
-    const QWidget* window = widget.window();
-    return waitFor("the window " + nameOf(*window) + " mapped and active", [&] {
-        return window->windowHandle() && window->windowHandle()->isExposed() && window->isActiveWindow();
-    });
 }
 
 void click(QWidget* target, const QPoint& position)
@@ -72,15 +67,23 @@ void click(QWidget* target, const QPoint& position)
 void bringToFront(QWidget& window)
 {
     ASSERT_TRUE(waitForExposed(window));
-    if (onDesktop())
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
-    else
-        window.activateWindow();
     // A window with a sheet over it hands the keys on to the sheet, as the window manager gives
     // them to a modal window on top: the window counts as in front then too.
     const QWidget* top = window.window();
-    ASSERT_TRUE(waitFor("the window " + nameOf(*top) + " or its sheet mapped and active", [&] {
+    const auto inFront = [top] {
         return top->windowHandle() && top->windowHandle()->isExposed() && top->windowHandle()->isActive();
+    };
+    if (!onDesktop())
+        window.activateWindow();
+    // The window manager refuses a request it takes for focus stealing (the person busy in another
+    // window a moment before, as it reads the request late on a loaded machine), and a refused
+    // request is not answered: a person clicks the taskbar again, and so it is asked again.
+    ASSERT_TRUE(waitFor("the window " + nameOf(*top) + " or its sheet mapped and active", [&] {
+        if (inFront())
+            return true;
+        if (onDesktop())
+            xdotool({QStringLiteral("windowactivate"), QString::number(window.winId())});
+        return waitUntil(inFront, askAgainMs);
     }));
 }
 
@@ -92,8 +95,12 @@ void pointerClick(QWidget* target, const QPoint& position)
         return;
     }
     // The window manager places a new window a moment after it is shown: click once it is on
-    // the screen where the target says it is.
-    ASSERT_TRUE(waitForActive(*target));
+    // the screen where the target says it is. It may also keep the window from the focus (a sheet
+    // over a window that did not have the focus yet) and stack it below the one that has it: a
+    // person brings it to the front first.
+    ASSERT_TRUE(waitForExposed(*target));
+    if (!target->isActiveWindow())
+        bringToFront(*target->window());
     const QPoint at = target->mapToGlobal(position);
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
              QStringLiteral("click"), QStringLiteral("1")});

@@ -12,9 +12,9 @@ class QWidget;
 namespace DesktopInput {
 
 // Waits, as long as a loaded machine may take, for the window holding `widget` to be mapped and
-// shown on the screen; then also to be the active window (the one the keys go to).
+// shown on the screen. Whether it also becomes the active window is the window manager's choice:
+// bringToFront asks it as a person does.
 testing::AssertionResult waitForExposed(const QWidget& widget);
-testing::AssertionResult waitForActive(const QWidget& widget);
 
 // A click where a person's lands: at that point of the target's window, handed to the window
 // as the window system hands it over, so whatever lies on top there takes it (a control covered

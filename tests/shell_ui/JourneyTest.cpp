@@ -200,6 +200,16 @@ public:
         FAIL() << "no tab " << title.toStdString();
     }
 
+    // The service's message, which comes over the main screen a moment after a login, read and
+    // put away before anything else is touched: the sheet takes the window's clicks while it is
+    // on show.
+    void putAwayTheNews()
+    {
+        ASSERT_TRUE(waitFor("the service's message", [&] { return find<WhatsNewViewController>() != nullptr; }));
+        tap(find<QPushButton>("okButton"));
+        ASSERT_TRUE(waitUntil([&] { return find<WhatsNewViewController>() == nullptr; }));
+    }
+
     // The window minimised and brought back: the application becomes active again.
     void leaveAndComeBack()
     {
@@ -843,6 +853,10 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
     person.tap(person.find<QPushButton>("demoButton"));
     ASSERT_TRUE(waitFor("the demo account's login and its first load to end",
                         [&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    // Its message comes after the demo's login too. Left alone, it came whenever the service's
+    // answer did: over the screens, taking the presses meant for them, or over the minimised
+    // window, which the window manager then did not bring back.
+    person.putAwayTheNews();
     Navigation navigation(person, app.shell, GetParam());
     navigation.goTo(Screen::balance);
     ASSERT_TRUE(waitUntil([&] { return shownBalance(app.shell.balanceScreen(), "Карта").has_value(); }));
@@ -869,15 +883,8 @@ TEST_P(JourneyTest, AfterALogoutWithOperationsNotSentTheDemoOpensAtOnceAndTheyWa
     LifecycleBridge lifecycle(app.shell.appDelegate(), &window);
     Person person(window);
     SyncBase& engine = app.device.engine();
-    // The service's message comes after each login; read and put away.
-    const auto putAwayTheNews = [&] {
-        ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() != nullptr; }, 30000))
-            << "the service's message came";
-        person.tap(person.find<QPushButton>("okButton"));
-        ASSERT_TRUE(waitUntil([&] { return person.find<WhatsNewViewController>() == nullptr; }));
-    };
     ASSERT_TRUE(logInAsAPerson(app, person, accounts.email, accounts.password));
-    putAwayTheNews();
+    person.putAwayTheNews();
     Navigation navigation(person, app.shell, GetParam());
     const auto balances = [&] {
         navigation.goTo(Screen::balance);
@@ -926,7 +933,7 @@ TEST_P(JourneyTest, AfterALogoutWithOperationsNotSentTheDemoOpensAtOnceAndTheyWa
     const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
     EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [&](auto id) { return alerts.alert(id).ownWindow; }))
         << "no alert but the login's wait: " << shownAlerts();
-    putAwayTheNews();
+    person.putAwayTheNews();
     EXPECT_EQ(balances(), familyBalances) << "the demo's family, without the other account's operations";
     shot(window, "demo-after-logout");
 
@@ -939,7 +946,7 @@ TEST_P(JourneyTest, AfterALogoutWithOperationsNotSentTheDemoOpensAtOnceAndTheyWa
     QTest::keyClick(app.login().textLogin(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(app.login().textLogin(), Qt::Key_Backspace);
     ASSERT_TRUE(logInAsAPerson(app, person, accounts.email, accounts.password));
-    putAwayTheNews();
+    person.putAwayTheNews();
     EXPECT_EQ(unsent(), (std::vector<qint64>{-2300, -1700})) << "the two waited for their account";
     navigation.goTo(Screen::synchronisation);
     person.tap(app.shell.syncScreen().syncButton());

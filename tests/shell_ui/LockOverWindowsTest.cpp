@@ -91,8 +91,9 @@ protected:
         window.addWidget(root);
         window.resize(768, 700);
         window.show();
-        window.activateWindow();
-        ASSERT_TRUE(DesktopInput::waitForActive(window));
+        // Through the window manager, as a person brings it to the front: it may refuse the
+        // program's own request.
+        DesktopInput::bringToFront(window);
         ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::active; }));
     }
 
@@ -149,7 +150,7 @@ protected:
     {
         auto* sheet = new FormScreen;
         EXPECT_TRUE(root->present(sheet));
-        EXPECT_TRUE(DesktopInput::waitForActive(*sheet));
+        DesktopInput::bringToFront(*sheet);
         QTest::mouseClick(sheet->field, Qt::LeftButton, {}, sheet->field->rect().center());
         for (const QChar c : text) // key by key with its text, as a keyboard sends them
             QTest::sendKeyEvent(QTest::Click, sheet->field, Qt::Key_unknown, QString(c), Qt::NoModifier);
