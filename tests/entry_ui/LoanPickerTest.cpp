@@ -156,7 +156,7 @@ TEST_P(LoanPickerTest, WithNoDebtPlacesTheLoanSwitchTurnsLoanModeOnAtOnce)
         EXPECT_EQ(picker(), nullptr);
         EXPECT_TRUE(screen->currentStrategy()->form().lending);
         EXPECT_EQ(whoWhom(), QString());
-        typeNameWhereTheKeysAre(QStringLiteral("Пётр"));
+        typeNameWhereTheKeysAre(QStringLiteral("Petr"));
     }
 }
 
@@ -183,7 +183,7 @@ TEST_P(LoanPickerTest, NewLendIsPressedFromTheKeysAlone)
         EXPECT_EQ(picker(), nullptr);
         EXPECT_TRUE(screen->currentStrategy()->form().lending);
         EXPECT_EQ(whoWhom(), QString());
-        typeNameWhereTheKeysAre(QStringLiteral("Пётр"));
+        typeNameWhereTheKeysAre(QStringLiteral("Petr"));
         click("cancelButton");
     }
 }

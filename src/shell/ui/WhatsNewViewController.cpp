@@ -34,8 +34,7 @@ WhatsNewViewController::WhatsNewViewController(const WhatsNewMessageDTO& message
 
 void WhatsNewViewController::keyPressEvent(QKeyEvent* event)
 {
-    // Return and Enter answer "OK" wherever on the sheet the keys are (a link they are on takes
-    // them first).
+    // Return and Enter answer "OK" wherever on the sheet the keys are, the page included.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         event->accept();
