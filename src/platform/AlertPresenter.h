@@ -24,7 +24,8 @@ struct AlertButton {
     // Called after the alert has closed, with the texts of the alert's fields; may be empty.
     std::function<void(const QStringList& fieldTexts)> action;
     // The button that declines (Cancel, No): Escape and the window's close press it. An alert's
-    // only button is pressed by them whatever this says.
+    // only button is pressed by them whatever this says; one that does not decline then gets the
+    // fields' texts the alert opened with, so Escape leaves what was typed.
     bool cancels = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
+#include "support/KeyWalk.h"
 #include "support/TableRows.h"
 
 #include <QAbstractButton>
@@ -132,13 +133,8 @@ protected:
         pick(name);
     }
 
-    void pressDelete(TableView* table, int row)
-    {
-        table->setCurrentIndex(table->tableModel()->indexForRow({0, row}));
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(table, &key);
-        QCoreApplication::processEvents();
-    }
+    // Delete on the row, and Return on the menu it offers.
+    void pressDelete(TableView* table, int row) { EXPECT_TRUE(deleteByKeys(*table, {0, row})) << "a row menu came"; }
     void pressDelete(int row) { pressDelete(control<TableView>("historyTable"), row); }
 
     QString historyText(int row) { return rowsOf(control<TableView>("historyTable")).value(row); }

@@ -23,10 +23,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -429,10 +432,29 @@ TEST_P(FinanceViewControllerTest, TabsSwitchOnlyOnATouchUpOnAnotherTab)
     type("7");
     QTest::mouseClick(tabs->buttonAt(0), Qt::LeftButton);
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
-    QTest::mousePress(tabs->buttonAt(1), Qt::LeftButton);
-    QTest::mouseRelease(tabs->buttonAt(1), Qt::LeftButton, {}, QPoint(-5, -5));
-    EXPECT_EQ(tabs->selectedSegmentIndex(), 0);
-    EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
+    // Pressed on a tab and let go off it, by the mouse or by a touch over the shown tab: the shown
+    // tab stays, and stays the marked one.
+    static QPointingDevice* const touchscreen = QTest::createTouchDevice();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const std::vector<std::pair<const char*, std::function<void()>>> releasesOff = {
+        {"mouse",
+         [&] {
+             QTest::mousePress(tabs->buttonAt(1), Qt::LeftButton);
+             QTest::mouseRelease(tabs->buttonAt(1), Qt::LeftButton, {}, QPoint(-5, -5));
+         }},
+        {"touch", [&] {
+             QTest::touchEvent(tabs, touchscreen).press(0, tabs->buttonAt(1)->geometry().center());
+             QTest::touchEvent(tabs, touchscreen).release(0, tabs->buttonAt(0)->geometry().center());
+         }}};
+    for (const auto& [how, releaseOff] : releasesOff) {
+        SCOPED_TRACE(how);
+        releaseOff();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabs->selectedSegmentIndex(), 0);
+        EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("7"));
+        EXPECT_TRUE(tabs->buttonAt(0)->isChecked());
+        EXPECT_FALSE(tabs->buttonAt(1)->isChecked());
+    }
     QTest::mouseClick(tabs->buttonAt(1), Qt::LeftButton);
     EXPECT_EQ(tabs->selectedSegmentIndex(), 1);
     EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());

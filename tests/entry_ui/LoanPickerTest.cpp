@@ -2,10 +2,11 @@
 // layouts: the loan switch on the picker's bar opens the loan picker in the picker's place with
 // the debt places that can take a loan, a tapped debtor puts its name on the form, "New lend"
 // (pressed with the mouse or the keys) leaves the name to be typed; with no debt places the
-// switch turns loan mode on at once.
+// switch turns loan mode on at once; an empty who/whom field takes the keys.
 #include "FinanceScreenFixture.h"
 #include "platform/Localization.h"
 #include "store/common/StoreEvents.h"
+#include "support/EventLoop.h"
 
 #include <QAbstractItemModelTester>
 
@@ -40,13 +41,23 @@ protected:
     }
 
     // The who/whom field on screen (a field of a row reloaded away may not be deleted yet).
-    QString whoWhom() const
+    QLineEdit* whoWhomField() const
     {
         for (QLineEdit* field : screen->findChildren<QLineEdit*>(QStringLiteral("whoWhomField"))) {
             if (field->isVisible())
-                return field->text();
+                return field;
         }
-        return QStringLiteral("<no field>");
+        return nullptr;
+    }
+    QString whoWhom() const { return whoWhomField() ? whoWhomField()->text() : QStringLiteral("<no field>"); }
+
+    // A new loan's name typed where the keys are, once the who/whom field took them.
+    void typeNameWhereTheKeysAre(const QString& name)
+    {
+        ASSERT_TRUE(waitUntil([&] { return whoWhomField() && screen->focusWidget() == whoWhomField(); }, 5000))
+            << "the who/whom field took the keys";
+        QTest::keyClicks(screen->focusWidget(), name);
+        EXPECT_EQ(screen->currentStrategy()->form().whomWho, name);
     }
 };
 
@@ -117,28 +128,21 @@ TEST_P(LoanPickerTest, TheWhoWhomFieldKeepsWhatIsTypedThroughAReloadAndGoesWithI
     open(GetParam());
     askForLoanOn(0);
     pressNewLend();
-    const auto shownField = [&]() -> QLineEdit* {
-        for (QLineEdit* field : screen->findChildren<QLineEdit*>(QStringLiteral("whoWhomField"))) {
-            if (field->isVisible())
-                return field;
-        }
-        return nullptr;
-    };
-    QLineEdit* field = shownField();
+    QLineEdit* field = whoWhomField();
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(field->placeholderText().isEmpty());
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("Pet"));
     StoreEvents::shared().announce(StoreEvents::everything); // another device's change
     QCoreApplication::processEvents();
-    ASSERT_EQ(shownField(), field);
+    ASSERT_EQ(whoWhomField(), field);
     QTest::keyClicks(field, QStringLiteral("r"));
     EXPECT_EQ(field->text(), QStringLiteral("Petr"));
     EXPECT_EQ(screen->currentStrategy()->form().whomWho, QStringLiteral("Petr"));
     EXPECT_TRUE(control<QPushButton>("cancelButton")->isVisible());
 
     click("cancelButton");
-    EXPECT_EQ(shownField(), nullptr);
+    EXPECT_EQ(whoWhomField(), nullptr);
     EXPECT_TRUE(screen->currentStrategy()->form().whomWho.isEmpty());
 }
 
@@ -152,11 +156,12 @@ TEST_P(LoanPickerTest, WithNoDebtPlacesTheLoanSwitchTurnsLoanModeOnAtOnce)
         EXPECT_EQ(picker(), nullptr);
         EXPECT_TRUE(screen->currentStrategy()->form().lending);
         EXPECT_EQ(whoWhom(), QString());
+        typeNameWhereTheKeysAre(QStringLiteral("Petr"));
     }
 }
 
 // "New lend" from the keys alone, as its button widget took them: down to its row and Return or
-// Space, or Tab from the rows to the button and Return or Space.
+// Space, or Tab from the rows to the button and Return or Space; the keys then type the name.
 TEST_P(LoanPickerTest, NewLendIsPressedFromTheKeysAlone)
 {
     addDebtor(150, "Иван", false);
@@ -178,6 +183,7 @@ TEST_P(LoanPickerTest, NewLendIsPressedFromTheKeysAlone)
         EXPECT_EQ(picker(), nullptr);
         EXPECT_TRUE(screen->currentStrategy()->form().lending);
         EXPECT_EQ(whoWhom(), QString());
+        typeNameWhereTheKeysAre(QStringLiteral("Petr"));
         click("cancelButton");
     }
 }

@@ -1,12 +1,14 @@
 // The navigation container: lifecycle calls on push and pop, the bar's title and back button,
-// bar buttons of the top screen, and deletion of popped screens.
+// bar buttons of the top screen, deletion of popped screens, and Escape going back.
 #include "RecordingScreen.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -114,4 +116,28 @@ TEST(NavigationController, PopToRootLeavesOnlyTheRoot)
     navigation.popToRootViewController();
     EXPECT_EQ(navigation.viewControllers(), QList<ViewController*>{root});
     EXPECT_TRUE(root->isVisible());
+}
+
+// Escape from within the top screen goes back while the bar shows its back button; a screen that
+// put its own button there (one that does more than go back) keeps Escape from it.
+TEST(NavigationController, EscapeGoesBackWhileTheBarOffersTheWayBack)
+{
+    QStringList log;
+    auto* root = new RecordingScreen("root", &log);
+    NavigationController navigation(root);
+    navigation.show();
+    auto* picker = new RecordingScreen("picker", &log);
+    auto* search = new QLineEdit(picker);
+    navigation.pushViewController(picker);
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(navigation.topViewController(), root);
+    QTest::keyClick(root, Qt::Key_Escape); // nothing to go back to
+    EXPECT_EQ(navigation.topViewController(), root);
+
+    auto* editing = new RecordingScreen("editing", &log);
+    QAction add("Add");
+    editing->setLeftBarButtons({&add});
+    navigation.pushViewController(editing);
+    QTest::keyClick(editing, Qt::Key_Escape);
+    EXPECT_EQ(navigation.topViewController(), editing);
 }

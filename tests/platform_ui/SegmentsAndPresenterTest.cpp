@@ -1,7 +1,7 @@
 // The tab strip lays out its delegate's buttons with a divider between each two and marks the
-// button a touch lands on; it reports a press and a release on the button to the delegate (which
-// may not listen) and leaves the selected index to it. The idiom's presenter pushes onto the
-// asking screen's navigation on a phone and opens a popover of the given size on a tablet.
+// button a touch lands on (and the selected one again when the touch ends off it); it reports a press and a release on
+// the button to the delegate (which may not listen) and leaves the selected index to it. The idiom's presenter pushes
+// onto the asking screen's navigation on a phone and opens a popover of the given size on a tablet.
 #include "RecordingScreen.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/CustomSegmentedControlDelegate.h"
@@ -87,19 +87,27 @@ TEST(SegmentedControl, TouchesMarkTheButtonAndReachTheDelegateWhichSelects)
     EXPECT_EQ(marked(control), std::vector<int>{2});
     EXPECT_EQ(delegate.touches, (QStringList{"down 2", "up 2"}));
 
-    // Pressed, then let go away from the button: marked, told only of the press.
+    // Pressed, then let go away from the button, or moved off it first: told only of the press, and
+    // the segment the delegate selected marked again.
+    control.setSelectedSegmentIndex(2);
     QTest::mousePress(control.buttonAt(1), Qt::LeftButton);
+    EXPECT_EQ(marked(control), std::vector<int>{1});
     QTest::mouseRelease(control.buttonAt(1), Qt::LeftButton, {}, QPoint(-20, -20));
-    EXPECT_EQ(marked(control), std::vector<int>{1});
-    EXPECT_EQ(delegate.touches, (QStringList{"down 2", "up 2", "down 1"}));
+    EXPECT_EQ(marked(control), std::vector<int>{2});
+    QTest::mousePress(control.buttonAt(1), Qt::LeftButton);
+    QTest::mouseMove(control.buttonAt(1), QPoint(-20, -20));
+    EXPECT_EQ(marked(control), std::vector<int>{2});
+    QTest::mouseRelease(control.buttonAt(1), Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(marked(control), std::vector<int>{2});
+    EXPECT_EQ(delegate.touches, (QStringList{"down 2", "up 2", "down 1", "down 1"}));
 
-    QTest::mouseClick(control.buttonAt(1), Qt::LeftButton); // the marked button stays marked
+    QTest::mouseClick(control.buttonAt(1), Qt::LeftButton); // the touched button is marked
     EXPECT_EQ(marked(control), std::vector<int>{1});
-    EXPECT_EQ(control.selectedSegmentIndex(), 0) << "the delegate decides what is selected";
+    EXPECT_EQ(control.selectedSegmentIndex(), 2) << "the delegate decides what is selected";
 
     control.dimAllButtonsExceptNum(3);
     EXPECT_EQ(marked(control), std::vector<int>{3});
-    EXPECT_EQ(delegate.touches.size(), 5) << "marking reports nothing";
+    EXPECT_EQ(delegate.touches.size(), 6) << "marking reports nothing";
 }
 
 TEST(SegmentedControl, ADelegateThatHearsNoTouchesStillGetsItsButtonsMarked)

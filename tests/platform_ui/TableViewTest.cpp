@@ -1,9 +1,9 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
-// row its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by
-// the model within its section; the buttons an item delegate paints in rows reached by Tab and
-// pressed by the keys as button widgets are; a tree's groups opened and closed by their keys; a
-// narrow row keeps its title whole and shortens its detail.
+// row is deleted through its menu, which the Delete key only offers; a row its model lets move,
+// dragged with the mouse or moved with Alt and an arrow, is moved by the model within its section; the buttons an item
+// delegate paints in rows reached by Tab and pressed by the keys as button widgets are; a tree's groups opened and
+// closed by their keys; a narrow row keeps its title whole and shortens its detail.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
@@ -210,15 +210,45 @@ TEST_F(Table, ReloadFollowsChangedData)
 
 TEST_F(Table, DeleteReachesTheDelegateOnlyForRowsItLetsEdit)
 {
-    const auto pressDelete = [&](const IndexPath& at) {
-        table.setCurrentIndex(table.tableModel()->indexForRow(at));
-        QTest::keyClick(&table, Qt::Key_Delete);
-    };
-    pressDelete({0, 1});
-    pressDelete({1, 0}); // the delegate refuses the second section
+    EXPECT_TRUE(deleteByKeys(table, {0, 1}));
+    EXPECT_FALSE(deleteByKeys(table, {1, 0})) << "the delegate refuses the second section";
     EXPECT_TRUE(table.deleteRowAt(table.rectForRow({0, 0}).center()));
     EXPECT_FALSE(table.deleteRowAt(table.rectForRow({1, 0}).center()));
     EXPECT_FALSE(table.deleteRowAt(table.visualRect(table.tableModel()->index(0, 0)).center())) << "a header";
+    EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}, {0, 0}}));
+}
+
+// Nothing goes by one key: Delete opens the row's menu, the right-click's, with its delete current
+// under the row, and a second Delete in it deletes nothing; Escape closes it, Return or a
+// click takes the delete.
+TEST_F(Table, TheDeleteKeyOffersTheRowsMenuWithItsDeleteCurrent)
+{
+    table.setFocus();
+    const auto offer = [&](const IndexPath& at) -> QMenu* {
+        table.setCurrentIndex(table.tableModel()->indexForRow(at));
+        QTest::keyClick(&table, Qt::Key_Delete);
+        return shownRowMenu(table);
+    };
+    QMenu* menu = offer({0, 1});
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), "Удалить");
+    EXPECT_EQ(menu->actions(), QList<QAction*>{menu->activeAction()}) << "the right-click's menu";
+    EXPECT_EQ(table.viewport()->mapFromGlobal(menu->pos()), table.rectForRow({0, 1}).bottomLeft())
+        << "the menu opens under the row";
+    QTest::keyClick(menu, Qt::Key_Delete);
+    EXPECT_TRUE(screen.deleted.empty()) << "two presses, nothing deleted";
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(shownRowMenu(table), nullptr);
+    EXPECT_TRUE(screen.deleted.empty());
+    EXPECT_EQ(table.currentIndex(), table.tableModel()->indexForRow({0, 1}));
+
+    menu = offer({0, 1});
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Return);
+    menu = offer({0, 0});
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
     EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 1}, {0, 0}}));
 }
 

@@ -37,9 +37,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -128,14 +128,8 @@ protected:
         emit history->operationTypeButton()->activated(row);
         loaded();
     }
-    void pressDelete(int row)
-    {
-        TableView* table = history->tableView();
-        table->setCurrentIndex(table->tableModel()->indexForRow({0, row}));
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(table, &key);
-        QCoreApplication::processEvents();
-    }
+    // Delete on the row, and Return on the menu it offers.
+    void pressDelete(int row) { EXPECT_TRUE(deleteByKeys(*history->tableView(), {0, row})) << "a row menu came"; }
 
     // The family's expenses and incomes of the range in the currency, in cents, as the records
     // make them.
@@ -328,6 +322,64 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
     EXPECT_EQ(detail(0), Localized("список пуст"));
     for (const Record& record : device->records())
         EXPECT_NE(record.operationDate.date(), tenth) << record.comment.toStdString();
+}
+
+// Nothing goes by one key: Delete offers the row's menu with "Удалить" current, and a second
+// press deletes nothing either; Escape leaves the row as it was, Return or a click on "Удалить"
+// deletes it.
+TEST_F(HistoryScreenTest, TheDeleteKeyOffersTheRowsDeleteWhichReturnOrAClickTakesAndEscapeLeaves)
+{
+    loaded();
+    // Back to the last day with the week's groceries and travel card on it.
+    for (int back = (QDate::currentDate().day() - 1) % 7; back > 0; --back) {
+        QTest::mouseClick(history->findChild<QPushButton*>("prevButton"), Qt::LeftButton);
+        loaded();
+    }
+    const QDate day = history->selectedStrategy()->selectedDate().date();
+    const int shown = rows();
+    ASSERT_GE(shown, 3) << "two operations and the day's total";
+    const auto operations = [&] {
+        const auto records = device->records();
+        return std::count_if(records.begin(), records.end(),
+                             [&](const Record& record) { return record.operationDate.date() == day; });
+    };
+    const auto before = operations();
+    TableView* table = history->tableView();
+    table->setFocus();
+    table->setCurrentIndex(table->tableModel()->indexForRow({0, 0}));
+    const QString first = text(0);
+
+    QTest::keyClick(table, Qt::Key_Delete);
+    QMenu* menu = shownRowMenu(*table);
+    ASSERT_NE(menu, nullptr) << "Delete offers the row's menu";
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), Localized("Удалить"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Delete); // where the keys are now
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), shown);
+    EXPECT_EQ(operations(), before) << "two presses deleted nothing";
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownRowMenu(*table), nullptr);
+    EXPECT_EQ(rows(), shown);
+    EXPECT_EQ(operations(), before);
+    EXPECT_EQ(table->currentIndex().data().toString(), first) << "the row stays chosen";
+
+    QTest::keyClick(table, Qt::Key_Delete);
+    menu = shownRowMenu(*table);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    loaded();
+    EXPECT_EQ(rows(), shown - 1);
+    EXPECT_EQ(operations(), before - 1);
+
+    QTest::keyClick(table, Qt::Key_Delete);
+    menu = shownRowMenu(*table);
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+    loaded();
+    EXPECT_EQ(rows(), shown - 2);
+    EXPECT_EQ(operations(), before - 2);
 }
 
 TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelectionAndTheScroll)

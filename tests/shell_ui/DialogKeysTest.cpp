@@ -1,8 +1,8 @@
 // Alerts and sheets as a desktop's dialogs are used, on the tablet's shell against the stand-in,
 // with the application's own alert windows: Enter presses an alert's default button, Escape and
 // the window's close its declining one (or its only one), keys sent as the keyboard sends them;
-// the service address typed into its dialog is taken with Enter. Closing the main window while
-// the settings sheet is open ends the application as closing it does otherwise. They run
+// the service address typed into its dialog is taken with Enter and left with Escape. Closing the
+// main window while the settings sheet is open ends the application as closing it does otherwise. They run
 // offscreen and on a real desktop (shell_ui_dialogs_desktop), where the keys go through the X
 // server to whatever window has the focus and a window gets the close request a window manager
 // sends when its frame's close button is pressed.
@@ -161,7 +161,9 @@ TEST_F(DialogKeysTest, TheLogoutQuestionDeclinesWithEscapeAndAgreesWithEnter)
     }
 }
 
-TEST_F(DialogKeysTest, TheServiceAddressTypedIntoItsDialogIsTakenWithEnter)
+// Only Enter stores the address typed into its dialog; Escape and the window's close leave the
+// address as it was.
+TEST_F(DialogKeysTest, TheServiceAddressTypedIntoItsDialogIsTakenWithEnterAndLeftWithEscape)
 {
     const QVariantMap before = UserDefaults::standard().dictionaryForKey("Settings");
     const auto restore = qScopeGuard([&] {
@@ -174,19 +176,34 @@ TEST_F(DialogKeysTest, TheServiceAddressTypedIntoItsDialogIsTakenWithEnter)
     ASSERT_NE(settings, nullptr);
     using S = SettingsViewController;
     TableView* table = settings->tableView();
-    press(table->viewport(), table->rectForRow({S::rememberSection, S::serverAddressRow}).center());
-    const QPointer<AlertWindow> dialog =
-        alertWithKeys(Localized("По умолчанию:") + QStringLiteral("\n ") + AppSettingsScanner::defaultServerAddress());
-    ASSERT_FALSE(dialog.isNull());
-    auto* field = dialog->findChild<QLineEdit*>();
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); })) << "the address field has the keys";
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, QStringLiteral("https://other.example:8443/soap/"));
-    DesktopInput::pressKey(Qt::Key_Return);
-    waitGone(dialog, "Enter");
-    EXPECT_EQ(UserDefaults::standard().dictionaryForKey("Settings").value("url_adress").toString(),
-              QStringLiteral("https://other.example:8443/soap/"));
+    const auto stored = [] {
+        return UserDefaults::standard().dictionaryForKey("Settings").value("url_adress").toString();
+    };
+    const QString address = QStringLiteral("https://other.example:8443/soap/");
+    const struct {
+        const char* how;
+        std::function<void(AlertWindow&)> answer;
+        QString typed;
+        QString stored;
+    } ways[] = {
+        {"Enter", [](AlertWindow&) { DesktopInput::pressKey(Qt::Key_Return); }, address, address},
+        {"Escape", [](AlertWindow&) { DesktopInput::pressKey(Qt::Key_Escape); }, address + "x", address},
+        {"the window's close", [](AlertWindow& alert) { DesktopInput::closeByFrame(alert); }, address + "y", address}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        press(table->viewport(), table->rectForRow({S::rememberSection, S::serverAddressRow}).center());
+        const QPointer<AlertWindow> dialog = alertWithKeys(Localized("По умолчанию:") + QStringLiteral("\n ") +
+                                                           AppSettingsScanner::defaultServerAddress());
+        ASSERT_FALSE(dialog.isNull());
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); })) << "the address field has the keys";
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, way.typed);
+        way.answer(*dialog);
+        waitGone(dialog, way.how);
+        EXPECT_EQ(stored(), way.stored);
+    }
 }
 
 TEST_F(DialogKeysTest, ClosingTheWindowWithTheSettingsSheetOpenEndsTheApplication)

@@ -1,7 +1,7 @@
 // The screens reached from the login screen and from More, headless against the stand-in:
-// registration back to the login screen, the service's message over the main screen (and not
-// once its user has logged out; again the next day once the passcode has opened the lock), the
-// export, the comment mail (kept when the system has no mail program) and the entries of More and
+// registration back to the login screen, the service's message over the main screen, answered
+// by Return (and not once its user has logged out; again the next day once the passcode has opened
+// the lock), the export, the comment mail (kept when the system has no mail program) and the entries of More and
 // About, each through its real controls.
 #include "fakes/DesktopUrlRecorder.h"
 #include "fakes/ManualClock.h"
@@ -229,7 +229,10 @@ TEST_F(MoreScreensTest, TheServicesMessageIsShownOverTheMainScreenWithoutItsScri
     ASSERT_EQ(browser.received.size(), 1u);
     EXPECT_EQ(browser.received.front(), QUrl("https://ledgerwick.example/news"));
 
-    message->findChild<QPushButton*>("okButton")->click();
+    // Return answers "OK" from where the keys are when the sheet comes.
+    QWidget* keys = sheet->focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return app.shell.tabs().presentedViewController() == nullptr; }));
     EXPECT_EQ(WhatsNewStorage(UserDefaults::standard()).load()->id, 3);
 

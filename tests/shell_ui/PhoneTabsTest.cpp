@@ -3,7 +3,7 @@
 // history back a day; after a logout the other member's balance screen shows his own collapsed
 // rows (and not hers), her choice is stored under her name, and his history starts at today.
 // The header row's amount has its colour. A save on the operation screen reloads only the lists
-// that show what it changed.
+// that show what it changed. Escape goes back from a picker pushed over the operation screen.
 #include "shell_ui/ShellFixture.h"
 
 #include "entry/ui/FinanceViewController.h"
@@ -199,6 +199,30 @@ TEST_F(PhoneTabsTest, ASaveOnTheOperationScreenReloadsTheDayListsAndTheBalancesA
     showHistory(app);
     EXPECT_GE(count(reports), 1);
     EXPECT_EQ(count(lists), 0);
+}
+
+// On the phone a picker is pushed over the operation screen, and the keys go with it: Escape goes
+// back from it, as its bar's back button does.
+TEST_F(PhoneTabsTest, EscapeGoesBackFromAPickerPushedOverTheOperationScreen)
+{
+    ShellDevice app;
+    logIn(app, annaEmail);
+    RootTabBarController& tabs = app.shell.tabs();
+    tapTab(tabs, 0);
+    FinanceViewController* finance = tabs.financeController();
+    NavigationController* stack = finance->navigationController();
+    ASSERT_NE(stack, nullptr);
+    auto* params = finance->findChild<TableView*>("paramsTable");
+    for (const int row : {0, 1}) { // the place, the category
+        SCOPED_TRACE(row);
+        tapRow(params, row);
+        ASSERT_EQ(stack->viewControllers().size(), 2) << "a picker was pushed";
+        QWidget* keys = stack->window()->focusWidget();
+        ASSERT_NE(keys, nullptr);
+        ASSERT_TRUE(stack->topViewController()->isAncestorOf(keys)) << "the keys are in the picker";
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_EQ(stack->topViewController(), finance);
+    }
 }
 
 } // namespace

@@ -20,7 +20,6 @@
 #include "support/KeyWalk.h"
 
 #include <QAbstractItemModelTester>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -496,9 +495,7 @@ TEST_F(PurchaseScreensTest, whileASyncRunsAddingAndDeletingAreRefusedButCheckOff
     tap(0, 0);
     EXPECT_EQ(navigation->topViewController(), detail());
     EXPECT_EQ(messages().back(), Localized(QStringLiteral("Wait for a while")));
-    detail()->table()->setCurrentIndex(detail()->table()->tableModel()->indexForRow({1, 0}));
-    QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(detail()->table(), &remove);
+    EXPECT_TRUE(deleteByKeys(*detail()->table(), {1, 0}));
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_EQ(messages().size(), 2);
     pressEdit();
@@ -518,8 +515,13 @@ TEST_F(PurchaseScreensTest, whileASyncRunsAddingAndDeletingAreRefusedButCheckOff
     QCoreApplication::processEvents();
     forgetRows();
     pressEdit();
-    detail()->table()->setCurrentIndex(detail()->table()->tableModel()->indexForRow({1, 0}));
-    QCoreApplication::sendEvent(detail()->table(), &remove);
+    TableView* list = detail()->table();
+    list->setCurrentIndex(list->tableModel()->indexForRow({1, 0}));
+    QTest::keyClick(list, Qt::Key_Delete); // only offers the delete
+    ASSERT_NE(shownRowMenu(*list), nullptr);
+    QTest::keyClick(shownRowMenu(*list), Qt::Key_Escape);
+    EXPECT_EQ(stored().size(), 1u) << "Escape left it";
+    EXPECT_TRUE(deleteByKeys(*list, {1, 0}));
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{60003, 3}}));
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The keys as a person walks a screen with them: Tab (or Shift+Tab) pressed on whatever has the
-// keys until what the test waits for has them, and the button painted in a table's rows that the
-// keys are on.
+// keys until what the test waits for has them, the button painted in a table's rows that the
+// keys are on, and a row deleted by the keys through the menu the Delete key offers.
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableView.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <functional>
@@ -29,4 +30,26 @@ inline std::optional<RowButtonRef> keyFocusIn(const TableView& table)
 {
     const auto* painter = qobject_cast<const TableItemDelegate*>(table.itemDelegate());
     return painter ? painter->keyFocus() : std::nullopt;
+}
+
+// The row menu `table` shows (a right-click's or the Delete key's); none while it shows none.
+inline QMenu* shownRowMenu(const TableView& table)
+{
+    for (QMenu* menu : table.findChildren<QMenu*>(QStringLiteral("rowMenu"))) {
+        if (menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+// Delete on the row at `at`, and Return on the menu it offers; false when no menu came.
+inline bool deleteByKeys(TableView& table, const IndexPath& at)
+{
+    table.setCurrentIndex(table.tableModel()->indexForRow(at));
+    QTest::keyClick(&table, Qt::Key_Delete);
+    QMenu* menu = shownRowMenu(table);
+    if (menu)
+        QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return menu != nullptr;
 }

@@ -32,8 +32,14 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
+
+namespace {
+// How long after loan mode came on an empty who/whom field takes the keys.
+constexpr int nameFocusDelayMs = 100;
+} // namespace
 
 FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, ScreenPresenter::Idiom idiom,
                                              QWidget* parent)
@@ -558,10 +564,20 @@ void FinanceViewController::showWhoWhomField()
     if (found == rows.end())
         return; // a field shown before went with its row
     const QModelIndex index = paramsTable_->tableModel()->indexForRow({0, int(found - rows.begin())});
-    if (QWidget* field = paramsTable_->indexWidget(index))
+    if (QWidget* field = paramsTable_->indexWidget(index)) {
         whoWhomField_->setEditorData(field, index);
-    else
-        paramsTable_->openPersistentEditor(index);
+        return;
+    }
+    paramsTable_->openPersistentEditor(index);
+    // Loan mode has just come on without a name: the field takes the keys for it, a moment later,
+    // once the picker that turned the mode on has gone and given the keys back.
+    QWidget* field = paramsTable_->indexWidget(index);
+    if (field && currentStrategy()->form().whomWho.isEmpty()) {
+        QTimer::singleShot(nameFocusDelayMs, field, [field] {
+            if (field->isVisible())
+                field->setFocus(Qt::OtherFocusReason);
+        });
+    }
 }
 
 void FinanceViewController::didSelectRowAt(const IndexPath& indexPath)

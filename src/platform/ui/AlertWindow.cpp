@@ -57,8 +57,10 @@ AlertWindow::AlertWindow(const AlertRequest& request, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, i] { emit buttonPressed(i); });
         buttons->addWidget(button);
     }
-    if (count == 1)
+    if (count == 1 && !cancelIndex_) {
         cancelIndex_ = 0;
+        openingTexts_ = fieldTexts();
+    }
     column->addLayout(buttons);
     setMinimumWidth(270);
 }
@@ -99,8 +101,14 @@ QStringList AlertWindow::buttonTitles() const
 
 void AlertWindow::reject()
 {
-    if (cancelIndex_)
-        emit buttonPressed(*cancelIndex_);
+    if (!cancelIndex_)
+        return;
+    // An only button that does not decline answers Escape too, but without what was typed.
+    if (openingTexts_) {
+        for (int i = 0; i < fields_.size(); ++i)
+            fields_[i]->setText(openingTexts_->value(i));
+    }
+    emit buttonPressed(*cancelIndex_);
 }
 
 void AlertWindow::closeEvent(QCloseEvent* event)

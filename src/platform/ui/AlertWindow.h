@@ -3,9 +3,10 @@
 // window of its own, a spinning indicator. It never runs an event loop of its own: it is shown
 // and reports the pressed button. As in a desktop's dialogs, Enter presses the default button
 // (the first that does not decline, or the only one), and Escape and the window's close button
-// press the declining one (or the only one); an alert with neither closes only by its buttons. A
-// close the program itself asks for (the application quitting) is accepted, so an alert on
-// screen never keeps the application from quitting.
+// press the declining one, or else the only one with its fields as they opened, so that what was
+// typed is left; an alert with neither closes only by its buttons. A close the program itself
+// asks for (the application quitting) is accepted, so an alert on screen never keeps the
+// application from quitting.
 #include "platform/AlertPresenter.h"
 
 #include <QDialog>
@@ -36,7 +37,7 @@ signals:
     void buttonPressed(int buttonIndex);
 
 public slots:
-    // Escape: the declining button, if the alert has one.
+    // Escape: the declining button, or the only one with the fields' opening texts.
     void reject() override;
 
 protected:
@@ -47,5 +48,8 @@ private:
     QLabel* message_;
     QList<QLineEdit*> fields_;
     std::optional<int> cancelIndex_;
+    // What the fields held when the alert opened, kept while Escape answers with a button that does
+    // not decline.
+    std::optional<QStringList> openingTexts_;
     QPointer<QObject> presentingScreen_;
 };

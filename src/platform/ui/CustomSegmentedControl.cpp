@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include <algorithm>
@@ -35,8 +36,9 @@ CustomSegmentedControl::CustomSegmentedControl(int segmentCount, const QPixmap& 
         button->setParent(this);
         button->setCheckable(true);
         connect(button, &QAbstractButton::pressed, this, [this, button] { touchDownAction(button); });
-        connect(button, &QAbstractButton::released, this, [this, button] { otherTouchesAction(button); });
+        connect(button, &QAbstractButton::released, this, [this] { otherTouchesAction(); });
         connect(button, &QAbstractButton::clicked, this, [this, button] { touchUpInsideAction(button); });
+        button->installEventFilter(this);
         buttons_.append(button);
         const QSize size = button->size();
         button->setFixedSize(size.width(), size.height() - (tablet ? 11 : 0));
@@ -90,7 +92,20 @@ void CustomSegmentedControl::touchUpInsideAction(QAbstractButton* button)
     delegate_.touchUpInsideSegmentIndex(int(buttons_.indexOf(button)));
 }
 
-void CustomSegmentedControl::otherTouchesAction(QAbstractButton* button)
+void CustomSegmentedControl::otherTouchesAction()
 {
-    dimAllButtonsExcept(button);
+    dimAllButtonsExceptNum(selectedSegmentIndex_);
+}
+
+bool CustomSegmentedControl::eventFilter(QObject* watched, QEvent* event)
+{
+    // A button let go off itself without having been moved off first tells nothing of it.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (button && button->isDown() && release->button() == Qt::LeftButton &&
+            !button->rect().contains(release->position().toPoint()))
+            otherTouchesAction();
+    }
+    return QWidget::eventFilter(watched, event);
 }

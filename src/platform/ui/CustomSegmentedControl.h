@@ -3,7 +3,8 @@
 // supplies the buttons and hears the touches; the control marks the touched button as the
 // selected one (its checked state), but never changes `selectedSegmentIndex` itself: the delegate
 // decides what a touch selects. A press marks and reports a touch down, a release on the button
-// marks and reports a touch up inside, any other release only marks.
+// marks and reports a touch up inside; a touch that leaves the button or is let go off it marks
+// the selected segment again, so the mark never differs from what the screen shows.
 #include "platform/ui/ScreenPresenter.h"
 
 #include <QList>
@@ -36,7 +37,9 @@ private:
     void dimAllButtonsExcept(QAbstractButton* button);
     void touchDownAction(QAbstractButton* button);
     void touchUpInsideAction(QAbstractButton* button);
-    void otherTouchesAction(QAbstractButton* button);
+    void otherTouchesAction();
+    // Hears the buttons' releases off themselves, which they report with no signal.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CustomSegmentedControlDelegate& delegate_;
     QList<QAbstractButton*> buttons_;

@@ -2,7 +2,9 @@
 
 #include "platform/ui/NavigationBar.h"
 
+#include <QKeyEvent>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
@@ -77,6 +79,17 @@ void NavigationController::showTop()
     // A screen coming into view may push another at once (a list that opens its only entry);
     // the bar then shows that one, not the screen that pushed it.
     bar_->showItem(topViewController(), stack_.size() > 1 ? stack_.at(stack_.size() - 2) : nullptr);
+}
+
+void NavigationController::keyPressEvent(QKeyEvent* event)
+{
+    // Escape goes back as the bar's back button does, while the bar offers it.
+    if (event->matches(QKeySequence::Cancel) && bar_->backButton()->isVisibleTo(bar_)) {
+        event->accept();
+        popViewController();
+        return;
+    }
+    ViewController::keyPressEvent(event);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden)

@@ -1,6 +1,7 @@
 #pragma once
 // A navigation container: a stack of screens under a navigation bar, only the top one visible.
 // Pushed screens belong to the container; a popped screen is deleted once it is off screen.
+// Escape within it goes back as the bar's back button does, while the bar shows that button.
 #include "platform/ui/ViewController.h"
 
 class NavigationBar;
@@ -24,6 +25,9 @@ public:
 
     NavigationBar* navigationBar() const { return bar_; }
     void setNavigationBarHidden(bool hidden);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void removeTop();

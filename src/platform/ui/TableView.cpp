@@ -398,28 +398,39 @@ void TableView::keyPressEvent(QKeyEvent* event)
             moveRow(from, to);
         return;
     }
-    if (event->key() == Qt::Key_Delete) {
-        if (const auto row = deletableRow(currentIndex())) {
-            delegate_->commitDeleteRowAt(*row);
-            return;
-        }
+    // Nothing goes by one key: Delete offers the row's menu with its delete current, which Return
+    // or a click then takes and Escape leaves.
+    if (event->key() == Qt::Key_Delete && deletableRow(currentIndex())) {
+        event->accept();
+        scrollTo(currentIndex());
+        const QRect row = visualRect(currentIndex());
+        offerDelete(currentIndex(), viewport()->mapToGlobal(QPoint(row.left(), row.bottom())), true);
+        return;
     }
     QTreeView::keyPressEvent(event);
 }
 
 void TableView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QPoint position = event->pos();
-    if (!deletableRow(indexAt(position)))
-        return;
+    const QModelIndex index = indexAt(event->pos());
+    if (deletableRow(index))
+        offerDelete(index, event->globalPos(), false);
+}
+
+void TableView::offerDelete(const QModelIndex& index, const QPoint& globalPosition, bool deleteCurrent)
+{
     // The menu shows without a loop of its own; its choice comes back through the action. A
     // row reloaded away meanwhile is not there to delete any more.
     auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QPersistentModelIndex row = indexAt(position);
-    connect(menu->addAction(Localized(QStringLiteral("Удалить"))), &QAction::triggered, this, [this, row] {
+    const QPersistentModelIndex row = index;
+    QAction* remove = menu->addAction(Localized(QStringLiteral("Удалить")));
+    connect(remove, &QAction::triggered, this, [this, row] {
         if (const auto deletable = deletableRow(row))
             delegate_->commitDeleteRowAt(*deletable);
     });
-    menu->popup(event->globalPos());
+    menu->popup(globalPosition);
+    if (deleteCurrent)
+        menu->setActiveAction(remove);
 }

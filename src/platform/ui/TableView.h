@@ -2,8 +2,10 @@
 // A list of sections and rows in the manner of the screens' tables: the owning screen answers
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
 // whenever its data change. Return on the current row taps it. A row the delegate lets edit is
-// deleted from its context menu (shown without a loop of its own) or with the Delete key; the
-// delegate is asked again at that moment. A press on a row's group button toggles the group instead of selecting the
+// deleted from its context menu (shown without a loop of its own), which the Delete key opens
+// too, with the delete current, so that Return takes it and Escape leaves the row; nothing is
+// deleted by one key. The delegate is asked again when the delete is chosen. A press on a row's
+// group button toggles the group instead of selecting the
 // row, and so do Right or + on a closed group and Left or - on an open one, as in a tree (where Left otherwise goes to
 // the row's group, and Right into an open group). A press and release that the item delegate takes (a button it paints
 // in a row) are no tap on the row. The keys reach those buttons as they reach button widgets: Tab goes from the rows to
@@ -64,6 +66,9 @@ protected:
 private:
     // The row at `index` when the delegate lets it be deleted.
     std::optional<IndexPath> deletableRow(const QModelIndex& index) const;
+    // The row's menu, offering its delete, at `globalPosition`; with `deleteCurrent` the delete is
+    // the entry the keys are on.
+    void offerDelete(const QModelIndex& index, const QPoint& globalPosition, bool deleteCurrent);
     std::optional<IndexPath> groupButtonAt(const QPoint& position) const;
     // Whether the model lets the row at `index` move.
     static bool isMovable(const QModelIndex& index);

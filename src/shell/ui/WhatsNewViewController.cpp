@@ -5,6 +5,7 @@
 #include "shell/ui/ExternalLinkBrowser.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,18 @@ WhatsNewViewController::WhatsNewViewController(const WhatsNewMessageDTO& message
     setRightBarButtons({closeItem});
     connect(ok, &QPushButton::clicked, this, &WhatsNewViewController::close);
     connect(closeItem, &QAction::triggered, this, &WhatsNewViewController::close);
+}
+
+void WhatsNewViewController::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Enter answer "OK" wherever on the sheet the keys are, the page included.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        close();
+        return;
+    }
+    ViewController::keyPressEvent(event);
 }
 
 void WhatsNewViewController::close()
