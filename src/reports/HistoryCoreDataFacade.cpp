@@ -54,7 +54,11 @@ HistoryCoreDataFacade::getRecordsForDateRangeAndOperationTypes(const DateRange& 
 StoreResult<std::vector<HistorySums::Part>> HistoryCoreDataFacade::getSumPartsForDateRangeAndOperationTypes(
     const DateRange& range, const std::vector<qint32>& types, HistoryCoreDataStorage& storage)
 {
-    std::vector<HistorySums::Part> parts;
+    struct Dated {
+        qint64 operationDate;
+        HistorySums::Part part;
+    };
+    std::vector<Dated> dated;
     for (const qint32 type : types) {
         const bool link = type == transferType || type == exchangeType;
         const auto amounts = link ? storage.getLinkAmountsForDateRangeWithType(
@@ -63,8 +67,18 @@ StoreResult<std::vector<HistorySums::Part>> HistoryCoreDataFacade::getSumPartsFo
         if (!amounts)
             return unreadable();
         for (const RangeReads::Amount& amount : *amounts)
-            parts.push_back({amount.currencyId, link ? std::nullopt : std::optional<double>(amount.difference)});
+            dated.push_back({amount.operationDate,
+                             {amount.currencyId, link ? std::nullopt : std::optional<double>(amount.difference)}});
     }
+    // In the order of the range's rows: amounts that are not whole cents add up to a sum that
+    // depends on their order, and a day reads the same sum in its list as in its week, month and
+    // year.
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const Dated& a, const Dated& b) { return a.operationDate > b.operationDate; });
+    std::vector<HistorySums::Part> parts;
+    parts.reserve(dated.size());
+    for (const Dated& one : dated)
+        parts.push_back(one.part);
     return parts;
 }
 

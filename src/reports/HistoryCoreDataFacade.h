@@ -24,7 +24,7 @@ public:
     getRecordsForDateRangeAndOperationTypes(const DateRange& range, const std::vector<qint32>& types,
                                             HistoryCoreDataStorage& storage, HistoryNames& names);
     // What the sums take from the same operations, without making their rows (nor reading their
-    // names), in no particular order.
+    // names), in the order of the rows.
     static StoreResult<std::vector<HistorySums::Part>>
     getSumPartsForDateRangeAndOperationTypes(const DateRange& range, const std::vector<qint32>& types,
                                              HistoryCoreDataStorage& storage);

@@ -1,7 +1,9 @@
 #pragma once
 // The priorities a drag within one half of a list gives: the items between the two positions
 // take their neighbour's priority one step towards the start of the drag, and the dragged item
-// takes the priority of the one it was dropped on. Only the priorities move; the caller sorts.
+// takes the priority of the one it was dropped on. Where the half's priorities do not rise (items
+// that share one), they are first made to, so the item lands on that row. Only the priorities
+// move; the caller sorts.
 #include "store/entities/Purchase.h"
 #include "store/screens/ObjectUpdateStorage.h"
 

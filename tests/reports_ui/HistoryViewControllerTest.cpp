@@ -117,6 +117,14 @@ protected:
         return history->tableView()->tableModel()->indexForRow({0, row}).data(TableModel::DetailTextRole).toString();
     }
     void tap(int row) { emit history->tableView()->clicked(history->tableView()->tableModel()->indexForRow({0, row})); }
+    // The row scrolled into sight and clicked with the mouse, and what it opens loaded.
+    void click(int row)
+    {
+        TableView* table = history->tableView();
+        table->scrollTo(table->tableModel()->indexForRow({0, row}));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, row}).center());
+        loaded();
+    }
     void period(int index)
     {
         static_cast<QAbstractButton*>(history->segmentedControl()->buttonAt(index))->click();
@@ -380,6 +388,67 @@ TEST_F(HistoryScreenTest, TheDeleteKeyOffersTheRowsDeleteWhichReturnOrAClickTake
     loaded();
     EXPECT_EQ(rows(), shown - 2);
     EXPECT_EQ(operations(), before - 2);
+}
+
+// Amounts below a cent add up to a sum that depends on their order: 0.10 + 0.10 + 1.005 is just
+// under 1.205, 1.005 + 0.10 + 0.10 just over it. A day of three such incomes shows the same sum
+// in its list (latest first) as in the rows of its week, month and year, although the store, read
+// without an order, finds the earliest first. Each period is opened from the row of the one above
+// with the mouse.
+TEST_F(HistoryScreenTest, ADaysSumBelowACentReadsTheSameInItsListAndInItsWeekMonthAndYear)
+{
+    const QDate day(QDate::currentDate().year() - 2, 3, 11); // long before the family's operations
+    const struct {
+        const char* amount;
+        int hour;
+    } incomes[] = {{"1.005", 9}, {"0.10", 10}, {"0.10", 11}};
+    for (const auto& income : incomes)
+        device->execute(QStringLiteral("INSERT INTO \"Record\" (\"moId\", \"difference\", \"operationType\", "
+                                       "\"operationDate\", \"comment\", \"accountId\", \"objectId\", \"currencyID\", "
+                                       "\"account\", \"object\", \"currency\", \"user\") SELECT 0, %1, 2, %2, '', "
+                                       "\"accountId\", \"objectId\", \"currencyID\", \"account\", \"object\", "
+                                       "\"currency\", \"user\" FROM \"Record\" WHERE \"comment\" = 'Подарок'")
+                            .arg(income.amount)
+                            .arg(QDateTime(day, QTime(income.hour, 0)).toMSecsSinceEpoch()));
+    const QString sum = QStringLiteral("1.20 Руб");
+    loaded();
+
+    // The year: the day's month and the year's total.
+    period(3);
+    auto* prev = history->findChild<QPushButton*>(QStringLiteral("prevButton"));
+    for (int year = QDate::currentDate().year(); year > day.year(); --year) {
+        QTest::mouseClick(prev, Qt::LeftButton, {}, prev->rect().center());
+        loaded();
+    }
+    ASSERT_EQ(rows(), 13);
+    EXPECT_EQ(detail(day.month() - 1), sum);
+    EXPECT_EQ(detail(12), sum);
+
+    // The month: the day's week and the month's total.
+    click(day.month() - 1);
+    EXPECT_EQ(history->selectedPeriod(), 2);
+    const std::vector<DateRange> weeks = HistoryRanges::weeksOfMonth(day.startOfDay());
+    const auto week = std::find_if(weeks.begin(), weeks.end(), [&](const DateRange& range) {
+        return range.start <= day.startOfDay() && day.startOfDay() < range.end;
+    });
+    ASSERT_EQ(rows(), int(weeks.size()) + 1);
+    EXPECT_EQ(detail(int(week - weeks.begin())), sum);
+    EXPECT_EQ(detail(rows() - 1), sum);
+
+    // The week: the day and the week's total.
+    click(int(week - weeks.begin()));
+    EXPECT_EQ(history->selectedPeriod(), 1);
+    ASSERT_EQ(rows(), 8);
+    EXPECT_EQ(detail(day.dayOfWeek() - 1), sum);
+    EXPECT_EQ(detail(7), sum);
+
+    // The day: its three incomes, latest first, and their sum.
+    click(day.dayOfWeek() - 1);
+    EXPECT_EQ(history->selectedPeriod(), 0);
+    ASSERT_EQ(rows(), 4);
+    EXPECT_EQ(detail(0), "0.10 Руб");
+    EXPECT_EQ(detail(2), "1.00 Руб");
+    EXPECT_EQ(detail(3), sum);
 }
 
 TEST_F(HistoryScreenTest, ASynchronisationThatChangedNothingShownKeepsTheSelectionAndTheScroll)

@@ -37,6 +37,10 @@ TEST(PriorityShiftTest, aDragShiftsThePrioritiesBetweenItsTwoRows)
         {{1, 2, 3}, 2, 0, {2, 3, 1}, 3}, // the last item goes first
         {{10, 20, 30, 40}, 1, 2, {10, 30, 20, 40}, 2},
         {{10, 20, 30, 40}, 3, 1, {10, 30, 40, 20}, 3},
+        // Items the service sent share the priority 0: they first rise, so the dragged one lands
+        // on the row it was dropped on.
+        {{0, 0, 100, 101}, 2, 0, {1, 100, 0, 101}, 3},
+        {{0, 0, 0}, 0, 1, {1, 0, 2}, 2},
         {{1, 2, 3}, 1, 1, {1, 2, 3}, 0}, // onto itself
         {{1, 2, 3}, 0, 3, {1, 2, 3}, 0}, // past the end
         {{1, 2, 3}, -1, 1, {1, 2, 3}, 0},

@@ -117,10 +117,11 @@ protected:
     }
     void pressEdit() { detail()->rightBarButtons().front()->trigger(); }
     // A row dragged with the mouse and dropped on another row of the list screen.
-    void drag(const IndexPath& from, const IndexPath& to)
+    void drag(const IndexPath& from, const IndexPath& to) { dragTo(from, table()->rectForRow(to).center()); }
+    // A row dragged with the mouse and let go at `end`.
+    void dragTo(const IndexPath& from, const QPoint& end)
     {
         const QPoint start = table()->rectForRow(from).center();
-        const QPoint end = table()->rectForRow(to).center();
         QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, start);
         QTest::mouseMove(table()->viewport(), (start + end) / 2 + QPoint(0, 20));
         QTest::mouseMove(table()->viewport(), end);
@@ -348,6 +349,59 @@ TEST_F(PurchaseScreensTest, aListIsFilledEditedReorderedCheckedOffSentToExpenses
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{bread, 3}, {milk, 3}, {cheese, 3}}));
     EXPECT_TRUE(saysNoPurchases());
+}
+
+// A row dragged with the mouse lands in the place of the row it is let go over, wherever in that
+// row (its top edge, upper half, lower half or bottom edge) and whichever way it went, in either
+// half of the list. The list is as the service sends it: the items entered on its site share the
+// priority 0, those added here have their own.
+TEST_F(PurchaseScreensTest, aDraggedRowLandsInThePlaceOfTheRowItIsLetGoOver)
+{
+    const char* const toBuy[] = {"Молоко", "Хлеб", "Сыр", "Кефир"};
+    const char* const bought[] = {"Чай", "Кофе", "Сахар"};
+    for (int i = 0; i < 4; ++i)
+        addPurchase(60001 + i, toBuy[i], 10, 301, i < 2 ? 0 : 60001 + i);
+    for (int i = 0; i < 3; ++i)
+        addPurchase(60011 + i, bought[i], 10, 301, i < 2 ? 0 : 60011 + i, true);
+    const QString asSent = QStringLiteral(
+        "UPDATE \"Purchase\" SET \"priority\" = CASE WHEN \"moId\" IN (60001, 60002, 60011, 60012) THEN 0 "
+        "ELSE \"moId\" END");
+    open();
+    ASSERT_NE(detail(), nullptr);
+
+    enum Where { topEdge, upperHalf, lowerHalf, bottomEdge };
+    struct Case {
+        int section;
+        int from;
+        int to;
+        Where where;
+    };
+    const Case cases[] = {
+        {1, 2, 0, topEdge},   {1, 2, 0, lowerHalf}, {1, 3, 0, upperHalf},  {1, 3, 0, bottomEdge},
+        {1, 1, 0, lowerHalf}, {1, 3, 1, upperHalf}, {1, 3, 2, bottomEdge}, {1, 2, 1, lowerHalf},
+        {1, 0, 1, topEdge},   {1, 0, 1, lowerHalf}, {1, 0, 3, upperHalf},  {1, 1, 2, bottomEdge},
+        {1, 1, 3, lowerHalf}, {1, 0, 2, upperHalf}, {1, 2, 3, topEdge},    {2, 2, 0, upperHalf},
+        {2, 1, 0, bottomEdge}, {2, 0, 1, topEdge},  {2, 0, 2, lowerHalf},  {2, 1, 2, upperHalf},
+    };
+    for (const Case& c : cases) {
+        sql(asSent);
+        StoreEvents::shared().announce(StoreEvents::shopping);
+        QCoreApplication::processEvents();
+        QStringList expected = section(c.section);
+        ASSERT_EQ(expected.size(), c.section == 1 ? 4 : 3);
+        expected.move(c.from, c.to);
+        const QRect target = table()->rectForRow({c.section, c.to});
+        const int y = c.where == topEdge     ? target.top()
+            : c.where == upperHalf           ? target.top() + target.height() / 4
+            : c.where == lowerHalf           ? target.bottom() - target.height() / 4
+                                             : target.bottom();
+        dragTo({c.section, c.from}, QPoint(target.center().x(), y));
+        EXPECT_EQ(section(c.section), expected)
+            << "section " << c.section << ": " << c.from << " -> " << c.to << " at " << int(c.where);
+        if (c.section == 1) {
+            EXPECT_EQ(storedOrder(), expected) << c.from << " -> " << c.to << " at " << int(c.where);
+        }
+    }
 }
 
 // The painted buttons from the keys alone, as their button widgets took them: Tab brings the keys

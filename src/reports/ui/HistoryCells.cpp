@@ -38,7 +38,7 @@ QString described(const HistoryRow& row, const QString& time, const QString& tex
 // two fraction digits ("-1234.56").
 QString exchangeAmount(double amount)
 {
-    return Localization::format(QStringLiteral("%.0f."), {QString::number(std::trunc(amount), 'f', 0)}) +
+    return Localization::substitute(QStringLiteral("%.0f."), {QString::number(std::trunc(amount), 'f', 0)}) +
         BaseVCCategory::makeSumStringArr(amount).value(1);
 }
 

@@ -16,7 +16,7 @@ StoreResult<std::vector<RangeReads::Amount>> amounts(SqliteConnection& connectio
         LW_TRY_ASSIGN(row, statement->step());
         if (!row)
             break;
-        read.push_back({qint32(statement->int64At(0)), statement->doubleAt(1)});
+        read.push_back({qint32(statement->int64At(0)), statement->doubleAt(1), statement->int64At(2)});
     }
     statement->reset(); // releases the read so the connection holds no open statement
     return read;
@@ -70,10 +70,11 @@ StoreResult<std::vector<RangeReads::Amount>> RangeReads::recordAmounts(SqliteCon
     return amounts(
         connection,
         QStringLiteral(
-            "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"Record\" r"
+            "SELECT COALESCE(c.\"moId\", 0), r.\"difference\", r.\"operationDate\" FROM \"Record\" r"
             " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
             " WHERE r.\"user\" IN (SELECT \"pk\" FROM \"User\" WHERE \"family\" = ?1) AND r.\"operationType\" = ?2"
-            " AND r.\"difference\" != 0.0 AND r.\"operationDate\" >= ?3 AND r.\"operationDate\" < ?4"),
+            " AND r.\"difference\" != 0.0 AND r.\"operationDate\" >= ?3 AND r.\"operationDate\" < ?4"
+            " ORDER BY r.\"operationDate\" DESC, r.\"pk\" DESC"),
         {familyPk, operationType, range.start, range.end});
 }
 
@@ -85,10 +86,11 @@ StoreResult<std::vector<RangeReads::Amount>> RangeReads::linkAmounts(SqliteConne
     return amounts(
         connection,
         QStringLiteral(
-            "SELECT COALESCE(c.\"moId\", 0), r.\"difference\" FROM \"RecordLinks\" l"
+            "SELECT COALESCE(c.\"moId\", 0), r.\"difference\", r.\"operationDate\" FROM \"RecordLinks\" l"
             " JOIN \"Record\" r ON r.\"pk\" = l.\"record1\""
             " LEFT JOIN \"Currency\" c ON c.\"pk\" = r.\"currency\""
             " WHERE +l.\"family\" = ?1 AND l.\"type\" = ?2 AND r.\"operationDate\" >= ?3"
-            " AND r.\"operationDate\" <= ?4 AND EXISTS (SELECT 1 FROM \"Record\" WHERE \"pk\" = l.\"record2\")"),
+            " AND r.\"operationDate\" <= ?4 AND EXISTS (SELECT 1 FROM \"Record\" WHERE \"pk\" = l.\"record2\")"
+            " ORDER BY r.\"operationDate\" DESC, l.\"pk\" DESC"),
         {familyPk, type, range.start, range.end});
 }

@@ -19,10 +19,12 @@ public:
     enum class LinkEnd { excluded, included };
 
     // What a range's sums take from one of its operations: the service id of its currency (0
-    // when it has none) and its amount.
+    // when it has none), its amount and its date (the From record's for a link), in milliseconds
+    // since the epoch as stored.
     struct Amount {
         qint32 currencyId = 0;
         double difference = 0.0;
+        qint64 operationDate = 0;
     };
 
     static StoreResult<std::vector<Record>> records(SqliteConnection& connection, qint64 familyPk, qint32 operationType,
@@ -33,7 +35,7 @@ public:
 
     // For sums, without reading the rows whole: the amounts of the records `records` reads, and the
     // From records' amounts of the links `links` reads with both ends included whose two records
-    // are both in the store; in no particular order.
+    // are both in the store; in the order of those reads, so that sums add as the lists do.
     static StoreResult<std::vector<Amount>> recordAmounts(SqliteConnection& connection, qint64 familyPk,
                                                           qint32 operationType, const DateRange& range);
     static StoreResult<std::vector<Amount>> linkAmounts(SqliteConnection& connection, qint64 familyPk, qint32 type,

@@ -1,0 +1,1 @@
+// Nothing here is looked up: the tables alone are at fault.
