@@ -90,6 +90,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
         else
             split_->menuSelectFinances();
     });
+    // The window is as small as the person makes it down to this, and no screen widens it.
+    root_->setMinimumSize(minimumSize(idiom));
     windowLock_ = new WindowLock(*root_);
     authenticator_ = std::make_unique<FprintdAuthenticator>();
     LockSettings::switchOffTouchIdWhenUnavailable(*authenticator_);

@@ -16,6 +16,7 @@
 #include "smsimport/ui/SmsImportStores.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -48,6 +49,12 @@ public:
     ~ApplicationShell();
     ApplicationShell(const ApplicationShell&) = delete;
     ApplicationShell& operator=(const ApplicationShell&) = delete;
+
+    // The smallest the window's content may be in each layout: every screen is laid out whole in it.
+    static constexpr QSize minimumSize(ScreenPresenter::Idiom idiom)
+    {
+        return idiom == ScreenPresenter::Idiom::phone ? QSize(375, 560) : QSize(768, 560);
+    }
 
     // The window's content; owned by the shell until a window takes it.
     ShellRootView& rootView() const { return *root_; }

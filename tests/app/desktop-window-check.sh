@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The application on a real desktop (run by tools/desktop-session), started and ended twice as a
 # person does: the first window lies inside the screen's free area with its frame; the person
+# drags it smaller than the layout allows, where it stops at the layout's smallest size; then
 # moves and resizes it and ends the program with the window manager's close key (Alt+F4), after
 # which the store is "Ledgerwick.sqlite" alone (no write-ahead log beside it, and a copy of that
 # one file holds the whole schema); the next start shows the window where and as large as it was
 # left.
-#   desktop-window-check.sh LEDGERWICK_BINARY --phone|--tablet
+#   desktop-window-check.sh LEDGERWICK_BINARY --phone|--tablet SMALLEST_WIDTH SMALLEST_HEIGHT
 set -euo pipefail
 program="$1"
 layout="$2"
+smallest="$3 $4"
 
 scratch="$(mktemp -d)"
 pid=
@@ -83,8 +85,14 @@ if [ $((x - left)) -lt "$area_x" ] || [ $((y - top)) -lt "$area_y" ] ||
         "($area_w x $area_h at $area_x,$area_y)"
 fi
 
-# The person's own size and place.
-xdotool windowsize --sync "$window" 560 640
+# Dragged smaller than the layout allows, the window stops at its smallest size.
+xdotool windowsize "$window" 200 200
+at_smallest() { [ "$(client | awk '{print $3, $4}')" = "$smallest" ]; }
+wait_for "the window to stop at its smallest size ($smallest)" at_smallest
+
+# The person's own size and place, a little larger than the smallest.
+read -r smallest_w smallest_h <<<"$smallest"
+xdotool windowsize --sync "$window" $((smallest_w + 60)) $((smallest_h + 40))
 xdotool windowmove --sync "$window" 120 60
 given="$(client)"
 close_window

@@ -528,39 +528,59 @@ TEST_F(Table, ATreesGroupsOpenAndCloseByTheirKeys)
     table.setDelegate(&screen);
 }
 
-TEST(TableRows, ARowsTitleStaysWholeAndItsDetailTakesTheRoomLeft)
+// An amount is shown whole and the title gives way to it; a setting's value gives way to its
+// title instead, shortened at its end so an address keeps its scheme, host and port.
+TEST(TableRows, AnAmountStaysWholeAndASettingsValueGivesWayToItsTitle)
 {
-    QStandardItemModel model;
-    auto* row = new QStandardItem(QStringLiteral("Адрес сервера"));
-    const QString address = QStringLiteral("https://ledgerwick.example.org/soap/v2/endpoint");
-    row->setData(address, TableModel::DetailTextRole);
-    row->setData(int(TableCell::Accessory::DisclosureIndicator), TableModel::AccessoryRole);
-    model.appendRow(row);
-    const TableItemDelegate painter;
     QWidget view;
     QStyleOptionViewItem option;
     option.initFrom(&view);
     option.textElideMode = Qt::ElideRight;
-    const int title = option.fontMetrics.horizontalAdvance(row->text());
-    const int detail = option.fontMetrics.horizontalAdvance(address);
+    const TableItemDelegate painter;
+    const QString comment = QStringLiteral("12:05  Продукты — из СМС: покупка в магазине у дома");
+    const QString exchange = QStringLiteral("12:05  Кошелёк — обмен");
+    const QString address = QStringLiteral("https://ledgerwick.example.org:8443/soap/v2/endpoint");
+    const QString origin = QStringLiteral("https://ledgerwick.example.org:8443/");
     const struct {
-        const char* width;
-        int pixels;
+        const char* row;
+        QString title;
+        QString detail;
+        bool givesWay;
+        QString room; // the texts the row has room for, besides its margins and mark
         bool titleWhole;
         bool detailWhole;
-    } cases[] = {{"room for both", title + detail + 120, true, true},
-                 {"room for the title", title + 120, true, false},
-                 {"not even for the title", title / 2, false, false}};
+    } cases[] = {
+        {"an amount beside a long comment", comment, QStringLiteral("-2000.00 Руб"), false,
+         QStringLiteral("-2000.00 Руб 12:05 "), false, true},
+        {"an exchange's amounts", exchange, QStringLiteral("-9000.00 Рубль → 10000.00 Доллар"), false,
+         QStringLiteral("-9000.00 Рубль → 10000.00 Доллар 12:05 "), false, true},
+        {"an amount with room for both", QStringLiteral("Продукты"), QStringLiteral("-2000.00 Руб"), false,
+         QStringLiteral("Продукты -2000.00 Руб          "), true, true},
+        {"the totals of several currencies", QStringLiteral("Итого: "), QStringLiteral("100.00 Руб\n-5.00 Дол"), false,
+         QStringLiteral("Итого: 100.00 Руб          "), true, true},
+        {"the server's address", QStringLiteral("Адрес сервера"), address, true,
+         QStringLiteral("Адрес сервера ") + origin + QStringLiteral("soap"), true, false},
+        {"a value with room for both", QStringLiteral("Language"), QStringLiteral("English"), true,
+         QStringLiteral("Language English          "), true, true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        option.rect = QRect(0, 0, c.pixels, 36);
+        SCOPED_TRACE(c.row);
+        QStandardItemModel model;
+        auto* item = new QStandardItem(c.title);
+        item->setData(c.detail, TableModel::DetailTextRole);
+        item->setData(c.givesWay, TableModel::DetailGivesWayRole);
+        item->setData(int(TableCell::Accessory::DisclosureIndicator), TableModel::AccessoryRole);
+        model.appendRow(item);
+        option.rect = QRect(0, 0, option.fontMetrics.horizontalAdvance(c.room) + 80, 36);
         const TableItemDelegate::ShownTexts shown = painter.shownTexts(option, model.index(0, 0));
-        EXPECT_EQ(shown.title == row->text(), c.titleWhole) << shown.title.toStdString();
-        EXPECT_EQ(shown.detail == address, c.detailWhole) << shown.detail.toStdString();
-        if (c.titleWhole && !c.detailWhole) {
-            EXPECT_TRUE(shown.detail.startsWith(QStringLiteral("https")) &&
-                        shown.detail.endsWith(QStringLiteral("point")))
-                << "shortened in its middle: " << shown.detail.toStdString();
+        EXPECT_EQ(shown.title == c.title, c.titleWhole) << shown.title.toStdString();
+        EXPECT_EQ(shown.detail == c.detail, c.detailWhole) << shown.detail.toStdString();
+        if (!c.titleWhole) {
+            EXPECT_TRUE(shown.title.startsWith(QStringLiteral("12:05"))) << "the title shows what room is left";
+        }
+        if (c.givesWay && !c.detailWhole) {
+            EXPECT_TRUE(shown.detail.startsWith(origin) && shown.detail.endsWith(QStringLiteral("…")))
+                << "shortened at its end: " << shown.detail.toStdString();
         }
     }
 }

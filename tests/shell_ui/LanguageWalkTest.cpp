@@ -7,9 +7,10 @@
 // everything they lead to, export, About, the comment, the account deletion, the tablet's menus)
 // and reads what is shown there, the alerts included. In English no Cyrillic letter is left once
 // the family's data are taken out; in Russian no English word is left but the names that stay
-// Latin in Russian too. Nothing hangs outside the window, no title or label is cut, and no result
-// box scrolls its few lines. Each look is left as pictures in language-walk/<platform>/ of this
-// build folder.
+// Latin in Russian too. The walk goes in the smallest window the layout allows, which no screen
+// widens and every screen fits; nothing hangs outside the window, no amount, title or label is
+// cut, and no result box scrolls its few lines. Each look is left as pictures in
+// language-walk/<platform>/ of this build folder.
 #include "shell_ui/DesktopInput.h"
 #include "shell_ui/ShellFixture.h"
 #include "shell_ui/ShownGeometry.h"
@@ -316,6 +317,13 @@ protected:
         alertsRead = all.size();
         for (const QString& fault : spilledOrCut(*walked))
             spilled.insert(QStringLiteral("%1: %2").arg(where, fault));
+        if (walked->size() != walkedSize)
+            spilled.insert(QStringLiteral("%1: the window is %2x%3, not the %4x%5 it was given")
+                               .arg(where)
+                               .arg(walked->width())
+                               .arg(walked->height())
+                               .arg(walkedSize.width())
+                               .arg(walkedSize.height()));
     }
 
     // A shopping list, an item bought, its editing, a new purchase and the clear question, from the
@@ -376,8 +384,10 @@ protected:
     DemoAccounts accounts;
     QStringList familyData;
     QSet<QString> found;
-    // The application's window, and what spilled out of it or was cut in it.
+    // The application's window and the size it was given, and what spilled out of it or was cut
+    // in it.
     const QWidget* walked = nullptr;
+    QSize walkedSize;
     QSet<QString> spilled;
     size_t alertsRead = 0;
     int looks = 0;
@@ -387,11 +397,11 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
 {
     const Idiom idiom = GetParam().idiom;
     ShellDevice app(idiom, accounts.email, accounts.password);
-    // As large as the application's own window would be here: the layout's size as far as the
-    // screen's free area allows (room left for the window manager's frame).
+    // As small as a person may make the layout's window: where a screen is short of room first.
     QWidget& window = app.shell.rootView();
-    window.resize(window.size().boundedTo(window.screen()->availableGeometry().size() - QSize(16, 48)));
+    window.resize(ApplicationShell::minimumSize(idiom));
     walked = &window;
+    walkedSize = window.size();
     Walker walker(app);
 
     // The login screen and registration.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
@@ -31,6 +32,19 @@ public:
 
     QStringList found;
 
+    // The main window's screens are laid out whole in it: none needs more room than it has.
+    void screensFit()
+    {
+        const QLayout* layout = main_.layout();
+        const QSize needed = layout ? layout->minimumSize() : QSize();
+        if (needed.width() > main_.width() || needed.height() > main_.height())
+            found << QStringLiteral("the screens need %1x%2 in the window of %3x%4")
+                         .arg(needed.width())
+                         .arg(needed.height())
+                         .arg(main_.width())
+                         .arg(main_.height());
+    }
+
     // Every window over the main one lies inside it, frame and all.
     void windowsInside()
     {
@@ -49,7 +63,7 @@ public:
     void inspect(const QWidget& widget)
     {
         if (const auto* table = qobject_cast<const TableView*>(&widget))
-            return rowTitlesWhole(*table);
+            return rowTextsWhole(*table);
         if (const auto* label = qobject_cast<const QLabel*>(&widget))
             return labelWhole(*label);
         if (const auto* box = qobject_cast<const QTextEdit*>(&widget))
@@ -59,9 +73,10 @@ public:
     }
 
 private:
-    // The rows the platform's painter draws show their titles whole (the lists that paint their
-    // own rows lay them out themselves).
-    void rowTitlesWhole(const TableView& table)
+    // The rows the platform's painter draws show their amounts whole, and the titles beside a
+    // setting's value or without a detail whole too (the lists that paint their own rows lay them
+    // out themselves).
+    void rowTextsWhole(const TableView& table)
     {
         const auto* painter = qobject_cast<const TableItemDelegate*>(table.itemDelegate());
         if (!painter || painter->metaObject() != &TableItemDelegate::staticMetaObject || !table.model())
@@ -79,9 +94,14 @@ private:
                 if (TableModel::isHeader(index) || !table.viewport()->rect().intersects(option.rect))
                     continue;
                 const QString title = index.data().toString();
-                const QString shown = painter->shownTexts(option, index).title;
-                if (shown != title)
-                    found << QStringLiteral("%1 shows the row \"%2\" as \"%3\"").arg(nameOf(table), title, shown);
+                const QString detail = index.data(TableModel::DetailTextRole).toString();
+                const TableItemDelegate::ShownTexts shown = painter->shownTexts(option, index);
+                const bool amount = !detail.isEmpty() && !index.data(TableModel::DetailGivesWayRole).toBool();
+                if (amount && shown.detail != detail)
+                    found << QStringLiteral("%1 shows the amount \"%2\" as \"%3\"")
+                                 .arg(nameOf(table), detail, shown.detail);
+                if (!amount && shown.title != title)
+                    found << QStringLiteral("%1 shows the row \"%2\" as \"%3\"").arg(nameOf(table), title, shown.title);
             }
         }
     }
@@ -130,6 +150,7 @@ private:
 QStringList spilledOrCut(const QWidget& mainWindow)
 {
     Inspector inspector(mainWindow);
+    inspector.screensFit();
     inspector.windowsInside();
     for (const QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())

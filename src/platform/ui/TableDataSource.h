@@ -13,6 +13,8 @@ struct IndexPath {
 };
 
 // A standard cell: a text, an optional detail text on the right, an image and an accessory.
+// The detail is most often an amount, which is shown whole: the text gives way when the row is
+// short of room. A detail that is a setting's value gives way to the text instead.
 // A row of a tree is indented by its level and may carry a group button that opens or closes
 // the rows under it (the data source decides which rows those are).
 struct TableCell {
@@ -24,6 +26,7 @@ struct TableCell {
     QIcon image;
     QColor textColor; // invalid: the style's colour
     QColor detailTextColor; // invalid: the style's muted colour
+    bool detailGivesWay = false; // the text stays whole and the detail is shortened at its end
     Accessory accessory = Accessory::None;
     bool selectable = true;
     int indentationLevel = 0;

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int accessoryWidth = 20;
 constexpr int groupButtonWidth = 36;
@@ -56,11 +58,24 @@ TableItemDelegate::ShownTexts TableItemDelegate::shownTexts(const QStyleOptionVi
     // The title's own width with its icon and margins, as the style lays the cell out.
     const int titleWidth = QStyledItemDelegate::sizeHint(option, index).width();
     const int titleFrame = titleWidth - cell.fontMetrics.horizontalAdvance(cell.text);
-    QString shownDetail;
-    if (!detail.isEmpty() && room - titleWidth > margin)
-        shownDetail = cell.fontMetrics.elidedText(detail, Qt::ElideMiddle, room - titleWidth - margin);
-    const int detailWidth = shownDetail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(shownDetail) + margin;
+    QString shownDetail = detail;
+    if (!detail.isEmpty() && index.data(TableModel::DetailGivesWayRole).toBool()) {
+        // A setting's value: what it begins with says the most (an address's scheme, host and port).
+        shownDetail = room - titleWidth > margin
+            ? cell.fontMetrics.elidedText(detail, Qt::ElideRight, room - titleWidth - margin)
+            : QString();
+    }
+    const int detailWidth = shownDetail.isEmpty() ? 0 : textWidth(cell.fontMetrics, shownDetail) + margin;
     return {cell.fontMetrics.elidedText(cell.text, cell.textElideMode, room - detailWidth - titleFrame), shownDetail};
+}
+
+int TableItemDelegate::textWidth(const QFontMetrics& metrics, const QString& text)
+{
+    // A text of several lines is as wide as its widest line.
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
 }
 
 int TableItemDelegate::textRoom(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -78,7 +93,7 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         paintHeader(painter, option, index);
         return;
     }
-    // The title keeps its whole width as long as the row can hold it; a detail takes what is left.
+    // An amount is shown whole and the title takes the room left; a setting's value gives way to it.
     const ShownTexts shown = shownTexts(option, index);
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
@@ -86,7 +101,7 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString mark = accessoryMark(index.data(TableModel::AccessoryRole).toInt());
     const QString group = groupMark(index.data(TableModel::GroupRole).toInt());
     const int indent = index.data(TableModel::IndentationLevelRole).toInt() * indentationPerLevel;
-    const int detailWidth = shown.detail.isEmpty() ? 0 : cell.fontMetrics.horizontalAdvance(shown.detail) + margin;
+    const int detailWidth = shown.detail.isEmpty() ? 0 : textWidth(cell.fontMetrics, shown.detail) + margin;
     cell.rect.adjust(margin / 2 + indent, 0,
                      -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth) + (group.isEmpty() ? 0 : groupButtonWidth)),
                      0);

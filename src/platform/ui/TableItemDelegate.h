@@ -1,11 +1,12 @@
 #pragma once
 // Draws a table's rows: section headers as a grey band with the title (no height when the title
-// is empty), cells with their text (indented by their level), a right-aligned detail text (which
-// gives way to the text when the row is narrow), the accessory mark and a group button at the
-// right edge; the row height comes from the table's delegate when it names one. A list that paints
-// some rows its own way derives from it, and so does one that paints push buttons in its rows: it
-// names them (`rowButtons`) and draws them (`paintRowButtons`); a press and a release on one, or a
-// key on the one the keys are on (the table view takes those), clicks it, and neither taps the row.
+// is empty), cells with their text (indented by their level), a right-aligned detail text (shown
+// whole, the text giving way when the row is narrow, unless the detail is a value that gives way
+// itself), the accessory mark and a group button at the right edge; the row height comes from
+// the table's delegate when it names one. A list that paints some rows its own way derives from
+// it, and so does one that paints push buttons in its rows: it names them (`rowButtons`) and
+// draws them (`paintRowButtons`); a press and a release on one, or a key on the one the keys are
+// on (the table view takes those), clicks it, and neither taps the row.
 #include "platform/ui/RowButtonHold.h"
 
 #include <QStyledItemDelegate>
@@ -28,8 +29,9 @@ public:
 
     void setTableDelegate(TableDelegate* delegate) { tableDelegate_ = delegate; }
 
-    // What a row at `option.rect` shows: its title whole whenever the row can hold it, and its
-    // detail in the room the title leaves, shortened in its middle when that is too little.
+    // What a row at `option.rect` shows. An amount in the detail is whole and the title takes the
+    // room it leaves, shortened when that is too little; a detail that gives way (a setting's value)
+    // takes the room the whole title leaves, shortened at its end.
     struct ShownTexts {
         QString title;
         QString detail;
@@ -65,6 +67,7 @@ protected:
 private:
     // The row's width for its title and detail: less its margins, indentation, mark and group button.
     int textRoom(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    static int textWidth(const QFontMetrics& metrics, const QString& text);
     void paintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     TableDelegate* tableDelegate_ = nullptr;

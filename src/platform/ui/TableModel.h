@@ -22,6 +22,7 @@ public:
         IndentationLevelRole,
         GroupRole,
         DetailColorRole,
+        DetailGivesWayRole,
     };
 
     explicit TableModel(QObject* parent = nullptr);

@@ -38,11 +38,13 @@ TableCell switchCell(const QString& key, bool on)
     return cell;
 }
 
+// A row that leads to its own screen, with the setting's value beside its title.
 TableCell segueCell(const QString& key, const QString& detail = {})
 {
     TableCell cell;
     cell.text = Localized(key);
     cell.detailText = detail;
+    cell.detailGivesWay = true;
     cell.accessory = TableCell::Accessory::DisclosureIndicator;
     return cell;
 }

@@ -168,6 +168,7 @@ TableCell SmsHistorySettingsViewController::cellForRowAt(const IndexPath& indexP
         TableCell cell;
         cell.text = Localized(QStringLiteral("СмсНастройкиЧасовойПояс"));
         cell.detailText = timezoneOffsetToString(settings().timezoneOffset());
+        cell.detailGivesWay = true;
         cell.accessory = TableCell::Accessory::DisclosureIndicator;
         return cell;
     }

@@ -47,6 +47,9 @@ void CustomTextFieldKeyboard::addKey(const QString& title, int row, int column, 
     auto* key = new QPushButton(title == doneTitle ? Localized(QStringLiteral("Готово")) : title, this);
     key->setFocusPolicy(Qt::NoFocus); // the field keeps the focus, and with it its caret
     key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // As narrow as its title allows, not a push button's usual width: five keys in a row fit a
+    // phone's width.
+    key->setMinimumWidth(key->fontMetrics().horizontalAdvance(key->text()) + 2 * key->fontMetrics().averageCharWidth());
     static_cast<QGridLayout*>(layout())->addWidget(key, row, column, 1, columnSpan);
     if (title == doneTitle)
         doneKey_ = key;
