@@ -224,7 +224,7 @@ TEST_F(LockOverWindowsTest, ASheetAndItsAlertAreGoneUnderTheLockAndComeBackWithT
 
     EXPECT_FALSE(lock.isPassCodeViewShown());
     EXPECT_TRUE(waitFor("the sheet back once the lock is open", [&] { return sheet->isVisible(); }))
-        << "DIAG covered=" << lock.isCovered() << " pc=" << lock.isPassCodeViewShown()
+        << "the lock and the window: covered=" << lock.isCovered() << " pc=" << lock.isPassCodeViewShown()
         << " appstate=" << int(QGuiApplication::applicationState()) << " life=" << int(lifecycle.state()) << " focus="
         << (QGuiApplication::focusWindow()
                 ? qPrintable(QString::fromLatin1(QGuiApplication::focusWindow()->metaObject()->className()))
