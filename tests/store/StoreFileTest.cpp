@@ -281,6 +281,7 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
          "SELECT count(*) = 2 FROM pragma_table_info('SettledWidgetPayment')"
          " WHERE pk > 0 AND name IN ('user', 'fingerprint')"},
         {4, "SELECT count(*) FROM pragma_table_info('ChangeListCD') WHERE name = 'sentChange'"},
+        {5, "SELECT count(*) FROM pragma_table_info('ChangeListCD') WHERE name = 'settlingRead'"},
     };
     ASSERT_EQ(std::size(steps), size_t(StoreSchema::currentVersion() - StoreSchema::lastUnmarkedVersion));
     for (const auto& step : steps) {
