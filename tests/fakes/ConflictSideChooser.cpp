@@ -15,8 +15,9 @@ ConflictSideChooser::~ConflictSideChooser()
 
 AlertPresenter::AlertId ConflictSideChooser::present(const AlertRequest& request)
 {
-    const QString wanted = Localized(side_ == Side::local ? QStringLiteral("SyncConflictLocalSide")
-                                                          : QStringLiteral("SyncConflictServerSide"));
+    const QString wanted = Localized(side_ == Side::local        ? QStringLiteral("SyncConflictLocalSide")
+                                         : side_ == Side::server ? QStringLiteral("SyncConflictServerSide")
+                                                                 : QStringLiteral("Cancel"));
     for (const AlertButton& button : request.buttons) {
         if (button.title == wanted && button.action) {
             ++answered_;

@@ -1,6 +1,7 @@
 #pragma once
 // An alert presenter that answers every synchronisation conflict at once for one side, as a user
-// who always takes that side would, and counts the answers; other alerts are not shown.
+// who always takes that side would (or cancels the run, leaving it unanswered), and counts the
+// answers; other alerts are not shown.
 // Installed while alive. Main thread only, like the real one.
 #include "platform/AlertPresenter.h"
 
@@ -8,7 +9,7 @@
 
 class ConflictSideChooser final : public AlertPresenter {
 public:
-    enum class Side { server, local };
+    enum class Side { server, local, cancel };
 
     explicit ConflictSideChooser(Side side);
     ~ConflictSideChooser() override;

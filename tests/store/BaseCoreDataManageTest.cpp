@@ -107,6 +107,50 @@ TEST_F(BaseCoreDataManageTest, aFailedSaveRollsBackAndIsReported)
     EXPECT_TRUE(shown.message.contains(QString::number(saved.error().code)));
 }
 
+// Steps saved together are committed once, at the end: a step that fails, or one that drops its
+// own changes and goes on, leaves nothing of any step.
+TEST_F(BaseCoreDataManageTest, stepsSavedTogetherAreKeptAllOrNone)
+{
+    const auto insertAndSave = [&](qint32 moId) -> StoreStatus {
+        Currency row = currency(moId);
+        if (auto inserted = manager.insert(row); !inserted)
+            return inserted;
+        return manager.saveData();
+    };
+    const StoreError refused{1, QStringLiteral("refused")};
+    const struct {
+        const char* name;
+        std::function<StoreStatus()> last;
+        bool kept;
+    } cases[] = {
+        {"every step succeeds", [&] { return insertAndSave(9); }, true},
+        {"the last step fails", [&] { return manager.saveOrUndo(refused); }, false},
+        {"the last step drops its changes and goes on",
+         [&] {
+             manager.rollback();
+             return insertAndSave(9);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(manager.open());
+        ASSERT_TRUE(manager.connection()->exec("DELETE FROM \"Currency\""));
+        const StoreStatus saved = manager.saveTogether([&]() -> StoreStatus {
+            if (auto first = insertAndSave(7); !first)
+                return first;
+            // Nested, as a step that saves together itself.
+            if (auto second = manager.saveTogether([&] { return insertAndSave(8); }); !second)
+                return second;
+            EXPECT_EQ(committedCurrencies(), 0);
+            return c.last();
+        });
+        EXPECT_EQ(bool(saved), c.kept);
+        EXPECT_FALSE(manager.hasChanges());
+        EXPECT_EQ(committedCurrencies(), c.kept ? 3 : 0);
+    }
+}
+
 TEST_F(BaseCoreDataManageTest, aStoreThatCannotBeOpenedIsReportedEveryTime)
 {
     QFile file(StoreFile::path(dir.path()));

@@ -259,6 +259,27 @@ TEST_F(ChangeLogUploadTest, anAnsweredChangesMapIsKeptUntilTheRevisionIsStored)
     EXPECT_TRUE(AnsweredChanges::maps(manager, userId).value().isEmpty());
 }
 
+// A later change awaiting the person's choice stays in its object's row until it is cleared; an
+// addition's row that keeps what the settling read is not one.
+TEST_F(ChangeLogUploadTest, aLaterChangeAwaitsTheChoiceUntilCleared)
+{
+    ChangeListCD sentAgain = logSent(31, ChangeListCD::add);
+    sentAgain.settlingRead = "{\"objects\":[]}";
+    ASSERT_OK(manager.update(sentAgain));
+    ASSERT_OK(manager.saveData());
+    log(60001, ChangeListCD::change);
+    EXPECT_TRUE(upload.laterChangesToChoose().value().empty());
+    EXPECT_EQ(upload.additionsSentAgain().value().size(), 1u);
+
+    ASSERT_OK(upload.setLaterChange(60001, ChangeListCD::record, "later"));
+    const auto toChoose = upload.laterChangesToChoose().value();
+    ASSERT_EQ(toChoose.size(), 1u);
+    EXPECT_EQ(toChoose.front().objectId, 60001);
+    EXPECT_EQ(toChoose.front().settlingRead, "later");
+    ASSERT_OK(upload.setLaterChange(60001, ChangeListCD::record, QString()));
+    EXPECT_TRUE(upload.laterChangesToChoose().value().empty());
+}
+
 // Each sent addition's text goes to the first row of its object and type: given twice, the later
 // text stays; rows of another type, later rows of the object and objects not named keep theirs.
 TEST_F(ChangeLogUploadTest, sentAdditionsGoToTheFirstRowOfTheirObjectAndTheLaterTextStays)
@@ -299,7 +320,8 @@ TEST_F(ChangeLogUploadTest, aSettledAdditionTakesTheServiceIdOrIsSentAgainOrGoes
         SCOPED_TRACE(c.name);
         ++clientId;
         const qint32 serverId = c.held ? 70000 + clientId : 0;
-        const ChangeListCD row = logSent(clientId, c.actionSince);
+        ChangeListCD row = logSent(clientId, c.actionSince);
+        row.settlingRead = "{\"objects\":[]}";
         bool adopted = false;
         ASSERT_OK(upload.settleSentAddition(row, serverId, [&] {
             adopted = true;
@@ -313,8 +335,10 @@ TEST_F(ChangeLogUploadTest, aSettledAdditionTakesTheServiceIdOrIsSentAgainOrGoes
             continue;
         EXPECT_EQ(found.value()->actionId, *c.action);
         EXPECT_TRUE(found.value()->syncInProgress); // sent by the run that settles it
-        // Sent again as an addition only when the service does not hold it.
+        // Sent again as an addition, with what the settling read, only when the service does not
+        // hold it.
         EXPECT_EQ(found.value()->sentAddition.isEmpty(), c.held);
+        EXPECT_EQ(found.value()->settlingRead.isEmpty(), c.held);
     }
     EXPECT_EQ(allRows(upload.changeListCurrentUser().value()).size(), 4u);
 }

@@ -324,6 +324,7 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
         {5,
          "SELECT count(*) = 3 FROM pragma_table_info('AnsweredChange')"
          " WHERE pk > 0 AND name IN ('userId', 'objectTypeId', 'objectId')"},
+        {6, "SELECT count(*) FROM pragma_table_info('ChangeListCD') WHERE name = 'settlingRead'"},
     };
     ASSERT_EQ(std::size(steps), size_t(StoreSchema::currentVersion() - StoreSchema::lastUnmarkedVersion));
     for (const auto& step : steps) {

@@ -18,6 +18,7 @@
 #include "fakes/ConflictSideChooser.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/entities/SavedBalance.h"
+#include "support/EventLoop.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -611,10 +612,36 @@ TEST(FamilyLostAnswerTest, AnEditAnsweredBeforeTheRunFailedAsksOnlyWhenAnotherMe
     }
 }
 
+namespace {
+
 // Anna's addition reaches the service but its answer is lost; Boris changes the new operation
-// before Anna's next run. Her run cannot recognise the changed copy and sends the addition
-// again, which the service takes as the same operation and answers with its id. Boris's later
-// change is kept; only when Anna changed the operation too is she asked which one stays.
+// (to "lunch: boris's") and Vera takes his change before Anna's next run, which then cannot
+// recognise the changed copy. The service's copy, and the id Anna's store gives her operation.
+struct ChangedByBoris {
+    StandinObject copy;
+    qint32 clientId = 0;
+};
+
+std::optional<ChangedByBoris> lostAdditionChangedByBoris(FamilyOfThree& family)
+{
+    const qint32 clientId = family.member(0).addExpense(family.ids, 7.0, QStringLiteral("lunch: anna's"));
+    family.service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+    EXPECT_FALSE(family.sync(0, ConflictSideChooser::Side::local));
+    const auto copy = onlyOperation(family, QStringLiteral("lunch: "));
+    if (!copy)
+        return std::nullopt;
+    EXPECT_TRUE(family.sync(1, ConflictSideChooser::Side::local));
+    family.member(1).updateRecord(qint32(copy->id), family.ids, 44.0, QStringLiteral("lunch: boris's"));
+    EXPECT_TRUE(family.sync(1, ConflictSideChooser::Side::local));
+    EXPECT_TRUE(family.sync(2, ConflictSideChooser::Side::local));
+    return ChangedByBoris{*copy, clientId};
+}
+
+} // namespace
+
+// Anna's next run sends her addition again, which the service takes as the same operation and
+// answers with its id. Boris's later change is kept; only when Anna changed the operation too is
+// she asked which one stays.
 TEST(FamilyLostAnswerTest, AnAdditionSentAgainKeepsAnotherMembersLaterChange)
 {
     using Side = ConflictSideChooser::Side;
@@ -632,25 +659,97 @@ TEST(FamilyLostAnswerTest, AnAdditionSentAgainKeepsAnotherMembersLaterChange)
         SCOPED_TRACE(c.name);
         FamilyOfThree family;
         family.join();
-        const qint32 clientId = family.member(0).addExpense(family.ids, 7.0, QStringLiteral("lunch: anna's"));
-        family.service.faults().add(QStringLiteral("setRecordList"),
-                                    ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
-        ASSERT_FALSE(family.sync(0, Side::local));
-        const auto copy = onlyOperation(family, QStringLiteral("lunch: "));
-        ASSERT_TRUE(copy);
-        ASSERT_TRUE(family.sync(1, Side::local));
-        family.member(1).updateRecord(qint32(copy->id), family.ids, 44.0, QStringLiteral("lunch: boris's"));
-        ASSERT_TRUE(family.sync(1, Side::local));
-        ASSERT_TRUE(family.sync(2, Side::local));
+        const auto lost = lostAdditionChangedByBoris(family);
+        ASSERT_TRUE(lost);
         if (c.annaChanges)
-            family.member(0).updateRecord(clientId, family.ids, 9.0, QStringLiteral("lunch: anna's change"));
+            family.member(0).updateRecord(lost->clientId, family.ids, 9.0, QStringLiteral("lunch: anna's change"));
 
         ASSERT_TRUE(family.sync(0, c.side));
         EXPECT_EQ(family.questions(), c.annaChanges ? 1 : 0);
         settle(family);
         const auto kept = onlyOperation(family, QStringLiteral("lunch: "));
         ASSERT_TRUE(kept);
-        EXPECT_EQ(kept->id, copy->id);
+        EXPECT_EQ(kept->id, lost->copy.id);
+        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
+    }
+}
+
+// The same, with Anna's run that sends the addition again stopped on the way: the answer lost as
+// well (cut off, or the run killed once the service applied the addition, whose values then stand
+// over Boris's change there), the run ended between applying the answer and writing Boris's
+// change back (the write refused, and the run's next request), or the question about it left
+// unanswered. Her next run writes Boris's change back, or asks again; nothing is lost unasked.
+TEST(FamilyLostAnswerTest, ALaterChangeAnAdditionSentAgainMetOutlastsAnInterruptedRun)
+{
+    using Side = ConflictSideChooser::Side;
+    enum class Stop { answerCut, killedOnceApplied, beforeWriteBack, questionLeft };
+    const struct {
+        const char* name;
+        Stop stop;
+        bool annaChanges;
+        Side side;
+        const char* kept;
+    } cases[] = {
+        {"the answer is cut", Stop::answerCut, false, Side::local, "lunch: boris's"},
+        {"the run is killed once the service applied it", Stop::killedOnceApplied, false, Side::local,
+         "lunch: boris's"},
+        {"Anna changed it too, the answer is cut, she keeps Boris's", Stop::answerCut, true, Side::server,
+         "lunch: boris's"},
+        {"the run ends before Boris's change is written back", Stop::beforeWriteBack, false, Side::local,
+         "lunch: boris's"},
+        {"the question is left, then Boris's kept", Stop::questionLeft, true, Side::server, "lunch: boris's"},
+        {"the question is left, then Anna's kept", Stop::questionLeft, true, Side::local, "lunch: anna's change"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FamilyOfThree family;
+        family.join();
+        const auto lost = lostAdditionChangedByBoris(family);
+        ASSERT_TRUE(lost);
+        EngineDevice& anna = family.member(0);
+        if (c.annaChanges)
+            anna.updateRecord(lost->clientId, family.ids, 9.0, QStringLiteral("lunch: anna's change"));
+        const QString annas = c.annaChanges ? QStringLiteral("lunch: anna's change") : QStringLiteral("lunch: anna's");
+
+        switch (c.stop) {
+        case Stop::answerCut:
+            family.service.faults().add(QStringLiteral("setRecordList"),
+                                        ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+            ASSERT_FALSE(family.sync(0, c.side));
+            break;
+        case Stop::killedOnceApplied: {
+            // The login, the settling's change list and fetch, then the addition sent again.
+            ScratchDir home;
+            ASSERT_EQ(
+                runInRunner(anna, family.service, QString::fromLatin1(annaEmail), home.path(), KillPoint{4, 0}).end,
+                RunEnd::killed);
+            break;
+        }
+        case Stop::beforeWriteBack:
+            anna.execute(QStringLiteral("CREATE TRIGGER \"injected_fault\" BEFORE UPDATE ON \"Record\" "
+                                        "WHEN NEW.\"comment\" = 'lunch: boris''s' "
+                                        "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+            family.service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::status(503));
+            ASSERT_FALSE(family.sync(0, c.side));
+            anna.execute(QStringLiteral("DROP TRIGGER \"injected_fault\""));
+            break;
+        case Stop::questionLeft:
+            ASSERT_FALSE(family.sync(0, Side::cancel));
+            ASSERT_EQ(family.questions(), 1);
+            break;
+        }
+        // Anna's values stand on the service, over Boris's change (once the killed run's last
+        // request is applied).
+        ASSERT_TRUE(waitFor("the addition sent again is applied",
+                            [&] { return family.service.object(lost->copy.id)->fields.value("comment") == annas; }));
+
+        const int asked = family.questions();
+        ASSERT_TRUE(family.sync(0, c.side));
+        EXPECT_EQ(family.questions() - asked, c.annaChanges ? 1 : 0);
+        settle(family);
+        const auto kept = onlyOperation(family, QStringLiteral("lunch: "));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->id, lost->copy.id);
         EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
     }
 }

@@ -3,8 +3,11 @@
 #include "foundation/AlertHelper.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Localization.h"
+#include "platform/NamedLock.h"
 #include "platform/UserDefaults.h"
+#include "store/common/ChangeLogWriter.h"
 #include "store/common/MaxObjectId.h"
+#include "store/common/SavedBalanceUpkeep.h"
 #include "store/sqlite/StoreFile.h"
 #include "store/sqlite/StoreLog.h"
 
@@ -73,7 +76,7 @@ StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change
 StoreStatus BaseCoreDataManage::saveData()
 {
     checkQueue();
-    if (!transaction_)
+    if (!transaction_ || heldSaves_ > 0)
         return {};
     auto committed = transaction_->commit();
     transaction_.reset();
@@ -87,6 +90,7 @@ StoreStatus BaseCoreDataManage::saveData()
 void BaseCoreDataManage::rollback()
 {
     transaction_.reset();
+    heldDropped_ = heldDropped_ || heldSaves_ > 0;
 }
 
 StoreStatus BaseCoreDataManage::saveOrUndo(const StoreStatus& step)
@@ -96,6 +100,23 @@ StoreStatus BaseCoreDataManage::saveOrUndo(const StoreStatus& step)
         return step;
     }
     return saveData();
+}
+
+StoreStatus BaseCoreDataManage::saveTogether(const std::function<StoreStatus()>& steps)
+{
+    NamedLock::Guard balances{QLatin1String(SavedBalanceUpkeep::lockName)};
+    NamedLock::Guard changeLog{QLatin1String(ChangeLogWriter::lockName)};
+    if (heldSaves_++ == 0)
+        heldDropped_ = false;
+    StoreStatus done = steps();
+    if (done && heldDropped_)
+        done = StoreError{0, QStringLiteral("a step dropped its changes")};
+    if (--heldSaves_ > 0) {
+        if (!done)
+            rollback();
+        return done;
+    }
+    return saveOrUndo(done);
 }
 
 StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& entityName)

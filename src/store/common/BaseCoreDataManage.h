@@ -55,6 +55,11 @@ public:
     // Saves the open changes after a step that succeeded; drops them after one that failed and
     // answers its failure.
     StoreStatus saveOrUndo(const StoreStatus& step);
+    // Runs `steps` as one save: the saves they make keep their changes open, and all of it is
+    // committed once `steps` succeeded, or dropped whole when a step failed or dropped its own
+    // changes. Holds the saved balances' and the change log's sections throughout, as a screen's
+    // write does, since the steps' own sections end before the commit.
+    StoreStatus saveTogether(const std::function<StoreStatus()>& steps);
 
     template <class E> StoreStatus insert(E& row) // getNewManagedObjectForName
     {
@@ -134,4 +139,7 @@ private:
     std::unique_ptr<SqliteConnection> connection_;
     std::optional<StoreError> openFailure_;
     std::optional<SqliteTransaction> transaction_;
+    // Depth of `saveTogether`, and whether changes were dropped within it.
+    int heldSaves_ = 0;
+    bool heldDropped_ = false;
 };

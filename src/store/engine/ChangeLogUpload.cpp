@@ -230,6 +230,7 @@ StoreStatus ChangeLogUpload::settleSentAddition(const ChangeListCD& row, qint32 
             return manager_.deleteManagedObject(row);
         settled.objectId = serverId;
         settled.sentAddition.clear();
+        settled.settlingRead.clear();
         return manager_.update(settled);
     };
     if (auto rewritten = rewrite(); !rewritten) {
@@ -237,6 +238,26 @@ StoreStatus ChangeLogUpload::settleSentAddition(const ChangeListCD& row, qint32 
         return rewritten;
     }
     return adoptServerId();
+}
+
+StoreStatus ChangeLogUpload::setLaterChange(qint32 objectId, qint32 objectTypeId, const QString& later)
+{
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    return manager_.saveOrUndo(
+        changeRowOf(QStringLiteral("UPDATE \"ChangeListCD\" SET \"settlingRead\" = ?4 WHERE \"pk\" = %1"), objectId,
+                    objectTypeId, later));
+}
+
+StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::additionsSentAgain()
+{
+    return rowsWithSent("WHERE \"userId\" = ?1 AND COALESCE(\"sentAddition\", '') != '' AND "
+                        "COALESCE(\"settlingRead\", '') != '' ORDER BY \"pk\"");
+}
+
+StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::laterChangesToChoose()
+{
+    return rowsWithSent("WHERE \"userId\" = ?1 AND COALESCE(\"settlingRead\", '') != '' AND "
+                        "COALESCE(\"sentAddition\", '') = '' ORDER BY \"pk\"");
 }
 
 StoreResult<QString> ChangeLogUpload::changeListObjectTypeByIdentStr(const QString& objectId, qint32 objectTypeId)

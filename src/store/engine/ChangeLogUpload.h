@@ -15,6 +15,11 @@
 // A row whose change went out keeps that map too. Handed back for the conflict check, it keeps
 // it until the change is answered or dropped, so the check can tell the service's copy of this
 // device's own change from another member's.
+//
+// A row whose addition is sent again also keeps what the settling read (`settlingRead`), so that
+// whichever run applies the answer, or settles the row when the answer is lost, can tell whether
+// the addition undid another member's later change on the service. Such a change that awaits the
+// person's choice against this member's own stays in the row of the object until it is chosen.
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/CurrencyObject.h"
 #include "store/entities/RepositoryObject.h"
@@ -69,9 +74,18 @@ public:
     // addition, or goes when the object was deleted meanwhile. Otherwise the service's object is
     // the local one: the row is done when nothing changed since, else it becomes the change or
     // deletion of the service's object, which meets the conflict check; `adoptServerId` gives
-    // the object the service's id and saves, in the same transaction as the row's rewrite.
+    // the object the service's id and saves, in the same transaction as the row's rewrite. A row
+    // sent again keeps the `settlingRead` it is given; a settled one keeps none.
     StoreStatus settleSentAddition(const ChangeListCD& row, qint32 serverId,
                                    const std::function<StoreStatus()>& adoptServerId);
+    // Another member's later change of the object (as a text), kept in its row while the person
+    // has not chosen between it and this member's own change; an empty text: chosen.
+    StoreStatus setLaterChange(qint32 objectId, qint32 objectTypeId, const QString& later);
+    // The current user's rows whose addition was sent again with what the settling read, and
+    // never answered.
+    StoreResult<std::vector<ChangeListCD>> additionsSentAgain();
+    // The current user's rows whose later change awaits the person's choice.
+    StoreResult<std::vector<ChangeListCD>> laterChangesToChoose();
 
     StoreResult<std::optional<std::vector<ChangeListCD>>> changeListCurrentUser();
     StoreResult<std::optional<std::vector<ChangeListCD>>> changeListCurrentUserNotSync();

@@ -63,7 +63,7 @@ LW_ENTITY(SavedBalance, LW_COL(SavedBalance, moId), LW_COL(SavedBalance, balance
 LW_ENTITY(ChangeListCD, LW_COL(ChangeListCD, moId), LW_COL(ChangeListCD, actionId), LW_COL(ChangeListCD, objectId),
           LW_COL(ChangeListCD, objectTypeId), LW_COL(ChangeListCD, typeChanged), LW_COL(ChangeListCD, date),
           LW_COL(ChangeListCD, userId), LW_COL(ChangeListCD, syncInProgress), LW_COL(ChangeListCD, sentAddition),
-          LW_COL(ChangeListCD, sentChange))
+          LW_COL(ChangeListCD, sentChange), LW_COL(ChangeListCD, settlingRead))
 LW_ENTITY(SmsHistory, LW_COL(SmsHistory, moId), LW_COL(SmsHistory, date), LW_COL(SmsHistory, smsText),
           LW_COL(SmsHistory, status), LW_COL(SmsHistory, is_qr), LW_COL(SmsHistory, notifyUser),
           LW_COL(SmsHistory, summa), LW_COL(SmsHistory, type), LW_COL(SmsHistory, record), LW_COL(SmsHistory, user),

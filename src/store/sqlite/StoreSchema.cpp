@@ -166,13 +166,22 @@ CREATE TABLE "AnsweredChange" (
     PRIMARY KEY ("userId", "objectTypeId", "objectId")) WITHOUT ROWID;
 )SQL";
 
+// Version 7: a change-log row of an addition sent again keeps the service's objects the settling
+// read, which may hold another member's later change the addition undoes on the service, until
+// the answer is applied (or the row is settled later); then, while the person has not chosen
+// between that change and this member's own, the row of the object keeps the later change.
+const char* const version7 = R"SQL(
+ALTER TABLE "ChangeListCD" ADD COLUMN "settlingRead" TEXT;
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
 {
     static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2),
                                  QString::fromLatin1(version3), QString::fromLatin1(version4),
-                                 QString::fromLatin1(version5), QString::fromLatin1(version6)};
+                                 QString::fromLatin1(version5), QString::fromLatin1(version6),
+                                 QString::fromLatin1(version7)};
     return all;
 }
 

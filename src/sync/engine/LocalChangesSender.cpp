@@ -1,6 +1,5 @@
 #include "sync/engine/LocalChangesSender.h"
 
-#include "foundation/GlobalState.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
@@ -13,7 +12,6 @@
 #include "sync/protocol/SyncLog.h"
 
 #include <future>
-#include <mutex>
 
 namespace {
 
@@ -228,7 +226,6 @@ StoreStatus LocalChangesSender::fixingServerChanges(const DataProvider& provider
     const auto* soap = dynamic_cast<const SOAPRequestDataProvider*>(&provider);
     if (!soap)
         return {};
-    std::lock_guard editLock(globalEditLock());
     IdReplacement ids(manager_);
     ChangeLogUpload log(manager_);
     const QVariantList answer = soap->parsedData().toList();

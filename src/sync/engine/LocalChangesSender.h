@@ -3,7 +3,7 @@
 // set (places, currencies and purchases as lists of maps; records as one list with updates
 // before additions; one deletion request per deleted object) and the application of each
 // answer: client ids replaced by the server's ids and the answered change-log rows removed,
-// under the global edit lock. Runs on the engine's queue; requests are queued here and started
+// under the global edit lock (taken by the caller). Runs on the engine's queue; requests are queued here and started
 // one at a time by the run. Each addition's and change's map is kept in its change-log row
 // before it goes out, until its answer comes.
 #include "store/sqlite/StoreError.h"
@@ -29,7 +29,7 @@ public:
     // Queues setRecordList when it has maps, then the deletions of every kind.
     void prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList, RequestsPool& pool);
     // Applies one upload answer; other requests change nothing. `applied` tells whether it was
-    // an upload answer.
+    // an upload answer. The caller holds the global edit lock.
     StoreStatus fixingServerChanges(const DataProvider& provider, bool* applied);
 
     // The change log's object type of a change-set kind (1 records, 4 places, ...); 0 for none.

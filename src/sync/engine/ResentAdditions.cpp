@@ -1,14 +1,15 @@
 #include "sync/engine/ResentAdditions.h"
 
 #include "store/engine/ChangeLogUpload.h"
+#include "store/engine/CoreDataManage.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/engine/SentMap.h"
 #include "sync/engine/ServerChangesReceiver.h"
+#include "sync/engine/SettlingRead.h"
 #include "sync/protocol/ChangeList.h"
 
-#include <algorithm>
-#include <utility>
+#include <QHash>
 
 namespace {
 
@@ -17,62 +18,89 @@ qint32 serverIdOf(const QVariantMap& object)
     return WireFormat::int32(object.value(QStringLiteral("id")));
 }
 
+QString kindOf(qint32 objectTypeId)
+{
+    const QStringList& kinds = ChangeList::kinds();
+    return objectTypeId < 1 || objectTypeId > kinds.size() ? QString() : kinds.at(objectTypeId - 1);
+}
+
 } // namespace
 
-void ResentAdditions::keepRead(const QString& kind, QList<QVariantMap> objects)
+std::optional<ResentAdditions::Undone> ResentAdditions::undoneBy(const ChangeListCD& row, qint32 serverId)
 {
-    if (!objects.isEmpty())
-        read_.insert(kind, std::move(objects));
+    const QString kind = kindOf(row.objectTypeId);
+    if (kind.isEmpty() || serverId == 0 || row.settlingRead.isEmpty())
+        return std::nullopt;
+    const SettlingRead read = SettlingRead::fromText(row.settlingRead);
+    const std::optional<QVariantMap> object = read.object(serverId);
+    if (!object || SentMap::matches(row.sentAddition, *object))
+        return std::nullopt;
+    return Undone{kind, row.objectTypeId, *object, row.typeChanged,
+                  read.changedHere || row.actionId != ChangeListCD::add};
 }
 
-StoreResult<QList<ResentAdditions::Undone>> ResentAdditions::undoneBy(CoreDataManage& manager, qint32 objectTypeId,
-                                                                      const QVariantList& answer) const
+StoreStatus ResentAdditions::applyAnswer(qint32 objectTypeId, const QVariantList& answer,
+                                         const std::function<StoreStatus()>& apply)
 {
-    QList<Undone> undone;
-    if (objectTypeId < 1 || objectTypeId > ChangeList::kinds().size())
-        return undone;
-    const QString& kind = ChangeList::kinds().at(objectTypeId - 1);
-    const QList<QVariantMap> read = read_.value(kind);
-    if (read.isEmpty())
-        return undone;
-    LW_TRY_ASSIGN(rows, ChangeLogUpload(manager).sentAdditions());
-    for (const QVariant& item : answer) {
-        const QVariantMap answered = item.toMap();
-        const qint32 clientId = WireFormat::int32(answered.value(QStringLiteral("client_id")));
-        const qint32 serverId = WireFormat::int32(answered.value(QStringLiteral("server_id")));
-        if (clientId == 0 || serverId == 0)
-            continue;
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ChangeListCD& sent) {
-            return sent.objectTypeId == objectTypeId && sent.objectId == clientId;
-        });
-        const auto object = std::find_if(read.begin(), read.end(),
-                                         [&](const QVariantMap& held) { return serverIdOf(held) == serverId; });
-        if (row == rows.end() || object == read.end() || SentMap::matches(row->sentAddition, *object))
-            continue;
-        undone.append({kind, objectTypeId, *object, row->typeChanged, changedHere_.contains({objectTypeId, clientId})});
-    }
-    return undone;
+    return manager_.saveTogether([&]() -> StoreStatus {
+        // Read before the answer is applied, while the additions' rows still hold what was sent.
+        QHash<qint32, ChangeListCD> sentAgain;
+        if (objectTypeId != 0) {
+            LW_TRY_ASSIGN(rows, ChangeLogUpload(manager_).additionsSentAgain());
+            for (const ChangeListCD& row : rows) {
+                if (row.objectTypeId == objectTypeId && row.objectId)
+                    sentAgain.insert(*row.objectId, row);
+            }
+        }
+        QList<Undone> undone;
+        for (const QVariant& item : answer) {
+            const QVariantMap answered = item.toMap();
+            const auto row = sentAgain.constFind(WireFormat::int32(answered.value(QStringLiteral("client_id"))));
+            if (row == sentAgain.constEnd())
+                continue;
+            if (auto change = undoneBy(*row, WireFormat::int32(answered.value(QStringLiteral("server_id")))))
+                undone.append(*change);
+        }
+        LW_TRY(apply());
+        return keep(undone);
+    });
 }
 
-StoreStatus ResentAdditions::keep(CoreDataManage& manager, const QList<Undone>& undone)
+StoreStatus ResentAdditions::keep(const QList<Undone>& undone)
 {
-    ChangeLogUpload log(manager);
+    ChangeLogUpload log(manager_);
     for (const Undone& change : undone) {
+        const qint32 serverId = serverIdOf(change.later);
+        if (!change.changedHere)
+            LW_TRY(ServerChangesReceiver::writeObjects(manager_, change.kind, {change.later}));
+        LW_TRY(log.logChange(serverId, change.objectTypeId, change.typeChanged));
         if (change.changedHere)
-            contested_.append(change);
-        else
-            LW_TRY(ServerChangesReceiver::writeObjects(manager, change.kind, {change.later}));
-        LW_TRY(log.logChange(serverIdOf(change.later), change.objectTypeId, change.typeChanged));
+            LW_TRY(log.setLaterChange(serverId, change.objectTypeId, SettlingRead{true, {change.later}}.text()));
     }
     return {};
 }
 
-StoreStatus ResentAdditions::settleContested(CoreDataManage& manager, bool serverSide)
+StoreResult<bool> ResentAdditions::contested()
 {
-    const QList<Undone> contested = std::exchange(contested_, {});
-    for (const Undone& change : contested) {
-        if (serverSide)
-            LW_TRY(ServerChangesReceiver::writeObjects(manager, change.kind, {change.later}));
-    }
-    return {};
+    LW_TRY_ASSIGN(rows, ChangeLogUpload(manager_).laterChangesToChoose());
+    return !rows.empty();
+}
+
+StoreStatus ResentAdditions::settleContested(bool serverSide)
+{
+    return manager_.saveTogether([&]() -> StoreStatus {
+        ChangeLogUpload log(manager_);
+        LW_TRY_ASSIGN(rows, log.laterChangesToChoose());
+        for (const ChangeListCD& row : rows) {
+            const qint32 objectId = row.objectId.value_or(0);
+            const std::optional<QVariantMap> later = SettlingRead::fromText(row.settlingRead).object(objectId);
+            if (serverSide && later) {
+                LW_TRY(ServerChangesReceiver::writeObjects(manager_, kindOf(row.objectTypeId), {*later}));
+                // A deletion made here gives way to the later change, which goes back as a change.
+                LW_TRY(log.logChange(objectId, row.objectTypeId, row.typeChanged));
+            }
+            LW_TRY(log.setLaterChange(objectId, row.objectTypeId, QString()));
+        }
+        return {};
+    });
 }

@@ -1,31 +1,35 @@
 #pragma once
 // Additions sent again because the settling found no copy of them among the service's new
-// objects, whose answer names one of those objects after all: the service took the addition for
-// the object it made of the first one (it remembers client ids) and put the addition's values
-// over what the object held, a later change of another member that kept the settling from
-// recognising it. That later change is kept. Where this member did not change the object since
-// its addition first went out, the values the settling read are written here and go back to the
-// service as a change of the object; where it did, the person is asked which change stays, as in
-// any conflict. What one run knows of it; runs on the engine's queue.
+// objects. The service may take such an addition for the object its first request made (it
+// remembers client ids) and put the addition's values over what the object held: a later change
+// of another member, which kept the settling from recognising it. What the settling read stays
+// in the addition's change-log row (see SettlingRead) until the answer is applied or, when that
+// answer is lost too, until a later settling recognises the object, which then holds the
+// addition's values. Either way the later change is kept, in the same save as the object takes
+// the service's id: where this member did not change the object since its addition first went
+// out, the values read are written here and go back to the service as a change of the object;
+// where it did, the later change stays in the object's row and the person is asked which change
+// stays, at every run until they choose. Runs on the engine's queue; the caller holds the global
+// edit lock.
+#include "store/entities/ChangeListCD.h"
 #include "store/sqlite/StoreError.h"
 
-#include <QHash>
 #include <QList>
-#include <QPair>
-#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
+#include <optional>
 
 class CoreDataManage;
 
 class ResentAdditions {
 public:
-    // The service's new objects of a change-set kind the settling read, as its lists give them.
-    void keepRead(const QString& kind, QList<QVariantMap> objects);
-    QList<QVariantMap> read(const QString& kind) const { return read_.value(kind); }
-    // An addition sent again although its object changed here since the addition first went out.
-    void changedHere(qint32 objectTypeId, qint32 clientId) { changedHere_.insert({objectTypeId, clientId}); }
+    explicit ResentAdditions(CoreDataManage& manager)
+        : manager_(manager)
+    {
+    }
 
     // A later change an answered addition undid: the object's values as read, its kind and the
     // change log's type word, and whether the object changed here too.
@@ -36,21 +40,24 @@ public:
         QString typeChanged;
         bool changedHere = false;
     };
-    // Before an upload answer of `objectTypeId` is applied: the later changes its additions undid.
-    StoreResult<QList<Undone>> undoneBy(CoreDataManage& manager, qint32 objectTypeId, const QVariantList& answer) const;
-    // Once the answer is applied (the objects carry the service's ids): each object gets a change
-    // to send; one not changed here takes the later change's values first, one changed here waits
-    // for the person's choice.
-    StoreStatus keep(CoreDataManage& manager, const QList<Undone>& undone);
+    // The later change the addition of `row` undid, when the service answers it (or the settling
+    // recognises it) as its object `serverId`.
+    static std::optional<Undone> undoneBy(const ChangeListCD& row, qint32 serverId);
 
-    // Objects changed both here and by the later change, for the person to choose.
-    bool contested() const { return !contested_.isEmpty(); }
-    // The person's choice, once: for the service's side the later changes are written here, to
-    // go back to the service; for this side nothing more is written.
-    StoreStatus settleContested(CoreDataManage& manager, bool serverSide);
+    // Applies an upload answer of `objectTypeId` with `apply` and keeps the later changes its
+    // additions undid, all in one save.
+    StoreStatus applyAnswer(qint32 objectTypeId, const QVariantList& answer, const std::function<StoreStatus()>& apply);
+    // Once the objects carry the service's ids: each gets a change to send; one not changed here
+    // takes the later change's values first, one changed here keeps the later change in its row
+    // for the person's choice. Inside the caller's save.
+    StoreStatus keep(const QList<Undone>& undone);
+
+    // Whether a later change awaits the person's choice.
+    StoreResult<bool> contested();
+    // The person's choice, in one save: for the service's side the later changes are written
+    // here, to go back to the service; for this side nothing more is written.
+    StoreStatus settleContested(bool serverSide);
 
 private:
-    QHash<QString, QList<QVariantMap>> read_;
-    QSet<QPair<qint32, qint32>> changedHere_;
-    QList<Undone> contested_;
+    CoreDataManage& manager_;
 };

@@ -321,6 +321,5 @@ StoreStatus ServerChangesReceiver::writeObjects(CoreDataManage& manager, const Q
     QVariantList list;
     for (const QVariantMap& object : objects)
         list.append(object);
-    std::lock_guard editLock(globalEditLock());
     return row->writeList(manager, list);
 }

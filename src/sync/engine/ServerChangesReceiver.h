@@ -50,7 +50,7 @@ public:
     // The fetched objects of one kind with one of `ids`.
     static QList<QVariantMap> fetchedObjects(const RequestsPool& pool, const QString& key, const QStringList& ids);
     // Objects of one kind, as the service's lists give them, written into the store as a fetch
-    // of them would be (under the global edit lock).
+    // of them would be; the caller holds the global edit lock.
     static StoreStatus writeObjects(CoreDataManage& manager, const QString& key, const QList<QVariantMap>& objects);
 
     // Imports records read from a streamed reply: `read` hands them over in batches and answers

@@ -16,6 +16,7 @@
 #include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
+#include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/UserStateKeys.h"
 #include "foundation/WaitIndicatorAlert.h"
@@ -30,6 +31,7 @@
 #include "store/engine/CoreDataManage.h"
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/engine/PlaceIconRequests.h"
+#include "sync/engine/ResentAdditions.h"
 #include "sync/engine/RunChanges.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBase.h"
@@ -42,6 +44,7 @@
 #include "sync/protocol/SyncLog.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -128,20 +131,13 @@ void SyncRun::settlingAnswer(const SOAPRequestDataProvider& provider)
     } else if (!receivePool_.successfulFinish()) {
         return;
     }
-    for (const QString& kind : ChangeList::kinds())
-        state_.resentAdditions.keepRead(kind,
-                                        ServerChangesReceiver::addedObjects(receivePool_, state_.changeList, kind));
-    auto resent = UnansweredAdditions(*dbManager_).settle([this](const QString& kind) {
-        return state_.resentAdditions.read(kind);
+    auto settled = UnansweredAdditions(*dbManager_).settle([this](const QString& kind) {
+        return ServerChangesReceiver::addedObjects(receivePool_, state_.changeList, kind);
     });
-    if (!resent) {
-        qCWarning(lwSync) << "unanswered additions not settled:" << resent.error().message;
+    if (!settled) {
+        qCWarning(lwSync) << "unanswered additions not settled:" << settled.error().message;
         finishSynchronization(false);
         return;
-    }
-    for (const ChangeListCD& row : resent.value()) {
-        if (row.actionId == ChangeListCD::change)
-            state_.resentAdditions.changedHere(row.objectTypeId, row.objectId.value_or(0));
     }
     stageResendOrReceive();
 }
@@ -194,7 +190,8 @@ void SyncRun::stageCompareRevisions()
     runFlag_.setManualSynchronization(state_.manualSynchronizationParameter);
     auto stored = dbManager_->currentRevision();
     const QString currentRevision = stored ? stored.value() : QString();
-    if (state_.receivedRevision == currentRevision) {
+    // A later change waiting for the person's choice is asked about before anything is sent.
+    if (state_.receivedRevision == currentRevision && !laterChangeToChoose()) {
         state_.changeList.setServerChanges({});
         state_.changeList.setClientChanges(valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList()));
         stageLocalChangesDictionaries();
@@ -241,9 +238,17 @@ void SyncRun::conflictCopiesAnswer(const SOAPRequestDataProvider&)
     stageAskConflicts();
 }
 
+bool SyncRun::laterChangeToChoose()
+{
+    auto contested = ResentAdditions(*dbManager_).contested();
+    if (!contested)
+        qCWarning(lwSync) << "later changes to choose not read:" << contested.error().message;
+    return !contested || contested.value(); // unread, the person is asked rather than overwritten
+}
+
 void SyncRun::stageAskConflicts()
 {
-    if (!state_.changeList.conflicts_detected() && !state_.resentAdditions.contested()) {
+    if (!state_.changeList.conflicts_detected() && !laterChangeToChoose()) {
         dropSettledClientRows();
         stageBeginServerChanges();
         return;
@@ -271,9 +276,12 @@ void SyncRun::conflictChoice(int choice)
         state_.changeList.resolveConflictsToServerData();
     else
         state_.changeList.resolveConflictsToClientData();
-    // Unwritten, this member's own change of such an object goes out instead.
-    if (auto kept = state_.resentAdditions.settleContested(*dbManager_, choice == serverWins); !kept)
-        qCWarning(lwSync) << "later changes not written:" << kept.error().message;
+    {
+        // Unwritten, the choice is asked for again at the next run.
+        std::lock_guard editLock(globalEditLock());
+        if (auto kept = ResentAdditions(*dbManager_).settleContested(choice == serverWins); !kept)
+            qCWarning(lwSync) << "later changes not written:" << kept.error().message;
+    }
     dropSettledClientRows();
     stageBeginServerChanges();
 }
@@ -387,17 +395,17 @@ void SyncRun::recordsSent(const SOAPRequestDataProvider& provider)
 
 void SyncRun::uploadAnswer(const SOAPRequestDataProvider& provider, void (SyncRun::*whenDone)())
 {
-    // Read before the answer is applied, while the additions' rows still hold the maps sent.
-    const auto undone = state_.resentAdditions.undoneBy(*dbManager_, LocalChangesSender::uploadType(provider),
-                                                        provider.parsedData().toList());
     bool applied = false;
-    if (auto fixed = sender_->fixingServerChanges(provider, &applied); !fixed)
-        qCWarning(lwSync).noquote()
-            << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
-    else if (!undone)
-        qCWarning(lwSync) << "additions sent again not compared:" << undone.error().message;
-    else if (auto kept = state_.resentAdditions.keep(*dbManager_, undone.value()); !kept)
-        qCWarning(lwSync) << "later changes not kept:" << kept.error().message;
+    {
+        // A later change an addition sent again undid is kept in the same save as the answer.
+        std::lock_guard editLock(globalEditLock());
+        if (auto fixed = ResentAdditions(*dbManager_)
+                             .applyAnswer(LocalChangesSender::uploadType(provider), provider.parsedData().toList(),
+                                          [&] { return sender_->fixingServerChanges(provider, &applied); });
+            !fixed)
+            qCWarning(lwSync).noquote()
+                << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
+    }
     if (applied)
         state_.changed |= screenChangesOf(state_.changeList, ChangeList::clientMode, allArrays);
     if (!providersPool_.startNextProvider())

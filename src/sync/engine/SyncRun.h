@@ -8,7 +8,6 @@
 // parts are made and dropped on the engine's queue.
 #include "store/common/StoreEvents.h"
 #include "sync/engine/ChangeSummary.h"
-#include "sync/engine/ResentAdditions.h"
 #include "sync/engine/UnansweredChanges.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DataProviderDelegate.h"
@@ -125,6 +124,8 @@ private:
     void changeListAnswer(const SOAPRequestDataProvider& provider);
     void stageProcessChangeLists();
     void conflictCopiesAnswer(const SOAPRequestDataProvider& provider);
+    // Whether a later change of another member awaits the person's choice (see ResentAdditions).
+    bool laterChangeToChoose();
     void stageAskConflicts();
     void conflictChoice(int choice);
     void dropSettledClientRows();
@@ -182,8 +183,6 @@ private:
         ChangeList changeList;
         // The conflicts of this run's check whose local change went out unanswered.
         UnansweredChanges unansweredChanges;
-        // What the settling of unanswered additions read, for the answers of those sent again.
-        ResentAdditions resentAdditions;
         ChangeSummary summary;
     };
 

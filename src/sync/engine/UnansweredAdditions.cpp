@@ -2,11 +2,15 @@
 
 #include "foundation/GlobalState.h"
 #include "store/engine/ChangeLogUpload.h"
+#include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/StoreTry.h"
+#include "sync/engine/ResentAdditions.h"
 #include "sync/engine/SentMap.h"
+#include "sync/engine/SettlingRead.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <mutex>
@@ -52,39 +56,77 @@ const UploadKind* uploadKind(qint32 type)
     return nullptr;
 }
 
+// The service's new objects of the kind that no addition was recognised in (`taken`) and the
+// store does not hold.
+StoreResult<QList<QVariantMap>> unclaimed(ChangeLogUpload& log, const UploadKind& kind,
+                                          const UnansweredAdditions::AddedObjects& added, const QSet<QString>& taken)
+{
+    QList<QVariantMap> objects;
+    for (const QVariantMap& object : added(QLatin1String(kind.key))) {
+        const QString id = object.value(QStringLiteral("id")).toString();
+        if (taken.contains(id))
+            continue;
+        LW_TRY_ASSIGN(stored, kind.stored(log, id));
+        if (!stored)
+            objects.append(object);
+    }
+    return objects;
+}
+
 } // namespace
 
-StoreResult<std::vector<ChangeListCD>> UnansweredAdditions::settle(const AddedObjects& added)
+StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
 {
     ChangeLogUpload log(manager_);
-    std::vector<ChangeListCD> resent;
     LW_TRY_ASSIGN(rows, log.sentAdditions());
     if (rows.empty())
-        return resent;
+        return {};
     std::lock_guard editLock(globalEditLock());
+    // Each addition's copy first, so that what is left of a kind for the additions sent again is
+    // known before any of them is written.
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
-    for (const ChangeListCD& row : rows) {
-        const UploadKind* kind = uploadKind(row.objectTypeId);
-        if (!kind || !row.objectId)
-            continue;
-        qint32 serverId = 0;
-        for (const QVariantMap& object : added(QLatin1String(kind->key))) {
+    const auto copyOf = [&](const ChangeListCD& row, const UploadKind& kind) -> StoreResult<qint32> {
+        for (const QVariantMap& object : added(QLatin1String(kind.key))) {
             const QString id = object.value(QStringLiteral("id")).toString();
             if (taken.contains(id) || !SentMap::matches(row.sentAddition, object))
                 continue;
-            LW_TRY_ASSIGN(stored, kind->stored(log, id));
+            LW_TRY_ASSIGN(stored, kind.stored(log, id));
             if (stored)
                 continue;
-            serverId = WireFormat::int32(id);
             taken.insert(id);
-            break;
+            return WireFormat::int32(id);
         }
+        return 0;
+    };
+    std::vector<qint32> copies;
+    for (const ChangeListCD& row : rows) {
+        const UploadKind* kind = uploadKind(row.objectTypeId);
+        LW_TRY_ASSIGN(serverId, kind && row.objectId ? copyOf(row, *kind) : StoreResult<qint32>(0));
+        copies.push_back(serverId);
+    }
+    QHash<qint32, QList<QVariantMap>> unclaimedOf; // object type -> what is left of its kind
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ChangeListCD row = rows[i];
+        const UploadKind* kind = uploadKind(row.objectTypeId);
+        if (!kind || !row.objectId)
+            continue;
+        const qint32 serverId = copies[i];
+        if (serverId == 0 && row.actionId != ChangeListCD::remove) {
+            if (!unclaimedOf.contains(row.objectTypeId)) {
+                LW_TRY_ASSIGN(objects, unclaimed(log, *kind, added, taken));
+                unclaimedOf.insert(row.objectTypeId, objects);
+            }
+            const SettlingRead read{row.actionId == ChangeListCD::change, unclaimedOf.value(row.objectTypeId)};
+            row.settlingRead = SettlingRead::fromText(row.settlingRead).readAgain(read).text();
+        }
+        const std::optional<ResentAdditions::Undone> undone = ResentAdditions::undoneBy(row, serverId);
         const QVariantList answer{QVariantMap{{QStringLiteral("client_id"), QString::number(*row.objectId)},
                                               {QStringLiteral("server_id"), QString::number(serverId)}}};
         IdReplacement ids(manager_);
-        LW_TRY(log.settleSentAddition(row, serverId, [&] { return (ids.*kind->replace)(answer); }));
-        if (serverId == 0 && row.actionId != ChangeListCD::remove)
-            resent.push_back(row);
+        LW_TRY(manager_.saveTogether([&]() -> StoreStatus {
+            LW_TRY(log.settleSentAddition(row, serverId, [&] { return (ids.*kind->replace)(answer); }));
+            return undone ? ResentAdditions(manager_).keep({*undone}) : StoreStatus();
+        }));
     }
-    return resent;
+    return {};
 }

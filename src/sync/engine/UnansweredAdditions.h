@@ -5,15 +5,16 @@
 // the map sent is the service's copy: the local object takes its id as if the answer had come,
 // and a change or deletion made since goes to the service as one of that object. An addition
 // the service does not hold is sent again; if its object was deleted meanwhile, it is forgotten.
+// What the settling read of the service's objects not recognised stays in the row of an addition
+// sent again, for the answer or a later settling to tell whether the addition undid another
+// member's later change there (see ResentAdditions), which is then kept in the same save.
 // Runs on the engine's queue and holds the global edit lock while it writes.
-#include "store/entities/ChangeListCD.h"
 #include "store/sqlite/StoreError.h"
 
 #include <QList>
 #include <QVariantMap>
 
 #include <functional>
-#include <vector>
 
 class CoreDataManage;
 
@@ -28,9 +29,7 @@ public:
     {
     }
 
-    // The rows of the additions to be sent again, as they were found: a change for their action
-    // tells that the object changed here since the addition first went out.
-    StoreResult<std::vector<ChangeListCD>> settle(const AddedObjects& added);
+    StoreStatus settle(const AddedObjects& added);
 
 private:
     CoreDataManage& manager_;

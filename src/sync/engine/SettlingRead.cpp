@@ -1,0 +1,60 @@
+#include "sync/engine/SettlingRead.h"
+
+#include "store/entities/WireFormat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+const QString changedHereKey = QStringLiteral("changedHere");
+const QString objectsKey = QStringLiteral("objects");
+
+qint32 idOf(const QVariantMap& object)
+{
+    return WireFormat::int32(object.value(QStringLiteral("id")));
+}
+
+} // namespace
+
+QString SettlingRead::text() const
+{
+    QJsonArray items;
+    for (const QVariantMap& object : objects)
+        items.append(QJsonObject::fromVariantMap(object));
+    const QJsonObject read{{changedHereKey, changedHere}, {objectsKey, items}};
+    return QString::fromUtf8(QJsonDocument(read).toJson(QJsonDocument::Compact));
+}
+
+SettlingRead SettlingRead::fromText(const QString& text)
+{
+    SettlingRead read;
+    const QJsonObject kept = QJsonDocument::fromJson(text.toUtf8()).object();
+    read.changedHere = kept.value(changedHereKey).toBool();
+    for (const QJsonValue& object : kept.value(objectsKey).toArray())
+        read.objects.append(object.toObject().toVariantMap());
+    return read;
+}
+
+SettlingRead SettlingRead::readAgain(const SettlingRead& later) const
+{
+    SettlingRead merged = later;
+    merged.changedHere = changedHere || later.changedHere;
+    for (const QVariantMap& object : objects) {
+        if (!later.object(idOf(object)))
+            merged.objects.append(object);
+    }
+    return merged;
+}
+
+std::optional<QVariantMap> SettlingRead::object(qint32 serverId) const
+{
+    const auto found = std::find_if(objects.begin(), objects.end(),
+                                    [&](const QVariantMap& object) { return idOf(object) == serverId; });
+    if (found == objects.end())
+        return std::nullopt;
+    return *found;
+}
