@@ -40,16 +40,23 @@ protected:
         ASSERT_TRUE(exposed(window));
     }
 
-    // `shown` lies inside the window, frames included, once the window manager has framed and
-    // placed it.
-    testing::AssertionResult inside(const QWidget& shown)
+    // `shown` lies inside `room` (the window unless named), frames included, once the window
+    // manager has framed and placed it.
+    testing::AssertionResult inside(const QWidget& shown, const QWidget* room = nullptr)
     {
+        if (!room)
+            room = &window;
         if (testing::AssertionResult up = exposed(shown); !up)
             return up;
-        if (waitFor("framed and placed", [&] { return window.frameGeometry().contains(shown.frameGeometry()); }))
+        // A popover has no frame (though the offscreen platform reports one).
+        const auto outline = [&] {
+            return shown.windowType() == Qt::Popup ? shown.geometry() : shown.frameGeometry();
+        };
+        if (waitFor("framed and placed", [&] { return room->frameGeometry().contains(outline()); }))
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << shown.metaObject()->className() << " at " << textOf(shown.frameGeometry())
-                                           << " is not inside the window at " << textOf(window.frameGeometry());
+        return testing::AssertionFailure() << shown.metaObject()->className() << " at " << textOf(outline())
+                                           << " is not inside " << (room == &window ? "the window" : "its room")
+                                           << " at " << textOf(room->frameGeometry());
     }
 
     QStringList log;
@@ -84,6 +91,38 @@ TEST_F(WindowPlacement, APopoverAtAControlByTheWindowsEdgeOpensInsideTheWindow)
         window.dismiss();
         ASSERT_EQ(window.presentedViewController(), nullptr);
     }
+}
+
+TEST_F(WindowPlacement, PopoversOpenedFromASheetOpenInsideTheSheet)
+{
+    auto* sheet = new RecordingScreen("sheet", &log);
+    sheet->setPreferredContentSize({300, 340});
+    ASSERT_TRUE(window.present(sheet));
+    ASSERT_TRUE(inside(*sheet));
+    // A list popover taller than the sheet, at a control by the sheet's bottom edge.
+    auto* control = new QPushButton("Options", sheet);
+    control->setGeometry(0, sheet->height() - 30, 90, 30);
+    control->show();
+    auto* popover = new RecordingScreen("popover", &log);
+    popover->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
+    popover->setPreferredContentSize({320, 480});
+    popover->setPopoverSourceWidget(control);
+    ASSERT_TRUE(sheet->present(popover));
+    EXPECT_TRUE(inside(*popover, sheet));
+    // A popover opened from that popover stays inside the sheet too.
+    auto* inner = new QPushButton("More", popover);
+    inner->setGeometry(popover->width() - 90, popover->height() - 30, 90, 30);
+    inner->show();
+    auto* second = new RecordingScreen("second popover", &log);
+    second->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
+    second->setPreferredContentSize({250, 300});
+    second->setPopoverSourceWidget(inner);
+    ASSERT_TRUE(popover->present(second));
+    EXPECT_TRUE(inside(*second, sheet));
+    popover->dismiss();
+    sheet->dismiss();
+    window.dismiss();
+    ASSERT_TRUE(waitFor("the sheet gone", [&] { return window.presentedViewController() == nullptr; }));
 }
 
 TEST_F(WindowPlacement, AFormSheetLargerThanTheWindowIsMadeToFitInsideIt)

@@ -4,18 +4,24 @@
 // with the alert helpers the shell tests share.
 #include "entry/SavedSelections.h"
 #include "entry/core/FastOperationsLoader.h"
+#include "entry/kit/ui/SelectCategoryViewController.h"
+#include "entry/ui/FinanceViewController.h"
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchTableView.h"
+#include "platform/ui/TableView.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/TableRows.h"
 #include "sync_engine/EngineHarness.h"
 
 #include <QCoreApplication>
@@ -23,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 // The key a test's stand-in for the running application listens on: that of its settings, which a
 // program started with `--config-dir dir` hands its URL to.
@@ -36,6 +43,29 @@ inline QStringList instanceKeyFor(const QString& configDir)
     qputenv("XDG_CONFIG_HOME", saved);
     QCoreApplication::setApplicationName(name);
     return {key};
+}
+
+// The category picker the operation screen shows (over its form on a tablet, pushed over it on a
+// phone) answered with a click on its first row, then the form saved with its button.
+inline void chooseCategoryAndSave(FinanceViewController& finance)
+{
+    auto* shown = qobject_cast<NavigationController*>(finance.presentedViewController());
+    if (!shown)
+        shown = finance.navigationController();
+    ASSERT_NE(shown, nullptr) << "no picker over the expense form";
+    auto* picker = qobject_cast<SelectCategoryViewController*>(shown->topViewController());
+    ASSERT_NE(picker, nullptr) << "the category picker is not shown";
+    ASSERT_TRUE(picker->isVisible());
+    TableView* tree = picker->searchTable()->table();
+    const QStringList categories = rowsOf(tree);
+    ASSERT_FALSE(categories.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->rectForRow({0, 0}).center());
+    ASSERT_TRUE(runPostedWork());
+    ASSERT_TRUE(finance.presentedViewController() == nullptr && finance.isVisible())
+        << "the picker closes once a category is chosen";
+    EXPECT_TRUE(rowsOf(finance.findChild<TableView*>("paramsTable")).contains(categories.front()))
+        << "the form shows the chosen category";
+    QTest::mouseClick(finance.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
 }
 
 class ShellDevice {

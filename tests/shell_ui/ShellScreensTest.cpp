@@ -17,7 +17,6 @@
 #include "foundation/UserStateDictionary.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "ledgerwick/ApplicationShell.h"
-#include "ledgerwick/SingleInstance.h"
 #include "platform/AppGroupStore.h"
 #include "platform/Keychain.h"
 #include "platform/Localization.h"
@@ -33,11 +32,13 @@
 #include "shell/PassCodeStore.h"
 #include "shell/WhatsNewStorage.h"
 #include "shell/ui/LoginViewController.h"
+#include "shell/ui/HalfSplitController.h"
 #include "shell/ui/PassCode.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "shell/ui/WindowLock.h"
+#include "shell_ui/LaterStart.h"
 #include "shell_ui/ShellFixture.h"
 #include "shopping/ui/PurchaseDetailViewController.h"
 #include "shopping/ui/PurchaseGroupDetailed.h"
@@ -51,6 +52,7 @@
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
 #include "support/GlancepadScript.h"
+#include "support/ScratchDir.h"
 #include "support/TableRows.h"
 #include "sync/ui/SyncViewController.h"
 #include "sync_engine/EngineHarness.h"
@@ -59,7 +61,6 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -614,24 +615,39 @@ TEST_F(ShellScreensTest, ALinkWaitsForTheLoginAndALaterStartHandsItsLinkOver)
     EXPECT_EQ(amount->text(), "3") << "the link waited for the main screen";
 
     // The running application listens; a second program started with a link hands it over and ends.
-    ScratchDir config;
-    SingleInstance instance(instanceKeyFor(config.path()));
-    ASSERT_EQ(instance.start({}), SingleInstance::Role::First);
-    QObject::connect(&instance, &SingleInstance::activationRequested,
-                     [&links](const QString& url) { links.parseURL(url); });
+    LaterStart later;
+    ASSERT_TRUE(later.listening());
     app.shell.tabs().setSelectedIndex(1);
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(environment);
-    second.start(
-        LEDGERWICK_BINARY,
-        {"--config-dir", config.path(), "--data-dir", config.file("data"), "penniweave://localhost/open?amount=12,5"});
-    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
+    ASSERT_TRUE(later.handOver("penniweave://localhost/open?amount=12,5"));
     ASSERT_TRUE(waitUntil([&] { return amount->text() == "12,5"; }));
     EXPECT_EQ(app.shell.tabs().selectedIndex(), 0) << "the operation screen is brought forward";
+}
+
+// The program started by glancepad's link while nothing runs: the remembered login lets the person
+// in, and the expense form shows the amount and asks for its category, as a running application
+// does; the category chosen and Save make it an expense.
+TEST_P(ShellInBothLayouts, AStartByTheWidgetsLinkAsksForTheCategoryAsARunningApplicationDoes)
+{
+    ScratchDir store;
+    {
+        ShellDevice earlier(GetParam(), annaEmail, password, store.path());
+        earlier.logIn(annaEmail, password);
+        ASSERT_TRUE(waitUntil([&] { return !earlier.onLoginScreen() && !earlier.device.engine().isSyncProcess(); }));
+    }
+    resetCurrentUserState();
+    AppURLParser& links = AppURLParser::sharedParser();
+    links.clearAppearanceFlags(); // a new process: no main screen has appeared
+    links.parseURL("penniweave://localhost/open?amount=12,5"); // the link the program was started with
+    ShellDevice app(GetParam(), annaEmail, password, store.path());
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); })) << "the remembered password lets Anna in";
+    FinanceViewController* finance = GetParam() == ScreenPresenter::Idiom::phone ? app.shell.tabs().financeController()
+                                                                                 : app.shell.split().financeController();
+    auto* amount = finance->findChild<QLineEdit*>("amountField");
+    ASSERT_TRUE(waitUntil([&] { return amount->text() == "12,5"; })) << "the form shows " << amount->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+    const std::size_t records = app.device.records().size();
+    ASSERT_NO_FATAL_FAILURE(chooseCategoryAndSave(*finance));
+    EXPECT_TRUE(waitUntil([&] { return app.device.records().size() == records + 1; })) << "the expense is saved";
 }
 
 TEST_F(ShellScreensTest, ASetPasscodeLocksTheWindowAtStartAndAfterALongPause)

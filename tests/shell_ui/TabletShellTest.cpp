@@ -2,10 +2,11 @@
 // buttons and chosen by tap and by key, the operation screen beside the balance panel, the
 // history alone in the middle, the panel's options, the panel's split following the
 // synchronisation screen's result during real runs, a manual run letting go of the operation
-// screen's day row, a link that leaves the layout alone, form
-// sheets, the passcode view in front of the settings sheet and the sheet behind the lock, new
-// screens for the next user after a logout (the settings screen stays), and the service's
-// message asked for once the introduction of SMS import is closed.
+// screen's day row, glancepad's amount bringing the expense form back over any layout and asking
+// for the category, its template link opening the editor over the layout, form sheets, the SMS
+// settings' popovers inside their sheet, the passcode view in front of the settings sheet and the
+// sheet behind the lock, new screens for the next user after a logout (the settings screen
+// stays), and the service's message asked for once the introduction of SMS import is closed.
 #include "ShellFixture.h"
 #include "entry/ui/FinanceViewController.h"
 #include "entry/ui/OperationsViewController.h"
@@ -28,15 +29,25 @@
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/WindowLock.h"
 #include "shell_ui/DesktopInput.h"
+#include "shell_ui/LaterStart.h"
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
+#include "smsimport/core/SmsSynchronizationSettings.h"
+#include "smsimport/ui/LinkedText.h"
+#include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
+#include "smsimport/ui/SmsHowToViewController.h"
+#include "smsimport/ui/TappedTextView.h"
 #include "sync/ui/SyncViewController.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -45,6 +56,14 @@ MenuController* openedMenu(QPushButton* button, HalfSplitController& split)
 {
     QTest::mouseClick(button, Qt::LeftButton);
     return split.openMenu();
+}
+
+// Clicks the row at `at` of `table` with the mouse, and lets the click's work run.
+void clickRow(TableView* table, IndexPath at)
+{
+    table->scrollTo(table->tableModel()->indexForRow(at)); // as a person scrolls to a row below
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow(at).center());
+    ASSERT_TRUE(runPostedWork());
 }
 
 // Taps the menu row called `name`, and lets the menu's work run.
@@ -229,16 +248,54 @@ TEST_F(TabletShellTest, AManualRunFromThePanelLetsGoOfTheRowTheDayListHeld)
     ASSERT_TRUE(waitUntil([&] { return !app->device.engine().isSyncProcess(); }));
 }
 
-TEST_F(TabletShellTest, ALinkFillsTheOperationScreenWithoutChangingTheLayout)
+// glancepad's amount, handed over by a later start of the program, with Reports, the shopping lists
+// or the SMS history on show: the finance layout comes back with the expense form holding the
+// amount and the category picker over it, and the category chosen and Save make it an expense of
+// the day's list.
+TEST_F(TabletShellTest, TheWidgetsAmountShowsTheExpenseFormAndAsksForTheCategoryOverEveryLayout)
+{
+    const auto app = loggedIn();
+    HalfSplitController& split = app->shell.split();
+    FinanceViewController* finance = split.financeController();
+    auto* amount = finance->findChild<QLineEdit*>("amountField");
+    auto* day = finance->findChild<TableView*>("historyTable");
+    LaterStart later;
+    ASSERT_TRUE(later.listening());
+    struct Case {
+        const char* layout;
+        const char* amount;
+        double saved;
+    };
+    for (const Case& c : {Case{"reportsEntry", "12,5", -12.5}, Case{"shoppingListEntry", "7", -7.0},
+                          Case{"smsEntry", "30", -30.0}}) {
+        SCOPED_TRACE(c.layout);
+        choose(split, c.layout);
+        ASSERT_FALSE(finance->isVisible());
+        const std::size_t records = app->device.records().size();
+        const qsizetype listed = rowsOf(day).size();
+        ASSERT_TRUE(later.handOver(QStringLiteral("penniweave://localhost/open?amount=") + c.amount));
+        ASSERT_TRUE(waitUntil([&] { return amount->text() == c.amount; }))
+            << "the expense form shows " << amount->text().toStdString();
+        EXPECT_EQ(split.leftController(), finance);
+        EXPECT_TRUE(finance->isVisible()) << "the finance layout is on show";
+        EXPECT_EQ(split.rightController(), split.compriseBalanceController());
+        ASSERT_NO_FATAL_FAILURE(chooseCategoryAndSave(*finance));
+        ASSERT_TRUE(waitUntil([&] { return app->device.records().size() == records + 1; })) << "the expense is saved";
+        const std::vector<Record> saved = app->device.records();
+        EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const Record& r) {
+            return r.operationType == Record::expense && std::llround(r.difference * 100) == std::llround(c.saved * 100);
+        }));
+        EXPECT_TRUE(waitUntil([&] { return rowsOf(day).size() == listed + 1; }))
+            << "the day's list shows it";
+    }
+}
+
+// The widget's template link opens that template in the editor, over the layout on show.
+TEST_F(TabletShellTest, TheWidgetsTemplateLinkOpensTheTemplateOverTheLayout)
 {
     const auto app = loggedIn();
     HalfSplitController& split = app->shell.split();
     choose(split, "reportsEntry");
-    AppURLParser::sharedParser().parseURL("penniweave://localhost/open?amount=3");
-    EXPECT_EQ(split.financeController()->findChild<QLineEdit*>("amountField")->text(), "3");
-    EXPECT_NE(qobject_cast<HistoryViewController*>(split.centrController()), nullptr);
-
-    // The widget's template link opens that template in the editor, over the layout.
     ASSERT_TRUE(AppURLParser::sharedParser().parseURL("penniweave://localhost/settings?fastOperationToOpen=4"));
     QCoreApplication::processEvents();
     auto* sheet = qobject_cast<NavigationController*>(split.presentedViewController());
@@ -247,6 +304,77 @@ TEST_F(TabletShellTest, ALinkFillsTheOperationScreenWithoutChangingTheLayout)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->selectedOperation(), 4);
     EXPECT_NE(qobject_cast<HistoryViewController*>(split.centrController()), nullptr);
+}
+
+// The SMS settings in a sheet, reached from the settings sheet and from the SMS layout's notice:
+// the how-to that the import's tick opens, and each of their pickers, open inside that sheet.
+TEST_F(TabletShellTest, ThePopoversOfTheSmsSettingsOpenInsideTheirSheet)
+{
+    const auto app = loggedIn();
+    HalfSplitController& split = app->shell.split();
+    const auto fromSettings = [&]() -> SmsHistorySettingsViewController* {
+        choose(split, "settingsEntry");
+        auto* sheet = qobject_cast<NavigationController*>(split.popoverCentr());
+        auto* settings = sheet ? qobject_cast<SettingsViewController*>(sheet->topViewController()) : nullptr;
+        if (!settings)
+            return nullptr;
+        clickRow(settings->tableView(), {SettingsViewController::smsSection, SettingsViewController::smsSettingsRow});
+        return qobject_cast<SmsHistorySettingsViewController*>(sheet->topViewController());
+    };
+    const auto fromTheNotice = [&]() -> SmsHistorySettingsViewController* {
+        choose(split, "smsEntry");
+        auto* history = qobject_cast<SmsHistoryViewController*>(split.centrController());
+        if (!history || !history->notice()->isVisible())
+            return nullptr;
+        TappedTextView* notice = history->notice();
+        const LinkedText text = LinkedText::parse(Localized("Обработка СМС отключена"));
+        QTest::mouseClick(notice->viewport(), Qt::LeftButton, {}, notice->characterRect(text.linkStart).center());
+        auto* sheet = qobject_cast<NavigationController*>(history->presentedViewController());
+        return sheet ? qobject_cast<SmsHistorySettingsViewController*>(sheet->topViewController()) : nullptr;
+    };
+    // A popover has no frame (though the offscreen platform reports one).
+    const auto inside = [](const QWidget* popover, const QWidget* sheet) {
+        return sheet->frameGeometry().contains(popover->geometry());
+    };
+    const auto where = [](const QWidget* popover, const QWidget* sheet) {
+        const auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        return (text(popover->geometry()) + QStringLiteral(" in the sheet at ") + text(sheet->frameGeometry())).toStdString();
+    };
+    using Opening = std::function<SmsHistorySettingsViewController*()>;
+    for (const auto& [way, open] : {std::pair<const char*, Opening>{"from the settings sheet", fromSettings},
+                                    std::pair<const char*, Opening>{"from the SMS layout's notice", fromTheNotice}}) {
+        SCOPED_TRACE(way);
+        SmsSynchronizationSettings::shared().setEnabled(false);
+        SmsSynchronizationSettings::shared().persistSettings();
+        SmsHistorySettingsViewController* settings = open();
+        ASSERT_NE(settings, nullptr);
+        QPointer<QWidget> sheet = settings->window();
+        ASSERT_NE(sheet, split.window()) << "the SMS settings are in a sheet";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+
+        clickRow(settings->tableView(), {0, 0}); // the import's tick
+        ASSERT_TRUE(SmsSynchronizationSettings::shared().enabled());
+        QPointer<SmsHowToViewController> howTo = settings->smsHowTo();
+        ASSERT_FALSE(howTo.isNull());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(howTo));
+        EXPECT_TRUE(inside(howTo, sheet)) << "the how-to at " << where(howTo, sheet);
+        QTest::keyClick(howTo->windowHandle(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return howTo.isNull(); }));
+
+        // The places', the category's, the source's and the time zone's pickers.
+        for (const IndexPath row : {IndexPath{1, 0}, IndexPath{2, 0}, IndexPath{3, 0}, IndexPath{4, 0}, IndexPath{5, 1}}) {
+            SCOPED_TRACE(testing::Message() << "section " << row.section << ", row " << row.row);
+            clickRow(settings->tableView(), row);
+            QPointer<ViewController> picker = settings->presentedViewController();
+            ASSERT_FALSE(picker.isNull());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+            EXPECT_TRUE(inside(picker, sheet)) << "the picker at " << where(picker, sheet);
+            QTest::keyClick(picker->windowHandle(), Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return picker.isNull(); }));
+        }
+        sheet->close();
+        ASSERT_TRUE(waitUntil([&] { return sheet.isNull(); }));
+    }
 }
 
 TEST_F(TabletShellTest, AfterALogoutTheNextUserGetsNewScreens)

@@ -6,12 +6,15 @@
 
 namespace {
 
-// The application's window that holds `owner`: the outermost one, so a popover opened from a
-// popover keeps to the same room.
-const QWidget& applicationWindow(const QWidget& owner)
+// The window whose room `shown` keeps to. A popover belongs to the window it was opened from, a
+// sheet or the application's window: it keeps inside that one, and a popover opened from a
+// popover inside the same. Any other window keeps inside the application's window that holds
+// `owner`, the outermost one.
+const QWidget& roomWindow(const QWidget& shown, const QWidget& owner)
 {
+    const bool popover = shown.windowType() == Qt::Popup;
     const QWidget* top = owner.window();
-    while (top->parentWidget())
+    while (top->parentWidget() && (!popover || top->windowType() == Qt::Popup))
         top = top->parentWidget()->window();
     return *top;
 }
@@ -24,7 +27,7 @@ struct Room {
 
 Room roomFor(const QWidget& shown, const QWidget& owner)
 {
-    const QWidget& window = applicationWindow(owner);
+    const QWidget& window = roomWindow(shown, owner);
     Room room{window.frameGeometry(), {}};
     if (const QScreen* screen = window.screen()) {
         if (const QRect free = room.frames.intersected(screen->availableGeometry()); !free.isEmpty())

@@ -1,9 +1,10 @@
 #pragma once
 // Where a window shown over the application's window goes (a popover, a form sheet, an alert):
 // inside that window, frames included, as far as the screen's free area allows, however near the
-// window's edge the control it points at lies and wherever the person put the window. A window
-// larger than that room is made smaller to fit, its height following its width where its content
-// wraps. A window the window manager frames is taken to get the frame the application's window has.
+// window's edge the control it points at lies and wherever the person put the window. A popover
+// opened from a sheet stays inside that sheet. A window larger than its room is made smaller to
+// fit, its height following its width where its content wraps. A window the window manager
+// frames is taken to get the frame the application's window has.
 #include <QRect>
 
 class QWidget;

@@ -3,6 +3,7 @@
 #include "entry/ui/FinanceViewController.h"
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
+#include "platform/MainQueue.h"
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/NavigationController.h"
 #include "reports/ui/BalanceRootViewController.h"
@@ -33,7 +34,10 @@ void HalfSplitController::viewDidLoad()
 
 void HalfSplitController::viewWillAppear()
 {
-    AppURLParser::sharedParser().onHalfSplitControllerViewDidLoad();
+    // A waiting link runs once the container has appeared: the category picker it opens is a
+    // popover, which the window would close again if it came up while the window itself is
+    // being shown (a start by the link).
+    MainQueue::async(this, [] { AppURLParser::sharedParser().onHalfSplitControllerViewDidLoad(); });
 }
 
 template <typename Screen>
@@ -186,6 +190,8 @@ void HalfSplitController::closePresented()
 
 void HalfSplitController::showFinancesFromWidgetWithAmount(const QString& amount)
 {
+    // The form with the amount and the category picker over it are shown, whatever layout was.
+    menuSelectFinances();
     financeController()->showFinancesFromWidgetWithAmount(amount);
 }
 
