@@ -71,3 +71,11 @@ function(add_desktop_test name)
         LABELS desktop
         TIMEOUT 900)
 endfunction()
+
+# add_refusal_test(<name> <check> <fixture folder> <expected line>)
+# A check of the whole tree proven to refuse: run on a small fixture tree holding one fault, it
+# must print the line that names that fault.
+function(add_refusal_test name check fixture expected)
+    add_test(NAME ${name} COMMAND ${check} ${fixture})
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+endfunction()
