@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchTableView.h"
 #include "platform/ui/TableView.h"
+#include "shell/WhatsNewStorage.h"
 #include "shell/ui/LoginViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
@@ -149,6 +150,9 @@ protected:
         settings.updateSettings();
         UserDefaults::standard().removeObjectForKey("lastUserID");
         UserDefaults::standard().removeObjectForKey("userOut");
+        // The service's message is asked for at most once a day: a login of an earlier test
+        // must not spare this test's login the request.
+        WhatsNewStorage(UserDefaults::standard()).reset();
     }
 
     void TearDown() override
