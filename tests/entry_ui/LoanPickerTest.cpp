@@ -160,6 +160,21 @@ TEST_P(LoanPickerTest, WithNoDebtPlacesTheLoanSwitchTurnsLoanModeOnAtOnce)
     }
 }
 
+// The who/whom field takes the keys a moment after loan mode came on; a person (or a busy
+// machine's late moment) who went on to the amount in between keeps the keys there.
+TEST_P(LoanPickerTest, TheWhoWhomFieldLeavesTheKeysWhereThePersonWentOnTo)
+{
+    addDebtor(151, "Пётр", true);
+    open(GetParam());
+    askForLoanOn(0);
+    auto* amount = control<QLineEdit>("amountField");
+    QTest::mouseClick(amount, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->focusWidget() == amount; }, 5000)) << "the click took the keys";
+    spinEventLoop(300);
+    EXPECT_EQ(screen->focusWidget(), amount)
+        << "the keys went to " << (screen->focusWidget() ? screen->focusWidget()->objectName().toStdString() : "nothing");
+}
+
 // "New lend" from the keys alone, as its button widget took them: down to its row and Return or
 // Space, or Tab from the rows to the button and Return or Space; the keys then type the name.
 TEST_P(LoanPickerTest, NewLendIsPressedFromTheKeysAlone)

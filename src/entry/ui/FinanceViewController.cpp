@@ -570,11 +570,17 @@ void FinanceViewController::showWhoWhomField()
     }
     paramsTable_->openPersistentEditor(index);
     // Loan mode has just come on without a name: the field takes the keys for it, a moment later,
-    // once the picker that turned the mode on has gone and given the keys back.
+    // once the picker that turned the mode on has gone and given the keys back; but never from
+    // another text field of this screen the person is in (a busy machine may take longer than
+    // the moment).
     QWidget* field = paramsTable_->indexWidget(index);
-    if (field && currentStrategy()->form().whomWho.isEmpty()) {
-        QTimer::singleShot(nameFocusDelayMs, field, [field] {
-            if (field->isVisible())
+    const auto inAnotherField = [this, field] {
+        const auto* focus = qobject_cast<QLineEdit*>(window()->focusWidget());
+        return focus && isAncestorOf(focus) && focus->objectName() != field->objectName();
+    };
+    if (field && currentStrategy()->form().whomWho.isEmpty() && !inAnotherField()) {
+        QTimer::singleShot(nameFocusDelayMs, field, [field, inAnotherField] {
+            if (field->isVisible() && !inAnotherField())
                 field->setFocus(Qt::OtherFocusReason);
         });
     }
