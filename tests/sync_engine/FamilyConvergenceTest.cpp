@@ -637,6 +637,17 @@ std::optional<ChangedByBoris> lostAdditionChangedByBoris(FamilyOfThree& family)
     return ChangedByBoris{*copy, clientId};
 }
 
+// Once the family has settled, the one lunch left on the service is the addition's object, with
+// the comment `kept`.
+void expectTheLunchKept(FamilyOfThree& family, const ChangedByBoris& lost, const char* kept)
+{
+    settle(family);
+    const auto only = onlyOperation(family, QStringLiteral("lunch: "));
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->id, lost.copy.id);
+    EXPECT_EQ(only->fields.value("comment").toStdString(), kept);
+}
+
 } // namespace
 
 // Anna's next run sends her addition again, which the service takes as the same operation and
@@ -666,11 +677,7 @@ TEST(FamilyLostAnswerTest, AnAdditionSentAgainKeepsAnotherMembersLaterChange)
 
         ASSERT_TRUE(family.sync(0, c.side));
         EXPECT_EQ(family.questions(), c.annaChanges ? 1 : 0);
-        settle(family);
-        const auto kept = onlyOperation(family, QStringLiteral("lunch: "));
-        ASSERT_TRUE(kept);
-        EXPECT_EQ(kept->id, lost->copy.id);
-        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
+        expectTheLunchKept(family, *lost, c.kept);
     }
 }
 
@@ -746,10 +753,6 @@ TEST(FamilyLostAnswerTest, ALaterChangeAnAdditionSentAgainMetOutlastsAnInterrupt
         const int asked = family.questions();
         ASSERT_TRUE(family.sync(0, c.side));
         EXPECT_EQ(family.questions() - asked, c.annaChanges ? 1 : 0);
-        settle(family);
-        const auto kept = onlyOperation(family, QStringLiteral("lunch: "));
-        ASSERT_TRUE(kept);
-        EXPECT_EQ(kept->id, lost->copy.id);
-        EXPECT_EQ(kept->fields.value("comment").toStdString(), c.kept);
+        expectTheLunchKept(family, *lost, c.kept);
     }
 }
