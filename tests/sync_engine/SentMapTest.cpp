@@ -150,6 +150,10 @@ TEST(SentMapTest, WhatTheListsLeaveOutMatchesOnlyWhatWasSentEmpty)
         {"a purchase without a place", purchaseSent, purchaseCopy, true},
         {"a purchase given a place since", purchaseSent, with(purchaseCopy, "place_id", "50010"), false},
         {"a purchase whose comment was emptied", purchaseSent, without(purchaseCopy, "comment"), false},
+        // Read without them, a purchase is the family's and accumulates.
+        {"a purchase of the family given back without the flag", purchaseSent, without(purchaseCopy, "is_family"),
+         true},
+        {"a purchase sent not accumulating given back without the flag", purchaseSent, without(purchaseCopy, "is_accum"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

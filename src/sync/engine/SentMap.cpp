@@ -34,9 +34,13 @@ bool givenBackByEveryList(const QString& key)
 // What the service gave back for a key the copy does not carry: a reply's empty value is read as
 // a missing one, so the value was empty. Empty is the empty text, a false flag, and 0 for a
 // number, a reference or a place's owner, which is how this client writes "none" (a purchase
-// without a place goes out as nil, and the service names no owner for a shared place).
+// without a place goes out as nil, and the service names no owner for a shared place). A
+// purchase's two flags are the exception: reading takes a purchase without them as one of the
+// family that accumulates, so their absence is a true flag here too.
 QString emptyValue(const QString& key, const QString& type)
 {
+    if (key == QLatin1String("is_accum") || key == QLatin1String("is_family"))
+        return QStringLiteral("true");
     if (type == QLatin1String("boolean"))
         return QStringLiteral("false");
     if (type == QLatin1String("int") || type == QLatin1String("float") || key == QLatin1String("purse_of_nuid"))
