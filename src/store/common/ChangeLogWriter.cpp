@@ -38,6 +38,8 @@ StoreStatus ChangeLogWriter::write(SqliteConnection& connection, const Change& c
     row.typeChanged = change.typeChanged;
     row.date = change.date;
     row.userId = change.userId;
+    // Changed after it was handed out for an upload: pending again, whatever that upload's answer.
+    row.syncInProgress = false;
     return existing ? EntityTable<ChangeListCD>::update(connection, row)
                     : EntityTable<ChangeListCD>::insert(connection, row);
 }

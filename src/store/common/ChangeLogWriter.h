@@ -8,6 +8,8 @@
 // A row whose addition was sent and awaits its answer takes the new action in every case: the
 // service may hold the object already, so a change or a deletion must wait for the addition's
 // fate and then be sent (the row keeps the addition's map for that).
+// A row handed out for an upload (in progress) that takes a new action goes back to pending: the
+// upload's answer settles only what was sent, and the row's latest action goes out afterwards.
 // Both functions work inside the caller's open write transaction and do not save; the caller
 // holds the section `lockName` ("PRJ_mutexLockChangeList") from before its BEGIN until after its
 // COMMIT, so the engine's upload reader never sees half a merge.

@@ -223,6 +223,7 @@ StoreStatus ChangeLogUpload::settleSentAddition(const ChangeListCD& row, qint32 
         if (row.actionId == ChangeListCD::remove)
             return manager_.saveOrUndo(manager_.deleteManagedObject(row));
         settled.actionId = ChangeListCD::add;
+        settled.syncInProgress = true; // sent again before anything else, a change made since included
         return manager_.saveOrUndo(manager_.update(settled));
     }
     const auto rewrite = [&]() -> StoreStatus {
@@ -301,24 +302,39 @@ StoreStatus ChangeLogUpload::changeListFixIdentStr(const QString& objectId, qint
     return manager_.saveOrUndo(deleteRowOf(WireFormat::int32(objectId), objectTypeId));
 }
 
+StoreStatus ChangeLogUpload::dropHandedOutRow(const QString& objectId, qint32 objectTypeId)
+{
+    NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+    return manager_.saveOrUndo(
+        changeRowOf(QStringLiteral("DELETE FROM \"ChangeListCD\" WHERE \"pk\" = %1 AND \"syncInProgress\" = 1"),
+                    WireFormat::int32(objectId), objectTypeId));
+}
+
 StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer, qint32 objectTypeId)
 {
     if (!manager_.currentUser())
         return {};
     JsonIntegers ids; // an id given n times takes the first n rows of its object
     JsonIntegers updated;
+    JsonIntegers serverIds; // [id answered, the service's id of its object]
     for (const QVariant& item : answer) {
         const QVariantMap map = item.toMap();
         qint64 id = 0;
+        qint64 serverId = 0;
         if (map.contains(QStringLiteral("client_id")) && map.contains(QStringLiteral("server_id"))) {
             id = WireFormat::int64(map.value(QStringLiteral("client_id")));
+            serverId = WireFormat::int64(map.value(QStringLiteral("server_id")));
         } else if (map.value(QStringLiteral("status")).toString() == QLatin1String("updated") &&
                    map.value(QStringLiteral("server_id")).typeId() == QMetaType::QString) {
             id = WireFormat::int64(map.value(QStringLiteral("server_id")));
+            serverId = id;
             updated.append(id);
         }
-        if (id != 0)
+        if (id != 0) {
             ids.append(id);
+            if (serverId != 0)
+                serverIds.appendRow({id, serverId});
+        }
     }
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     if (ids.isEmpty())
@@ -327,17 +343,32 @@ StoreStatus ChangeLogUpload::changeListFixReplaceList(const QVariantList& answer
     return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
         if (!updated.isEmpty())
             LW_TRY(AnsweredChanges::keep(c, userId, objectTypeId, updated.text()));
-        LW_TRY_ASSIGN(s,
+        // The rows as they were handed out are done.
+        LW_TRY_ASSIGN(done,
                       c.prepare(QStringLiteral(
                           R"(WITH "wanted"("id", "times") AS )"
                           R"((SELECT "value", count(*) FROM json_each(?3) GROUP BY "value"), )"
                           R"("numbered"("pk", "n", "times") AS )"
                           R"((SELECT "pk", row_number() OVER (PARTITION BY "objectId" ORDER BY "pk"), "times" )"
                           R"(FROM "ChangeListCD" JOIN "wanted" ON "objectId" = "id" )"
-                          R"(WHERE "userId" = ?1 AND "objectTypeId" = ?2) )"
+                          R"(WHERE "userId" = ?1 AND "objectTypeId" = ?2 AND "syncInProgress" = 1) )"
                           R"(DELETE FROM "ChangeListCD" WHERE "pk" IN )"
                           R"((SELECT "pk" FROM "numbered" WHERE "n" <= "times"))")));
-        return s.bind(1, userId).bind(2, objectTypeId).bind(3, ids.text()).run();
+        LW_TRY(done.bind(1, userId).bind(2, objectTypeId).bind(3, ids.text()).run());
+        if (serverIds.isEmpty())
+            return {};
+        // A row changed since it was handed out keeps its latest action, now of the service's
+        // object (an addition's row becomes a change), and goes out in the next run; what went
+        // out is answered, so its maps go.
+        LW_TRY_ASSIGN(pending,
+                      c.prepare(QStringLiteral(
+                          R"(UPDATE "ChangeListCD" SET "objectId" = "j"."value" ->> 1, )"
+                          R"("actionId" = CASE WHEN "actionId" = 1 THEN 2 ELSE "actionId" END, )"
+                          R"("settlingRead" = CASE WHEN COALESCE("sentAddition", '') = '' THEN "settlingRead" END, )"
+                          R"("sentAddition" = NULL, "sentChange" = NULL FROM json_each(?3) AS "j" )"
+                          R"(WHERE "ChangeListCD"."userId" = ?1 AND "ChangeListCD"."objectTypeId" = ?2 AND )"
+                          R"("ChangeListCD"."syncInProgress" = 0 AND "ChangeListCD"."objectId" = "j"."value" ->> 0)")));
+        return pending.bind(1, userId).bind(2, objectTypeId).bind(3, serverIds.text()).run();
     }));
 }
 

@@ -12,7 +12,9 @@
 // an answer the service may or may not hold the object, so such a row stays in progress (a run
 // that ends early does not hand it back) until a later run has settled it against what the
 // service holds: it then takes the service's id, or is sent again, or (deleted meanwhile) goes.
-// A row whose change went out keeps that map too. Handed back for the conflict check, it keeps
+// A row changed after it was handed out is pending again (ChangeLogWriter): an answer settles only
+// what was sent, and the row's latest action goes out later. A row whose change went out keeps
+// that map too. Handed back for the conflict check, it keeps
 // it until the change is answered or dropped, so the check can tell the service's copy of this
 // device's own change from another member's.
 //
@@ -96,8 +98,13 @@ public:
     // The `typeChanged` of the object's row; a null text when there is none.
     StoreResult<QString> changeListObjectTypeByIdentStr(const QString& objectId, qint32 objectTypeId);
     StoreStatus changeListFixIdentStr(const QString& objectId, qint32 objectTypeId);
+    // Deletes the object's row only when it is still as it was handed out: a row changed since
+    // (a deletion made meanwhile) stays pending.
+    StoreStatus dropHandedOutRow(const QString& objectId, qint32 objectTypeId);
     // Deletes the row of every object an upload answer names (answers of one request, so of one
-    // object type); the map of each answered change is kept (AnsweredChanges) in the same step.
+    // object type) as it was handed out; the map of each answered change is kept
+    // (AnsweredChanges) in the same step. A row changed after it was handed out stays as a
+    // pending change or deletion of the service's object, without the maps that were sent.
     StoreStatus changeListFixReplaceList(const QVariantList& answer, qint32 objectTypeId);
 
     StoreResult<std::optional<QVariantMap>> recordDictByRecordIDStr(const QString& recordId);
