@@ -82,7 +82,7 @@ qint32 LocalChangesSender::uploadType(const DataProvider& provider)
 
 void LocalChangesSender::dropRow(const QString& id, const QString& kind)
 {
-    if (auto dropped = ChangeLogUpload(manager_).changeListFixIdentStr(id, changeLogType(kind)); !dropped)
+    if (auto dropped = ChangeLogUpload(manager_).dropHandedOutRow(id, changeLogType(kind)); !dropped)
         qCWarning(lwSync) << "change-log row not dropped:" << dropped.error().message;
 }
 
@@ -99,16 +99,16 @@ void LocalChangesSender::rememberSent(const QString& kind, const QString& operat
 }
 
 QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList, const QString& kind,
-                                                   const MapOf& mapOf)
+                                                   const MapOf& build)
 {
     QList<SoapMap> maps;
     for (const QString& operation : {addList, updList}) {
         QList<SoapMap> ofOperation;
         for (const QString& id : changeList.ids(ChangeList::clientMode, kind, operation)) {
-            if (auto map = mapOf(id, UploadMaps::idKey(operation)))
+            if (auto map = build(id, operation))
                 ofOperation.append(*map);
             else
-                dropRow(id, kind); // deleted meanwhile: nothing to send
+                dropRow(id, kind); // gone: nothing to send (a deletion made since stays to go out)
         }
         rememberSent(kind, operation, ofOperation);
         maps += ofOperation;
@@ -126,37 +126,59 @@ void LocalChangesSender::queueUpload(RequestsPool& pool, const QList<SoapMap>& m
     pool.addDataProvider(std::move(provider));
 }
 
-void LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool)
+LocalChangesSender::MapOf LocalChangesSender::mapOf(const QString& kind)
 {
-    ChangeLogUpload upload(manager_);
     auto family = manager_.currentFamily();
     const qint32 familyId = family && family.value() ? family.value()->moId : 0;
+    if (kind == QLatin1String("places")) {
+        return [this, familyId](const QString& id, const QString& operation) {
+            return familyObjectMap(ChangeLogUpload(manager_).repositoryObjectByPlaceIDStr(id),
+                                   &RepositoryObject::budget_family_id, familyId, &UploadMaps::place,
+                                   UploadMaps::idKey(operation));
+        };
+    }
+    if (kind == QLatin1String("currencies")) {
+        return [this, familyId](const QString& id, const QString& operation) {
+            return familyObjectMap(ChangeLogUpload(manager_).currencyObjectByCurrencyIDStr(id),
+                                   &CurrencyObject::family_id, familyId, &UploadMaps::currency,
+                                   UploadMaps::idKey(operation));
+        };
+    }
+    if (kind == QLatin1String("accums")) {
+        return [this](const QString& id, const QString& operation) -> std::optional<SoapMap> {
+            auto purchase = ChangeLogUpload(manager_).purchaseDictByPurchaseIDStr(id);
+            if (!purchase || !purchase.value())
+                return std::nullopt;
+            return UploadMaps::purchase(*purchase.value(), UploadMaps::idKey(operation));
+        };
+    }
+    if (kind == QLatin1String("records")) {
+        return [this](const QString& id, const QString& operation) -> std::optional<SoapMap> {
+            auto record = ChangeLogUpload(manager_).recordDictByRecordIDStr(id);
+            if (!record || !record.value())
+                return std::nullopt;
+            return UploadMaps::record(*record.value(), operation);
+        };
+    }
+    return {};
+}
 
-    queueUpload(pool,
-                buildParameters(changeList, QStringLiteral("places"),
-                                [&](const QString& id, const QString& idKey) {
-                                    return familyObjectMap(upload.repositoryObjectByPlaceIDStr(id),
-                                                           &RepositoryObject::budget_family_id, familyId,
-                                                           &UploadMaps::place, idKey);
-                                }),
-                &SOAPRequestDataProvider::requestSetPlaceList);
-    queueUpload(pool,
-                buildParameters(changeList, QStringLiteral("currencies"),
-                                [&](const QString& id, const QString& idKey) {
-                                    return familyObjectMap(upload.currencyObjectByCurrencyIDStr(id),
-                                                           &CurrencyObject::family_id, familyId, &UploadMaps::currency,
-                                                           idKey);
-                                }),
-                &SOAPRequestDataProvider::requestSetCurrencyList);
-    queueUpload(pool,
-                buildParameters(changeList, QStringLiteral("accums"),
-                                [&](const QString& id, const QString& idKey) -> std::optional<SoapMap> {
-                                    auto purchase = upload.purchaseDictByPurchaseIDStr(id);
-                                    if (!purchase || !purchase.value())
-                                        return std::nullopt;
-                                    return UploadMaps::purchase(*purchase.value(), idKey);
-                                }),
-                &SOAPRequestDataProvider::requestSetAccumList);
+std::optional<QString> LocalChangesSender::changeMapText(const QString& kind, const QString& id)
+{
+    const MapOf map = mapOf(kind);
+    const std::optional<SoapMap> now = map ? map(id, updList) : std::nullopt;
+    if (!now)
+        return std::nullopt;
+    return SentMap::text(*now);
+}
+
+void LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool)
+{
+    for (const auto& [kind, request] :
+         {std::pair{QStringLiteral("places"), &SOAPRequestDataProvider::requestSetPlaceList},
+          std::pair{QStringLiteral("currencies"), &SOAPRequestDataProvider::requestSetCurrencyList},
+          std::pair{QStringLiteral("accums"), &SOAPRequestDataProvider::requestSetAccumList}})
+        queueUpload(pool, buildParameters(changeList, kind, mapOf(kind)), request);
 }
 
 QList<SoapMap> LocalChangesSender::arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation)

@@ -32,6 +32,10 @@ public:
     // an upload answer. The caller holds the global edit lock.
     StoreStatus fixingServerChanges(const DataProvider& provider, bool* applied);
 
+    // The text (SentMap) of the map the object of a change-set kind would go out with as a
+    // change now; none when the store does not hold it or it could not be read.
+    std::optional<QString> changeMapText(const QString& kind, const QString& id);
+
     // The change log's object type of a change-set kind (1 records, 4 places, ...); 0 for none.
     static qint32 changeLogType(const QString& kind);
     // The change log's object type of the objects an upload answers about; 0 for other requests.
@@ -39,8 +43,10 @@ public:
 
 private:
     // The map of one object, or none when the object is gone (its change-log row is dropped).
-    using MapOf = std::function<std::optional<SoapMap>(const QString& id, const QString& idKey)>;
-    QList<SoapMap> buildParameters(const ChangeList& changeList, const QString& kind, const MapOf& mapOf);
+    using MapOf = std::function<std::optional<SoapMap>(const QString& id, const QString& operation)>;
+    // How the maps of a change-set kind are made; none for a kind not uploaded as maps.
+    MapOf mapOf(const QString& kind);
+    QList<SoapMap> buildParameters(const ChangeList& changeList, const QString& kind, const MapOf& build);
     QList<SoapMap> arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation);
     // Keeps the maps of additions or changes (`operation` "add" or "upd") about to go out in
     // their change-log rows, for a later run to recognise the service's copies if the answer is

@@ -231,9 +231,12 @@ void SyncRun::conflictCopiesAnswer(const SOAPRequestDataProvider&)
 {
     if (!receivePool_.successfulFinish())
         return;
-    state_.unansweredChanges.settle(state_.changeList, [this](const QString& kind, const QStringList& ids) {
-        return ServerChangesReceiver::fetchedObjects(receivePool_, kind, ids);
-    });
+    state_.unansweredChanges.settle(
+        state_.changeList,
+        [this](const QString& kind, const QStringList& ids) {
+            return ServerChangesReceiver::fetchedObjects(receivePool_, kind, ids);
+        },
+        [this](const QString& kind, const QString& id) { return sender_->changeMapText(kind, id); });
     state_.syncBaseState = revisionCheck;
     stageAskConflicts();
 }

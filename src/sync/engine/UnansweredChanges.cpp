@@ -39,15 +39,20 @@ ServerChangesReceiver::IdsByKind UnansweredChanges::ids() const
     return ids;
 }
 
-void UnansweredChanges::settle(ChangeList& changeList, const Copies& copies) const
+void UnansweredChanges::settle(ChangeList& changeList, const Copies& copies, const MapNow& now) const
 {
     for (auto kind = sent_.cbegin(); kind != sent_.cend(); ++kind) {
         for (const QVariantMap& copy : copies(kind.key(), kind.value().keys())) {
             const QString id = copy.value(QStringLiteral("id")).toString();
-            const QStringList maps = kind.value().value(id);
-            if (std::any_of(maps.cbegin(), maps.cend(),
-                            [&](const QString& map) { return SentMap::matches(map, copy); }))
-                changeList.resolveConflict(kind.key(), id, ChangeList::clientMode);
+            QStringList matching = kind.value().value(id);
+            matching.removeIf([&](const QString& map) { return !SentMap::matches(map, copy); });
+            if (matching.isEmpty())
+                continue;
+            // The service holds what was sent and nothing changed here since: nothing is left to
+            // send, and the object's row goes with the change the service lists.
+            const std::optional<QString> local = now(kind.key(), id);
+            const bool unchanged = local && matching.contains(*local);
+            changeList.resolveConflict(kind.key(), id, unchanged ? ChangeList::serverMode : ChangeList::clientMode);
         }
     }
 }
