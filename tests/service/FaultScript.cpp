@@ -28,6 +28,12 @@ ScriptedFault ScriptedFault::delay(int milliseconds)
     return fault;
 }
 
+ScriptedFault ScriptedFault::hold(ScriptedFault then)
+{
+    then.held = true;
+    return then;
+}
+
 ScriptedFault ScriptedFault::redirect(int httpStatus, const QString& location)
 {
     ScriptedFault fault;

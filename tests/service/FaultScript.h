@@ -1,6 +1,6 @@
 #pragma once
 // Faults a test asks the service to serve instead of (or before) the ordinary answer, per
-// method: a SOAP fault, an HTTP status, a delay, a truncated or malformed body, a reply
+// method: a SOAP fault, an HTTP status, a delay or a hold, a truncated or malformed body, a reply
 // without result element, with an empty one or with a given text, a dropped connection, or a
 // redirect. Methods are
 // the SOAP method names, or the channel names of the web requests ("errorReport",
@@ -33,6 +33,9 @@ struct ScriptedFault {
     QByteArray body;
     int delayMs = 0;
     QString location;
+    // Waits, before it is served, until the test lets it go (StandinService::releaseHeld): the
+    // request has reached the service and its answer is held for as long as the test needs.
+    bool held = false;
 
     static ScriptedFault soapFault(const QString& code, const QString& message, int httpStatus = 500);
     static ScriptedFault status(int httpStatus, const QByteArray& body = {});
@@ -40,6 +43,8 @@ struct ScriptedFault {
     static ScriptedFault redirect(int httpStatus, const QString& location);
     static ScriptedFault result(const QByteArray& text);
     static ScriptedFault of(Kind kind);
+    // `then` (the ordinary answer when not given), held first.
+    static ScriptedFault hold(ScriptedFault then = delay(0));
 };
 
 class FaultScript {

@@ -130,6 +130,14 @@ void HttpChannels::resumeDelays()
 {
     std::lock_guard lock(delayMutex_);
     interrupted_ = false;
+    releases_ = 0;
+}
+
+void HttpChannels::releaseHeld()
+{
+    std::lock_guard lock(delayMutex_);
+    ++releases_;
+    delayEnded_.notify_all();
 }
 
 void HttpChannels::log(const QString& method, const httplib::Request& request, const QString& refusal)
@@ -165,6 +173,8 @@ void HttpChannels::serve(const QString& method, const httplib::Request& request,
         response.set_header("Location", fault->location.toStdString());
         return;
     }
+    if (fault && fault->held)
+        waitUntilReleased();
     if (fault && fault->kind == ScriptedFault::Kind::Delay)
         waitFor(fault->delayMs);
     send(fault ? faultReply(*fault, method, answer) : answer(), response);
@@ -250,6 +260,14 @@ void HttpChannels::waitFor(int milliseconds)
 {
     std::unique_lock lock(delayMutex_);
     delayEnded_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return interrupted_; });
+}
+
+void HttpChannels::waitUntilReleased()
+{
+    std::unique_lock lock(delayMutex_);
+    delayEnded_.wait(lock, [this] { return interrupted_ || releases_ > 0; });
+    if (releases_ > 0)
+        --releases_;
 }
 
 HttpChannels::Reply HttpChannels::receiptUpload(const httplib::Request& request)

@@ -31,6 +31,8 @@ public:
     // Ends scripted delays at once, so stopping never waits for them.
     void interruptDelays();
     void resumeDelays();
+    // Lets one held request go, now or when the next one is held.
+    void releaseHeld();
 
     struct Reply {
         int status = 200;
@@ -48,6 +50,7 @@ private:
     static Reply faultReply(const ScriptedFault& fault, const QString& method, const std::function<Reply()>& answer);
     Reply soap(const SoapRequest& call);
     void waitFor(int milliseconds);
+    void waitUntilReleased();
     Reply receiptUpload(const httplib::Request& request);
     Reply icon(int iconId) const;
     static Reply deletionPage(const httplib::Request& request);
@@ -61,4 +64,5 @@ private:
     std::mutex delayMutex_;
     std::condition_variable delayEnded_;
     bool interrupted_ = false;
+    int releases_ = 0; // held requests let go before they were held
 };

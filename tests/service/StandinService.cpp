@@ -152,3 +152,8 @@ qint64 StandinService::revision(qint64 familyId)
 {
     return withData([&](StandinData& data) { return data.revision(familyId); });
 }
+
+void StandinService::releaseHeld()
+{
+    channels_->releaseHeld();
+}

@@ -52,6 +52,8 @@ public:
     qint64 revision(qint64 familyId);
 
     FaultScript& faults() { return faults_; }
+    // Lets one request held by a scripted hold go (the next one held, when none waits yet).
+    void releaseHeld();
     RequestLog& log() { return log_; }
 
 private:
