@@ -1,5 +1,7 @@
 // A purchase typed into one member's editor reaches the other member's list through the
-// stand-in service with its price to the cent: units in the store, cents on the wire.
+// stand-in service with its price to the cent: units in the store, cents on the wire. What the
+// list's screens write while the list's upload waits for its answer (a drag, a clearing, an
+// editor opened before the run and saved during it) reaches the service and stays on the member.
 #include "foundation/GlobalState.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -7,13 +9,19 @@
 #include "shopping/ui/PurchaseDetailViewController.h"
 #include "shopping/ui/PurchaseGroupDetailed.h"
 #include "shopping/ui/PurchaseGroupeList.h"
+#include "shopping/ui/PurchaseRowPainter.h"
+#include "shopping/ui/ShoppingListModel.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataStorage.h"
+#include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -47,6 +55,32 @@ protected:
         editor->add();
         QCoreApplication::processEvents();
         EXPECT_EQ(navigation.topViewController(), overview->detail());
+    }
+
+    // Starts a run of `device`, runs `meanwhile` once the list's upload reached the service, where
+    // its answer is held, then lets the answer come; the run's outcome.
+    std::optional<bool> whileTheUploadWaits(EngineDevice& device, const std::function<void()>& meanwhile)
+    {
+        const QString method = QStringLiteral("setAccumList");
+        const qsizetype before = service.log().entries(method).size();
+        service.faults().add(method, ScriptedFault::hold());
+        auto delegate = std::make_shared<OutcomeDelegate>();
+        device.startSync(delegate);
+        const bool held = waitUntil([&] { return service.log().entries(method).size() > before; });
+        EXPECT_TRUE(held) << "the list's upload did not reach the service";
+        if (held)
+            meanwhile();
+        service.releaseHeld();
+        return device.runOutcome(delegate);
+    }
+
+    // Names and prices in cents, in the order the list shows them.
+    static QStringList shown(const std::vector<Purchase>& items)
+    {
+        QStringList texts;
+        for (const Purchase& item : items)
+            texts << QStringLiteral("%1 %2").arg(item.name).arg(std::llround(item.price * 100.0));
+        return texts;
     }
 
     // The other device's list, read as its screen reads it.
@@ -86,6 +120,90 @@ TEST_F(PurchaseRoundTripTest, aPurchaseAddedByOneMemberReachesTheOtherWithTheSam
     EXPECT_DOUBLE_EQ(items[0].price, 123.45);
     EXPECT_EQ(items[1].name, "Соль");
     EXPECT_DOUBLE_EQ(items[1].price, 0.21);
+}
+
+TEST_F(PurchaseRoundTripTest, whatTheListsScreensWriteWhileTheUploadWaitsForItsAnswerReachesTheServiceAndStays)
+{
+    using Button = PurchaseRowPainter::Button;
+    const qint64 listId = addServerList();
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    EngineDevice boris(borisEmail, password);
+    ASSERT_EQ(boris.login(), true);
+    for (const auto& [name, price] : {std::pair{"Хлеб", 40.0}, {"Молоко", 80.0}, {"Сыр", 300.0}})
+        anna.addPurchase(qint32(listId), QString::fromUtf8(name), price);
+    ASSERT_EQ(anna.sync(), true);
+    ASSERT_EQ(shown(listOf(anna, listId)), (QStringList{"Хлеб 4000", "Молоко 8000", "Сыр 30000"}));
+
+    // The list's screen as the application makes it: adding and deleting wait for the run.
+    setCurrentUserIdentString(anna.engine().userIdentString());
+    setCurrentFamilyId(ids.familyId);
+    UICoreDataStorage storage(anna.directory(), anna.writer());
+    auto* overview = new PurchaseGroupeList(
+        {storage, ScreenPresenter::Idiom::phone, [&] { return anna.engine().isSyncProcess(); }, {}});
+    NavigationController navigation(overview);
+    navigation.resize(375, 667);
+    navigation.show();
+    QCoreApplication::processEvents();
+    PurchaseGroupDetailed* list = overview->detail();
+    ASSERT_NE(list, nullptr);
+    TableView* table = list->table();
+    const auto pressButton = [&](const IndexPath& row, Button which) {
+        const QRect at = list->rowPainter()->buttonRect(table->tableModel()->indexForRow(row), which);
+        ASSERT_FALSE(at.isEmpty());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at.center());
+        QCoreApplication::processEvents();
+    };
+    const auto toggleEditing = [&] { list->rightBarButtons().front()->trigger(); };
+
+    // The milk's editor opened before the run; every price changed, so the upload carries all.
+    toggleEditing();
+    pressButton({ShoppingListModel::mustBuySection, 1}, Button::edit);
+    auto* editor = qobject_cast<PurchaseDetailViewController*>(navigation.topViewController());
+    ASSERT_NE(editor, nullptr);
+    for (const Purchase& item : listOf(anna, listId))
+        anna.changePurchasePrice(item.moId, item.price + 1.0);
+
+    // While its answer is held: the milk's new price saved, then the cheese dragged to the top.
+    const auto saveAndDrag = [&] {
+        editor->findChild<QLineEdit*>("priceField")->setText(QStringLiteral("95"));
+        editor->rightBarButtons().front()->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(navigation.topViewController(), list);
+        toggleEditing();
+        const QPoint start = table->rectForRow({ShoppingListModel::mustBuySection, 2}).center();
+        const QPoint end = table->rectForRow({ShoppingListModel::mustBuySection, 0}).center();
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(table->viewport(), (start + end) / 2 + QPoint(0, 20));
+        QTest::mouseMove(table->viewport(), end);
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, end);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_EQ(whileTheUploadWaits(anna, saveAndDrag), true);
+    ASSERT_EQ(anna.sync(), true);
+    ASSERT_EQ(boris.sync(), true);
+    const QStringList edited{"Сыр 30100", "Хлеб 4100", "Молоко 9500"};
+    EXPECT_EQ(shown(listOf(anna, listId)), edited) << "on the member who edited";
+    EXPECT_EQ(shown(listOf(boris, listId)), edited) << "on the other member";
+    EXPECT_TRUE(anna.changeLog().empty());
+
+    // Cleared while the next upload waits: gone everywhere.
+    anna.changePurchasePrice(listOf(anna, listId).front().moId, 302.0);
+    const auto clear = [&] {
+        pressButton({ShoppingListModel::actionsSection, 0}, Button::clear);
+        ASSERT_FALSE(alerts.visible().empty());
+        alerts.press(alerts.visible().back(), QStringLiteral("OK"));
+        QCoreApplication::processEvents();
+    };
+    ASSERT_EQ(whileTheUploadWaits(anna, clear), true);
+    ASSERT_EQ(anna.sync(), true);
+    ASSERT_EQ(boris.sync(), true);
+    EXPECT_TRUE(listOf(anna, listId).empty()) << "on the member who cleared";
+    EXPECT_TRUE(listOf(boris, listId).empty()) << "on the other member";
+    const auto onService =
+        service.withData([&](StandinData& data) { return data.objects(ids.familyId, ObjectKind::Accum).size(); });
+    EXPECT_EQ(onService, 0u);
+    EXPECT_TRUE(anna.changeLog().empty());
 }
 
 } // namespace

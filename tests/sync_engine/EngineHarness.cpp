@@ -52,6 +52,11 @@ std::optional<bool> EngineDevice::sync()
 {
     auto delegate = std::make_shared<OutcomeDelegate>();
     startSync(delegate);
+    return runOutcome(delegate);
+}
+
+std::optional<bool> EngineDevice::runOutcome(const std::shared_ptr<OutcomeDelegate>& delegate)
+{
     return waitForOutcome(delegate, *engine_);
 }
 
@@ -178,6 +183,58 @@ void EngineDevice::addTransfer(const FamilyIds& ids, double amount, const QStrin
     EXPECT_TRUE(writer_->addRecordLinksByRecordToAndRecordFrom(to, from).ok());
 }
 
+qint32 EngineDevice::addPurchase(qint32 groupId, const QString& name, double price)
+{
+    becomeCurrent();
+    EXPECT_TRUE(writer_->addNewPurchaseByDictionary({{QStringLiteral("group_id"), groupId},
+                                                     {QStringLiteral("name"), name},
+                                                     {QStringLiteral("comment"), QString()},
+                                                     {QStringLiteral("sum_need"), QString::number(price)},
+                                                     {QStringLiteral("priority"), 0},
+                                                     {QStringLiteral("user_id"), engine_->userIdentString()}}));
+    const auto added = purchaseNamed(name);
+    return added ? added->moId : 0;
+}
+
+void EngineDevice::changePurchasePrice(qint32 id, double price)
+{
+    becomeCurrent();
+    std::optional<Purchase> purchase;
+    for (const Purchase& stored : rows<Purchase>()) {
+        if (stored.moId == id)
+            purchase = stored;
+    }
+    ASSERT_TRUE(purchase) << "no purchase " << id;
+    // As the editor saves it: the whole map, the price changed.
+    EXPECT_TRUE(writer_->updatePurchaseByDictionary({{QStringLiteral("id"), id},
+                                                     {QStringLiteral("name"), purchase->name},
+                                                     {QStringLiteral("comment"), purchase->comment},
+                                                     {QStringLiteral("sum_need"), QString::number(price)},
+                                                     {QStringLiteral("priority"), purchase->priority},
+                                                     {QStringLiteral("user_id"), engine_->userIdentString()}}));
+}
+
+void EngineDevice::setPurchasePriority(qint32 id, qint32 priority)
+{
+    becomeCurrent();
+    EXPECT_TRUE(writer_->setPrioritiesForPurchases({{id, priority}}));
+}
+
+void EngineDevice::removePurchase(qint32 id)
+{
+    becomeCurrent();
+    EXPECT_TRUE(writer_->removePurchases({id}));
+}
+
+std::optional<Purchase> EngineDevice::purchaseNamed(const QString& name)
+{
+    for (const Purchase& purchase : rows<Purchase>()) {
+        if (purchase.name == name)
+            return purchase;
+    }
+    return std::nullopt;
+}
+
 template <class E> std::vector<E> EngineDevice::rows()
 {
     std::vector<E> found;
@@ -288,7 +345,10 @@ QMap<qint64, qint64> localAmounts(const std::vector<Record>& records)
     return amounts;
 }
 
-QMap<QString, int> additionsReceived(StandinService& service)
+namespace {
+
+// How many uploads carried each value of `idKey`, keyed by method and id.
+QMap<QString, int> idsReceived(StandinService& service, const QString& idKey)
 {
     QMap<QString, int> received;
     for (const LoggedRequest& request : service.log().entries()) {
@@ -298,11 +358,23 @@ QMap<QString, int> additionsReceived(StandinService& service)
         if (!list)
             continue;
         for (const FieldMap& map : list->toListOfMaps()) {
-            if (map.contains(QStringLiteral("client_id")))
-                ++received[request.method + QLatin1Char(' ') + map.value(QStringLiteral("client_id"))];
+            if (map.contains(idKey))
+                ++received[request.method + QLatin1Char(' ') + map.value(idKey)];
         }
     }
     return received;
+}
+
+} // namespace
+
+QMap<QString, int> additionsReceived(StandinService& service)
+{
+    return idsReceived(service, QStringLiteral("client_id"));
+}
+
+QMap<QString, int> changesReceived(StandinService& service)
+{
+    return idsReceived(service, QStringLiteral("server_id"));
 }
 
 void EngineTest::SetUp()

@@ -6,6 +6,7 @@
 #include "fakes/RecordingAlertPresenter.h"
 #include "service/StandinService.h"
 #include "store/entities/ChangeListCD.h"
+#include "store/entities/Purchase.h"
 #include "store/entities/Record.h"
 #include "support/ScratchDir.h"
 #include "sync/engine/SyncBase.h"
@@ -52,6 +53,8 @@ public:
     std::optional<bool> sync();
     // Starts an automatic run and returns at once.
     void startSync(std::shared_ptr<OutcomeDelegate> delegate);
+    // The outcome of the run started so, once it ended.
+    std::optional<bool> runOutcome(const std::shared_ptr<OutcomeDelegate>& delegate);
 
     // Screen writes, with their change-log rows; the store's id of the new record (found by its
     // comment, which the test keeps unique).
@@ -64,6 +67,13 @@ public:
     qint32 addDebtor(const QString& name);
     // A transfer from cash to card.
     void addTransfer(const FamilyIds& ids, double amount, const QString& comment);
+
+    // The shopping list's writes, as its screens make them; the new purchase's id.
+    qint32 addPurchase(qint32 groupId, const QString& name, double price);
+    void changePurchasePrice(qint32 id, double price);
+    void setPurchasePriority(qint32 id, qint32 priority);
+    void removePurchase(qint32 id);
+    std::optional<Purchase> purchaseNamed(const QString& name);
 
     std::vector<Record> records();
     std::vector<ChangeListCD> changeLog();
@@ -118,6 +128,8 @@ QMap<qint64, qint64> localAmounts(const std::vector<Record>& records);
 // From the service's request log: how many uploads carried each client id, keyed by method and
 // id ("setRecordList 7").
 QMap<QString, int> additionsReceived(StandinService& service);
+// The same for the changes of objects the service knows, by their server id.
+QMap<QString, int> changesReceived(StandinService& service);
 
 class EngineTest : public testing::Test {
 protected:

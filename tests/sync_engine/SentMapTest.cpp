@@ -153,7 +153,8 @@ TEST(SentMapTest, WhatTheListsLeaveOutMatchesOnlyWhatWasSentEmpty)
         // Read without them, a purchase is the family's and accumulates.
         {"a purchase of the family given back without the flag", purchaseSent, without(purchaseCopy, "is_family"),
          true},
-        {"a purchase sent not accumulating given back without the flag", purchaseSent, without(purchaseCopy, "is_accum"), false},
+        {"a purchase sent not accumulating given back without the flag", purchaseSent,
+         without(purchaseCopy, "is_accum"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
