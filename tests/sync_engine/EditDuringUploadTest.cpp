@@ -1,8 +1,11 @@
 // An edit made while the object's upload waits for the service's answer: the answer settles only
 // what was sent. The edit stays on the member, goes out afterwards, once, and reaches the other
 // member; a deletion made meanwhile stays a deletion. Each case's edit is made while the upload's
-// answer is held at the service, which then answers, or stores the upload and cuts its reply.
+// answer is held at the service, which then answers, or stores the upload and cuts its reply, or
+// the run is killed (in a process of its own) while the answer is held or once any later request
+// of it has reached the service.
 #include "EngineHarness.h"
+#include "RunnerProcess.h"
 #include "platform/Localization.h"
 #include "support/EventLoop.h"
 
@@ -11,45 +14,11 @@
 
 namespace {
 
-class EditDuringUploadTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        groupId = qint32(service.withData([&](StandinData& data) {
-            return data.addObject(ids.familyId, ObjectKind::Order, {{"name", "Groceries"}, {"is_family", "t"}});
-        }));
-    }
-
-    // Starts a run of `device`, makes `edit` once the upload of `method` has reached the service,
-    // where its answer is held, then lets the service serve `answer`; the run's outcome.
-    std::optional<bool> editWhileHeld(EngineDevice& device, const QString& method, const std::function<void()>& edit,
-                                      const ScriptedFault& answer)
-    {
-        const qsizetype before = service.log().entries(method).size();
-        service.faults().add(method, ScriptedFault::hold(answer));
-        auto delegate = std::make_shared<OutcomeDelegate>();
-        device.startSync(delegate);
-        const bool held = waitUntil([&] { return service.log().entries(method).size() > before; });
-        EXPECT_TRUE(held) << "the upload did not reach the service";
-        if (held)
-            edit();
-        service.releaseHeld();
-        return device.runOutcome(delegate);
-    }
-
-    std::optional<StandinObject> serverPurchaseNamed(const QString& name)
-    {
-        return service.withData([&](StandinData& data) -> std::optional<StandinObject> {
-            for (const StandinObject* accum : data.objects(ids.familyId, ObjectKind::Accum)) {
-                if (accum->fields.value("name") == name)
-                    return *accum;
-            }
-            return std::nullopt;
-        });
-    }
-
-    qint32 groupId = 0;
+// Where a case works: the member's device and the family's ids and shopping list.
+struct Member {
+    EngineDevice& device;
+    const FamilyIds& ids;
+    qint32 listId = 0;
 };
 
 // What a member holds of the case's object: a record's sum or a purchase's price in cents, and
@@ -64,11 +33,90 @@ struct Case {
     const char* name;
     bool purchase;
     // Made before the run: the object's change or addition that goes out; the object's id.
-    std::function<qint32(EngineDevice&, const QString& name)> before;
+    std::function<qint32(Member&, const QString& name)> before;
     // Made while its answer is held.
-    std::function<void(EngineDevice&, qint32 id, const QString& name)> during;
+    std::function<void(Member&, qint32 id, const QString& name)> during;
     std::optional<Held> expected;
+
+    QString uploadMethod() const { return QLatin1String(purchase ? "setAccumList" : "setRecordList"); }
 };
+
+// An object the service knows and its change made here, or an object added here.
+qint32 changedRecord(Member& member, const QString& name)
+{
+    member.device.addExpense(member.ids, 10.0, name);
+    EXPECT_EQ(member.device.sync(), true);
+    const qint32 id = member.device.recordWithComment(name)->moId;
+    member.device.updateRecord(id, member.ids, 20.0, name);
+    return id;
+}
+
+qint32 addedRecord(Member& member, const QString& name)
+{
+    return member.device.addExpense(member.ids, 10.0, name);
+}
+
+qint32 changedPurchase(Member& member, const QString& name)
+{
+    member.device.addPurchase(member.listId, name, 1.0);
+    EXPECT_EQ(member.device.sync(), true);
+    const qint32 id = member.device.purchaseNamed(name)->moId;
+    member.device.changePurchasePrice(id, 2.0);
+    return id;
+}
+
+qint32 addedPurchase(Member& member, const QString& name)
+{
+    return member.device.addPurchase(member.listId, name, 1.0);
+}
+
+void newAmount(Member& member, qint32 id, const QString& name)
+{
+    member.device.updateRecord(id, member.ids, 30.0, name);
+}
+
+void deleteRecord(Member& member, qint32 id, const QString&)
+{
+    member.device.deleteRecord(id);
+}
+
+void newPrice(Member& member, qint32 id, const QString&)
+{
+    member.device.changePurchasePrice(id, 3.0);
+}
+
+void newPriority(Member& member, qint32 id, const QString&)
+{
+    member.device.setPurchasePriority(id, 7);
+}
+
+void removePurchase(Member& member, qint32 id, const QString&)
+{
+    member.device.removePurchase(id);
+}
+
+const std::vector<Case>& recordCases()
+{
+    static const std::vector<Case> cases{
+        {"a record changed after its change went out", false, changedRecord, newAmount, Held{-3000}},
+        {"a record deleted after its change went out", false, changedRecord, deleteRecord, std::nullopt},
+        {"an addition changed after it went out", false, addedRecord, newAmount, Held{-3000}},
+        {"an addition deleted after it went out", false, addedRecord, deleteRecord, std::nullopt},
+    };
+    return cases;
+}
+
+const std::vector<Case>& purchaseCases()
+{
+    static const std::vector<Case> cases{
+        {"a purchase's price changed after its change went out", true, changedPurchase, newPrice, Held{300}},
+        {"a purchase's priority changed after its change went out", true, changedPurchase, newPriority, Held{200, 7}},
+        {"a purchase deleted after its change went out", true, changedPurchase, removePurchase, std::nullopt},
+        {"a purchase's price changed after its addition went out", true, addedPurchase, newPrice, Held{300}},
+        {"a purchase deleted after its addition went out", true, addedPurchase, removePurchase, std::nullopt},
+    };
+    return cases;
+}
 
 std::optional<Held> held(const Case& c, std::optional<qint64> cents, std::optional<qint32> priority)
 {
@@ -86,8 +134,73 @@ std::optional<Held> heldBy(EngineDevice& device, const Case& c, const QString& n
                     purchase ? purchase->priority : 0);
     }
     const auto record = device.recordWithComment(name);
-    return held(c, record ? std::optional<qint64>(std::llround(record->sum * 100.0)) : std::nullopt, 0);
+    return held(c, record ? std::optional<qint64>(std::llround(record->difference * 100.0)) : std::nullopt, 0);
 }
+
+std::optional<Held> heldByTheService(StandinService& service, const FamilyIds& ids, const Case& c, const QString& name)
+{
+    const ObjectKind kind = c.purchase ? ObjectKind::Accum : ObjectKind::Record;
+    const auto object = service.withData([&](StandinData& data) -> std::optional<StandinObject> {
+        for (const StandinObject* found : data.objects(ids.familyId, kind)) {
+            if (found->fields.value(QLatin1String(c.purchase ? "name" : "comment")) == name)
+                return *found;
+        }
+        return std::nullopt;
+    });
+    if (!object)
+        return std::nullopt;
+    return held(c, object->fields.value(QLatin1String(c.purchase ? "sum_need" : "sum")).toLongLong(),
+                object->fields.value("priority").toInt());
+}
+
+// What the case's object ends as on the service and on `members`; the member who edited has no
+// change left to send, and nothing reached the service twice: each addition once, the object's
+// deletion at most once since `requestsBefore`.
+void expectTheEnd(StandinService& service, const FamilyIds& ids, const Case& c, const QString& name,
+                  std::initializer_list<EngineDevice*> members, qsizetype requestsBefore)
+{
+    EXPECT_EQ(heldByTheService(service, ids, c, name), c.expected) << "on the service";
+    for (EngineDevice* member : members)
+        EXPECT_EQ(heldBy(*member, c, name), c.expected) << "on member " << member->engine().userLogin().toStdString();
+    EXPECT_TRUE((*members.begin())->changeLog().empty());
+    const QMap<QString, int> additions = additionsReceived(service);
+    for (auto added = additions.cbegin(); added != additions.cend(); ++added)
+        EXPECT_EQ(added.value(), 1) << added.key().toStdString();
+    qsizetype deletions = 0;
+    for (const LoggedRequest& request : service.log().entries().mid(requestsBefore))
+        deletions += request.method == QLatin1String("deleteObject") ? 1 : 0;
+    EXPECT_LE(deletions, 1);
+}
+
+class EditDuringUploadTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        listId = qint32(service.withData([&](StandinData& data) {
+            return data.addObject(ids.familyId, ObjectKind::Order, {{"name", "Groceries"}, {"is_family", "t"}});
+        }));
+    }
+
+    // Starts a run of `device`, makes `edit` once the upload of `method` has reached the service,
+    // where its answer is held, then lets the service serve `answer`; the run's outcome.
+    std::optional<bool> editWhileHeld(EngineDevice& device, const QString& method, const std::function<void()>& edit,
+                                      const ScriptedFault& answer)
+    {
+        const qsizetype before = service.log().entries(method).size();
+        service.faults().add(method, ScriptedFault::hold(answer));
+        auto delegate = std::make_shared<OutcomeDelegate>();
+        device.startSync(delegate);
+        const bool reached = waitUntil([&] { return service.log().entries(method).size() > before; });
+        EXPECT_TRUE(reached) << "the upload did not reach the service";
+        if (reached)
+            edit();
+        service.releaseHeld();
+        return device.runOutcome(delegate);
+    }
+
+    qint32 listId = 0;
+};
 
 } // namespace
 
@@ -97,47 +210,9 @@ TEST_F(EditDuringUploadTest, AnEditMadeWhileTheUploadWaitsForItsAnswerReachesEve
     ASSERT_EQ(anna.login(), true);
     EngineDevice boris(borisEmail, password);
     ASSERT_EQ(boris.login(), true);
-
-    // An object the service knows and its change made here, or an object added here.
-    const auto changedRecord = [&](EngineDevice& device, const QString& name) {
-        device.addExpense(ids, 10.0, name);
-        EXPECT_EQ(device.sync(), true);
-        const qint32 id = device.recordWithComment(name)->moId;
-        device.updateRecord(id, ids, 20.0, name);
-        return id;
-    };
-    const auto addedRecord = [&](EngineDevice& device, const QString& name) {
-        return device.addExpense(ids, 10.0, name);
-    };
-    const auto changedPurchase = [&](EngineDevice& device, const QString& name) {
-        device.addPurchase(groupId, name, 1.0);
-        EXPECT_EQ(device.sync(), true);
-        const qint32 id = device.purchaseNamed(name)->moId;
-        device.changePurchasePrice(id, 2.0);
-        return id;
-    };
-    const auto addedPurchase = [&](EngineDevice& device, const QString& name) {
-        return device.addPurchase(groupId, name, 1.0);
-    };
-    const auto newAmount = [&](EngineDevice& device, qint32 id, const QString& name) {
-        device.updateRecord(id, ids, 30.0, name);
-    };
-    const auto deleteRecord = [](EngineDevice& device, qint32 id, const QString&) { device.deleteRecord(id); };
-    const auto newPrice = [](EngineDevice& device, qint32 id, const QString&) { device.changePurchasePrice(id, 3.0); };
-    const auto newPriority = [](EngineDevice& device, qint32 id, const QString&) { device.setPurchasePriority(id, 7); };
-    const auto removePurchase = [](EngineDevice& device, qint32 id, const QString&) { device.removePurchase(id); };
-
-    const std::vector<Case> cases{
-        {"a record changed after its change went out", false, changedRecord, newAmount, Held{-3000}},
-        {"a record deleted after its change went out", false, changedRecord, deleteRecord, std::nullopt},
-        {"an addition changed after it went out", false, addedRecord, newAmount, Held{-3000}},
-        {"an addition deleted after it went out", false, addedRecord, deleteRecord, std::nullopt},
-        {"a purchase's price changed after its change went out", true, changedPurchase, newPrice, Held{300}},
-        {"a purchase's priority changed after its change went out", true, changedPurchase, newPriority, Held{200, 7}},
-        {"a purchase deleted after its change went out", true, changedPurchase, removePurchase, std::nullopt},
-        {"a purchase's price changed after its addition went out", true, addedPurchase, newPrice, Held{300}},
-        {"a purchase deleted after its addition went out", true, addedPurchase, removePurchase, std::nullopt},
-    };
+    Member member{anna, ids, listId};
+    std::vector<Case> cases = recordCases();
+    cases.insert(cases.end(), purchaseCases().begin(), purchaseCases().end());
     const struct {
         const char* name;
         ScriptedFault answer;
@@ -151,41 +226,42 @@ TEST_F(EditDuringUploadTest, AnEditMadeWhileTheUploadWaitsForItsAnswerReachesEve
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", " + answer.name);
             const QString name = QStringLiteral("case %1").arg(++n);
-            const qint32 id = c.before(anna, name);
+            const qint32 id = c.before(member, name);
             const qsizetype requestsBefore = service.log().entries().size();
-            const QString method = QLatin1String(c.purchase ? "setAccumList" : "setRecordList");
             EXPECT_EQ(editWhileHeld(
-                          anna, method, [&] { c.during(anna, id, name); }, answer.answer),
+                          anna, c.uploadMethod(), [&] { c.during(member, id, name); }, answer.answer),
                       answer.runSucceeds);
             ASSERT_EQ(anna.sync(), true);
             ASSERT_EQ(anna.sync(), true);
             ASSERT_EQ(boris.sync(), true);
+            expectTheEnd(service, ids, c, name, {&anna, &boris}, requestsBefore);
+        }
+    }
+}
 
-            EXPECT_EQ(heldBy(anna, c, name), c.expected) << "on the member who edited";
-            EXPECT_EQ(heldBy(boris, c, name), c.expected) << "on the other member";
-            if (c.purchase) {
-                const auto onService = serverPurchaseNamed(name);
-                ASSERT_EQ(onService.has_value(), c.expected.has_value()) << "on the service";
-                if (onService) {
-                    EXPECT_EQ(onService->fields.value("sum_need").toLongLong(), c.expected->cents);
-                    if (c.expected->priority)
-                        EXPECT_EQ(onService->fields.value("priority").toInt(), *c.expected->priority);
-                }
-            } else {
-                const auto onService = serverRecordWithComment(name);
-                ASSERT_EQ(onService.has_value(), c.expected.has_value()) << "on the service";
-                if (onService)
-                    EXPECT_EQ(onService->fields.value("sum").toLongLong(), c.expected->cents);
-            }
-            EXPECT_TRUE(anna.changeLog().empty());
-            // Nothing sent twice: each addition once, the object's deletion at most once.
-            const QMap<QString, int> additions = additionsReceived(service);
-            for (auto added = additions.cbegin(); added != additions.cend(); ++added)
-                EXPECT_EQ(added.value(), 1) << added.key().toStdString();
-            qsizetype deletions = 0;
-            for (const LoggedRequest& request : service.log().entries().mid(requestsBefore))
-                deletions += request.method == QLatin1String("deleteObject") ? 1 : 0;
-            EXPECT_LE(deletions, 1);
+// Killed while the answer is held (the service stores the upload and answers no one), or once
+// the n-th request after the held one has reached the service, for every n the run reaches.
+TEST(EditDuringUploadKillTest, AKilledRunLosesNoEditMadeWhileItsUploadWaitedAndSendsNothingTwice)
+{
+    InMemoryKeychain keychain;
+    RecordingAlertPresenter alerts;
+    for (const Case& c : recordCases()) {
+        bool finished = false;
+        for (qsizetype n = 0; !finished; ++n) {
+            SCOPED_TRACE(testing::Message() << c.name << ", killed at request " << n << " after the held upload");
+            const QString name = QStringLiteral("killed");
+            KilledDevice anna;
+            Member member{*anna.device, anna.ids};
+            const qint32 id = c.before(member, name);
+            const qsizetype requestsBefore = anna.service.log().entries().size();
+            anna.service.faults().add(c.uploadMethod(), ScriptedFault::hold());
+            const RunEnd end =
+                anna.run(KillPoint{n, 0}, HeldRequest{c.uploadMethod(), [&] { c.during(member, id, name); }});
+            ASSERT_NE(end, RunEnd::failed);
+            finished = end == RunEnd::finished;
+            ASSERT_EQ(anna.device->sync(), true);
+            ASSERT_EQ(anna.device->sync(), true);
+            expectTheEnd(anna.service, anna.ids, c, name, {anna.device.get()}, requestsBefore);
         }
     }
 }
@@ -221,7 +297,7 @@ TEST_F(EditDuringUploadTest, AChangeFoundOnTheServiceAsSentIsNotSentAgainOverAno
 
     EXPECT_EQ(changesReceived(service).value(changeOfLunch), 1);
     EXPECT_EQ(service.object(id)->fields.value("sum").toLongLong(), -5000);
-    EXPECT_EQ(std::llround(anna.recordWithComment(QStringLiteral("lunch"))->sum * 100.0), -5000);
+    EXPECT_EQ(std::llround(anna.recordWithComment(QStringLiteral("lunch"))->difference * 100.0), -5000);
     EXPECT_TRUE(anna.changeLog().empty());
     for (const AlertId alert : alerts.all()) // the change on the service was this member's own
         EXPECT_NE(alerts.alert(alert).title, Localized(QStringLiteral("SyncConflictTitle")));

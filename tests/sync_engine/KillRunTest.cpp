@@ -34,28 +34,6 @@ QList<quint32> seeds()
     return found;
 }
 
-// One device whose runs happen in the helper program, against its own service and family.
-class KilledDevice {
-public:
-    KilledDevice()
-    {
-        EXPECT_TRUE(service.start(0));
-        ids = seedFamily(service);
-        device = std::make_unique<EngineDevice>(annaEmail, password);
-        EXPECT_EQ(device->login(), true);
-    }
-
-    RunEnd run(std::optional<KillPoint> kill)
-    {
-        return runInRunner(*device, service, QString::fromLatin1(annaEmail), home.path(), kill).end;
-    }
-
-    StandinService service;
-    FamilyIds ids;
-    std::unique_ptr<EngineDevice> device;
-    ScratchDir home;
-};
-
 // The user's side of a script: local changes drawn from the seed, where runs are killed, and
 // the operations the script leaves (comment -> its one amount in cents).
 class Script {

@@ -3,9 +3,10 @@
 #include <QProcess>
 
 RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const QString& email, const QString& home,
-                          std::optional<KillPoint> kill, const QString& side)
+                          std::optional<KillPoint> kill, const QString& side, const std::optional<HeldRequest>& held)
 {
-    const qsizetype before = service.log().entries().size();
+    qsizetype before = service.log().entries().size();
+    const qsizetype heldBefore = held ? service.log().entries(held->method).size() : 0;
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
@@ -17,12 +18,28 @@ RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const Q
     if (!helper.waitForStarted(10000))
         return {};
     const auto answered = [&] { return int(helper.readAllStandardOutput().count("conflict\n")); };
+    const auto killHelper = [&] {
+        helper.kill(); // SIGKILL
+        helper.waitForFinished(10000);
+    };
+    if (held) {
+        while (helper.state() != QProcess::NotRunning && service.log().entries(held->method).size() <= heldBefore)
+            helper.waitForFinished(1);
+        if (helper.state() != QProcess::NotRunning)
+            held->meanwhile();
+        before = service.log().entries().size();
+        if (kill && kill->requests == 0 && helper.state() != QProcess::NotRunning) {
+            killHelper();
+            service.releaseHeld();
+            return {RunEnd::killed, answered()};
+        }
+        service.releaseHeld();
+    }
     if (kill) {
         while (helper.state() != QProcess::NotRunning && service.log().entries().size() < before + kill->requests)
             helper.waitForFinished(1);
         if (helper.state() != QProcess::NotRunning && !helper.waitForFinished(kill->pauseMs)) {
-            helper.kill(); // SIGKILL
-            helper.waitForFinished(10000);
+            killHelper();
             service.withData([](StandinData&) { return 0; }); // the last request is through
             return {RunEnd::killed, answered()};
         }
@@ -32,4 +49,19 @@ RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const Q
         return {RunEnd::finished, answered()};
     ADD_FAILURE() << "helper: " << helper.exitCode() << " " << helper.readAllStandardError().toStdString();
     return {};
+}
+
+KilledDevice::KilledDevice()
+{
+    EXPECT_TRUE(service.start(0));
+    ids = seedFamily(service);
+    device = std::make_unique<EngineDevice>(annaEmail, password);
+    EXPECT_EQ(device->login(), true);
+}
+
+RunEnd KilledDevice::run(std::optional<KillPoint> kill, const std::optional<HeldRequest>& held)
+{
+    return runInRunner(*device, service, QString::fromLatin1(annaEmail), home.path(), kill, QStringLiteral("local"),
+                       held)
+        .end;
 }

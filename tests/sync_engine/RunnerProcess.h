@@ -5,6 +5,8 @@
 // find it.
 #include "EngineHarness.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 enum class RunEnd { finished, killed, failed };
@@ -13,6 +15,15 @@ enum class RunEnd { finished, killed, failed };
 struct KillPoint {
     qsizetype requests = 0;
     int pauseMs = 0;
+};
+
+// A request of the run that the test's script holds at the service (ScriptedFault::hold): once
+// it has reached the service, `meanwhile` runs; then a kill at 0 requests ends the run while the
+// request is still held (the service stores it and answers no one), else the request is let go
+// and the kill's requests count from it.
+struct HeldRequest {
+    QString method;
+    std::function<void()> meanwhile;
 };
 
 struct RunnerOutcome {
@@ -24,4 +35,19 @@ struct RunnerOutcome {
 // `home` is the helper's home folder (settings of its own); `side` answers conflicts ("local" or
 // "server"). A helper that fails is a test failure.
 RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const QString& email, const QString& home,
-                          std::optional<KillPoint> kill, const QString& side = QStringLiteral("local"));
+                          std::optional<KillPoint> kill, const QString& side = QStringLiteral("local"),
+                          const std::optional<HeldRequest>& held = std::nullopt);
+
+// One device of Anna's whose runs happen in the helper program, against its own service and
+// family.
+class KilledDevice {
+public:
+    KilledDevice();
+
+    RunEnd run(std::optional<KillPoint> kill, const std::optional<HeldRequest>& held = std::nullopt);
+
+    StandinService service;
+    FamilyIds ids;
+    std::unique_ptr<EngineDevice> device;
+    ScratchDir home;
+};
