@@ -12,11 +12,12 @@
 // an answer the service may or may not hold the object, so such a row stays in progress (a run
 // that ends early does not hand it back) until a later run has settled it against what the
 // service holds: it then takes the service's id, or is sent again, or (deleted meanwhile) goes.
-// A row changed after it was handed out is pending again (ChangeLogWriter): an answer settles only
-// what was sent, and the row's latest action goes out later. A row whose change went out keeps
-// that map too. Handed back for the conflict check, it keeps
+// A row whose change went out keeps that map too. Handed back for the conflict check, it keeps
 // it until the change is answered or dropped, so the check can tell the service's copy of this
 // device's own change from another member's.
+//
+// A row changed after it was handed out is pending again (ChangeLogWriter), with the maps that
+// went out: an answer settles only what was sent, and the row's latest action goes out later.
 //
 // A row whose addition is sent again also keeps what the settling read (`settlingRead`), so that
 // whichever run applies the answer, or settles the row when the answer is lost, can tell whether
