@@ -7,7 +7,6 @@
 #include "sync/engine/SentMap.h"
 #include "sync/protocol/ChangeList.h"
 
-
 StoreStatus UnansweredChanges::find(CoreDataManage& manager, const ChangeList& changeList)
 {
     sent_.clear();
