@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -28,6 +29,13 @@ struct Held {
     std::optional<qint32> priority;
     bool operator==(const Held&) const = default;
 };
+
+void PrintTo(const Held& held, std::ostream* out)
+{
+    *out << held.cents << " cents";
+    if (held.priority)
+        *out << ", priority " << *held.priority;
+}
 
 struct Case {
     const char* name;
