@@ -158,6 +158,7 @@ TEST_F(ChangeLogUploadTest, eachAnswerItemRemovesTheFirstRowOfItsObjectInItsTurn
             row.objectTypeId = r.type;
             row.date = at(1);
             row.userId = r.user;
+            row.syncInProgress = true; // handed out for the upload answered
             ASSERT_OK(manager.insert(row));
         }
         ASSERT_OK(manager.saveData());
@@ -235,6 +236,53 @@ TEST_F(ChangeLogUploadTest, aSentChangeKeepsItsMapUntilItIsAnswered)
     ASSERT_OK(upload.changeListFixReplaceList({QVariantMap{{"server_id", "60001"}, {"status", "updated"}}},
                                               ChangeListCD::record));
     EXPECT_TRUE(upload.sentChanges().value().empty());
+}
+
+// An edit made while the upload waits for its answer: the answer settles only what was sent. The
+// edited row stays pending, of the service's id once an addition's answer names it, without the
+// maps that went out (an answered change's is kept apart); a deletion stays a deletion. Only the
+// row as it was handed out goes, by the answer or because its object was gone when its map was
+// made.
+TEST_F(ChangeLogUploadTest, aRowChangedAfterItWasHandedOutOutlivesItsAnswer)
+{
+    const QString map = "[[\"sum\",\"int\",\"-100\"]]";
+    for (const qint32 id : {30, 31})
+        log(id, ChangeListCD::add, ChangeListCD::record, 1);
+    for (const qint32 id : {60001, 60002, 60003, 60004, 60005})
+        log(id, ChangeListCD::change, ChangeListCD::record, 1);
+    ASSERT_TRUE(upload.getChangeList().value());
+    ASSERT_OK(upload.rememberSentAdditions(ChangeListCD::record, {{"30", map}, {"31", map}}));
+    ASSERT_OK(upload.rememberSentChanges(ChangeListCD::record, {{"60001", map}, {"60002", map}, {"60003", map}}));
+    for (const auto& [id, action] : {std::pair{30, ChangeListCD::change},
+                                     {31, ChangeListCD::remove},
+                                     {60001, ChangeListCD::remove},
+                                     {60002, ChangeListCD::change},
+                                     {60004, ChangeListCD::remove}}) {
+        ASSERT_OK(
+            ChangeLogWriter::write(*manager.connection(), {id, action, ChangeListCD::record, "waste", at(2), userId}));
+        ASSERT_OK(manager.saveData());
+    }
+    const auto added = [](const char* client, const char* server) {
+        return QVariantMap{{"client_id", client}, {"server_id", server}, {"status", "added"}};
+    };
+    const auto updated = [](const char* server) { return QVariantMap{{"server_id", server}, {"status", "updated"}}; };
+    ASSERT_OK(upload.changeListFixReplaceList(
+        {added("30", "70030"), added("31", "70031"), updated("60001"), updated("60002"), updated("60003")},
+        ChangeListCD::record));
+    // Both objects gone before their maps were made: the deletion made meanwhile stays.
+    ASSERT_OK(upload.dropHandedOutRow("60004", ChangeListCD::record));
+    ASSERT_OK(upload.dropHandedOutRow("60005", ChangeListCD::record));
+
+    for (const ChangeListCD& row : allRows(upload.changeListCurrentUser().value())) {
+        SCOPED_TRACE(row.objectId.value_or(0));
+        EXPECT_FALSE(row.syncInProgress);
+        EXPECT_TRUE(row.sentAddition.isEmpty());
+        EXPECT_TRUE(row.sentChange.isEmpty());
+    }
+    EXPECT_EQ(sent(upload.getChangeList().value()),
+              (Sent{{"60001", "3"}, {"60002", "2"}, {"60004", "3"}, {"70030", "2"}, {"70031", "3"}}));
+    EXPECT_EQ(AnsweredChanges::maps(manager, userId).value(),
+              (AnsweredChanges::Maps{{ChangeListCD::record, {{60001, map}, {60002, map}, {60003, map}}}}));
 }
 
 // The map of an answered change outlives its row until a change list holding the change has been

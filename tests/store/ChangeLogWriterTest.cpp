@@ -99,7 +99,7 @@ TEST_F(ChangeLogWriterTest, aRowWhoseAdditionWentOutKeepsEveryLaterAction)
         const auto found = row(7);
         ASSERT_TRUE(found);
         EXPECT_EQ(found->actionId, action); // a deletion waits for the addition's fate, never dropped
-        EXPECT_TRUE(found->syncInProgress);
+        EXPECT_FALSE(found->syncInProgress) << "pending again: the addition's answer settles only what was sent";
         EXPECT_EQ(found->sentAddition, sent.sentAddition);
     }
 }
