@@ -13,7 +13,6 @@
 #include "shopping/ui/ShoppingListModel.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataStorage.h"
-#include "support/EventLoop.h"
 #include "sync_engine/EngineHarness.h"
 
 #include <QCoreApplication>
@@ -55,23 +54,6 @@ protected:
         editor->add();
         QCoreApplication::processEvents();
         EXPECT_EQ(navigation.topViewController(), overview->detail());
-    }
-
-    // Starts a run of `device`, runs `meanwhile` once the list's upload reached the service, where
-    // its answer is held, then lets the answer come; the run's outcome.
-    std::optional<bool> whileTheUploadWaits(EngineDevice& device, const std::function<void()>& meanwhile)
-    {
-        const QString method = QStringLiteral("setAccumList");
-        const qsizetype before = service.log().entries(method).size();
-        service.faults().add(method, ScriptedFault::hold());
-        auto delegate = std::make_shared<OutcomeDelegate>();
-        device.startSync(delegate);
-        const bool held = waitUntil([&] { return service.log().entries(method).size() > before; });
-        EXPECT_TRUE(held) << "the list's upload did not reach the service";
-        if (held)
-            meanwhile();
-        service.releaseHeld();
-        return device.runOutcome(delegate);
     }
 
     // Names and prices in cents, in the order the list shows them.
@@ -179,7 +161,7 @@ TEST_F(PurchaseRoundTripTest, whatTheListsScreensWriteWhileTheUploadWaitsForItsA
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, end);
         QCoreApplication::processEvents();
     };
-    ASSERT_EQ(whileTheUploadWaits(anna, saveAndDrag), true);
+    ASSERT_EQ(syncWhileHeld(anna, service, QStringLiteral("setAccumList"), saveAndDrag), true);
     ASSERT_EQ(anna.sync(), true);
     ASSERT_EQ(boris.sync(), true);
     const QStringList edited{"Сыр 30100", "Хлеб 4100", "Молоко 9500"};
@@ -195,7 +177,7 @@ TEST_F(PurchaseRoundTripTest, whatTheListsScreensWriteWhileTheUploadWaitsForItsA
         alerts.press(alerts.visible().back(), QStringLiteral("OK"));
         QCoreApplication::processEvents();
     };
-    ASSERT_EQ(whileTheUploadWaits(anna, clear), true);
+    ASSERT_EQ(syncWhileHeld(anna, service, QStringLiteral("setAccumList"), clear), true);
     ASSERT_EQ(anna.sync(), true);
     ASSERT_EQ(boris.sync(), true);
     EXPECT_TRUE(listOf(anna, listId).empty()) << "on the member who cleared";

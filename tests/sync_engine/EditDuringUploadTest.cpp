@@ -190,23 +190,6 @@ protected:
         }));
     }
 
-    // Starts a run of `device`, makes `edit` once the upload of `method` has reached the service,
-    // where its answer is held, then lets the service serve `answer`; the run's outcome.
-    std::optional<bool> editWhileHeld(EngineDevice& device, const QString& method, const std::function<void()>& edit,
-                                      const ScriptedFault& answer)
-    {
-        const qsizetype before = service.log().entries(method).size();
-        service.faults().add(method, ScriptedFault::hold(answer));
-        auto delegate = std::make_shared<OutcomeDelegate>();
-        device.startSync(delegate);
-        const bool reached = waitUntil([&] { return service.log().entries(method).size() > before; });
-        EXPECT_TRUE(reached) << "the upload did not reach the service";
-        if (reached)
-            edit();
-        service.releaseHeld();
-        return device.runOutcome(delegate);
-    }
-
     qint32 listId = 0;
 };
 
@@ -236,9 +219,8 @@ TEST_F(EditDuringUploadTest, AnEditMadeWhileTheUploadWaitsForItsAnswerReachesEve
             const QString name = QStringLiteral("case %1").arg(++n);
             const qint32 id = c.before(member, name);
             const qsizetype requestsBefore = service.log().entries().size();
-            EXPECT_EQ(editWhileHeld(
-                          anna, c.uploadMethod(), [&] { c.during(member, id, name); }, answer.answer),
-                      answer.runSucceeds);
+            const auto edit = [&] { c.during(member, id, name); };
+            EXPECT_EQ(syncWhileHeld(anna, service, c.uploadMethod(), edit, answer.answer), answer.runSucceeds);
             ASSERT_EQ(anna.sync(), true);
             ASSERT_EQ(anna.sync(), true);
             ASSERT_EQ(boris.sync(), true);

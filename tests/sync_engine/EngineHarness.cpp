@@ -377,6 +377,21 @@ QMap<QString, int> changesReceived(StandinService& service)
     return idsReceived(service, QStringLiteral("server_id"));
 }
 
+std::optional<bool> syncWhileHeld(EngineDevice& device, StandinService& service, const QString& method,
+                                  const std::function<void()>& meanwhile, const ScriptedFault& answer)
+{
+    const qsizetype before = service.log().entries(method).size();
+    service.faults().add(method, ScriptedFault::hold(answer));
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    device.startSync(delegate);
+    const bool reached = waitUntil([&] { return service.log().entries(method).size() > before; });
+    EXPECT_TRUE(reached) << method.toStdString() << " did not reach the service";
+    if (reached)
+        meanwhile();
+    service.releaseHeld();
+    return device.runOutcome(delegate);
+}
+
 void EngineTest::SetUp()
 {
     ASSERT_TRUE(service.start(0));

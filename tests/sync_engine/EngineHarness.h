@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -130,6 +131,12 @@ QMap<qint64, qint64> localAmounts(const std::vector<Record>& records);
 QMap<QString, int> additionsReceived(StandinService& service);
 // The same for the changes of objects the service knows, by their server id.
 QMap<QString, int> changesReceived(StandinService& service);
+// Starts a run of `device` whose next request of `method` the service holds, runs `meanwhile`
+// once that request has reached the service, then lets the service serve `answer`; the run's
+// outcome.
+std::optional<bool> syncWhileHeld(EngineDevice& device, StandinService& service, const QString& method,
+                                  const std::function<void()>& meanwhile,
+                                  const ScriptedFault& answer = ScriptedFault::delay(0));
 
 class EngineTest : public testing::Test {
 protected:
