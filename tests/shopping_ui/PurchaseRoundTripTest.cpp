@@ -20,7 +20,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
