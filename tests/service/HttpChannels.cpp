@@ -178,6 +178,8 @@ void HttpChannels::serve(const QString& method, const httplib::Request& request,
     if (fault && fault->kind == ScriptedFault::Kind::Delay)
         waitFor(fault->delayMs);
     send(fault ? faultReply(*fault, method, answer) : answer(), response);
+    if (fault && fault->held)
+        ++heldAnswered_;
 }
 
 void HttpChannels::send(const Reply& reply, httplib::Response& response)

@@ -12,6 +12,7 @@
 #include "service/RequestLog.h"
 #include "service/StandinData.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,8 @@ public:
     void resumeDelays();
     // Lets one held request go, now or when the next one is held.
     void releaseHeld();
+    // How many held requests have been answered (to whoever still listened).
+    int heldAnswered() const { return heldAnswered_.load(); }
 
     struct Reply {
         int status = 200;
@@ -65,4 +68,5 @@ private:
     std::condition_variable delayEnded_;
     bool interrupted_ = false;
     int releases_ = 0; // held requests let go before they were held
+    std::atomic<int> heldAnswered_{0};
 };

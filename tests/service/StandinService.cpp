@@ -157,3 +157,8 @@ void StandinService::releaseHeld()
 {
     channels_->releaseHeld();
 }
+
+int StandinService::heldAnswered() const
+{
+    return channels_->heldAnswered();
+}

@@ -54,6 +54,8 @@ public:
     FaultScript& faults() { return faults_; }
     // Lets one request held by a scripted hold go (the next one held, when none waits yet).
     void releaseHeld();
+    // How many held requests the service has answered, whether or not anyone still listened.
+    int heldAnswered() const;
     RequestLog& log() { return log_; }
 
 private:

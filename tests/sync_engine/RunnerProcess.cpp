@@ -1,5 +1,7 @@
 #include "RunnerProcess.h"
 
+#include "support/EventLoop.h"
+
 #include <QProcess>
 
 RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const QString& email, const QString& home,
@@ -30,7 +32,10 @@ RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const Q
         before = service.log().entries().size();
         if (kill && kill->requests == 0 && helper.state() != QProcess::NotRunning) {
             killHelper();
+            // The service stores the upload and answers no one before anything else comes.
+            const int answeredBefore = service.heldAnswered();
             service.releaseHeld();
+            EXPECT_TRUE(waitUntil([&] { return service.heldAnswered() > answeredBefore; }));
             return {RunEnd::killed, answered()};
         }
         service.releaseHeld();
