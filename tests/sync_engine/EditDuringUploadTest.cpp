@@ -106,9 +106,9 @@ void removePurchase(Member& member, qint32 id, const QString&)
 const std::vector<Case>& recordCases()
 {
     static const std::vector<Case> cases{
-        {"a record changed after its change went out", false, changedRecord, newAmount, Held{-3000}},
+        {"a record changed after its change went out", false, changedRecord, newAmount, Held{-3000, std::nullopt}},
         {"a record deleted after its change went out", false, changedRecord, deleteRecord, std::nullopt},
-        {"an addition changed after it went out", false, addedRecord, newAmount, Held{-3000}},
+        {"an addition changed after it went out", false, addedRecord, newAmount, Held{-3000, std::nullopt}},
         {"an addition deleted after it went out", false, addedRecord, deleteRecord, std::nullopt},
     };
     return cases;
@@ -117,10 +117,12 @@ const std::vector<Case>& recordCases()
 const std::vector<Case>& purchaseCases()
 {
     static const std::vector<Case> cases{
-        {"a purchase's price changed after its change went out", true, changedPurchase, newPrice, Held{300}},
+        {"a purchase's price changed after its change went out", true, changedPurchase, newPrice,
+         Held{300, std::nullopt}},
         {"a purchase's priority changed after its change went out", true, changedPurchase, newPriority, Held{200, 7}},
         {"a purchase deleted after its change went out", true, changedPurchase, removePurchase, std::nullopt},
-        {"a purchase's price changed after its addition went out", true, addedPurchase, newPrice, Held{300}},
+        {"a purchase's price changed after its addition went out", true, addedPurchase, newPrice,
+         Held{300, std::nullopt}},
         {"a purchase deleted after its addition went out", true, addedPurchase, removePurchase, std::nullopt},
     };
     return cases;
@@ -241,7 +243,7 @@ TEST(EditDuringUploadKillTest, AKilledRunLosesNoEditMadeWhileItsUploadWaitedAndS
             SCOPED_TRACE(testing::Message() << c.name << ", killed at request " << n << " after the held upload");
             const QString name = QStringLiteral("killed");
             KilledDevice anna;
-            Member member{*anna.device, anna.ids};
+            Member member{*anna.device, anna.ids, 0};
             const qint32 id = c.before(member, name);
             const qsizetype requestsBefore = anna.service.log().entries().size();
             anna.service.faults().add(c.uploadMethod(), ScriptedFault::hold());
@@ -289,6 +291,6 @@ TEST_F(EditDuringUploadTest, AChangeFoundOnTheServiceAsSentIsNotSentAgainOverAno
     EXPECT_EQ(service.object(id)->fields.value("sum").toLongLong(), -5000);
     EXPECT_EQ(std::llround(anna.recordWithComment(QStringLiteral("lunch"))->difference * 100.0), -5000);
     EXPECT_TRUE(anna.changeLog().empty());
-    for (const AlertId alert : alerts.all()) // the change on the service was this member's own
+    for (const auto alert : alerts.all()) // the change on the service was this member's own
         EXPECT_NE(alerts.alert(alert).title, Localized(QStringLiteral("SyncConflictTitle")));
 }
