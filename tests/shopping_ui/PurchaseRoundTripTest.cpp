@@ -56,12 +56,12 @@ protected:
     }
 
     // Names and prices in cents, in the order the list shows them.
-    static QStringList shown(const std::vector<Purchase>& items)
+    static std::string shown(const std::vector<Purchase>& items)
     {
         QStringList texts;
         for (const Purchase& item : items)
             texts << QStringLiteral("%1 %2").arg(item.name).arg(std::llround(item.price * 100.0));
-        return texts;
+        return texts.join(QStringLiteral(", ")).toStdString();
     }
 
     // The other device's list, read as its screen reads it.
@@ -114,7 +114,7 @@ TEST_F(PurchaseRoundTripTest, whatTheListsScreensWriteWhileTheUploadWaitsForItsA
     for (const auto& [name, price] : {std::pair{"Хлеб", 40.0}, {"Молоко", 80.0}, {"Сыр", 300.0}})
         anna.addPurchase(qint32(listId), QString::fromUtf8(name), price);
     ASSERT_EQ(anna.sync(), true);
-    ASSERT_EQ(shown(listOf(anna, listId)), (QStringList{"Хлеб 4000", "Молоко 8000", "Сыр 30000"}));
+    ASSERT_EQ(shown(listOf(anna, listId)), "Хлеб 4000, Молоко 8000, Сыр 30000");
 
     // The list's screen as the application makes it: adding and deleting wait for the run.
     setCurrentUserIdentString(anna.engine().userIdentString());
@@ -163,7 +163,7 @@ TEST_F(PurchaseRoundTripTest, whatTheListsScreensWriteWhileTheUploadWaitsForItsA
     ASSERT_EQ(syncWhileHeld(anna, service, QStringLiteral("setAccumList"), saveAndDrag), true);
     ASSERT_EQ(anna.sync(), true);
     ASSERT_EQ(boris.sync(), true);
-    const QStringList edited{"Сыр 30100", "Хлеб 4100", "Молоко 9500"};
+    const std::string edited = "Сыр 30100, Хлеб 4100, Молоко 9500";
     EXPECT_EQ(shown(listOf(anna, listId)), edited) << "on the member who edited";
     EXPECT_EQ(shown(listOf(boris, listId)), edited) << "on the other member";
     EXPECT_TRUE(anna.changeLog().empty());

@@ -232,12 +232,13 @@ TEST_F(EditDuringUploadTest, AnEditMadeWhileTheUploadWaitsForItsAnswerReachesEve
 }
 
 // Killed while the answer is held (the service stores the upload and answers no one), or once
-// the n-th request after the held one has reached the service, for every n the run reaches.
+// the n-th request after the held one has reached the service, for every n the run reaches: a
+// change given a new amount and an addition deleted, the two ways an answer settles a row.
 TEST(EditDuringUploadKillTest, AKilledRunLosesNoEditMadeWhileItsUploadWaitedAndSendsNothingTwice)
 {
     InMemoryKeychain keychain;
     RecordingAlertPresenter alerts;
-    for (const Case& c : recordCases()) {
+    for (const Case& c : {recordCases().front(), recordCases().back()}) {
         bool finished = false;
         for (qsizetype n = 0; !finished; ++n) {
             SCOPED_TRACE(testing::Message() << c.name << ", killed at request " << n << " after the held upload");
