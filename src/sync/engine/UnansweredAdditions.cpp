@@ -109,11 +109,19 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     if (rows.empty())
         return {};
     std::lock_guard editLock(globalEditLock());
+    // Each kind's new objects are read once, however many additions they are compared with.
+    QHash<QString, QList<QVariantMap>> addedOf;
+    const AddedObjects objectsOf = [&](const QString& key) {
+        auto objects = addedOf.constFind(key);
+        if (objects == addedOf.constEnd())
+            objects = addedOf.insert(key, added(key));
+        return *objects;
+    };
     // Each addition's copy first, so that what is left of a kind for the additions sent again is
     // known before any of them is written.
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
     const auto copyOf = [&](const ChangeListCD& row, const UploadKind& kind) -> StoreResult<qint32> {
-        for (const QVariantMap& object : added(QLatin1String(kind.key))) {
+        for (const QVariantMap& object : objectsOf(QLatin1String(kind.key))) {
             const QString id = object.value(QStringLiteral("id")).toString();
             if (taken.contains(id) || !SentMap::matches(row.sentAddition, object))
                 continue;
@@ -136,7 +144,7 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     }
     // What is left of those kinds is kept once for all their additions, before any is marked as
     // sent again.
-    LW_TRY(keepUnclaimed(log, added, taken, readTypes));
+    LW_TRY(keepUnclaimed(log, objectsOf, taken, readTypes));
     ResentAdditions resent(manager_);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ChangeListCD row = rows[i];
