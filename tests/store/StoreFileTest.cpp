@@ -325,6 +325,9 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
          "SELECT count(*) = 3 FROM pragma_table_info('AnsweredChange')"
          " WHERE pk > 0 AND name IN ('userId', 'objectTypeId', 'objectId')"},
         {6, "SELECT count(*) FROM pragma_table_info('ChangeListCD') WHERE name = 'settlingRead'"},
+        {7,
+         "SELECT count(*) = 2 FROM sqlite_master WHERE type = 'table'"
+         " AND name IN ('SettlingReadObject', 'DeletedOnService')"},
     };
     ASSERT_EQ(std::size(steps), size_t(StoreSchema::currentVersion() - StoreSchema::lastUnmarkedVersion));
     for (const auto& step : steps) {

@@ -1,6 +1,8 @@
 #include "store/engine/CoreDataManage.h"
 
 #include "store/engine/AnsweredChanges.h"
+#include "store/engine/DeletedOnService.h"
+#include "store/engine/SettlingReads.h"
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/UserPassword.h"
 #include "store/sqlite/JsonIntegers.h"
@@ -171,8 +173,12 @@ StoreStatus CoreDataManage::setRevision(const QString& revision)
     family->revision = revision;
     LW_TRY(update(*family));
     // The service's changes up to the revision are in the store, the answered ones of this
-    // device among them: the conflict check no longer meets them.
-    LW_TRY(perform([&](SqliteConnection& c) { return AnsweredChanges::forget(c, userID()); }));
+    // device among them: the conflict check no longer meets them. Nor the deletions on the
+    // service its change list was given beside them, which the person has chosen about.
+    LW_TRY(perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY(AnsweredChanges::forget(c, userID()));
+        return DeletedOnService::forget(c, userID());
+    }));
     return saveData();
 }
 
@@ -184,7 +190,9 @@ StoreStatus CoreDataManage::clearCurrentUserData()
         if (!s)
             return s.error();
         LW_TRY(s.value()->bind(1, userId).run());
-        return AnsweredChanges::forget(c, userId);
+        LW_TRY(AnsweredChanges::forget(c, userId));
+        LW_TRY(DeletedOnService::forget(c, userId));
+        return SettlingReads::forget(c, userId);
     }));
     LW_TRY_ASSIGN(family, currentFamily());
     if (family) {

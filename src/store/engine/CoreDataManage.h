@@ -54,11 +54,12 @@ public:
     StoreStatus setUserEmailPassword(const QString& mail, const QString& password, const QString& passwordHash = {});
     StoreStatus setUserRightAccess(bool restricted);
     bool isCurrentUserRestricted() const;
-    // Also forgets the current user's answered changes (AnsweredChanges): a change list up to the
-    // revision has been applied.
+    // Also forgets the current user's answered changes (AnsweredChanges) and objects gone on the
+    // service (DeletedOnService): a change list up to the revision has been applied.
     StoreStatus setRevision(const QString& revision);
-    // Removes the current user's change-log rows and answered changes, the family (with all it
-    // owns) or else the user, and every tag of the store.
+    // Removes the current user's change-log rows, answered changes, objects gone on the service
+    // and settling reads, the family (with all it owns) or else the user, and every tag of the
+    // store.
     StoreStatus clearCurrentUserData();
 
     // --- families and object types ---

@@ -25,8 +25,10 @@ struct ChangeListCD {
     // The map the object's change was last sent with while its answer is awaited; it stays when
     // the row is handed back for the conflict check, until the change is answered or dropped.
     QString sentChange;
-    // Of an addition sent again: the service's objects the settling read, one of which the
-    // answer may name after the addition's values undid another member's later change there.
+    // Of an addition sent again: that it was, and whether the object changed here since its
+    // addition first went out; the service's objects the settling read, one of which the answer
+    // may name after the addition's values undid another member's later change there, are kept
+    // once per kind (SettlingReads), or here in a row written before they were.
     // Of an object whose such later change awaits the person's choice against this member's own
     // change: that later change. Empty otherwise (see ChangeLogUpload).
     QString settlingRead;

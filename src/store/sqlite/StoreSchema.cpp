@@ -174,6 +174,19 @@ const char* const version7 = R"SQL(
 ALTER TABLE "ChangeListCD" ADD COLUMN "settlingRead" TEXT;
 )SQL";
 
+// Version 8: what the settling of unanswered additions read of the service's new objects, kept
+// once per user, object type and object (no longer in the row of every addition sent again);
+// and the objects whose update the service answered "not found", kept per user until a change
+// list that meets the local change with their deletion has been applied.
+const char* const version8 = R"SQL(
+CREATE TABLE "SettlingReadObject" (
+    "userId" INTEGER NOT NULL, "objectTypeId" INTEGER NOT NULL, "objectId" INTEGER NOT NULL, "object" TEXT NOT NULL,
+    PRIMARY KEY ("userId", "objectTypeId", "objectId")) WITHOUT ROWID;
+CREATE TABLE "DeletedOnService" (
+    "userId" INTEGER NOT NULL, "objectTypeId" INTEGER NOT NULL, "objectId" INTEGER NOT NULL,
+    PRIMARY KEY ("userId", "objectTypeId", "objectId")) WITHOUT ROWID;
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
@@ -181,7 +194,7 @@ const QStringList& StoreSchema::steps()
     static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2),
                                  QString::fromLatin1(version3), QString::fromLatin1(version4),
                                  QString::fromLatin1(version5), QString::fromLatin1(version6),
-                                 QString::fromLatin1(version7)};
+                                 QString::fromLatin1(version7), QString::fromLatin1(version8)};
     return all;
 }
 

@@ -3,6 +3,8 @@
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
+#include "store/sqlite/StoreTry.h"
+#include "sync/engine/DeletionsMet.h"
 #include "sync/engine/SentMap.h"
 #include "sync/engine/UploadMaps.h"
 #include "sync/protocol/ChangeList.h"
@@ -255,7 +257,8 @@ StoreStatus LocalChangesSender::fixingServerChanges(const DataProvider& provider
         *applied = true;
         if (!replaced)
             return replaced;
-        return log.changeListFixReplaceList(answer, objectType);
+        LW_TRY(log.changeListFixReplaceList(answer, objectType));
+        return DeletionsMet(manager_).keepNotFound(answer, objectType);
     };
     switch (soap->currentRequestKind()) {
     case Kind::SetPlaceList:

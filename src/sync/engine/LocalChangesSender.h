@@ -2,7 +2,8 @@
 // Sending the local change log: the upload requests built from the client side of the change
 // set (places, currencies and purchases as lists of maps; records as one list with updates
 // before additions; one deletion request per deleted object) and the application of each
-// answer: client ids replaced by the server's ids and the answered change-log rows removed,
+// answer: client ids replaced by the server's ids and the answered change-log rows removed (an
+// update the service answers "not found" is kept for the conflict check, see DeletionsMet),
 // under the global edit lock (taken by the caller). Runs on the engine's queue; requests are queued here and started
 // one at a time by the run. Each addition's and change's map is kept in its change-log row
 // before it goes out, until its answer comes.

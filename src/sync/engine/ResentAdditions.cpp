@@ -2,7 +2,9 @@
 
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
+#include "store/engine/SettlingReads.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/engine/SentMap.h"
 #include "sync/engine/ServerChangesReceiver.h"
@@ -26,17 +28,21 @@ QString kindOf(qint32 objectTypeId)
 
 } // namespace
 
-std::optional<ResentAdditions::Undone> ResentAdditions::undoneBy(const ChangeListCD& row, qint32 serverId)
+StoreResult<std::optional<ResentAdditions::Undone>> ResentAdditions::undoneBy(const ChangeListCD& row, qint32 serverId)
 {
+    using Found = std::optional<Undone>;
     const QString kind = kindOf(row.objectTypeId);
     if (kind.isEmpty() || serverId == 0 || row.settlingRead.isEmpty())
-        return std::nullopt;
+        return Found();
     const SettlingRead read = SettlingRead::fromText(row.settlingRead);
-    const std::optional<QVariantMap> object = read.object(serverId);
+    // The kind's read, or what a row written before it was kept so holds.
+    LW_TRY_ASSIGN(kept, SettlingReads::object(manager_, manager_.userID(), row.objectTypeId, serverId));
+    const std::optional<QVariantMap> object =
+        kept ? std::optional<QVariantMap>(SettlingRead::objectFromText(*kept)) : read.object(serverId);
     if (!object || SentMap::matches(row.sentAddition, *object))
-        return std::nullopt;
-    return Undone{kind, row.objectTypeId, *object, row.typeChanged,
-                  read.changedHere || row.actionId != ChangeListCD::add};
+        return Found();
+    return Found(Undone{kind, row.objectTypeId, *object, row.typeChanged,
+                        read.changedHere || row.actionId != ChangeListCD::add});
 }
 
 StoreStatus ResentAdditions::applyAnswer(qint32 objectTypeId, const QVariantList& answer,
@@ -58,11 +64,14 @@ StoreStatus ResentAdditions::applyAnswer(qint32 objectTypeId, const QVariantList
             const auto row = sentAgain.constFind(WireFormat::int32(answered.value(QStringLiteral("client_id"))));
             if (row == sentAgain.constEnd())
                 continue;
-            if (auto change = undoneBy(*row, WireFormat::int32(answered.value(QStringLiteral("server_id")))))
+            LW_TRY_ASSIGN(change, undoneBy(*row, WireFormat::int32(answered.value(QStringLiteral("server_id")))));
+            if (change)
                 undone.append(*change);
         }
         LW_TRY(apply());
-        return keep(undone);
+        LW_TRY(keep(undone));
+        const qint64 userId = manager_.userID();
+        return manager_.perform([&](SqliteConnection& c) { return SettlingReads::forgetUnused(c, userId); });
     });
 }
 

@@ -3,9 +3,10 @@
 // objects. The service may take such an addition for the object its first request made (it
 // remembers client ids) and put the addition's values over what the object held: a later change
 // of another member, which kept the settling from recognising it. What the settling read stays
-// in the addition's change-log row (see SettlingRead) until the answer is applied or, when that
-// answer is lost too, until a later settling recognises the object, which then holds the
-// addition's values. Either way the later change is kept, in the same save as the object takes
+// (SettlingReads, once per kind; the addition's change-log row marks it as sent again, see
+// SettlingRead) until the answer is applied or, when that answer is lost too, until a later
+// settling recognises the object, which then holds the addition's values; then, once no addition
+// of the kind is sent again, it goes. Either way the later change is kept, in the same save as the object takes
 // the service's id: where this member did not change the object since its addition first went
 // out, the values read are written here and go back to the service as a change of the object;
 // where it did, the later change stays in the object's row and the person is asked which change
@@ -41,11 +42,12 @@ public:
         bool changedHere = false;
     };
     // The later change the addition of `row` undid, when the service answers it (or the settling
-    // recognises it) as its object `serverId`.
-    static std::optional<Undone> undoneBy(const ChangeListCD& row, qint32 serverId);
+    // recognises it) as its object `serverId`: the object as the settling read it.
+    StoreResult<std::optional<Undone>> undoneBy(const ChangeListCD& row, qint32 serverId);
 
     // Applies an upload answer of `objectTypeId` with `apply` and keeps the later changes its
-    // additions undid, all in one save.
+    // additions undid, all in one save, with which the settling reads no addition sent again
+    // awaits any more go.
     StoreStatus applyAnswer(qint32 objectTypeId, const QVariantList& answer, const std::function<StoreStatus()>& apply);
     // Once the objects carry the service's ids: each gets a change to send; one not changed here
     // takes the later change's values first, one changed here keeps the later change in its row

@@ -303,10 +303,11 @@ QList<QVariantMap> ServerChangesReceiver::fetchedObjects(const RequestsPool& poo
     SOAPRequestDataProvider* provider = row ? pool.providerByKind(row->kind) : nullptr;
     if (!provider)
         return {};
+    const QSet<QString> wanted(ids.begin(), ids.end());
     QList<QVariantMap> objects;
     forEachItem(*provider, [&](const QVariant& item) {
         const QVariantMap object = item.toMap();
-        if (ids.contains(object.value(QStringLiteral("id")).toString()))
+        if (wanted.contains(object.value(QStringLiteral("id")).toString()))
             objects.append(object);
     });
     return objects;

@@ -58,3 +58,13 @@ std::optional<QVariantMap> SettlingRead::object(qint32 serverId) const
         return std::nullopt;
     return *found;
 }
+
+QString SettlingRead::objectText(const QVariantMap& object)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(object)).toJson(QJsonDocument::Compact));
+}
+
+QVariantMap SettlingRead::objectFromText(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
+}

@@ -1,9 +1,13 @@
 #pragma once
 // What the settling of unanswered additions read for an addition it sends again, as the
-// addition's change-log row keeps it: the service's new objects of the addition's kind that no
-// other addition was recognised in and the store does not hold (the object the addition's first
-// request made may be one of them, changed since by another member), and whether this member
-// changed the object since its addition first went out. Kept as a JSON text. Pure values.
+// addition's change-log row keeps it: whether this member changed the object since its addition
+// first went out, and the service's objects read, when the row holds them itself. The settling
+// keeps the objects it reads (the service's new objects of the addition's kind that no other
+// addition was recognised in and the store does not hold; the object the addition's first
+// request made may be one of them, changed since by another member) once for all the additions
+// of the kind (SettlingReads), so such a row holds none; rows written before that hold them, as
+// does the row of an object whose later change awaits the person's choice (that change alone).
+// Kept as a JSON text. Pure values.
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -22,4 +26,8 @@ struct SettlingRead {
     SettlingRead readAgain(const SettlingRead& later) const;
     // The object with the service's id `serverId`, as read.
     std::optional<QVariantMap> object(qint32 serverId) const;
+
+    // One object read, as the settling reads keep it.
+    static QString objectText(const QVariantMap& object);
+    static QVariantMap objectFromText(const QString& text);
 };

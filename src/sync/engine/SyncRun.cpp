@@ -6,13 +6,14 @@
 // already), send again those it does not hold (one the service answers with the id of an object
 // the settling read keeps the later change of another member that object held), hand every
 // other unanswered change back to the conflict check, compare revisions, fetch the server's
-// change list, settle conflicts (one of a change sent unanswered whose copy on the service is
-// what was sent is no conflict; for the others the user chooses, on the main thread, without the
-// engine waiting), fetch and write the server's changes and deletions, store the new revision
-// (only when every change was written; otherwise the run goes on and they are fetched again),
-// send places, currencies and purchases, then records and deletions, have pending texts parsed,
-// check the final revision (another pass when it moved), compare balances, and record the
-// outcome.
+// change list (with the deletions of objects an update found gone on the service), settle
+// conflicts (one of a change sent unanswered whose copy on the service is what was sent is no
+// conflict; for the others the user chooses, on the main thread, without the engine waiting),
+// fetch and write the server's changes and deletions, store the new revision with the objects
+// kept over a deletion there made additions (only when every change was written; otherwise the
+// run goes on and they are fetched again), send places, currencies and purchases, then records
+// and deletions, have pending texts parsed, check the final revision (another pass when it
+// moved), compare balances, and record the outcome.
 #include "sync/engine/SyncRun.h"
 
 #include "foundation/AlertHelper.h"
@@ -29,6 +30,7 @@
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
+#include "sync/engine/DeletionsMet.h"
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/engine/PlaceIconRequests.h"
 #include "sync/engine/ResentAdditions.h"
@@ -190,8 +192,9 @@ void SyncRun::stageCompareRevisions()
     runFlag_.setManualSynchronization(state_.manualSynchronizationParameter);
     auto stored = dbManager_->currentRevision();
     const QString currentRevision = stored ? stored.value() : QString();
-    // A later change waiting for the person's choice is asked about before anything is sent.
-    if (state_.receivedRevision == currentRevision && !laterChangeToChoose()) {
+    // A later change waiting for the person's choice, or an object gone on the service that this
+    // member changed, is asked about before anything is sent.
+    if (state_.receivedRevision == currentRevision && !laterChangeToChoose() && !deletionToMeet()) {
         state_.changeList.setServerChanges({});
         state_.changeList.setClientChanges(valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList()));
         stageLocalChangesDictionaries();
@@ -205,7 +208,14 @@ void SyncRun::stageCompareRevisions()
 
 void SyncRun::changeListAnswer(const SOAPRequestDataProvider& provider)
 {
-    state_.changeList.setServerChanges(provider.parsedData().toList());
+    // Objects an update found gone on the service meet the local change as deletions there.
+    auto entries = DeletionsMet(*dbManager_).withDeletionsMet(provider.parsedData().toList());
+    if (!entries) {
+        qCWarning(lwSync) << "objects gone on the service not read:" << entries.error().message;
+        finishSynchronization(false);
+        return;
+    }
+    state_.changeList.setServerChanges(entries.value());
     stageProcessChangeLists();
 }
 
@@ -239,6 +249,14 @@ void SyncRun::conflictCopiesAnswer(const SOAPRequestDataProvider&)
         [this](const QString& kind, const QString& id) { return sender_->changeMapText(kind, id); });
     state_.syncBaseState = revisionCheck;
     stageAskConflicts();
+}
+
+bool SyncRun::deletionToMeet()
+{
+    auto gone = DeletionsMet(*dbManager_).awaitCheck();
+    if (!gone)
+        qCWarning(lwSync) << "objects gone on the service not read:" << gone.error().message;
+    return !gone || gone.value(); // unread, the change list is read and the failure met there
 }
 
 bool SyncRun::laterChangeToChoose()
@@ -345,8 +363,10 @@ void SyncRun::stageEndServerChanges()
     if (deletedAny)
         state_.changed |= screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("del")});
     // The revision moves only when every change of the pass was applied; otherwise the same
-    // changes are fetched again.
-    if (!state_.serverChangesNotApplied && !dbManager_->setRevision(state_.receivedRevision)) {
+    // changes are fetched again. An object kept over a deletion on the service becomes an
+    // addition with it.
+    if (!state_.serverChangesNotApplied &&
+        !DeletionsMet(*dbManager_).storeRevision(state_.receivedRevision, state_.changeList)) {
         finishSynchronization(false);
         return;
     }

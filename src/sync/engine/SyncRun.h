@@ -126,6 +126,8 @@ private:
     void conflictCopiesAnswer(const SOAPRequestDataProvider& provider);
     // Whether a later change of another member awaits the person's choice (see ResentAdditions).
     bool laterChangeToChoose();
+    // Whether an object this member changed was found gone on the service (see DeletionsMet).
+    bool deletionToMeet();
     void stageAskConflicts();
     void conflictChoice(int choice);
     void dropSettledClientRows();

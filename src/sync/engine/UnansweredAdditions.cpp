@@ -4,7 +4,9 @@
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
+#include "store/engine/SettlingReads.h"
 #include "store/entities/WireFormat.h"
+#include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/engine/ResentAdditions.h"
 #include "sync/engine/SentMap.h"
@@ -73,7 +75,32 @@ StoreResult<QList<QVariantMap>> unclaimed(ChangeLogUpload& log, const UploadKind
     return objects;
 }
 
+// Whether the addition of `row` goes out again: no copy of it was found, and its object was not
+// deleted meanwhile.
+bool sentAgain(const ChangeListCD& row, qint32 serverId)
+{
+    return serverId == 0 && row.actionId != ChangeListCD::remove;
+}
+
 } // namespace
+
+StoreStatus UnansweredAdditions::keepUnclaimed(ChangeLogUpload& log, const AddedObjects& added,
+                                               const QSet<QString>& taken, const QSet<qint32>& objectTypeIds)
+{
+    QHash<qint32, QList<QPair<qint32, QString>>> reads;
+    for (const qint32 type : objectTypeIds) {
+        LW_TRY_ASSIGN(objects, unclaimed(log, *uploadKind(type), added, taken));
+        for (const QVariantMap& object : objects)
+            reads[type].append(
+                {WireFormat::int32(object.value(QStringLiteral("id"))), SettlingRead::objectText(object)});
+    }
+    const qint64 userId = manager_.userID();
+    return manager_.saveOrUndo(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        for (auto read = reads.cbegin(); read != reads.cend(); ++read)
+            LW_TRY(SettlingReads::keep(c, userId, read.key(), read.value()));
+        return {};
+    }));
+}
 
 StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
 {
@@ -82,11 +109,19 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     if (rows.empty())
         return {};
     std::lock_guard editLock(globalEditLock());
+    // Each kind's new objects are read once, however many additions they are compared with.
+    QHash<QString, QList<QVariantMap>> addedOf;
+    const AddedObjects objectsOf = [&](const QString& key) {
+        auto objects = addedOf.constFind(key);
+        if (objects == addedOf.constEnd())
+            objects = addedOf.insert(key, added(key));
+        return *objects;
+    };
     // Each addition's copy first, so that what is left of a kind for the additions sent again is
     // known before any of them is written.
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
     const auto copyOf = [&](const ChangeListCD& row, const UploadKind& kind) -> StoreResult<qint32> {
-        for (const QVariantMap& object : added(QLatin1String(kind.key))) {
+        for (const QVariantMap& object : objectsOf(QLatin1String(kind.key))) {
             const QString id = object.value(QStringLiteral("id")).toString();
             if (taken.contains(id) || !SentMap::matches(row.sentAddition, object))
                 continue;
@@ -99,34 +134,39 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
         return 0;
     };
     std::vector<qint32> copies;
+    QSet<qint32> readTypes; // the kinds with an addition to send again
     for (const ChangeListCD& row : rows) {
         const UploadKind* kind = uploadKind(row.objectTypeId);
         LW_TRY_ASSIGN(serverId, kind && row.objectId ? copyOf(row, *kind) : StoreResult<qint32>(0));
         copies.push_back(serverId);
+        if (kind && row.objectId && sentAgain(row, serverId))
+            readTypes.insert(row.objectTypeId);
     }
-    QHash<qint32, QList<QVariantMap>> unclaimedOf; // object type -> what is left of its kind
+    // What is left of those kinds is kept once for all their additions, before any is marked as
+    // sent again.
+    LW_TRY(keepUnclaimed(log, objectsOf, taken, readTypes));
+    ResentAdditions resent(manager_);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ChangeListCD row = rows[i];
         const UploadKind* kind = uploadKind(row.objectTypeId);
         if (!kind || !row.objectId)
             continue;
         const qint32 serverId = copies[i];
-        if (serverId == 0 && row.actionId != ChangeListCD::remove) {
-            if (!unclaimedOf.contains(row.objectTypeId)) {
-                LW_TRY_ASSIGN(objects, unclaimed(log, *kind, added, taken));
-                unclaimedOf.insert(row.objectTypeId, objects);
-            }
-            const SettlingRead read{row.actionId == ChangeListCD::change, unclaimedOf.value(row.objectTypeId)};
+        if (sentAgain(row, serverId)) {
+            const SettlingRead read{row.actionId == ChangeListCD::change, {}};
             row.settlingRead = SettlingRead::fromText(row.settlingRead).readAgain(read).text();
         }
-        const std::optional<ResentAdditions::Undone> undone = ResentAdditions::undoneBy(row, serverId);
+        LW_TRY_ASSIGN(undone, resent.undoneBy(row, serverId));
         const QVariantList answer{QVariantMap{{QStringLiteral("client_id"), QString::number(*row.objectId)},
                                               {QStringLiteral("server_id"), QString::number(serverId)}}};
         IdReplacement ids(manager_);
         LW_TRY(manager_.saveTogether([&]() -> StoreStatus {
             LW_TRY(log.settleSentAddition(row, serverId, [&] { return (ids.*kind->replace)(answer); }));
-            return undone ? ResentAdditions(manager_).keep({*undone}) : StoreStatus();
+            return undone ? resent.keep({*undone}) : StoreStatus();
         }));
     }
-    return {};
+    // The reads of kinds whose additions were all recognised now are not needed any more.
+    const qint64 userId = manager_.userID();
+    return manager_.saveOrUndo(
+        manager_.perform([&](SqliteConnection& c) { return SettlingReads::forgetUnused(c, userId); }));
 }

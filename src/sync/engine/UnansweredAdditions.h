@@ -5,17 +5,20 @@
 // the map sent is the service's copy: the local object takes its id as if the answer had come,
 // and a change or deletion made since goes to the service as one of that object. An addition
 // the service does not hold is sent again; if its object was deleted meanwhile, it is forgotten.
-// What the settling read of the service's objects not recognised stays in the row of an addition
-// sent again, for the answer or a later settling to tell whether the addition undid another
-// member's later change there (see ResentAdditions), which is then kept in the same save.
+// What the settling read of the service's objects not recognised is kept once per kind
+// (SettlingReads) before the rows of the additions sent again are marked so, for the answer or a
+// later settling to tell whether an addition undid another member's later change there (see
+// ResentAdditions), which is then kept in the same save.
 // Runs on the engine's queue and holds the global edit lock while it writes.
 #include "store/sqlite/StoreError.h"
 
 #include <QList>
+#include <QSet>
 #include <QVariantMap>
 
 #include <functional>
 
+class ChangeLogUpload;
 class CoreDataManage;
 
 class UnansweredAdditions {
@@ -32,5 +35,10 @@ public:
     StoreStatus settle(const AddedObjects& added);
 
 private:
+    // Keeps, of each kind of `objectTypeIds`, the service's new objects that no addition was
+    // recognised in (`taken`) and the store does not hold.
+    StoreStatus keepUnclaimed(ChangeLogUpload& log, const AddedObjects& added, const QSet<QString>& taken,
+                              const QSet<qint32>& objectTypeIds);
+
     CoreDataManage& manager_;
 };
