@@ -15,19 +15,18 @@ namespace {
 
 struct ReadingErrors {
     bool failed = false;
-    bool limit = false; // of those, one of the parser's limits: an element nested deeper, a text longer
+    bool limit = false; // the first was one of the parser's limits passed (XmlDocument::isPastLimit)
 };
 
 // Any error the tree reading would count against the document (not well formed, a namespace
 // error) makes the reply unreadable; warnings do not.
 void noteError(void* errors, xmlErrorPtr error)
 {
-    if (!error || error->level < XML_ERR_ERROR)
-        return;
     auto& seen = *static_cast<ReadingErrors*>(errors);
+    if (!error || error->level < XML_ERR_ERROR || seen.failed)
+        return;
     seen.failed = true;
-    // The parser tells its depth limit as an internal error, a text node past its limit as memory.
-    seen.limit = seen.limit || error->code == XML_ERR_INTERNAL_ERROR || error->code == XML_ERR_NO_MEMORY;
+    seen.limit = XmlDocument::isPastLimit(*error);
 }
 
 bool isAsciiBlank(const xmlChar* text)
