@@ -89,8 +89,6 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
     xmlTextReaderSetStructuredErrorHandler(reader.get(), noteError, &errors);
 
     const QByteArray name = resultName_.toUtf8();
-    XmlNodeDescriber describer(decodeEntities_, false);
-    NodeDescription result;
     EnvelopeWalk walk(name);
     bool inResult = false;
     qsizetype resultTextBytes = 0; // every piece of the result's own text
@@ -113,8 +111,9 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
                 child(node);
             else if (XmlNodeDescriber::isOversizedText(resultTextBytes += qsizetype(xmlStrlen(node->content))))
                 return ReplyEnvelope::Content::Oversized;
-            else if (!result.content.isEmpty() || !isAsciiBlank(node->content))
-                describer.describe(node, &result); // joined into the result's text, which a blank adds nothing to
+            else if (!isAsciiBlank(node->content)) // a blank adds nothing, trimmed
+                XmlNodeDescriber::joinText(resultText_,
+                                           QString::fromUtf8(reinterpret_cast<const char*>(node->content)));
             status = xmlTextReaderNext(reader.get());
             continue;
         }
@@ -130,6 +129,6 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
         // Past a limit inside the result, it is the service's answer that is too large to read.
         return inResult && errors.limit ? ReplyEnvelope::Content::Oversized : ReplyEnvelope::Content::Unreadable;
     }
-    resultText_ = result.content;
+    XmlNodeDescriber::decodeJoinedText(resultText_, decodeEntities_);
     return walk.content();
 }
