@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::vector<Purchase> withPriorities(const std::vector<qint32>& priorities)
@@ -56,6 +58,61 @@ TEST(PriorityShiftTest, aDragShiftsThePrioritiesBetweenItsTwoRows)
         ASSERT_EQ(changed.size(), c.stored) << c.from << " -> " << c.to;
         for (const PurchasePriority& change : changed)
             EXPECT_EQ(items[std::size_t(change.purchaseId - 1)].priority, change.priority);
+    }
+}
+
+// The half as the service may send it: savings items first, each group in its own order, the
+// items entered on the service's site sharing the priority 0, and priorities at either end of
+// their range. A drop stays within the dragged item's group, every other item keeps its place, and
+// the priorities given rise along the new order without passing their range.
+TEST(PriorityShiftTest, aDropStaysInItsGroupKeepsTheOtherRowsInOrderAndNeverOverflows)
+{
+    constexpr qint32 top = std::numeric_limits<qint32>::max();
+    constexpr qint32 bottom = std::numeric_limits<qint32>::min();
+    struct Case {
+        const char* what;
+        std::vector<qint32> priorities;
+        std::size_t savings; // the first ones
+        int from;
+        int to;
+        std::vector<qint32> order; // the ids after the drop, sorted as the half is
+        std::vector<qint32> stored; // the ids whose priority changed
+    };
+    const Case cases[] = {
+        {"an ordinary item dropped on a savings row", {0, 0, 0}, 2, 2, 0, {1, 2, 3}, {}},
+        {"a savings item dropped on an ordinary row", {0, 0, 0, 0}, 2, 0, 3, {2, 1, 3, 4}, {1}},
+        {"an ordinary item dropped on the first row", {0, 0, 0, 0}, 2, 3, 0, {1, 2, 4, 3}, {3}},
+        {"within the savings items", {0, 0, 0}, 2, 1, 0, {2, 1, 3}, {1}},
+        {"the other group keeps its priorities", {0, 0, 7, 7}, 2, 0, 1, {2, 1, 3, 4}, {1}},
+        {"two equal priorities at the top", {top, top}, 0, 1, 0, {2, 1}, {2}},
+        {"three at the top, the first dragged last", {top - 1, top, top}, 0, 0, 2, {2, 3, 1}, {1, 2, 3}},
+        {"savings at the top, ordinary ones too", {top, top, top, top}, 2, 0, 3, {2, 1, 3, 4}, {2}},
+        {"two equal priorities at the bottom", {bottom, bottom}, 0, 0, 1, {2, 1}, {1}},
+        {"a priority that already rises is kept", {5, 5, 9}, 0, 2, 0, {3, 1, 2}, {2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Purchase> items = withPriorities(c.priorities);
+        for (std::size_t i = 0; i < c.savings; ++i)
+            items[i].isAccum = true;
+        const bool savingsDragged = std::size_t(c.from) < c.savings;
+        const auto changed = PriorityShift::movePriorityFromIndexToIndex(items, c.from, c.to);
+        std::vector<qint32> stored;
+        for (const PurchasePriority& change : changed) {
+            EXPECT_EQ(items[std::size_t(change.purchaseId - 1)].priority, change.priority);
+            stored.push_back(change.purchaseId);
+        }
+        EXPECT_EQ(stored, c.stored);
+        ShoppingList::sortPurchaseArray(items);
+        std::vector<qint32> order;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            order.push_back(items[i].moId);
+            if (i > 0 && items[i].isAccum == savingsDragged && items[i - 1].isAccum == savingsDragged &&
+                !c.stored.empty()) {
+                EXPECT_LT(items[i - 1].priority, items[i].priority) << "row " << i;
+            }
+        }
+        EXPECT_EQ(order, c.order);
     }
 }
 

@@ -1,11 +1,11 @@
 // The shopping-list screens through their own controls: the overview opening a list by itself
 // or not, a list's items added, edited, reordered, checked off, sent to the expense form and
-// cleared, each with its change-log row (or none), the rows' painted buttons pressed with the
-// mouse, and reached by Tab and pressed with the keys; the selection and scroll kept over a
-// change elsewhere, and the tablet's mark of the open list; the editor's refusals as a table and a
-// write the store refused; a list gone from the store; the refusals while a synchronisation runs;
-// the currency picked for another member's item, which the editing user then owns. Both models
-// run under QAbstractItemModelTester.
+// cleared, each with its change-log row (or none), a drag kept within the savings or the ordinary
+// items, the rows' painted buttons pressed with the mouse, and reached by Tab and pressed with
+// the keys; the selection and scroll kept over a change elsewhere, and the tablet's mark of the
+// open list; the editor's refusals as a table and a write the store refused; a list gone from the
+// store; the refusals while a synchronisation runs; the currency picked for another member's
+// item, which the editing user then owns. Both models run under QAbstractItemModelTester.
 #include "ShoppingStoreFixture.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "platform/Localization.h"
@@ -402,6 +402,47 @@ TEST_F(PurchaseScreensTest, aDraggedRowLandsInThePlaceOfTheRowItIsLetGoOver)
             EXPECT_EQ(storedOrder(), expected) << c.from << " -> " << c.to << " at " << int(c.where);
         }
     }
+}
+
+// The savings items stand above the ordinary ones, and a drag with the mouse stays within the
+// dragged item's group: dropped on a row of the other group it lands on its group's nearest row,
+// and no row the person did not move changes its place. The items come as the service sends them,
+// all of priority 0, with large sums in both currencies; then two share the highest priority.
+TEST_F(PurchaseScreensTest, aDragAcrossSavingsAndOrdinaryItemsStaysInTheDraggedItemsGroup)
+{
+    addPurchase(60001, "Копилка на отпуск", 9876543.21, 301, 0, false, true);
+    addPurchase(60002, "Копилка на машину", 12345678.9, 302, 0, false, true);
+    addPurchase(60003, "Холодильник", 1999999.99, 302, 0);
+    addPurchase(60004, "Телевизор", 7654321.5, 301, 0);
+    open();
+    ASSERT_NE(detail(), nullptr);
+    const QStringList asSent{"Копилка на отпуск", "Копилка на машину", "Холодильник", "Телевизор"};
+    ASSERT_EQ(section(1), asSent);
+
+    drag({1, 2}, {1, 0}); // an ordinary item onto the first savings item: its group has no row there
+    EXPECT_EQ(section(1), asSent);
+    EXPECT_EQ(storedOrder(), asSent);
+    EXPECT_TRUE(rows().empty());
+
+    drag({1, 3}, {1, 0}); // the last onto the first: first of the ordinary items
+    const QStringList ordinarySwapped{"Копилка на отпуск", "Копилка на машину", "Телевизор", "Холодильник"};
+    EXPECT_EQ(section(1), ordinarySwapped);
+    EXPECT_EQ(storedOrder(), ordinarySwapped);
+
+    drag({1, 0}, {1, 3}); // a savings item onto the last row: last of the savings items
+    const QStringList bothSwapped{"Копилка на машину", "Копилка на отпуск", "Телевизор", "Холодильник"};
+    EXPECT_EQ(section(1), bothSwapped);
+    EXPECT_EQ(storedOrder(), bothSwapped);
+
+    // Two ordinary items at the highest priority: the one dragged up lands above the other.
+    sql(QStringLiteral("UPDATE \"Purchase\" SET \"priority\" = 2147483647 WHERE \"moId\" IN (60003, 60004)"));
+    StoreEvents::shared().announce(StoreEvents::shopping);
+    QCoreApplication::processEvents();
+    QStringList topSwapped = section(1);
+    topSwapped.move(3, 2);
+    drag({1, 3}, {1, 2});
+    EXPECT_EQ(section(1), topSwapped);
+    EXPECT_EQ(storedOrder(), topSwapped);
 }
 
 // The painted buttons from the keys alone, as their button widgets took them: Tab brings the keys

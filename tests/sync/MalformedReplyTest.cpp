@@ -42,14 +42,19 @@ std::vector<BadReply> corpus()
         replies.push_back({QStringLiteral("cut at %1").arg(cut), good.left(cut)});
     }
     // The service's own answer past the reader's limits in a value: a text longer than one text
-    // may be, in one piece or in pieces each short enough, and elements nested deeper.
+    // may be, in one piece or in pieces each short enough, elements nested deeper, and what the
+    // parser itself bounds: a CDATA section, an attribute, a name.
     const QByteArray comment = "Groceries &amp;amp; more, receipt 0";
     const QByteArray half(6000004, 'x');
+    const QByteArray twelveMegabytes(12000000, 'x');
     const std::pair<const char*, QByteArray> pastLimits[] = {
         {"limit-text-in-one-piece", QByteArray(10000001, 'x')},
         {"limit-text-split-by-comments", half + "<!-- a note -->" + half},
         {"limit-text-split-by-an-instruction-and-an-element", half + "<?pi?>" + half.left(2000000) + "<b/>" + half},
         {"limit-nesting-in-a-value", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)},
+        {"limit-cdata-section", "<![CDATA[" + twelveMegabytes + "]]>"},
+        {"limit-attribute", "<b a=\"" + twelveMegabytes + "\"/>"},
+        {"limit-element-name", "<" + QByteArray(100000, 'b') + "/>"},
     };
     for (const auto& [name, value] : pastLimits)
         replies.push_back({QLatin1String(name), QByteArray(good).replace(comment, value)});

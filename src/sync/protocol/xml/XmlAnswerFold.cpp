@@ -41,12 +41,12 @@ void XmlAnswerFold::joinText()
 {
     if (text_.empty())
         return;
-    QString& into = open_[size_t(textLevel_)].text;
-    // Blanks between elements (pretty printing) add nothing to an element without text.
+    // Blanks between elements (pretty printing) add nothing, trimmed, and are not made a text.
     const bool blank =
         std::all_of(text_.begin(), text_.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-    if (!blank || !into.isEmpty())
-        XmlNodeDescriber::joinText(into, QString::fromUtf8(text_.data(), qsizetype(text_.size())), decodeEntities_);
+    if (!blank)
+        XmlNodeDescriber::joinText(open_[size_t(textLevel_)].text,
+                                   QString::fromUtf8(text_.data(), qsizetype(text_.size())));
     text_.clear();
 }
 
@@ -66,6 +66,7 @@ void XmlAnswerFold::endElement(int level)
         return;
     joinText();
     Open& element = open_[size_t(level)];
+    XmlNodeDescriber::decodeJoinedText(element.text, decodeEntities_);
     if (level == 0)
         result_ = folding_.foldNode(element.text, element.children);
     else

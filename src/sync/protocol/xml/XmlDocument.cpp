@@ -25,6 +25,12 @@ void XmlDocument::initialiseLibrary()
     std::call_once(once, [] { xmlInitParser(); });
 }
 
+bool XmlDocument::isPastLimit(const xmlError& firstError)
+{
+    return firstError.code == XML_ERR_INTERNAL_ERROR || firstError.code == XML_ERR_NO_MEMORY ||
+        firstError.code == XML_ERR_NAME_TOO_LONG;
+}
+
 void XmlDocument::Deleter::operator()(xmlDoc* doc) const
 {
     xmlFreeDoc(doc);

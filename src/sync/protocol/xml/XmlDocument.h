@@ -9,6 +9,7 @@
 #include <optional>
 
 struct _xmlDoc;
+struct _xmlError;
 
 class XmlDocument {
 public:
@@ -16,6 +17,11 @@ public:
     static std::optional<XmlDocument> read(const QByteArray& xml);
     // Once per process, before any reading (the streaming reader too); later calls do nothing.
     static void initialiseLibrary();
+    // Whether the first error of a reading is one of the parser's limits passed, not a fault of the
+    // document: an element nested deeper, a text, a name, an attribute, a CDATA section or a comment
+    // longer than it reads. The parser tells these as an internal error ("Huge input lookup",
+    // "Excessive depth"), a lack of memory (a huge text node) or a name too long.
+    static bool isPastLimit(const _xmlError& firstError);
 
     _xmlDoc* get() const { return doc_.get(); }
     // Length of the bytes it was read from, which decides the node-freeing mode.

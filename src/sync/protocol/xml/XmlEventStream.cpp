@@ -78,11 +78,16 @@ struct XmlEventStream::Handlers {
     static void doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { of(context).fail(); }
 
     // Any error the tree reading would count against the document makes the reply unreadable;
-    // warnings do not.
+    // warnings do not. A limit of the parser's passed is as the limits checked here.
     static void error(void* context, xmlErrorPtr error)
     {
-        if (error && error->level >= XML_ERR_ERROR)
-            of(context).fail();
+        XmlEventStream& s = of(context);
+        if (!error || error->level < XML_ERR_ERROR || s.failed_)
+            return;
+        if (XmlDocument::isPastLimit(*error))
+            s.failOversized();
+        else
+            s.fail();
     }
 
     static xmlSAXHandler table()

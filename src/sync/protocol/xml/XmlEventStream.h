@@ -5,10 +5,11 @@
 // strict and closed as XmlDocument's and XmlReplyStream's: no entity substitution, no network, no
 // DTD (a DOCTYPE makes the reply unreadable), any error makes it unreadable, and the sizes the
 // tree reading allows are the limits here too (the depth of elements, the length of one element's
-// text, all its pieces together; the parser itself bounds names and attributes). A reply that
-// passes a limit inside the result element is the service's answer, too large to be read
-// (Oversized). ReplyEnvelope's one shape is checked as the elements go by (EnvelopeWalk); the verdict comes after the last byte, so a reply that breaks off or turns
-// out to be of another shape after some events were handed on is still unreadable.
+// text, all its pieces together; the parser itself bounds names, attributes, CDATA sections and
+// comments). A reply that passes any of these inside the result element is the service's answer,
+// too large to be read (Oversized). ReplyEnvelope's one shape is checked as the elements go by
+// (EnvelopeWalk); the verdict comes after the last byte, so a reply that breaks off or turns out
+// to be of another shape after some events were handed on is still unreadable.
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/xml/EnvelopeWalk.h"
 

@@ -21,14 +21,16 @@ QString XmlNodeDescriber::nameOf(xmlNode* node)
     return *it;
 }
 
-void XmlNodeDescriber::joinText(QString& elementText, const QString& text,
-                                const std::function<QString(const QString&)>& decodeEntities)
+void XmlNodeDescriber::joinText(QString& elementText, QStringView text)
 {
-    QString joined = elementText.isEmpty() ? text.trimmed() : elementText + text.trimmed();
-    if (!joined.isEmpty() && joined.contains(QLatin1Char('&')))
-        joined = decodeEntities(joined);
-    if (!joined.isEmpty())
-        elementText = joined;
+    elementText += text.trimmed();
+}
+
+void XmlNodeDescriber::decodeJoinedText(QString& elementText,
+                                        const std::function<QString(const QString&)>& decodeEntities)
+{
+    if (elementText.contains(QLatin1Char('&')))
+        elementText = decodeEntities(elementText);
 }
 
 bool XmlNodeDescriber::isOversizedText(qsizetype bytes)
@@ -61,13 +63,13 @@ std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDes
     if (ownsContent && node->content && *node->content) {
         const QString content = QString::fromUtf8(reinterpret_cast<const char*>(node->content));
         if (node->type == XML_TEXT_NODE && parent) {
-            joinText(parent->content, content, decodeEntities_);
+            joinText(parent->content, content); // decoded once the parent's text is whole
             return std::nullopt;
         }
         description.content = content;
     }
 
-    qsizetype textBytes = 0;
+    qsizetype textBytes = 0; // of the text children, every piece joined into this node's text
     xmlNode* child = node->children;
     while (child) {
         xmlNode* next = child->next;
@@ -86,5 +88,7 @@ std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDes
         }
         child = next;
     }
+    if (textBytes > 0)
+        decodeJoinedText(description.content, decodeEntities_);
     return description;
 }

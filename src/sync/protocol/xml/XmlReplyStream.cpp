@@ -15,19 +15,18 @@ namespace {
 
 struct ReadingErrors {
     bool failed = false;
-    bool limit = false; // of those, one of the parser's limits: an element nested deeper, a text longer
+    bool limit = false; // the first was one of the parser's limits passed (XmlDocument::isPastLimit)
 };
 
 // Any error the tree reading would count against the document (not well formed, a namespace
 // error) makes the reply unreadable; warnings do not.
 void noteError(void* errors, xmlErrorPtr error)
 {
-    if (!error || error->level < XML_ERR_ERROR)
-        return;
     auto& seen = *static_cast<ReadingErrors*>(errors);
+    if (!error || error->level < XML_ERR_ERROR || seen.failed)
+        return;
     seen.failed = true;
-    // The parser tells its depth limit as an internal error, a text node past its limit as memory.
-    seen.limit = seen.limit || error->code == XML_ERR_INTERNAL_ERROR || error->code == XML_ERR_NO_MEMORY;
+    seen.limit = XmlDocument::isPastLimit(*error);
 }
 
 bool isAsciiBlank(const xmlChar* text)
@@ -90,8 +89,6 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
     xmlTextReaderSetStructuredErrorHandler(reader.get(), noteError, &errors);
 
     const QByteArray name = resultName_.toUtf8();
-    XmlNodeDescriber describer(decodeEntities_, false);
-    NodeDescription result;
     EnvelopeWalk walk(name);
     bool inResult = false;
     qsizetype resultTextBytes = 0; // every piece of the result's own text
@@ -114,8 +111,9 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
                 child(node);
             else if (XmlNodeDescriber::isOversizedText(resultTextBytes += qsizetype(xmlStrlen(node->content))))
                 return ReplyEnvelope::Content::Oversized;
-            else if (!result.content.isEmpty() || !isAsciiBlank(node->content))
-                describer.describe(node, &result); // joined into the result's text, which a blank adds nothing to
+            else if (!isAsciiBlank(node->content)) // a blank adds nothing, trimmed
+                XmlNodeDescriber::joinText(resultText_,
+                                           QString::fromUtf8(reinterpret_cast<const char*>(node->content)));
             status = xmlTextReaderNext(reader.get());
             continue;
         }
@@ -131,6 +129,6 @@ ReplyEnvelope::Content XmlReplyStream::read(const ReplyBody& xml, const Child& c
         // Past a limit inside the result, it is the service's answer that is too large to read.
         return inResult && errors.limit ? ReplyEnvelope::Content::Oversized : ReplyEnvelope::Content::Unreadable;
     }
-    resultText_ = result.content;
+    XmlNodeDescriber::decodeJoinedText(resultText_, decodeEntities_);
     return walk.content();
 }

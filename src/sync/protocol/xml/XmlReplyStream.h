@@ -6,10 +6,11 @@
 // libxml2's node once it is complete, for the taker to read as it needs, and the reader frees it
 // when it moves past it; text between the children is joined into the result's own text, all its
 // pieces together no longer than one text may be. A reply past the parser's limits inside the
-// result (an element nested deeper, a longer text) is the service's answer, too large to be read
-// (Oversized); a taker that describes the children holds their texts to the same. The verdict
-// comes at the end, after the last byte: a reply that breaks off or turns out to be of
-// another shape after some children were handed on is still unreadable.
+// result (an element nested deeper; a longer text, name, attribute, CDATA section or comment) is
+// the service's answer, too large to be read (Oversized); a taker that describes the children
+// holds their texts to the same. The verdict comes at the end, after the last byte: a reply that
+// breaks off or turns out to be of another shape after some children were handed on is still
+// unreadable.
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/xml/ReplyEnvelope.h"
 
