@@ -1,9 +1,18 @@
-#include "ledgerwick/SingleInstance.h"
+#include "launch/SingleInstance.h"
 
+#include "platform/PrivateDirectory.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 constexpr int connectTimeoutMs = 1000;
@@ -11,74 +20,123 @@ constexpr int connectTimeoutMs = 1000;
 constexpr qint64 maxMessageBytes = 64 * 1024;
 // Unix socket paths are limited to 108 bytes; past this a plain name in the temp dir is used.
 constexpr int maxSocketPath = 100;
+// The holder writes its socket's name right after it took its locks; a later start looks for it
+// this long before it says that the holder does not answer.
+constexpr int holderAnswerMs = 10000;
+constexpr unsigned long lookAgainMs = 50;
 
-QString socketNameOf(const QString& key)
+const QString lockName = QStringLiteral("instance.lock");
+// The holder's process id and the full name of its socket, a line each.
+const QString addressName = QStringLiteral("instance.address");
+
+QString socketNameOf(const QString& folder)
 {
     const QString id =
-        QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-    const QString name = QStringLiteral("ledgerwick-") + id;
+        QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString name = QCoreApplication::applicationName() + QLatin1Char('-') + id;
     // The runtime directory is private to the user (0700), so no one else can connect.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString path = QDir(runtime).filePath(name);
     return !runtime.isEmpty() && path.size() <= maxSocketPath ? path : name;
 }
+
+QString addressPath(const QString& folder)
+{
+    return QDir(folder).filePath(addressName);
+}
 } // namespace
 
-SingleInstance::SingleInstance(const QStringList& keys, QObject* parent)
+SingleInstance::SingleInstance(const QStringList& folders, QObject* parent)
     : QObject(parent)
 {
-    for (const QString& key : keys) {
-        Listener listener{socketNameOf(key), std::make_unique<QLocalServer>()};
-        QLocalServer& server = *listener.server;
-        server.setSocketOptions(QLocalServer::UserAccessOption);
-        connect(&server, &QLocalServer::newConnection, this, [this, &server] { acceptConnection(server); });
-        listeners_.push_back(std::move(listener));
+    Q_ASSERT(!folders.isEmpty());
+    for (const QString& path : folders) {
+        PrivateDirectory::make(path);
+        auto lock = std::make_unique<QLockFile>(QDir(path).filePath(lockName));
+        // Held for the program's whole life: only a holder that is gone makes it stale, never its age.
+        lock->setStaleLockTime(0);
+        folders_.push_back({path, std::move(lock)});
     }
-    if (!listeners_.empty())
-        socketName_ = listeners_.front().socketName;
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
 }
 
-QStringList SingleInstance::defaultKeys()
+SingleInstance::~SingleInstance()
 {
-    return {QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+    // A clean end leaves nothing beside the locks it releases.
+    for (const Folder& folder : folders_) {
+        if (folder.lock->isLocked())
+            QFile::remove(addressPath(folder.path));
+    }
 }
 
 SingleInstance::Role SingleInstance::start(const QString& url)
 {
-    for (const Listener& listener : listeners_) {
-        if (handOver(listener.socketName, url))
+    const QDeadlineTimer deadline(holderAnswerMs);
+    for (;;) {
+        const auto held =
+            std::find_if(folders_.begin(), folders_.end(), [](const Folder& folder) { return !folder.lock->tryLock(0); });
+        if (held == folders_.end())
+            return listen();
+        if (held->lock->error() != QLockFile::LockFailedError) {
+            problem_ = QStringLiteral("cannot make the lock %1; running without the one-instance check")
+                           .arg(held->lock->fileName());
+            return Role::Failed;
+        }
+        releaseFolders();
+        if (handOver(*held, url))
             return Role::Later;
+        // The holder may be starting and not yet hear, or have just ended: then the lock is free.
+        if (deadline.hasExpired()) {
+            problem_ = holderOf(*held);
+            return Role::Held;
+        }
+        QThread::msleep(lookAgainMs);
     }
-    Role role = Role::First;
-    for (Listener& listener : listeners_) {
-        switch (listen(listener, url)) {
-        case Role::Later:
-            return Role::Later;
-        case Role::Failed:
-            socketName_ = listener.socketName;
-            role = Role::Failed;
-            break;
-        case Role::First:
-            break;
+}
+
+void SingleInstance::releaseFolders()
+{
+    for (const Folder& folder : folders_)
+        folder.lock->unlock();
+}
+
+SingleInstance::Role SingleInstance::listen()
+{
+    const QString name = socketNameOf(folders_.front().path);
+    // Only the holder of the folders listens on this name: a socket left there by one that died goes.
+    QLocalServer::removeServer(name);
+    if (!server_.listen(name)) {
+        problem_ = QStringLiteral("cannot listen on %1; a later start cannot hand its link over").arg(name);
+        return Role::Failed;
+    }
+    const QByteArray address = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+        QFile::encodeName(server_.fullServerName()) + '\n';
+    for (const Folder& folder : folders_) {
+        QSaveFile file(addressPath(folder.path));
+        if (!file.open(QIODevice::WriteOnly) || file.write(address) != address.size() || !file.commit()) {
+            problem_ = QStringLiteral("cannot write %1; a later start cannot hand its link over")
+                           .arg(addressPath(folder.path));
+            return Role::Failed;
         }
     }
-    return role;
+    return Role::First;
 }
 
-SingleInstance::Role SingleInstance::listen(Listener& listener, const QString& url)
+bool SingleInstance::handOver(const Folder& folder, const QString& url)
 {
-    if (listener.server->listen(listener.socketName))
-        return Role::First;
-    // Someone else may have begun listening just now; otherwise the socket was left behind by
-    // an instance that crashed, and nobody answers on it any more.
-    if (handOver(listener.socketName, url))
-        return Role::Later;
-    QLocalServer::removeServer(listener.socketName);
-    return listener.server->listen(listener.socketName) ? Role::First : Role::Failed;
+    qint64 holder = 0;
+    QFile file(addressPath(folder.path));
+    if (!folder.lock->getLockInfo(&holder, nullptr, nullptr) || !file.open(QIODevice::ReadOnly))
+        return false;
+    // An address left by an earlier holder names a socket that is not this holder's.
+    const QList<QByteArray> lines = file.read(maxMessageBytes).split('\n');
+    if (lines.size() < 2 || lines.front().toLongLong() != holder)
+        return false;
+    return send(QFile::decodeName(lines.at(1)), url);
 }
 
-bool SingleInstance::handOver(const QString& socketName, const QString& url)
+bool SingleInstance::send(const QString& socketName, const QString& url)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName);
@@ -92,9 +150,22 @@ bool SingleInstance::handOver(const QString& socketName, const QString& url)
     return sent;
 }
 
-void SingleInstance::acceptConnection(QLocalServer& server)
+QString SingleInstance::holderOf(const Folder& folder)
 {
-    while (QLocalSocket* socket = server.nextPendingConnection()) {
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!folder.lock->getLockInfo(&pid, &host, &program))
+        return QStringLiteral("%1 is in use by another program, which does not answer").arg(folder.path);
+    return QStringLiteral("%1 is in use by %2 (process %3 on %4), which does not answer")
+        .arg(folder.path, program)
+        .arg(pid)
+        .arg(host);
+}
+
+void SingleInstance::acceptConnection()
+{
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
         // One complete line per connection (a cut-off one could carry a wrong amount). The sender
         // may hang up before the line has been read here, so the buffer is looked at on hang-up
         // too; a line is delivered at most once.

@@ -1,10 +1,14 @@
 #pragma once
-// One running application per user and config location, and per data location. The first start
-// listens on a local socket for each of its keys in the user's private runtime directory; a later
-// start that shares any key with it connects, hands over its URL (or an empty line: "come to the
-// front") and exits. The text travels as given: the URL handler compares scheme, host and path as
-// text, which a parsed QUrl would have lower-cased.
+// One running program per folder it keeps its state in, whatever the runtime folders of the
+// starts. The first start holds a lock file in each of its folders for as long as it lives (a
+// lock left by a program that died is taken over), listens on a local socket in its private
+// runtime directory, and writes the socket's full name beside each lock. A later start that
+// finds any of the folders held reads that name there and hands the running program its URL (or
+// an empty line: "come to the front"), then ends; when the holder does not answer, it says which
+// program holds the folder. The text travels as given: the URL handler compares scheme, host and
+// path as text, which a parsed QUrl would have lower-cased.
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,37 +19,44 @@
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    enum class Role { First, Later, Failed };
+    enum class Role {
+        First, // holds every folder, and hears later starts
+        Later, // handed its URL to the running program
+        Held, // a running program holds a folder and did not answer
+        Failed, // a lock or the socket could not be made: runs, and says what is missing
+    };
 
-    // `keys` tell instances apart: a start that shares any key with a running one is that one.
-    explicit SingleInstance(const QStringList& keys, QObject* parent = nullptr);
+    // `folders`: where the program keeps what one running program alone may change; a start that
+    // shares any of them with a running one is that one. They are made (owner-only) if missing.
+    explicit SingleInstance(const QStringList& folders, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // Becomes the first instance, or hands `url` to the running one. Called once, at start.
     Role start(const QString& url);
 
-    // The socket of the first key, or the one that could not be listened on (Failed).
-    QString socketName() const { return socketName_; }
-    // The keys of this user's application: the config location, then the data location, where
-    // the store is. A redirected config (tests) gets an instance of its own; two starts on one
-    // data folder are one application whatever their settings, as two applications on one store
-    // would each change it under the other.
-    static QStringList defaultKeys();
+    // What a start that was not First or Later met, in words for the terminal.
+    QString problem() const { return problem_; }
+    // The socket the first instance listens on.
+    QString socketName() const { return server_.fullServerName(); }
 
 signals:
-    // A later start asked for the running application; `url` is empty when it had none.
+    // A later start asked for the running program; `url` is empty when it had none.
     void activationRequested(const QString& url);
 
 private:
-    struct Listener {
-        QString socketName;
-        std::unique_ptr<QLocalServer> server;
+    struct Folder {
+        QString path;
+        std::unique_ptr<QLockFile> lock;
     };
 
-    static bool handOver(const QString& socketName, const QString& url);
-    // Listens on the listener's socket: First, Later when a running instance answers there, or Failed.
-    Role listen(Listener& listener, const QString& url);
-    void acceptConnection(QLocalServer& server);
+    void releaseFolders();
+    Role listen();
+    static bool handOver(const Folder& folder, const QString& url);
+    static bool send(const QString& socketName, const QString& url);
+    static QString holderOf(const Folder& folder);
+    void acceptConnection();
 
-    QString socketName_;
-    std::vector<Listener> listeners_;
+    std::vector<Folder> folders_;
+    QLocalServer server_;
+    QString problem_;
 };
