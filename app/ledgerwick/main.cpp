@@ -13,9 +13,9 @@
 #include "foundation/settings/BWQuincyManager.h"
 #include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
+#include "launch/SingleInstance.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/MainWindow.h"
-#include "ledgerwick/SingleInstance.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Keychain.h"
 #include "platform/Localization.h"
@@ -68,7 +68,11 @@ int main(int argc, char** argv)
     const bool phone = options.idiom == LaunchOptions::Idiom::Phone;
     initGlobalState(DeviceTraits{!phone, 0.0});
 
-    SingleInstance instance(SingleInstance::defaultKeys());
+    // One application per settings folder and per data folder, where the store is: two on one
+    // store would each change it under the other.
+    const QString dataLocation = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString configLocation = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    SingleInstance instance({configLocation, dataLocation});
     switch (instance.start(options.url)) {
     case SingleInstance::Role::Later:
         // Said aloud: a start that only raised another window would otherwise look like nothing.
@@ -77,8 +81,11 @@ int main(int argc, char** argv)
                                       : QStringLiteral("the link was handed to it"))
             << "\n";
         return 0;
+    case SingleInstance::Role::Held:
+        err << "ledgerwick: " << instance.problem() << "; this start ends\n";
+        return 1;
     case SingleInstance::Role::Failed:
-        err << "ledgerwick: cannot listen on " << instance.socketName() << "; running without the one-instance check\n";
+        err << "ledgerwick: " << instance.problem() << "\n";
         break;
     case SingleInstance::Role::First:
         qInfo("ledgerwick: running as the first instance");
@@ -86,9 +93,8 @@ int main(int argc, char** argv)
     }
 
     // The store, the settings and the keys of the app-group store are the user's alone.
-    const QString dataLocation = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     PrivateDirectory::makeOwn(dataLocation);
-    PrivateDirectory::makeOwn(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    PrivateDirectory::makeOwn(configLocation);
     FatalErrorReports::install(QDir(dataLocation).filePath(QStringLiteral("fatal-signal")));
 
     WidgetAlertPresenter alerts;

@@ -2,7 +2,7 @@
 // The running application's one instance, listening as main() makes it, and a later start of the
 // real program with a link, as the desktop's opener starts it for glancepad: the later program
 // hands its link over and ends, and the link goes to the links' parser of this process.
-#include "ledgerwick/SingleInstance.h"
+#include "launch/SingleInstance.h"
 #include "shell/AppURLParser.h"
 #include "shell_ui/ShellFixture.h"
 #include "support/EventLoop.h"

@@ -9,8 +9,8 @@
 #include "foundation/GlobalState.h"
 #include "foundation/UserStateDictionary.h"
 #include "foundation/settings/AppSettingsScanner.h"
+#include "launch/SingleInstance.h"
 #include "ledgerwick/ApplicationShell.h"
-#include "ledgerwick/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchTableView.h"
@@ -30,17 +30,18 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
-// The key a test's stand-in for the running application listens on: that of its settings, which a
-// program started with `--config-dir dir` hands its URL to.
+// The folder a test's stand-in for the running application holds: its settings folder, whose
+// holder a program started with `--config-dir dir` hands its URL to.
 inline QStringList instanceKeyFor(const QString& configDir)
 {
     const QString name = QCoreApplication::applicationName();
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     QCoreApplication::setApplicationName(QStringLiteral("ledgerwick"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir));
-    const QString key = SingleInstance::defaultKeys().first();
+    const QString key = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     qputenv("XDG_CONFIG_HOME", saved);
     QCoreApplication::setApplicationName(name);
     return {key};

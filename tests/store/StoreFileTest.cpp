@@ -1,6 +1,6 @@
 // Opening the store file: a new file is created, marked as ours and migrated, an old one keeps
-// its data, and a file we cannot trust or cannot write is reported and left byte for byte as it
-// was.
+// its data (also when two starts open it at once), a store another program holds busy is waited
+// for, and a file we cannot trust or cannot write is reported and left byte for byte as it was.
 #include "store/sqlite/StoreFile.h"
 #include "store/sqlite/SchemaMigrator.h"
 #include "store/sqlite/StoreSchema.h"
@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <functional>
+#include <latch>
 #include <ostream>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,17 @@ void makeUnmarkedStore(const QString& path, int version)
     ASSERT_TRUE(db.value()->configure());
     ASSERT_TRUE(SchemaMigrator::migrate(*db.value(), StoreSchema::steps().mid(0, version)));
     ASSERT_TRUE(db.value()->exec("INSERT INTO Family (moId, name) VALUES (1, 'keep me')"));
+}
+
+// A store of ours as an earlier version left it: marked when that version had the mark.
+void makeEarlierStore(const QString& path, int version)
+{
+    makeUnmarkedStore(path, version);
+    if (version <= StoreSchema::lastUnmarkedVersion)
+        return;
+    auto db = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db.value()->exec(QStringLiteral("PRAGMA application_id = %1").arg(StoreSchema::applicationId)));
 }
 
 QString allSteps()
@@ -333,11 +347,10 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.from);
         QFile::remove(path());
-        makeUnmarkedStore(path(), step.from);
+        makeEarlierStore(path(), step.from);
         {
             auto db = SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
             ASSERT_TRUE(db);
-            ASSERT_TRUE(db.value()->exec(QStringLiteral("PRAGMA application_id = %1").arg(StoreSchema::applicationId)));
             ASSERT_EQ(db.value()->scalarInteger(QLatin1String(step.added)).value(), 0);
         }
         auto opened = StoreFile::open(dir.path());
@@ -346,6 +359,67 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
         EXPECT_EQ(SchemaMigrator::version(db).value(), StoreSchema::currentVersion());
         EXPECT_EQ(db.scalarInteger(QLatin1String(step.added)).value(), 1);
         EXPECT_EQ(db.scalarText("SELECT name FROM Family").value(), "keep me");
+    }
+}
+
+// Two starts open one store of an earlier version at the same moment, each on its own
+// connection: whichever takes a step first, the other finds it taken; both open the store, which
+// ends at the current version with its data.
+TEST_F(StoreFileTest, twoOpensOfAnEarlierStoreAtOnceBothTakeIt)
+{
+    constexpr int rounds = 5;
+    for (int version = 1; version < StoreSchema::currentVersion(); ++version) {
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(testing::Message() << "schema " << version << ", round " << round);
+            QFile::remove(path());
+            QFile::remove(path() + "-wal");
+            QFile::remove(path() + "-shm");
+            makeEarlierStore(path(), version);
+            StoreResult<std::unique_ptr<SqliteConnection>> opened[2] = {StoreError{}, StoreError{}};
+            std::latch ready(2);
+            const auto open = [&](int start) {
+                ready.arrive_and_wait();
+                opened[start] = StoreFile::open(dir.path());
+            };
+            std::thread other(open, 1);
+            open(0);
+            other.join();
+            for (auto& one : opened) {
+                ASSERT_TRUE(one) << one.error().message.toStdString();
+                EXPECT_EQ(SchemaMigrator::version(*one.value()).value(), StoreSchema::currentVersion());
+                EXPECT_EQ(one.value()->scalarText("SELECT name FROM Family").value(), "keep me");
+            }
+        }
+    }
+}
+
+// Another program holds the store busy (here: its only connection, which keeps the file locked
+// until it closes and folds its log back) while the store is opened: the opening waits for it,
+// as the store's own connections do, instead of refusing the store.
+TEST_F(StoreFileTest, aStoreBusyInAnotherProgramIsWaitedFor)
+{
+    const struct {
+        const char* name;
+        std::function<StoreResult<std::unique_ptr<SqliteConnection>>(const QString&)> open;
+    } openings[] = {{"the first connection", &StoreFile::open}, {"a further connection", &StoreFile::connect}};
+    makeOurStore(path());
+    int written = 0;
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.name);
+        auto holder = SqliteConnection::open(path(), SqliteConnection::Mode::ReadWrite);
+        ASSERT_TRUE(holder);
+        ASSERT_TRUE(holder.value()->exec("PRAGMA locking_mode = EXCLUSIVE"));
+        ASSERT_TRUE(holder.value()->exec(
+            QStringLiteral("INSERT INTO Family (moId, name) VALUES (%1, 'meanwhile')").arg(++written)));
+        // It ends a little later, while the store is being opened here.
+        std::thread closing([connection = std::move(holder).value()]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            connection.reset();
+        });
+        auto opened = opening.open(dir.path());
+        closing.join();
+        ASSERT_TRUE(opened) << opened.error().message.toStdString();
+        EXPECT_EQ(opened.value()->scalarInteger("SELECT count(*) FROM Family").value(), written);
     }
 }
 

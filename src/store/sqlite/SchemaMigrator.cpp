@@ -2,6 +2,7 @@
 
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteTransaction.h"
+#include "store/sqlite/StoreTry.h"
 
 StoreResult<int> SchemaMigrator::version(SqliteConnection& connection)
 {
@@ -13,25 +14,27 @@ StoreResult<int> SchemaMigrator::version(SqliteConnection& connection)
 
 StoreResult<int> SchemaMigrator::migrate(SqliteConnection& connection, const QStringList& steps)
 {
-    auto current = version(connection);
-    if (!current)
-        return current;
-    int reached = current.value();
-    if (reached > steps.size())
-        return StoreError{
-            StoreError::newerSchema,
-            QStringLiteral("the store has schema version %1; this program knows %2").arg(reached).arg(steps.size())};
-    for (; reached < steps.size(); ++reached) {
-        auto transaction = SqliteTransaction::begin(connection);
-        if (!transaction)
-            return transaction.error();
-        if (auto applied = connection.exec(steps[reached]); !applied)
-            return applied.error();
+    LW_TRY_ASSIGN(reached, version(connection));
+    for (;;) {
+        if (reached > steps.size())
+            return StoreError{
+                StoreError::newerSchema,
+                QStringLiteral("the store has schema version %1; this program knows %2").arg(reached).arg(steps.size())};
+        if (reached == steps.size())
+            return reached;
+        LW_TRY_ASSIGN(transaction, SqliteTransaction::begin(connection));
+        // Another connection (another start of the program) may have taken the step since the
+        // version was read: inside the step's write transaction it is read again, and a step
+        // taken meanwhile is not taken twice.
+        LW_TRY_ASSIGN(found, version(connection));
+        if (found != reached) {
+            reached = found;
+            continue;
+        }
+        LW_TRY(connection.exec(steps[reached]));
         // The version is written inside the step's transaction, so both land or neither does.
-        if (auto stamped = connection.exec(QStringLiteral("PRAGMA user_version = %1").arg(reached + 1)); !stamped)
-            return stamped.error();
-        if (auto committed = transaction.value().commit(); !committed)
-            return committed.error();
+        LW_TRY(connection.exec(QStringLiteral("PRAGMA user_version = %1").arg(reached + 1)));
+        LW_TRY(transaction.commit());
+        ++reached;
     }
-    return reached;
 }

@@ -27,12 +27,12 @@ StoreResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QStr
         sqlite3_close_v2(db);
         return error;
     }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
 }
 
-StoreStatus SqliteConnection::configure(int busyTimeoutMs)
+StoreStatus SqliteConnection::configure()
 {
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
     struct Setting {
         const char* set;
         const char* read;

@@ -18,14 +18,17 @@ class SqliteConnection {
 public:
     enum class Mode { ReadOnly, ReadWrite };
 
-    // Opens an existing file, or creates it in ReadWrite mode.
+    // Opens an existing file, or creates it in ReadWrite mode. Every connection waits up to this
+    // long for a store that another connection or process holds busy (a write, the checkpoint of
+    // the last connection to close) before it reports it busy.
+    static constexpr int busyTimeoutMs = 5000;
     static StoreResult<std::unique_ptr<SqliteConnection>> open(const QString& path, Mode mode);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // journal_mode=WAL, foreign_keys=ON, synchronous=FULL and the busy time-out, each checked.
-    StoreStatus configure(int busyTimeoutMs = 5000);
+    // journal_mode=WAL, foreign_keys=ON and synchronous=FULL, each checked.
+    StoreStatus configure();
 
     // Runs fixed SQL text of our own (schema steps, pragmas); never text built from input.
     StoreStatus exec(const QString& sql);

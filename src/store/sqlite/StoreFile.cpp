@@ -2,6 +2,7 @@
 
 #include "platform/PrivateDirectory.h"
 #include "store/sqlite/SchemaMigrator.h"
+#include "store/sqlite/SqliteTransaction.h"
 #include "store/sqlite/StoreIdentity.h"
 #include "store/sqlite/StoreSchema.h"
 #include "store/sqlite/StoreTry.h"
@@ -92,6 +93,8 @@ StoreStatus StoreFile::inspectContents(const QString& filePath)
     auto reader = SqliteConnection::open(filePath, SqliteConnection::Mode::ReadOnly);
     if (!reader)
         return reader.error();
+    // Every check reads one state of the file, though another start may be migrating it.
+    LW_TRY_ASSIGN(look, SqliteTransaction::read(*reader.value()));
     auto check = reader.value()->scalarText(QStringLiteral("PRAGMA quick_check"));
     if (!check)
         return check.error().code == StoreError::notADatabase ? notADatabase(filePath) : check.error();

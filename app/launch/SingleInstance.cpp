@@ -1,0 +1,191 @@
+#include "launch/SingleInstance.h"
+
+#include "platform/PrivateDirectory.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+constexpr int connectTimeoutMs = 1000;
+// A URL longer than this is not one of ours; the line is dropped, the connection closed.
+constexpr qint64 maxMessageBytes = 64 * 1024;
+// Unix socket paths are limited to 108 bytes; past this a plain name in the temp dir is used.
+constexpr int maxSocketPath = 100;
+// The holder writes its socket's name right after it took its locks; a later start looks for it
+// this long before it says that the holder does not answer.
+constexpr int holderAnswerMs = 10000;
+constexpr unsigned long lookAgainMs = 50;
+
+const QString lockName = QStringLiteral("instance.lock");
+// The holder's process id and the full name of its socket, a line each.
+const QString addressName = QStringLiteral("instance.address");
+
+QString socketNameOf(const QString& folder)
+{
+    const QString id =
+        QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString name = QCoreApplication::applicationName() + QLatin1Char('-') + id;
+    // The runtime directory is private to the user (0700), so no one else can connect.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString path = QDir(runtime).filePath(name);
+    return !runtime.isEmpty() && path.size() <= maxSocketPath ? path : name;
+}
+
+QString addressPath(const QString& folder)
+{
+    return QDir(folder).filePath(addressName);
+}
+} // namespace
+
+SingleInstance::SingleInstance(const QStringList& folders, QObject* parent)
+    : QObject(parent)
+{
+    Q_ASSERT(!folders.isEmpty());
+    for (const QString& path : folders) {
+        PrivateDirectory::make(path);
+        auto lock = std::make_unique<QLockFile>(QDir(path).filePath(lockName));
+        // Held for the program's whole life: only a holder that is gone makes it stale, never its age.
+        lock->setStaleLockTime(0);
+        folders_.push_back({path, std::move(lock)});
+    }
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+}
+
+SingleInstance::~SingleInstance()
+{
+    // A clean end leaves nothing beside the locks it releases.
+    for (const Folder& folder : folders_) {
+        if (folder.lock->isLocked())
+            QFile::remove(addressPath(folder.path));
+    }
+}
+
+SingleInstance::Role SingleInstance::start(const QString& url)
+{
+    const QDeadlineTimer deadline(holderAnswerMs);
+    for (;;) {
+        const auto held =
+            std::find_if(folders_.begin(), folders_.end(), [](const Folder& folder) { return !folder.lock->tryLock(0); });
+        if (held == folders_.end())
+            return listen();
+        if (held->lock->error() != QLockFile::LockFailedError) {
+            problem_ = QStringLiteral("cannot make the lock %1; running without the one-instance check")
+                           .arg(held->lock->fileName());
+            return Role::Failed;
+        }
+        releaseFolders();
+        if (handOver(*held, url))
+            return Role::Later;
+        // The holder may be starting and not yet hear, or have just ended: then the lock is free.
+        if (deadline.hasExpired()) {
+            problem_ = holderOf(*held);
+            return Role::Held;
+        }
+        QThread::msleep(lookAgainMs);
+    }
+}
+
+void SingleInstance::releaseFolders()
+{
+    for (const Folder& folder : folders_)
+        folder.lock->unlock();
+}
+
+SingleInstance::Role SingleInstance::listen()
+{
+    const QString name = socketNameOf(folders_.front().path);
+    // Only the holder of the folders listens on this name: a socket left there by one that died goes.
+    QLocalServer::removeServer(name);
+    if (!server_.listen(name)) {
+        problem_ = QStringLiteral("cannot listen on %1; a later start cannot hand its link over").arg(name);
+        return Role::Failed;
+    }
+    const QByteArray address = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+        QFile::encodeName(server_.fullServerName()) + '\n';
+    for (const Folder& folder : folders_) {
+        QSaveFile file(addressPath(folder.path));
+        if (!file.open(QIODevice::WriteOnly) || file.write(address) != address.size() || !file.commit()) {
+            problem_ = QStringLiteral("cannot write %1; a later start cannot hand its link over")
+                           .arg(addressPath(folder.path));
+            return Role::Failed;
+        }
+    }
+    return Role::First;
+}
+
+bool SingleInstance::handOver(const Folder& folder, const QString& url)
+{
+    qint64 holder = 0;
+    QFile file(addressPath(folder.path));
+    if (!folder.lock->getLockInfo(&holder, nullptr, nullptr) || !file.open(QIODevice::ReadOnly))
+        return false;
+    // An address left by an earlier holder names a socket that is not this holder's.
+    const QList<QByteArray> lines = file.read(maxMessageBytes).split('\n');
+    if (lines.size() < 2 || lines.front().toLongLong() != holder)
+        return false;
+    return send(QFile::decodeName(lines.at(1)), url);
+}
+
+bool SingleInstance::send(const QString& socketName, const QString& url)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketName);
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return false;
+    socket.write(url.toUtf8() + '\n');
+    const bool sent = socket.waitForBytesWritten(connectTimeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(connectTimeoutMs);
+    return sent;
+}
+
+QString SingleInstance::holderOf(const Folder& folder)
+{
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!folder.lock->getLockInfo(&pid, &host, &program))
+        return QStringLiteral("%1 is in use by another program, which does not answer").arg(folder.path);
+    return QStringLiteral("%1 is in use by %2 (process %3 on %4), which does not answer")
+        .arg(folder.path, program)
+        .arg(pid)
+        .arg(host);
+}
+
+void SingleInstance::acceptConnection()
+{
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        // One complete line per connection (a cut-off one could carry a wrong amount). The sender
+        // may hang up before the line has been read here, so the buffer is looked at on hang-up
+        // too; a line is delivered at most once.
+        auto deliver = [this, socket] {
+            if (socket->property("delivered").toBool())
+                return;
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > maxMessageBytes)
+                    socket->abort();
+                return;
+            }
+            socket->setProperty("delivered", true);
+            const QByteArray line = socket->readLine(maxMessageBytes).trimmed();
+            socket->disconnectFromServer();
+            emit activationRequested(QString::fromUtf8(line));
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, deliver);
+        connect(socket, &QLocalSocket::disconnected, socket, [deliver, socket] {
+            deliver();
+            socket->deleteLater();
+        });
+    }
+}

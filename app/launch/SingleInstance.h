@@ -1,0 +1,62 @@
+#pragma once
+// One running program per folder it keeps its state in, whatever the runtime folders of the
+// starts. The first start holds a lock file in each of its folders for as long as it lives (a
+// lock left by a program that died is taken over), listens on a local socket in its private
+// runtime directory, and writes the socket's full name beside each lock. A later start that
+// finds any of the folders held reads that name there and hands the running program its URL (or
+// an empty line: "come to the front"), then ends; when the holder does not answer, it says which
+// program holds the folder. The text travels as given: the URL handler compares scheme, host and
+// path as text, which a parsed QUrl would have lower-cased.
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class SingleInstance final : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        First, // holds every folder, and hears later starts
+        Later, // handed its URL to the running program
+        Held, // a running program holds a folder and did not answer
+        Failed, // a lock or the socket could not be made: runs, and says what is missing
+    };
+
+    // `folders`: where the program keeps what one running program alone may change; a start that
+    // shares any of them with a running one is that one. They are made (owner-only) if missing.
+    explicit SingleInstance(const QStringList& folders, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Becomes the first instance, or hands `url` to the running one. Called once, at start.
+    Role start(const QString& url);
+
+    // What a start that was not First or Later met, in words for the terminal.
+    QString problem() const { return problem_; }
+    // The socket the first instance listens on.
+    QString socketName() const { return server_.fullServerName(); }
+
+signals:
+    // A later start asked for the running program; `url` is empty when it had none.
+    void activationRequested(const QString& url);
+
+private:
+    struct Folder {
+        QString path;
+        std::unique_ptr<QLockFile> lock;
+    };
+
+    void releaseFolders();
+    Role listen();
+    static bool handOver(const Folder& folder, const QString& url);
+    static bool send(const QString& socketName, const QString& url);
+    static QString holderOf(const Folder& folder);
+    void acceptConnection();
+
+    std::vector<Folder> folders_;
+    QLocalServer server_;
+    QString problem_;
+};
