@@ -79,19 +79,34 @@ wait_until apart || fail "the windows overlap at the first start: the applicatio
     "glancepad at $(outer "$glancepad_window")"
 
 # The person drags glancepad by its strip (the free space between its two buttons) down and to
-# the left.
+# the left. The window manager takes the drag over once glancepad has asked it to, a moment after
+# the press: until the window follows, the pointer wavers by a pixel, as a hand does.
 first="$(outer "$glancepad_window")"
-read -r gx gy gw _ <<<"$first"
+read -r gx gy gw gh <<<"$first"
 grab_x=$((gx + gw / 2 + 30))
 grab_y=$((gy + 12))
 xdotool mousemove --sync "$grab_x" "$grab_y" mousedown 1
+wavers=0
+following() {
+    wavers=$((wavers + 1))
+    xdotool mousemove --sync $((grab_x - 1 - wavers % 2)) "$grab_y"
+    case "$(outer "$glancepad_window")" in
+    "$((gx - 1)) $gy $gw $gh" | "$((gx - 2)) $gy $gw $gh") return 0 ;;
+    esac
+    return 1
+}
+wait_until following || fail "glancepad's window at $first did not follow the drag of its strip"
 for step in 1 2 3 4 5; do
     xdotool mousemove --sync $((grab_x - step * 40)) $((grab_y + step * 30))
 done
 xdotool mouseup 1
-moved() { [ "$(outer "$glancepad_window")" != "$first" ]; }
-wait_until moved || fail "dragging glancepad's strip did not move it (still at $first)"
-put="$(outer "$glancepad_window")"
+# The window manager moves the window after the pointer a moment later, step by step: the drag
+# has landed once the strip is under the pointer where the drag let go.
+dragged="$((gx - 200)) $((gy + 150)) $gw $gh"
+dropped() { [ "$(outer "$glancepad_window")" = "$dragged" ]; }
+wait_until dropped || fail "dragging glancepad's strip from $first left it at $(outer "$glancepad_window")," \
+    "not at $dragged where the pointer let go"
+put="$dragged"
 
 # Its × (at the strip's right end) ends it.
 read -r px py pw _ <<<"$put"

@@ -67,9 +67,17 @@ client() {
 
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
+# The window has the keys: the window manager made it the active one and the X server gives it
+# the keyboard's focus, so the window manager's close key acts on it.
+has_keys() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
+
 # Ends the program as a person does and waits for its clean end.
 close_window() {
-    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    xdotool windowactivate --sync "$window"
+    wait_for "the window to have the keys" has_keys
+    xdotool key --clearmodifiers alt+F4
     wait_for "Alt+F4 to end the program" ended
     wait "$pid" || fail "the program ended with status $?"
     pid=
@@ -90,10 +98,17 @@ xdotool windowsize "$window" 200 200
 at_smallest() { [ "$(client | awk '{print $3, $4}')" = "$smallest" ]; }
 wait_for "the window to stop at its smallest size ($smallest)" at_smallest
 
-# The person's own size and place, a little larger than the smallest.
+# The person's own size and place, a little larger than the smallest. The window manager answers
+# each request a moment later (xdotool's --sync returns at the first change it sees): the size
+# and place are read once the window has taken each.
 read -r smallest_w smallest_h <<<"$smallest"
-xdotool windowsize --sync "$window" $((smallest_w + 60)) $((smallest_h + 40))
-xdotool windowmove --sync "$window" 120 60
+size="$((smallest_w + 60)) $((smallest_h + 40))"
+xdotool windowsize "$window" $size
+has_size() { [ "$(client | awk '{print $3, $4}')" = "$size" ]; }
+wait_for "the window to take the size $size" has_size
+xdotool windowmove "$window" 120 60
+at_place() { [ "$(client | awk '{print $1, $2}')" = "120 60" ]; }
+wait_for "the window to stand at 120,60" at_place
 given="$(client)"
 close_window
 

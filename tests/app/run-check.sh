@@ -6,7 +6,10 @@
 # (and registering again changes nothing), xdg-open on this desktop without a desktop
 # environment (a window manager alone, its generic mode) hands a penniweave:// link through that
 # entry to the running application, a second tools/run beside the first shows the same accounts,
-# and Ctrl+C ends every process. Home, data and config folders are scratch ones.
+# and Ctrl+C ends every process. Started again and again from the same build folder, over the log
+# of the stand-in before it (whose port nobody listens on any more), it goes on every time to the
+# application with the address of the stand-in it started. Home, data and config folders are
+# scratch ones.
 #   run-check.sh SOURCE_DIR BUILD_DIR (on a desktop: tools/desktop-session)
 set -euo pipefail
 source_dir="$1"
@@ -39,16 +42,41 @@ ln -s "$build_dir/app/ledgerwick" "$BUILD_DIR/app/ledgerwick"
 ln -s "$build_dir/app/glancepad" "$BUILD_DIR/app/glancepad"
 ln -s "$build_dir/tests/service" "$BUILD_DIR/tests/service"
 
-# Waits (without a fixed time, within a generous bound) until FILE holds TEXT.
+# Waits (without a fixed time, within a generous bound) until FILE holds TEXT, and fails once the
+# process PID, when given, has ended without it.
 wait_for() {
-    local file="$1" text="$2"
+    local file="$1" text="$2" pid="${3:-}"
     for _ in $(seq 1200); do
         grep -q -- "$text" "$file" 2>/dev/null && return 0
+        [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "$file ended without \"$text\""
         sleep 0.1
     done
     fail "no \"$text\" in $file"
 }
 alive() { pgrep -f -- "$1" >/dev/null; }
+# The service address a run of tools/run said it started, in LOG.
+announced() { sed -n 's/^run: local stand-in service at \(.*\), with these accounts:$/\1/p' "$1"; }
+# Whether something listens at the host and port of service address URL.
+answers() {
+    local authority="${1#*://}"
+    authority="${authority%%/*}"
+    (exec 3<>"/dev/tcp/${authority%:*}/${authority##*:}") 2>/dev/null
+}
+# Sends tools/run Ctrl+C as a terminal does and waits for its end.
+interrupt_run() {
+    kill -INT -- "-$run_pid"
+    for _ in $(seq 600); do
+        kill -0 "$run_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$run_pid" 2>/dev/null && fail "tools/run did not end on Ctrl+C"
+    run_pid=
+}
+
+# What an earlier stand-in left in the build folder: its log, with a port nobody listens on.
+stale="http://127.0.0.1:9/soap/"
+mkdir -p "$BUILD_DIR/standin"
+printf 'demo user:       old@example.com / old\nservice address: %s\n' "$stale" >"$BUILD_DIR/standin/service.log"
 
 # With job control tools/run gets a process group of its own, with Ctrl+C not ignored, as when a
 # person starts it from a terminal; the whole group is sent Ctrl+C as a terminal would.
@@ -66,8 +94,9 @@ alive "$BUILD_DIR/app/ledgerwick/ledgerwick" || fail "the application is not run
 entry="$XDG_DATA_HOME/applications/ledgerwick.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 # An application the entry starts (for a link from glancepad) reaches the stand-in this run started.
-server="$(sed -n 's/^run: local stand-in service at \(.*\), with these accounts:$/\1/p' "$scratch/first.log")"
+server="$(announced "$scratch/first.log")"
 [ -n "$server" ] || fail "tools/run did not say where its stand-in runs"
+answers "$server" || fail "nothing answers at $server, where tools/run says its stand-in runs"
 grep -qxF "Exec=$BUILD_DIR/app/ledgerwick/ledgerwick --server $server %u" "$entry" || \
     fail "the entry does not start this build on the stand-in at $server: $(grep ^Exec= "$entry")"
 grep -q "^MimeType=x-scheme-handler/penniweave;" "$entry" || fail "the entry does not take penniweave links"
@@ -101,15 +130,21 @@ handlers="$(grep -c penniweave "$XDG_CONFIG_HOME/mimeapps.list" 2>/dev/null || t
 [ "${handlers:-0}" -le 1 ] || fail "registering again added a second handler line"
 
 # Ctrl+C ends them all.
-kill -INT -- "-$run_pid"
-for _ in $(seq 600); do
-    kill -0 "$run_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$run_pid" 2>/dev/null && fail "tools/run did not end on Ctrl+C"
+interrupt_run
 for program in tests/service/ledgerwick-standin app/glancepad/glancepad app/ledgerwick/ledgerwick; do
     alive "$BUILD_DIR/$program" && fail "$program still runs after Ctrl+C"
 done
 [ -f "$BUILD_DIR/standin/data.json" ] || fail "the stand-in did not save its data set"
-run_pid=
-echo "run-check: tools/run started everything and ended it"
+
+# Started again from the same build folder, each time beside the log of the stand-in before it.
+for start in $(seq 4); do
+    "$source_dir/tools/run" >"$scratch/again.log" 2>&1 &
+    run_pid=$!
+    wait_for "$scratch/again.log" "starting the application" "$run_pid"
+    again="$(announced "$scratch/again.log")"
+    [ "$again" != "$server" ] && [ "$again" != "$stale" ] && answers "$again" ||
+        fail "start $start of tools/run went on with \"$again\", where no stand-in of its own answers"
+    server="$again"
+    interrupt_run
+done
+echo "run-check: tools/run started everything and ended it, and started again as often"

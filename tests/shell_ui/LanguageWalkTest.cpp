@@ -396,12 +396,15 @@ protected:
 TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
 {
     const Idiom idiom = GetParam().idiom;
-    ShellDevice app(idiom, accounts.email, accounts.password);
     // As small as a person may make the layout's window: where a screen is short of room first.
+    const QSize smallest = ApplicationShell::minimumSize(idiom);
+    ShellDevice app(idiom, accounts.email, accounts.password, {}, smallest);
     QWidget& window = app.shell.rootView();
-    window.resize(ApplicationShell::minimumSize(idiom));
+    // On a desktop the window manager has framed and placed it once it is on the screen.
+    ASSERT_TRUE(DesktopInput::waitForExposed(window));
+    ASSERT_EQ(window.size(), smallest) << "the window holds the size it was shown at";
     walked = &window;
-    walkedSize = window.size();
+    walkedSize = smallest;
     Walker walker(app);
 
     // The login screen and registration.

@@ -74,9 +74,10 @@ class ShellDevice {
 public:
     // `email` and `pass`: what the device's engine logs in with outside the screens; the screens'
     // login takes whatever is typed. `directory`: the store of an earlier start (a fresh one when
-    // empty).
+    // empty). `windowSize`: the size the window is shown at (the layout's device when empty); on a
+    // desktop a size given after the show would meet the window manager's answer to the show.
     explicit ShellDevice(ScreenPresenter::Idiom idiom = ScreenPresenter::Idiom::phone, const QString& email = annaEmail,
-                         const QString& pass = password, const QString& directory = {})
+                         const QString& pass = password, const QString& directory = {}, QSize windowSize = {})
         : device(email, pass, directory)
         , ui(device.directory(), device.writer())
         , lookups(device.directory())
@@ -92,7 +93,9 @@ public:
             [](CoreDataManage& manager, std::shared_ptr<const FastOperationsDataSource> offered) {
                 return FastOperationsLoader(manager, std::move(offered)).loadFastOperations();
             });
-        shell.rootView().resize(idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(768, 1024));
+        if (windowSize.isEmpty())
+            windowSize = idiom == ScreenPresenter::Idiom::phone ? QSize(375, 667) : QSize(768, 1024);
+        shell.rootView().resize(windowSize);
         shell.rootView().show();
         QCoreApplication::instance()->installEventFilter(&introductionLater_);
     }
