@@ -100,23 +100,23 @@ private:
                 const QString detail = index.data(TableModel::DetailTextRole).toString();
                 const QString painted = PaintedTexts::of(*table.viewport(), option.rect).join(QString());
                 const bool amount = !detail.isEmpty() && !index.data(TableModel::DetailGivesWayRole).toBool();
-                const QString row =
+                const QString where =
                     QStringLiteral("%1, the row \"%2\" beside \"%3\"").arg(nameOf(table), title, detail);
                 if (!amount) {
                     if (!painted.contains(title.trimmed()))
-                        found << QStringLiteral("%1 is painted as \"%2\"").arg(row, painted);
+                        found << QStringLiteral("%1 is painted as \"%2\"").arg(where, painted);
                     continue;
                 }
                 for (const QString& line : detail.split(QLatin1Char('\n'))) {
                     if (!painted.contains(line))
-                        found << QStringLiteral("%1 shows \"%2\" only as \"%3\"").arg(row, line, painted);
+                        found << QStringLiteral("%1 shows \"%2\" only as \"%3\"").arg(where, line, painted);
                 }
                 const QString kept = title.left(index.data(TableModel::TextKeptRole).toInt()).trimmed();
                 if (!painted.contains(kept))
-                    found << QStringLiteral("%1 loses \"%2\": \"%3\"").arg(row, kept, painted);
+                    found << QStringLiteral("%1 loses \"%2\": \"%3\"").arg(where, kept, painted);
                 const TableItemDelegate::ShownTexts shown = painter->shownTexts(option, index);
                 if (shown.titleRect.intersects(shown.detailRect))
-                    found << QStringLiteral("%1 paints its title over its amount").arg(row);
+                    found << QStringLiteral("%1 paints its title over its amount").arg(where);
             }
         }
     }
