@@ -179,6 +179,7 @@ QString ChangeMoneyFinanceDS::rowDetail(const Pair& pair) const
     const QString rateText =
         Localized(QStringLiteral("Курс: %1.2f"))
             .replace(QStringLiteral("%1.2f"), rate ? QString::asprintf("%.2f", *rate) : QStringLiteral("—"));
-    return amountOf(pair.from.difference, pair.from.currencyID) + QStringLiteral(" → ") +
-        amountOf(pair.to.difference, pair.to.currencyID) + QStringLiteral(", ") + rateText;
+    // Each amount on a line of its own and the rate under them.
+    return amountOf(pair.from.difference, pair.from.currencyID) + QStringLiteral("\n→ ") +
+        amountOf(pair.to.difference, pair.to.currencyID) + QLatin1Char('\n') + rateText;
 }

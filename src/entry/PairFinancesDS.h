@@ -29,7 +29,8 @@ public:
     bool negatesShownAmounts() const override;
 
     const std::vector<Pair>& pairs() const { return pairs_; }
-    // The list row of a pair: what it is, and its amounts.
+    // The list row of a pair: its time and what it is, and its amounts (an exchange's two amounts
+    // and its rate each on a line of its own).
     virtual QString rowTitle(const Pair& pair) const = 0;
     virtual QString rowDetail(const Pair& pair) const = 0;
 

@@ -138,6 +138,11 @@ protected:
     void pressDelete(int row) { pressDelete(control<TableView>("historyTable"), row); }
 
     QString historyText(int row) { return rowsOf(control<TableView>("historyTable")).value(row); }
+    QString historyDetail(int row)
+    {
+        TableView* history = control<TableView>("historyTable");
+        return history->tableModel()->indexForRow({0, row}).data(TableModel::DetailTextRole).toString();
+    }
     int historyRows() { return int(rowsOf(control<TableView>("historyTable")).size()); }
 
     // Presses `button` on the last alert shown.

@@ -77,7 +77,8 @@ TEST_P(FinanceViewControllerTest, ExpenseEnteredEditedAndDeleted)
     EXPECT_EQ(changeLog().front().actionId, ChangeListCD::add);
     EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());
     ASSERT_EQ(historyRows(), 2);
-    EXPECT_EQ(historyText(1), Localized(QStringLiteral("Итого: ")) + QStringLiteral("3.50 RUB"));
+    EXPECT_EQ(historyText(1), Localized(QStringLiteral("Итого: ")));
+    EXPECT_EQ(historyDetail(1), QStringLiteral("3.50 RUB"));
 
     tap(control<TableView>("historyTable"), 0);
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("3.50"));
@@ -87,7 +88,7 @@ TEST_P(FinanceViewControllerTest, ExpenseEnteredEditedAndDeleted)
     ASSERT_EQ(records().size(), 1u);
     EXPECT_DOUBLE_EQ(records().front().difference, -10.0);
     EXPECT_DOUBLE_EQ(balanceOf(101, 301), -10.0);
-    EXPECT_EQ(historyText(1), Localized(QStringLiteral("Итого: ")) + QStringLiteral("10.00 RUB"));
+    EXPECT_EQ(historyDetail(1), QStringLiteral("10.00 RUB"));
 
     sql("DELETE FROM \"ChangeListCD\""); // uploaded meanwhile
     pressDelete(0);
@@ -122,7 +123,8 @@ TEST_P(FinanceViewControllerTest, IncomeEnteredWithASourceAndTotalsPerCurrency)
     EXPECT_DOUBLE_EQ(balanceOf(101, 301), 100.0);
     EXPECT_DOUBLE_EQ(balanceOf(101, 302), 2.5);
     EXPECT_EQ(changeLog().size(), 2u);
-    EXPECT_EQ(historyText(2), Localized(QStringLiteral("Итого: ")) + QStringLiteral("2.50 Eur, 100.00 RUB"));
+    EXPECT_EQ(historyText(2), Localized(QStringLiteral("Итого: ")));
+    EXPECT_EQ(historyDetail(2), QStringLiteral("2.50 Eur\n100.00 RUB")) << "one sum per line";
 
     pressDelete(1);
     EXPECT_EQ(records().size(), 1u);

@@ -131,11 +131,6 @@ protected:
         ADD_FAILURE() << "no who/whom field on screen";
     }
     int selectedTab() { return control<CustomSegmentedControl>("tabs")->selectedSegmentIndex(); }
-    QString detailOf(int row)
-    {
-        TableView* history = control<TableView>("historyTable");
-        return history->tableModel()->indexForRow({0, row}).data(TableModel::DetailTextRole).toString();
-    }
 
     // The rows of the day list of a pair tab (which has no total row).
     int pairRows()
@@ -206,7 +201,7 @@ TEST_F(PairTabsTest, TransferEnteredEditedAndDeleted)
     EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());
     ASSERT_EQ(pairRows(), 1);
     EXPECT_TRUE(historyText(0).contains(QStringLiteral("Карта → Кошелек")));
-    EXPECT_EQ(detailOf(0), QStringLiteral("100.50 RUB"));
+    EXPECT_EQ(historyDetail(0), QStringLiteral("100.50 RUB"));
 
     tap(control<TableView>("historyTable"), 0);
     EXPECT_EQ(control<QLineEdit>("amountField")->text(), QStringLiteral("100.50"));
@@ -373,7 +368,7 @@ TEST_F(PairTabsTest, ExchangeEnteredEditedAndDeleted)
     EXPECT_DOUBLE_EQ(balanceOf(101, 302), 100.0);
     expectBalancesEqualRecount();
     ASSERT_EQ(pairRows(), 1);
-    EXPECT_TRUE(detailOf(0).endsWith(Localized(QStringLiteral("Курс: %1.2f")).replace("%1.2f", "90.00")));
+    EXPECT_TRUE(historyDetail(0).endsWith(Localized(QStringLiteral("Курс: %1.2f")).replace("%1.2f", "90.00")));
 
     sql("DELETE FROM \"ChangeListCD\"");
     tap(control<TableView>("historyTable"), 0);
@@ -438,7 +433,7 @@ TEST_F(PairTabsTest, ExchangeWithAZeroSideFromTheServiceShowsNoRate)
     sql("UPDATE \"Record\" SET \"difference\" = 0 WHERE \"difference\" > 0");
     tab(3);
     ASSERT_EQ(pairRows(), 1);
-    EXPECT_TRUE(detailOf(0).endsWith(Localized(QStringLiteral("Курс: %1.2f")).replace("%1.2f", "—")));
+    EXPECT_TRUE(historyDetail(0).endsWith(Localized(QStringLiteral("Курс: %1.2f")).replace("%1.2f", "—")));
 }
 
 TEST_F(PairTabsTest, LoanGivenAndLoanTaken)

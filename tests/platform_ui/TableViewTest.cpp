@@ -528,15 +528,33 @@ TEST_F(Table, ATreesGroupsOpenAndCloseByTheirKeys)
     table.setDelegate(&screen);
 }
 
-// An amount is shown whole and the title gives way to it; a setting's value gives way to its
-// title instead, shortened at its end so an address keeps its scheme, host and port.
-TEST(TableRows, AnAmountStaysWholeAndASettingsValueGivesWayToItsTitle)
-{
+// The platform's painter laying out one row of a model.
+class TableRows : public testing::Test {
+protected:
+    TableRows()
+    {
+        option.initFrom(&view);
+        option.textElideMode = Qt::ElideRight;
+    }
+
+    // The one row of `model`, made of `title` and `detail`.
+    static QModelIndex row(QStandardItemModel& model, const QString& title, const QString& detail)
+    {
+        auto* item = new QStandardItem(title);
+        item->setData(detail, TableModel::DetailTextRole);
+        model.appendRow(item);
+        return model.index(0, 0);
+    }
+
     QWidget view;
     QStyleOptionViewItem option;
-    option.initFrom(&view);
-    option.textElideMode = Qt::ElideRight;
     const TableItemDelegate painter;
+};
+
+// An amount is shown whole and the title gives way to it; a setting's value gives way to its
+// title instead, shortened at its end so an address keeps its scheme, host and port.
+TEST_F(TableRows, AnAmountStaysWholeAndASettingsValueGivesWayToItsTitle)
+{
     const QString comment = QStringLiteral("12:05  Продукты — из СМС: покупка в магазине у дома");
     const QString exchange = QStringLiteral("12:05  Кошелёк — обмен");
     const QString address = QStringLiteral("https://ledgerwick.example.org:8443/soap/v2/endpoint");
@@ -566,13 +584,11 @@ TEST(TableRows, AnAmountStaysWholeAndASettingsValueGivesWayToItsTitle)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         QStandardItemModel model;
-        auto* item = new QStandardItem(c.title);
-        item->setData(c.detail, TableModel::DetailTextRole);
-        item->setData(c.givesWay, TableModel::DetailGivesWayRole);
-        item->setData(int(TableCell::Accessory::DisclosureIndicator), TableModel::AccessoryRole);
-        model.appendRow(item);
+        const QModelIndex index = row(model, c.title, c.detail);
+        model.setData(index, c.givesWay, TableModel::DetailGivesWayRole);
+        model.setData(index, int(TableCell::Accessory::DisclosureIndicator), TableModel::AccessoryRole);
         option.rect = QRect(0, 0, option.fontMetrics.horizontalAdvance(c.room) + 80, 36);
-        const TableItemDelegate::ShownTexts shown = painter.shownTexts(option, model.index(0, 0));
+        const TableItemDelegate::ShownTexts shown = painter.shownTexts(option, index);
         EXPECT_EQ(shown.title == c.title, c.titleWhole) << shown.title.toStdString();
         EXPECT_EQ(shown.detail == c.detail, c.detailWhole) << shown.detail.toStdString();
         if (!c.titleWhole) {
@@ -582,5 +598,39 @@ TEST(TableRows, AnAmountStaysWholeAndASettingsValueGivesWayToItsTitle)
             EXPECT_TRUE(shown.detail.startsWith(origin) && shown.detail.endsWith(QStringLiteral("…")))
                 << "shortened at its end: " << shown.detail.toStdString();
         }
+    }
+}
+
+// Sums of several currencies stand one per line and the row is as tall as they need; a title
+// short of room keeps what says when the row is (its time, or the whole of a period's name), and
+// the amount's lines lie whole inside the row.
+TEST_F(TableRows, SeveralSumsStandOnePerLineAndTheTitleKeepsItsTimeOrPeriod)
+{
+    const QString sums = QStringLiteral("-2 000 000.00 Руб\n-1 234 567.89 Дол\n-987 654.32 Евр\n-876 543.21 Юан");
+    const QString time = QStringLiteral("12:30");
+    const struct {
+        const char* row;
+        QString title;
+        int kept;
+    } cases[] = {
+        {"an operation", time + QStringLiteral("  Дом — ремонт квартиры после потопа"), int(time.size())},
+        {"a day of the week", QStringLiteral("Понедельник 14.12"), 17},
+        {"a total", QStringLiteral("Итого: "), 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QStandardItemModel model;
+        const QModelIndex index = row(model, c.title, sums);
+        model.setData(index, c.kept, TableModel::TextKeptRole);
+        const QSize size = painter.sizeHint(option, index);
+        EXPECT_GE(size.height(), 4 * option.fontMetrics.lineSpacing()) << "as tall as its four lines";
+        // Room for the widest sum and a little more.
+        option.rect =
+            QRect(0, 0, option.fontMetrics.horizontalAdvance(QStringLiteral("-2 000 000.00 Руб")) + 60, size.height());
+        const TableItemDelegate::ShownTexts shown = painter.shownTexts(option, index);
+        EXPECT_EQ(shown.detail, sums);
+        EXPECT_TRUE(shown.title.startsWith(c.title.left(c.kept))) << shown.title.toStdString();
+        EXPECT_TRUE(option.rect.contains(shown.detailRect));
+        EXPECT_GE(shown.detailRect.width(), option.fontMetrics.horizontalAdvance(sums.section('\n', 0, 0)));
     }
 }

@@ -545,8 +545,8 @@ TEST_F(HistoryScreenTest, AStoreThatCannotBeReadIsShownAsAnErrorInEveryPeriod)
 // A click on the date opens the date picker, and so do the keys (Tab to the date, Return); the
 // day picked there is the day shown, its rows with their day, their place's icon (the bundled one
 // for a place without its own, as the pickers show it) and an exchange's amounts as the row writes
-// them. When the system's calendar reaches a new day, the date's text moves on ("Сегодня" becomes
-// "Вчера") without a reload.
+// them (as the operation screen's day list writes them). When the system's calendar reaches a new day, the date's text
+// moves on ("Сегодня" becomes "Вчера") without a reload.
 TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
 {
     ManualClock clock(QDateTime::currentDateTime());
@@ -558,14 +558,15 @@ TEST_F(HistoryScreenTest, TheDateOpensThePickerAndANewDayRenewsItsText)
     EXPECT_EQ(history->selectedStrategy()->selectedDate().date(), fifteenth);
     EXPECT_EQ(history->dateLabel()->text(), DateFormatRU::smartDate(fifteenth.startOfDay()));
     // The dollars bought with the card's roubles, at 11:00: the row names the day and the card,
-    // shows the card's icon, and writes both amounts whole toward zero, ungrouped, with full currency names.
+    // shows the card's icon, and writes both amounts as the day list does, each on a line of its own and the rate under
+    // them.
     int bought = -1;
     for (int row = 0; row + 1 < rows(); ++row)
         bought = detail(row).contains("→") ? row : bought;
     ASSERT_GE(bought, 0);
     EXPECT_TRUE(text(bought).startsWith(DateFormatRU::smartDate1(fifteenth.startOfDay()) + " 11:00  Карта"))
         << text(bought).toStdString();
-    EXPECT_EQ(detail(bought), "-9000.00 Рубль → 100.00 Доллар, Курс: 90.00");
+    EXPECT_EQ(detail(bought), "-9 000.00 Руб\n→ 100.00 Дол\nКурс: 90.00");
     const auto image = [&](int row) {
         const QVariant icon = history->tableView()->tableModel()->indexForRow({0, row}).data(Qt::DecorationRole);
         return icon.value<QIcon>().pixmap(QSize(24, 24)).toImage();

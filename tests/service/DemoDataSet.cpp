@@ -1,56 +1,13 @@
 // Contents of the demo data set.
 #include "service/DemoDataSet.h"
 
+#include "service/FamilyBuilder.h"
+
 #include <QJsonObject>
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-class DemoBuilder {
-public:
-    DemoBuilder(StandinData& data, qint64 familyId)
-        : data_(data)
-        , familyId_(familyId)
-    {
-    }
-
-    qint64 add(ObjectKind kind, const FieldMap& fields) { return data_.addObject(familyId_, kind, fields); }
-
-    qint64 record(int type, qint64 place, qint64 object, qint64 currency, qint64 cents, const QDateTime& when,
-                  const QString& comment, const FieldMap& extra = {})
-    {
-        FieldMap fields{{"operation_type", QString::number(type)},
-                        {"place_id", QString::number(place)},
-                        {"budget_object_id", QString::number(object)},
-                        {"currency_id", QString::number(currency)},
-                        {"sum", QString::number(cents)},
-                        {"operation_date", when.toString(kDateFormat)},
-                        {"comment", comment}};
-        fields.insert(extra);
-        return add(ObjectKind::Record, fields);
-    }
-
-    // The two linked records of a transfer (type 4, linked by "server_move_id") or an exchange
-    // (type 5, "server_change_id"): the outgoing side first.
-    void pair(int type, qint64 fromPlace, qint64 fromCurrency, qint64 fromCents, qint64 toPlace, qint64 toCurrency,
-              qint64 toCents, const QDateTime& when, const QString& comment, bool duty = false)
-    {
-        const QString link = type == 5 ? "server_change_id" : "server_move_id";
-        const FieldMap dutyField{{"is_duty", duty ? "t" : "f"}};
-        const qint64 out = record(type, fromPlace, type == 5 ? fromPlace : toPlace, fromCurrency, -fromCents, when,
-                                  comment, dutyField);
-        FieldMap incoming = dutyField;
-        incoming.insert(link, QString::number(out));
-        const qint64 in =
-            record(type, toPlace, type == 5 ? toPlace : fromPlace, toCurrency, toCents, when, comment, incoming);
-        data_.updateObject(out, {{link, QString::number(in)}});
-    }
-
-private:
-    StandinData& data_;
-    qint64 familyId_;
-};
 
 const QString kGuestEmail = QStringLiteral("guest@ledgerwick.example");
 
@@ -88,7 +45,7 @@ DemoAccounts DemoDataSet::build(StandinData& data, const QDate& today)
 
 void DemoDataSet::fillFamily(StandinData& data, qint64 familyId, qint64 userId, const QDate& today)
 {
-    DemoBuilder demo(data, familyId);
+    FamilyBuilder demo(data, familyId);
     const QString member = ObjectKinds::identString(userId);
     const qint64 rouble = demo.add(ObjectKind::Currency, {{"name", "Рубль"}, {"code", "RUB"}, {"is_default", "t"}});
     const qint64 dollar = demo.add(ObjectKind::Currency, {{"name", "Доллар"}, {"code", "USD"}, {"course", "90"}});

@@ -8,9 +8,9 @@
 // and reads what is shown there, the alerts included. In English no Cyrillic letter is left once
 // the family's data are taken out; in Russian no English word is left but the names that stay
 // Latin in Russian too. The walk goes in the smallest window the layout allows, which no screen
-// widens and every screen fits; nothing hangs outside the window, no amount, title or label is
-// cut, and no result box scrolls its few lines. Each look is left as pictures in
-// language-walk/<platform>/ of this build folder.
+// widens and every screen fits, with today's sums large and in four currencies; nothing hangs
+// outside the window, no amount, title or label is cut, and no result box scrolls its few lines.
+// Each look is left as pictures in language-walk/<platform>/ of this build folder.
 #include "shell_ui/DesktopInput.h"
 #include "shell_ui/ShellFixture.h"
 #include "shell_ui/ShownGeometry.h"
@@ -26,6 +26,7 @@
 #include "platform/ui/TableView.h"
 #include "reports/ui/HistoryViewController.h"
 #include "service/DemoDataSet.h"
+#include "service/LargeSumsDay.h"
 #include "shell/WhatsNewStorage.h"
 #include "shell/ui/HalfSplitController.h"
 #include "shell/ui/MenuController.h"
@@ -222,7 +223,12 @@ protected:
         if (GetParam().idiom == Idiom::tablet)
             becomeTablet();
         WhatsNewStorage(UserDefaults::standard()).reset(); // the service's message comes after the login
-        accounts = service.withData([](StandinData& data) { return DemoDataSet::build(data, QDate::currentDate()); });
+        accounts = service.withData([](StandinData& data) {
+            const DemoAccounts built = DemoDataSet::build(data, QDate::currentDate());
+            // Where rows are short of room: four currencies and large sums today.
+            LargeSumsDay::add(data, data.userByEmail(built.email)->familyId, QDate::currentDate());
+            return built;
+        });
         familyData = service.withData([&](StandinData& data) {
             QStringList texts;
             const StandinUser* user = data.userByEmail(accounts.email);

@@ -3,6 +3,7 @@
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
+#include "support/PaintedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -73,9 +74,11 @@ public:
     }
 
 private:
-    // The rows the platform's painter draws show their amounts whole, and the titles beside a
-    // setting's value or without a detail whole too (the lists that paint their own rows lay them
-    // out themselves).
+    // The rows the platform's painter draws, as a person sees them painted: an amount whole, each
+    // of its lines within the row, beside the start of the title that says when (its time, day or
+    // period) and clear of it; a title beside a setting's value or beside no detail whole (the
+    // lists that paint their own rows lay them out themselves). Rows the list shows only in part
+    // are left for when they are scrolled to.
     void rowTextsWhole(const TableView& table)
     {
         const auto* painter = qobject_cast<const TableItemDelegate*>(table.itemDelegate());
@@ -91,17 +94,29 @@ private:
             for (int row = 0; row < model.rowCount(parent); ++row) {
                 const QModelIndex index = model.index(row, 0, parent);
                 option.rect = table.visualRect(index);
-                if (TableModel::isHeader(index) || !table.viewport()->rect().intersects(option.rect))
+                if (TableModel::isHeader(index) || !table.viewport()->rect().contains(option.rect))
                     continue;
                 const QString title = index.data().toString();
                 const QString detail = index.data(TableModel::DetailTextRole).toString();
-                const TableItemDelegate::ShownTexts shown = painter->shownTexts(option, index);
+                const QString painted = PaintedTexts::of(*table.viewport(), option.rect).join(QString());
                 const bool amount = !detail.isEmpty() && !index.data(TableModel::DetailGivesWayRole).toBool();
-                if (amount && shown.detail != detail)
-                    found << QStringLiteral("%1 shows the amount \"%2\" as \"%3\"")
-                                 .arg(nameOf(table), detail, shown.detail);
-                if (!amount && shown.title != title)
-                    found << QStringLiteral("%1 shows the row \"%2\" as \"%3\"").arg(nameOf(table), title, shown.title);
+                const QString where =
+                    QStringLiteral("%1, the row \"%2\" beside \"%3\"").arg(nameOf(table), title, detail);
+                if (!amount) {
+                    if (!painted.contains(title.trimmed()))
+                        found << QStringLiteral("%1 is painted as \"%2\"").arg(where, painted);
+                    continue;
+                }
+                for (const QString& line : detail.split(QLatin1Char('\n'))) {
+                    if (!painted.contains(line))
+                        found << QStringLiteral("%1 shows \"%2\" only as \"%3\"").arg(where, line, painted);
+                }
+                const QString kept = title.left(index.data(TableModel::TextKeptRole).toInt()).trimmed();
+                if (!painted.contains(kept))
+                    found << QStringLiteral("%1 loses \"%2\": \"%3\"").arg(where, kept, painted);
+                const TableItemDelegate::ShownTexts shown = painter->shownTexts(option, index);
+                if (shown.titleRect.intersects(shown.detailRect))
+                    found << QStringLiteral("%1 paints its title over its amount").arg(where);
             }
         }
     }

@@ -1,18 +1,22 @@
 #pragma once
 // The texts a widget paints in a part of it, as its painting draws them (shortened ones with
-// their "…"): a paint device that keeps the texts drawn on it and nothing else.
+// their "…"), as far as a person sees them: a text drawn partly outside that part, or partly
+// outside the clip it was drawn under, is cut, and is not counted as painted. A paint device that
+// keeps the texts drawn on it and nothing else.
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
 class PaintedTexts final : public QPaintDevice {
 public:
-    // What `widget` paints inside `area` (its own coordinates), in the order it paints it.
+    // What `widget` paints whole inside `area` (its own coordinates), in the order it paints it.
     static QStringList of(QWidget& widget, const QRect& area)
     {
         PaintedTexts canvas(widget);
+        canvas.engine_.area = area;
         widget.render(&canvas, area.topLeft(), QRegion(area), QWidget::DrawChildren);
         return canvas.engine_.texts;
     }
@@ -65,6 +69,7 @@ private:
         {
         }
         QStringList texts;
+        QRect area;
 
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
@@ -73,7 +78,16 @@ private:
         void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
         void drawPath(const QPainterPath&) override { }
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            // The text's box from its baseline; a part of a pixel over the edge is rounding.
+            const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            const QRectF inside = box.adjusted(0.5, 0.5, -0.5, -0.5);
+            const QPainter& on = *painter();
+            const bool clipped = on.hasClipping() && !on.clipBoundingRect().contains(inside);
+            if (!clipped && QRectF(area).contains(on.deviceTransform().mapRect(inside)))
+                texts << item.text();
+        }
         Type type() const override { return User; }
     };
 

@@ -28,30 +28,36 @@ void FinanceHistoryModel::read()
         return;
     for (const Record& record : strategy_->financeArray())
         rows_.push_back({QString::number(record.pk), recordCell(record)});
-    TableCell last;
-    last.selectable = false;
-    last.text = strategy_->financeArray().empty() ? strategy_->emptyDayText() : totalText();
-    rows_.push_back({QStringLiteral("total"), last});
+    rows_.push_back({QStringLiteral("total"), totalCell()});
 }
 
 TableCell FinanceHistoryModel::recordCell(const Record& record) const
 {
     const double shown = strategy_->negatesShownAmounts() ? -record.difference : record.difference;
     TableCell cell;
-    QString text = record.time() + QStringLiteral("  ") + strategy_->objectNameOf(record.objectId);
+    cell.text = record.time() + QStringLiteral("  ") + strategy_->objectNameOf(record.objectId);
     if (!record.comment.isEmpty())
-        text += QStringLiteral(" — ") + record.comment;
-    cell.text = text;
+        cell.text += QStringLiteral(" — ") + record.comment;
+    cell.textKept = int(record.time().size());
     cell.detailText = amountText(shown) + QLatin1Char(' ') +
         BaseVCCategory::makeCurrencySubString(strategy_->currencyNameOf(record.currencyID));
     cell.textColor = strategy_->negatesShownAmounts() ? expenseRed : incomeGreen;
     return cell;
 }
 
-QString FinanceHistoryModel::totalText() const
+TableCell FinanceHistoryModel::totalCell() const
 {
-    QStringList parts;
+    TableCell cell;
+    cell.selectable = false;
+    if (strategy_->financeArray().empty()) {
+        cell.text = strategy_->emptyDayText();
+        return cell;
+    }
+    cell.text = Localized(QStringLiteral("Итого: "));
+    cell.textKept = int(cell.text.size());
+    QStringList lines;
     for (const BaseFinancesDS::DayTotal& total : strategy_->dayTotals())
-        parts << amountText(total.sum) + QLatin1Char(' ') + total.currencyName;
-    return Localized(QStringLiteral("Итого: ")) + parts.join(QStringLiteral(", "));
+        lines << amountText(total.sum) + QLatin1Char(' ') + total.currencyName;
+    cell.detailText = lines.join(QLatin1Char('\n'));
+    return cell;
 }

@@ -14,7 +14,9 @@ struct IndexPath {
 
 // A standard cell: a text, an optional detail text on the right, an image and an accessory.
 // The detail is most often an amount, which is shown whole: the text gives way when the row is
-// short of room. A detail that is a setting's value gives way to the text instead.
+// short of room, but never the part of it that says when (its time, day or period). Sums of
+// several currencies stand one per line, and the row is as tall as its lines. A detail that is a
+// setting's value gives way to the text instead.
 // A row of a tree is indented by its level and may carry a group button that opens or closes
 // the rows under it (the data source decides which rows those are).
 struct TableCell {
@@ -27,6 +29,7 @@ struct TableCell {
     QColor textColor; // invalid: the style's colour
     QColor detailTextColor; // invalid: the style's muted colour
     bool detailGivesWay = false; // the text stays whole and the detail is shortened at its end
+    int textKept = 0; // how many characters at the start of the text never give way
     Accessory accessory = Accessory::None;
     bool selectable = true;
     int indentationLevel = 0;

@@ -53,20 +53,33 @@ TableItemDelegate::ShownTexts TableItemDelegate::shownTexts(const QStyleOptionVi
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const QString detail = index.data(TableModel::DetailTextRole).toString();
-    const int room = textRoom(option, index);
+    const QFontMetrics& metrics = cell.fontMetrics;
+    const QRect area = textArea(option, index);
     // The title's own width with its icon and margins, as the style lays the cell out.
     const int titleWidth = QStyledItemDelegate::sizeHint(option, index).width();
-    const int titleFrame = titleWidth - cell.fontMetrics.horizontalAdvance(cell.text);
-    QString shownDetail = detail;
-    if (!detail.isEmpty() && index.data(TableModel::DetailGivesWayRole).toBool()) {
+    const int titleFrame = titleWidth - metrics.horizontalAdvance(cell.text);
+    ShownTexts shown;
+    shown.detail = index.data(TableModel::DetailTextRole).toString();
+    if (!shown.detail.isEmpty() && index.data(TableModel::DetailGivesWayRole).toBool()) {
         // A setting's value: what it begins with says the most (an address's scheme, host and port).
-        shownDetail = room - titleWidth > margin
-            ? cell.fontMetrics.elidedText(detail, Qt::ElideRight, room - titleWidth - margin)
+        shown.detail = area.width() - titleWidth > margin
+            ? metrics.elidedText(shown.detail, Qt::ElideRight, area.width() - titleWidth - margin)
             : QString();
     }
-    const int detailWidth = shownDetail.isEmpty() ? 0 : textWidth(cell.fontMetrics, shownDetail) + margin;
-    return {cell.fontMetrics.elidedText(cell.text, cell.textElideMode, room - detailWidth - titleFrame), shownDetail};
+    const int detailWidth = textWidth(metrics, shown.detail);
+    shown.detailRect = QRect(area.right() + 1 - detailWidth, option.rect.top(), detailWidth, option.rect.height());
+    // The title up to the detail, a margin short of it.
+    const int titleRoom = shown.detail.isEmpty() ? area.width() + margin : area.width() - detailWidth;
+    shown.title = metrics.elidedText(cell.text, cell.textElideMode,
+                                     titleRoom - (shown.detail.isEmpty() ? 0 : margin) - titleFrame);
+    // What says when the row is stays, even where the title is short of room.
+    const QString kept = cell.text.left(index.data(TableModel::TextKeptRole).toInt());
+    if (!shown.title.startsWith(kept))
+        shown.title = kept.size() < cell.text.size() ? kept + QStringLiteral("…") : kept;
+    shown.titleRect =
+        QRect(area.left(), option.rect.top(), std::max(titleRoom, titleFrame + metrics.horizontalAdvance(shown.title)),
+              option.rect.height());
+    return shown;
 }
 
 int TableItemDelegate::textWidth(const QFontMetrics& metrics, const QString& text)
@@ -78,13 +91,13 @@ int TableItemDelegate::textWidth(const QFontMetrics& metrics, const QString& tex
     return widest;
 }
 
-int TableItemDelegate::textRoom(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QRect TableItemDelegate::textArea(const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const bool mark = !accessoryMark(index.data(TableModel::AccessoryRole).toInt()).isEmpty();
     const bool group = !groupMark(index.data(TableModel::GroupRole).toInt()).isEmpty();
     const int indent = index.data(TableModel::IndentationLevelRole).toInt() * indentationPerLevel;
-    return option.rect.width() - margin / 2 - indent - margin - (mark ? accessoryWidth : 0) -
-        (group ? groupButtonWidth : 0);
+    return option.rect.adjusted(margin / 2 + indent, 0,
+                                -(margin + (mark ? accessoryWidth : 0) + (group ? groupButtonWidth : 0)), 0);
 }
 
 void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -98,13 +111,7 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     cell.text = shown.title;
-    const QString mark = accessoryMark(index.data(TableModel::AccessoryRole).toInt());
-    const QString group = groupMark(index.data(TableModel::GroupRole).toInt());
-    const int indent = index.data(TableModel::IndentationLevelRole).toInt() * indentationPerLevel;
-    const int detailWidth = shown.detail.isEmpty() ? 0 : textWidth(cell.fontMetrics, shown.detail) + margin;
-    cell.rect.adjust(margin / 2 + indent, 0,
-                     -(detailWidth + (mark.isEmpty() ? 0 : accessoryWidth) + (group.isEmpty() ? 0 : groupButtonWidth)),
-                     0);
+    cell.rect = shown.titleRect;
     // Drawn as the base class draws a cell, with the title as shown rather than as stored.
     const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
@@ -112,18 +119,16 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setPen(option.palette.color(QPalette::PlaceholderText));
     QRect right = option.rect.adjusted(0, 0, -margin, 0);
-    if (!group.isEmpty()) {
+    if (const QString group = groupMark(index.data(TableModel::GroupRole).toInt()); !group.isEmpty()) {
         painter->drawText(groupButtonRect(option.rect), Qt::AlignCenter, group);
         right.adjust(0, 0, -groupButtonWidth, 0);
     }
-    if (!mark.isEmpty()) {
+    if (const QString mark = accessoryMark(index.data(TableModel::AccessoryRole).toInt()); !mark.isEmpty())
         painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, mark);
-        right.adjust(0, 0, -accessoryWidth, 0);
-    }
     if (!shown.detail.isEmpty()) {
         if (const QVariant color = index.data(TableModel::DetailColorRole); color.isValid())
             painter->setPen(color.value<QColor>());
-        painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, shown.detail);
+        painter->drawText(shown.detailRect, Qt::AlignRight | Qt::AlignVCenter, shown.detail);
     }
     painter->restore();
 }
@@ -156,6 +161,10 @@ QSize TableItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         return index.data().toString().isEmpty() ? QSize(size.width(), 0) : size + QSize(0, margin);
     const int wanted = tableDelegate_ ? tableDelegate_->heightForRowAt(TableModel::indexPathOf(index)) : 0;
     size.setHeight(wanted > 0 ? wanted : qMax(size.height() + margin, 36));
+    // A detail of several lines (sums in several currencies) makes the row as tall as its lines.
+    const QString detail = index.data(TableModel::DetailTextRole).toString();
+    if (const auto lines = detail.count(QLatin1Char('\n')) + 1; lines > 1)
+        size.setHeight(std::max(size.height(), int(lines) * option.fontMetrics.lineSpacing() + margin));
     return size;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Draws a table's rows: section headers as a grey band with the title (no height when the title
 // is empty), cells with their text (indented by their level), a right-aligned detail text (shown
-// whole, the text giving way when the row is narrow, unless the detail is a value that gives way
-// itself), the accessory mark and a group button at the right edge; the row height comes from
-// the table's delegate when it names one. A list that paints some rows its own way derives from
+// whole, its lines one under another, the text giving way when the row is narrow but keeping what
+// says when the row is, unless the detail is a value that gives way itself), the accessory mark
+// and a group button at the right edge; the row height comes from the table's delegate when it
+// names one, and is at least what the detail's lines need. A list that paints some rows its own way derives from
 // it, and so does one that paints push buttons in its rows: it names them (`rowButtons`) and
 // draws them (`paintRowButtons`); a press and a release on one, or a key on the one the keys are
 // on (the table view takes those), clicks it, and neither taps the row.
@@ -29,12 +30,16 @@ public:
 
     void setTableDelegate(TableDelegate* delegate) { tableDelegate_ = delegate; }
 
-    // What a row at `option.rect` shows. An amount in the detail is whole and the title takes the
-    // room it leaves, shortened when that is too little; a detail that gives way (a setting's value)
-    // takes the room the whole title leaves, shortened at its end.
+    // What a row at `option.rect` shows and where. An amount in the detail is whole (its lines
+    // right-aligned, centred in the row) and the title takes the room it leaves, shortened when
+    // that is too little but never below its kept start (`TableModel::TextKeptRole`); a detail that
+    // gives way (a setting's value) takes the room the whole title leaves, shortened at its end.
     struct ShownTexts {
         QString title;
         QString detail;
+        // Where the style draws the title (with its icon) and where the detail's lines go.
+        QRect titleRect;
+        QRect detailRect;
     };
     ShownTexts shownTexts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
@@ -65,8 +70,8 @@ protected:
                      const QModelIndex& index) override;
 
 private:
-    // The row's width for its title and detail: less its margins, indentation, mark and group button.
-    int textRoom(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The part of the row for its title and detail: less its margins, indentation, mark and group button.
+    static QRect textArea(const QStyleOptionViewItem& option, const QModelIndex& index);
     static int textWidth(const QFontMetrics& metrics, const QString& text);
     void paintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 

@@ -23,8 +23,8 @@ bool sameCell(const TableCell& a, const TableCell& b)
 {
     return a.text == b.text && a.detailText == b.detailText && sameImage(a.image, b.image) &&
         a.textColor == b.textColor && a.detailTextColor == b.detailTextColor && a.detailGivesWay == b.detailGivesWay &&
-        a.accessory == b.accessory && a.selectable == b.selectable && a.indentationLevel == b.indentationLevel &&
-        a.group == b.group;
+        a.textKept == b.textKept && a.accessory == b.accessory && a.selectable == b.selectable &&
+        a.indentationLevel == b.indentationLevel && a.group == b.group;
 }
 
 template <class Rows> QStringList idsOf(const Rows& rows)
@@ -241,6 +241,8 @@ QVariant TableModel::cellData(const IndexPath& indexPath, int role) const
         return cell.detailTextColor.isValid() ? QVariant(cell.detailTextColor) : QVariant();
     case DetailGivesWayRole:
         return cell.detailGivesWay;
+    case TextKeptRole:
+        return cell.textKept;
     case AccessoryRole:
         return static_cast<int>(cell.accessory);
     case IndentationLevelRole:

@@ -23,6 +23,7 @@ public:
         GroupRole,
         DetailColorRole,
         DetailGivesWayRole,
+        TextKeptRole,
     };
 
     explicit TableModel(QObject* parent = nullptr);

@@ -5,8 +5,6 @@
 #include "foundation/DateFormatRU.h"
 #include "platform/Localization.h"
 
-#include <cmath>
-
 namespace {
 
 const QColor red(200, 3, 3);
@@ -17,29 +15,23 @@ QString lineText(double amount, const QString& currency)
     return HistoryCells::amountText(amount) + QLatin1Char(' ') + BaseVCCategory::makeCurrencySubString(currency);
 }
 
+// One sum per line.
 QString sumsText(const std::vector<CurrencySum>& sums)
 {
     QStringList lines;
     for (const CurrencySum& sum : sums)
         lines << lineText(sum.sum, sum.currency);
-    return lines.join(QStringLiteral(", "));
+    return lines.join(QLatin1Char('\n'));
 }
 
-// "<day> HH:mm  text — comment".
-QString described(const HistoryRow& row, const QString& time, const QString& text, const QString& comment)
+// "<day> HH:mm  text — comment", the day and time kept whole.
+void describe(TableCell& cell, const HistoryRow& row, const QString& time, const QString& text, const QString& comment)
 {
-    QString line = DateFormatRU::smartDate1(row.date()) + QLatin1Char(' ') + time.left(5) + QStringLiteral("  ") + text;
+    const QString when = DateFormatRU::smartDate1(row.date()) + QLatin1Char(' ') + time.left(5);
+    cell.text = when + QStringLiteral("  ") + text;
     if (!comment.isEmpty())
-        line += QStringLiteral(" — ") + comment;
-    return line;
-}
-
-// An exchange's amount as its row writes it: the whole part, toward zero and ungrouped, then the
-// two fraction digits ("-1234.56").
-QString exchangeAmount(double amount)
-{
-    return Localization::substitute(QStringLiteral("%.0f."), {QString::number(std::trunc(amount), 'f', 0)}) +
-        BaseVCCategory::makeSumStringArr(amount).value(1);
+        cell.text += QStringLiteral(" — ") + comment;
+    cell.textKept = int(when.size());
 }
 
 } // namespace
@@ -71,18 +63,19 @@ TableCell HistoryCells::operation(const HistoryRow& row)
     cell.accessory = TableCell::Accessory::DisclosureIndicator;
     cell.image = PlaceIcon::of(row.placeIcon);
     if (const ExpenseObject* expense = row.expense()) {
-        cell.text = described(row, expense->time, expense->category, expense->comment) + QStringLiteral(" · ") +
-            expense->repository;
+        describe(cell, row, expense->time, expense->category, expense->comment);
+        cell.text += QStringLiteral(" · ") + expense->repository;
         cell.detailText = lineText(expense->sum, expense->currency);
         cell.textColor = expense->sum < 0 ? red : green;
     } else if (const ChangeMoneyObject* change = row.change()) {
-        cell.text = described(row, change->time, change->repositoryFrom, change->comment);
-        cell.detailText = exchangeAmount(change->sum) + QLatin1Char(' ') + change->currency + QStringLiteral(" → ") +
-            exchangeAmount(change->sumIn) + QLatin1Char(' ') + change->currencyIn + QStringLiteral(", ") +
+        // The amounts as the day list writes them, each on a line of its own and the rate under them.
+        describe(cell, row, change->time, change->repositoryFrom, change->comment);
+        cell.detailText = lineText(change->sum, change->currency) + QStringLiteral("\n→ ") +
+            lineText(change->sumIn, change->currencyIn) + QLatin1Char('\n') +
             Localization::format(QStringLiteral("Курс: %.2f"), {QString::number(change->exchange, 'f', 2)});
     } else if (const MoveMoneyObject* move = row.move()) {
-        cell.text = described(row, move->time, move->repositoryFrom + QStringLiteral(" → ") + move->repositoryTo,
-                              move->comment);
+        describe(cell, row, move->time, move->repositoryFrom + QStringLiteral(" → ") + move->repositoryTo,
+                 move->comment);
         cell.detailText = lineText(-move->sum, move->currency);
     }
     return cell;
@@ -93,6 +86,7 @@ TableCell HistoryCells::dayTotal(const std::vector<CurrencySum>& sums)
     TableCell cell;
     cell.selectable = false;
     cell.text = Localized(QStringLiteral("Итого: "));
+    cell.textKept = int(cell.text.size());
     cell.detailText = sums.empty() ? Localized(QStringLiteral("список пуст")) : sumsText(sums);
     return cell;
 }
@@ -102,6 +96,7 @@ TableCell HistoryCells::range(const QString& caption, const std::vector<Currency
 {
     TableCell cell;
     cell.text = caption;
+    cell.textKept = int(caption.size());
     const std::vector<CurrencySum> shown = sums.empty() ? std::vector<CurrencySum>{{0.0, defaultCurrency, 0}} : sums;
     cell.detailText = sumsText(shown);
     const double first = shown.front().sum;

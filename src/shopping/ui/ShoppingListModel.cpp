@@ -119,6 +119,7 @@ TableCell ShoppingListModel::cellForRowAt(const IndexPath& indexPath) const
         break;
     case totalsSection: {
         cell.text = Localized(QStringLiteral("Итого: "));
+        cell.textKept = int(cell.text.size());
         QStringList lines;
         for (const CurrencyTotal& total : totals_)
             lines << priceText(total.sum) + QStringLiteral(" ") + total.currency.name.left(3);
