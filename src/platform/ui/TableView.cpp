@@ -410,6 +410,17 @@ void TableView::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
+void TableView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    // The tree view measures a scroll by the height of the model's first row, the first section's header, and moves
+    // nothing at all when that has none (a section without a title): the rows would stay painted where they were
+    // while the view counts them elsewhere, and only what is painted again afterwards (a row under the mouse, the
+    // row the keys move to) would land where it belongs. The rows are painted afresh instead.
+    if ((dx != 0 || dy != 0) && sizeHintForRow(0) == 0)
+        viewport()->update();
+}
+
 void TableView::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex index = indexAt(event->pos());
