@@ -12,8 +12,10 @@
 #include "store/entities/Record.h"
 #include "store/sqlite/StoreError.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class UICoreDataManage;
@@ -59,6 +61,9 @@ public:
     virtual bool makeRecord() = 0;
     virtual void cancelExpense() = 0;
     virtual void selectHistoryRow(int row) = 0;
+    // The day list's row of the operation the form holds for editing; none while it holds none, or
+    // holds one the day shown does not list.
+    virtual std::optional<int> heldRow() const = 0;
     virtual bool canEditRow(int row) const = 0;
     // Deletes the record of the row behind the edit guard; false when nothing was deleted.
     virtual bool commitDelete(int row) = 0;
@@ -96,6 +101,14 @@ public:
     virtual void updateData();
 
 protected:
+    // The place in the day's `rows` of the one whose record (`keyOf` a row) the form edits.
+    template <class Row, class KeyOf> std::optional<int> rowOfEdited(const std::vector<Row>& rows, KeyOf keyOf) const
+    {
+        const auto edited =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return form_.editedRecordKey == keyOf(row); });
+        return edited == rows.end() ? std::nullopt : std::optional<int>(int(edited - rows.begin()));
+    }
+
     virtual SavedSelections::Choice currencyChoice() const = 0;
     virtual qint32 operationType() const = 0;
 

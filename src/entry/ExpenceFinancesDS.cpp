@@ -304,6 +304,11 @@ void ExpenceFinancesDS::selectHistoryRow(int row)
     form_.editedRecordKey = record.pk;
 }
 
+std::optional<int> ExpenceFinancesDS::heldRow() const
+{
+    return rowOfEdited(financeArray(), [](const Record& record) { return record.pk; });
+}
+
 bool ExpenceFinancesDS::canEditRow(int row) const
 {
     return !form_.isEdit() && row >= 0 && row < int(financeArray().size());

@@ -118,6 +118,11 @@ void PairFinancesDS::selectHistoryRow(int row)
     form_.addRecordInProgress = false;
 }
 
+std::optional<int> PairFinancesDS::heldRow() const
+{
+    return rowOfEdited(pairs_, [](const Pair& pair) { return pair.from.pk; });
+}
+
 bool PairFinancesDS::canEditRow(int row) const
 {
     return !form_.isEdit() && row >= 0 && row < int(pairs_.size());

@@ -22,6 +22,7 @@ public:
     bool makeRecord() override;
     void cancelExpense() override;
     void selectHistoryRow(int row) override;
+    std::optional<int> heldRow() const override;
     bool canEditRow(int row) const override;
     bool commitDelete(int row) override;
     QString emptyDayText() const override;

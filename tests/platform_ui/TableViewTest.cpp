@@ -3,11 +3,13 @@
 // row is deleted through its menu, which the Delete key only offers; a row its model lets move,
 // dragged with the mouse or moved with Alt and an arrow, is moved by the model within its section; the buttons an item
 // delegate paints in rows reached by Tab and pressed by the keys as button widgets are; a tree's groups opened and
-// closed by their keys; a narrow row keeps its title whole and shortens its detail.
+// closed by their keys; a narrow row keeps its title whole and shortens its detail; a list scrolled by the wheel, the
+// keys or its scroll bar shows what it shows painted afresh; the keys pass over the sections' headers.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
 #include "support/KeyWalk.h"
+#include "support/ScrolledPixels.h"
 
 #include <QAbstractItemModelTester>
 #include <QContextMenuEvent>
@@ -303,6 +305,56 @@ TEST_F(Table, NamedRowsKeepSelectionAndScrollOverAReload)
     EXPECT_EQ(table.currentIndex().data().toString(), "Row 50");
     for (int row = 0; row < 100; ++row)
         EXPECT_EQ(model->indexForRow({0, row}).data().toString(), screen.sections[0].rows[row]) << row;
+}
+
+// What a list shows after any scroll is what it shows laid out and painted afresh where it stands: after the wheel, the
+// keys that move the current row out of sight, and a click on the scroll bar, whether its first section has a title or
+// none (a header row without height).
+TEST_F(Table, AScrolledListShowsWhatItShowsPaintedAfresh)
+{
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QStringLiteral("Row %1").arg(i);
+    table.resize(320, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    for (const QString& title : {QStringLiteral("Wallets"), QString()}) {
+        SCOPED_TRACE(title.isEmpty() ? "a first section without a title" : "a first section with a title");
+        screen.sections = {{title, rows}, {"More", rows.mid(0, 5)}};
+        table.reloadData();
+        table.setCurrentIndex(table.tableModel()->indexForRow({0, 0}));
+        const QStringList amiss = scrolledAmiss(table);
+        EXPECT_TRUE(amiss.isEmpty()) << amiss.join("\n").toStdString();
+    }
+}
+
+// The keys pass over the sections' headers: the list taking them by Tab puts them on its first row (under a header
+// without a title, which is not seen), Down goes on from a section's last row to the next section's first, and Up from
+// the first row stays there.
+TEST_F(Table, TheKeysPassOverTheSectionsHeaders)
+{
+    screen.sections = {{"", {"Cash", "Card"}}, {"Debts", {"Ivan"}}};
+    table.reloadData();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    table.setFocus(Qt::TabFocusReason);
+    TableModel* model = table.tableModel();
+    EXPECT_EQ(table.currentIndex(), model->indexForRow({0, 0}));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        IndexPath to;
+    } steps[] = {{"Up", Qt::Key_Up, {0, 0}},
+                 {"Down", Qt::Key_Down, {0, 1}},
+                 {"Down", Qt::Key_Down, {1, 0}},
+                 {"Up", Qt::Key_Up, {0, 1}},
+                 {"End", Qt::Key_End, {1, 0}},
+                 {"Home", Qt::Key_Home, {0, 0}},
+                 {"Page Down", Qt::Key_PageDown, {1, 0}},
+                 {"Page Up", Qt::Key_PageUp, {0, 0}}};
+    for (const auto& step : steps) {
+        QTest::keyClick(&table, step.key);
+        EXPECT_EQ(table.currentIndex(), model->indexForRow(step.to)) << step.name;
+    }
 }
 
 // The context menu comes up without a loop of its own; its delete reaches the delegate for the

@@ -4,7 +4,8 @@
 // filters by operation type; opens an operation on the operation screen, where it is edited; and
 // deletes operations from the day, refused while the edit lock is held. A synchronisation that
 // changed nothing it shows leaves its selection and scroll alone. The date opens the date picker
-// to a click and to the keys.
+// to a click and to the keys. The list takes the keys as the operation screen's day list does, and the day list marks
+// the operation a row opens.
 #include "reports/ui/HistoryViewController.h"
 
 #include "DemoFamilyFixture.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
 #include "reports/BaseHistoryDS.h"
+#include "reports/HistoryContent.h"
 #include "reports/HistoryRanges.h"
+#include "reports/HistoryRow.h"
 #include "store/common/StoreEvents.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
@@ -37,6 +40,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -388,6 +392,70 @@ TEST_F(HistoryScreenTest, TheDeleteKeyOffersTheRowsDeleteWhichReturnOrAClickTake
     loaded();
     EXPECT_EQ(rows(), shown - 2);
     EXPECT_EQ(operations(), before - 2);
+}
+
+// The list takes the keys as the operation screen's day list does: Tab reaches its rows, a click on its empty part
+// gives it the keys and keeps the row they are on, and Delete offers that row's menu with "Удалить" current, which
+// Escape leaves. A row clicked opens its operation in the form, and the day list marks that operation, also after
+// another row of the same day was opened before.
+TEST_F(HistoryScreenTest, TheListTakesTheKeysAsTheDayListDoesAndTheDayListMarksTheOperationItOpens)
+{
+    loaded();
+    // Back to the last day with the week's groceries and travel card on it.
+    for (int back = (QDate::currentDate().day() - 1) % 7; back > 0; --back) {
+        QTest::mouseClick(history->findChild<QPushButton*>("prevButton"), Qt::LeftButton);
+        loaded();
+    }
+    ASSERT_EQ(rows(), 3) << "two operations and the day's total";
+    TableView* table = history->tableView();
+    screens->tabs.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &screens->tabs; }));
+    // A key as the keyboard sends it: to whatever has the keys (the menu on show, else the focus).
+    const auto press = [](Qt::Key key) { QTest::keyClick(static_cast<QWidget*>(nullptr), key); };
+    const auto deleteOffered = [&] {
+        press(Qt::Key_Delete);
+        QMenu* menu = shownRowMenu(*table);
+        const bool offered = menu && menu->activeAction() && menu->activeAction()->text() == Localized("Удалить");
+        press(Qt::Key_Escape);
+        return offered && !shownRowMenu(*table);
+    };
+
+    history->findChild<QPushButton*>("prevButton")->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(tabUntil([&] { return table->hasFocus(); })) << "Tab reaches the list";
+    EXPECT_EQ(table->currentIndex(), table->tableModel()->indexForRow({0, 0})) << "the keys are on its first row";
+    EXPECT_TRUE(deleteOffered()) << "Delete offers the row's menu";
+    press(Qt::Key_Down);
+    const QModelIndex chosen = table->currentIndex();
+    ASSERT_EQ(chosen, table->tableModel()->indexForRow({0, 1}));
+    EXPECT_TRUE(deleteOffered());
+    EXPECT_EQ(table->currentIndex(), chosen) << "Escape leaves the row as it was";
+
+    const QRect last = table->rectForRow({0, 2});
+    const QPoint empty(last.center().x(), last.bottom() + 20);
+    ASSERT_FALSE(table->indexAt(empty).isValid()) << "the list has an empty part";
+    history->findChild<QPushButton*>("prevButton")->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(table->hasFocus()) << "a click on the list gives it the keys";
+    EXPECT_EQ(table->currentIndex(), chosen) << "a click on its empty part keeps the row the keys are on";
+    EXPECT_TRUE(deleteOffered());
+
+    // Each operation of the day opened from its row: the day list marks it, and only it.
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        screens->tabs.setCurrentWidget(history);
+        const qint32 opened = history->selectedStrategy()->historyArray()->rows[std::size_t(row)].objectId();
+        click(row);
+        ASSERT_EQ(screens->tabs.currentWidget(), screens->finance);
+        TableView* day = screens->finance->findChild<TableView*>("historyTable");
+        const std::vector<Record>& records = screens->finance->currentStrategy()->financeArray();
+        const QModelIndexList marked = day->selectionModel()->selectedRows();
+        ASSERT_EQ(marked.size(), 1) << "the day list marks one row";
+        ASSERT_LT(marked.front().row(), int(records.size()));
+        const Record& shown = records[std::size_t(marked.front().row())];
+        EXPECT_EQ(shown.moId, opened) << "the day list marks the operation opened";
+        EXPECT_EQ(screens->finance->currentStrategy()->form().editedRecordKey, shown.pk)
+            << "the form holds the operation the day list marks";
+    }
 }
 
 // Amounts below a cent add up to a sum that depends on their order: 0.10 + 0.10 + 1.005 is just

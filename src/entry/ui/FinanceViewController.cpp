@@ -30,6 +30,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -366,6 +367,20 @@ void FinanceViewController::showHistory()
         historyTable_->setTableModel(shown);
     }
     shown->startFollowing();
+    markHeldRow();
+}
+
+void FinanceViewController::markHeldRow()
+{
+    QItemSelectionModel* marked = historyTable_->selectionModel();
+    const std::optional<int> held = currentStrategy()->heldRow();
+    if (!held) {
+        marked->clearSelection();
+        return;
+    }
+    const QModelIndex row = historyTable_->tableModel()->indexForRow({0, *held});
+    marked->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    historyTable_->scrollTo(row);
 }
 
 // --- Save and Cancel ---------------------------------------------------------------------------

@@ -119,6 +119,9 @@ private:
     // The expense tab on a new expense of now, for an entry from outside (the widget, a purchase).
     ExpenceFinancesDS& startNewExpense();
     void showHistory();
+    // The day list marks the operation the form holds, however the form came to hold it (a click in
+    // the list, a row of Reports or of the SMS history), and none while it holds none.
+    void markHeldRow();
     void spendClick();
     void askFutureDate();
     void makeRecordGuarded();

@@ -410,6 +410,38 @@ void TableView::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
+void TableView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    // The tree view measures a scroll by the height of the model's first row, the first section's header, and moves
+    // nothing at all when that has none (a section without a title): the rows would stay painted where they were
+    // while the view counts them elsewhere, and only what is painted again afterwards (a row under the mouse, the
+    // row the keys move to) would land where it belongs. The rows are painted afresh instead.
+    if ((dx != 0 || dy != 0) && sizeHintForRow(0) == 0)
+        viewport()->update();
+}
+
+QModelIndex TableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex to = QTreeView::moveCursor(action, modifiers);
+    if (!TableModel::isHeader(to))
+        return to;
+    // A section's header is no row to be on, and one without a title is not even seen: the keys (and the list taking
+    // them, which puts them on its first row) pass over it the way they go, or, when no row lies that way (Up from
+    // the first row, Page Up to the top), to the nearest row the other way.
+    const auto rowFrom = [this](QModelIndex at, bool upwards) {
+        while (TableModel::isHeader(at))
+            at = upwards ? indexAbove(at) : indexBelow(at);
+        return at;
+    };
+    const bool upwards = action == MoveUp || action == MovePageUp || action == MovePrevious;
+    if (const QModelIndex row = rowFrom(to, upwards); row.isValid())
+        return row;
+    if (const QModelIndex row = rowFrom(to, !upwards); row.isValid())
+        return row;
+    return currentIndex();
+}
+
 void TableView::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex index = indexAt(event->pos());

@@ -1,7 +1,8 @@
 #pragma once
 // A list of sections and rows in the manner of the screens' tables: the owning screen answers
 // what to show through a data source, learns of taps through a delegate, and calls `reloadData`
-// whenever its data change. Return on the current row taps it. A row the delegate lets edit is
+// whenever its data change. Return on the current row taps it; the keys pass over the sections' headers, and the list
+// taking them puts them on its first row. A row the delegate lets edit is
 // deleted from its context menu (shown without a loop of its own), which the Delete key opens
 // too, with the delete current, so that Return takes it and Escape leaves the row; nothing is
 // deleted by one key. The delegate is asked again when the delete is chosen. A press on a row's
@@ -62,6 +63,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     // The row at `index` when the delegate lets it be deleted.
