@@ -107,8 +107,18 @@ QString SentMap::text(const SoapMap& map)
 
 bool SentMap::matches(const QString& text, const QVariantMap& object)
 {
+    return matches(items(text), object);
+}
+
+QJsonArray SentMap::items(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).array();
+}
+
+bool SentMap::matches(const QJsonArray& items, const QVariantMap& object)
+{
     bool compared = false;
-    for (const QJsonValue& value : QJsonDocument::fromJson(text.toUtf8()).array()) {
+    for (const QJsonValue& value : items) {
         const QJsonArray item = value.toArray();
         const QString key = item.at(0).toString();
         const QString type = item.at(1).toString();

@@ -6,6 +6,7 @@
 // carries its own ids there (and a change's first item is the object's id itself). Pure functions.
 #include "sync/protocol/RequestBuilder.h"
 
+#include <QJsonArray>
 #include <QString>
 #include <QVariantMap>
 
@@ -17,4 +18,7 @@ public:
     // object does not carry was given back empty (another member may have emptied it), unless
     // its key is one that lists of the service leave out.
     static bool matches(const QString& text, const QVariantMap& object);
+    // The same with the text's items read once (`items`), for comparing one text with many objects.
+    static QJsonArray items(const QString& text);
+    static bool matches(const QJsonArray& items, const QVariantMap& object);
 };

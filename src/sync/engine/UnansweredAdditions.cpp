@@ -121,9 +121,10 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     // known before any of them is written.
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
     const auto copyOf = [&](const ChangeListCD& row, const UploadKind& kind) -> StoreResult<qint32> {
+        const QJsonArray sent = SentMap::items(row.sentAddition);
         for (const QVariantMap& object : objectsOf(QLatin1String(kind.key))) {
             const QString id = object.value(QStringLiteral("id")).toString();
-            if (taken.contains(id) || !SentMap::matches(row.sentAddition, object))
+            if (taken.contains(id) || !SentMap::matches(sent, object))
                 continue;
             LW_TRY_ASSIGN(stored, kind.stored(log, id));
             if (stored)
