@@ -865,6 +865,8 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
 
     person.leaveAndComeBack();
     navigation.goTo(Screen::synchronisation);
+    // Its data came with the login; the panel claims no synchronisation the demo never makes.
+    EXPECT_EQ(app.shell.syncScreen().changeListTextView()->toPlainText(), Localized("No synchronization yet"));
     person.tap(app.shell.syncScreen().syncButton());
     EXPECT_EQ(app.shell.syncScreen().changeListTextView()->toPlainText(),
               Localized("Synchronization is not available for demo account"));
