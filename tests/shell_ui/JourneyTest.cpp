@@ -40,11 +40,14 @@
 #include "reports/ui/HistoryViewController.h"
 #include "service/DemoDataSet.h"
 #include "shell/LedgerwickAppDelegate.h"
+#include "shell/PassCodeStore.h"
 #include "shell/ui/HalfSplitController.h"
 #include "shell/ui/MenuController.h"
+#include "shell/ui/PassCode.h"
 #include "shell/ui/RootTabBarController.h"
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/WhatsNewViewController.h"
+#include "shell/ui/WindowLock.h"
 #include "shopping/ui/PurchaseRowPainter.h"
 #include "sms_ui/QRFixtures.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
@@ -68,6 +71,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -865,6 +869,8 @@ TEST_P(JourneyTest, TheDemoAccountShowsItsDataAndNeverSynchronises)
 
     person.leaveAndComeBack();
     navigation.goTo(Screen::synchronisation);
+    // Its data came with the login; the panel claims no synchronisation the demo never makes.
+    EXPECT_EQ(app.shell.syncScreen().changeListTextView()->toPlainText(), Localized("No synchronization yet"));
     person.tap(app.shell.syncScreen().syncButton());
     EXPECT_EQ(app.shell.syncScreen().changeListTextView()->toPlainText(),
               Localized("Synchronization is not available for demo account"));
@@ -997,6 +1003,72 @@ TEST_P(JourneyTest, ARestartWithThePasswordInTheKeyringOpensOnTheMainScreenWithT
     ASSERT_TRUE(waitUntil([&] { return shownBalance(again.shell.balanceScreen(), "Карта").has_value(); }));
     EXPECT_FALSE(again.onLoginScreen()) << "the start's own decision left the main screen up";
     shot(window, "restart-balance");
+}
+
+// A start that logs in from the keyring never shows the login screen; the logout shows it with the
+// e-mail and no password, so "Войти" lets nobody in, and the passcode that guarded the start
+// stands.
+TEST_P(JourneyTest, ALogoutAfterAStartFromTheKeyringLeavesNoPasswordAndThePasscodeStands)
+{
+    const DesktopKeyring keyring(keychain);
+    ScratchDir store;
+    {
+        ShellDevice first(GetParam(), accounts.email, accounts.password, store.path());
+        Person person(first.shell.rootView());
+        ASSERT_TRUE(logInAsAPerson(first, person, accounts.email, accounts.password));
+    }
+    resetCurrentUserState();
+    // The passcode switched on as the settings screen keeps it, which the login reads again.
+    const auto passCodeSwitch = [](bool on) {
+        UserDefaults::standard().update(QStringLiteral("Settings"), [on](const QVariant& stored) {
+            QVariantMap settings = stored.toMap();
+            settings.insert(QStringLiteral("isPassCode"), on);
+            return QVariant(settings);
+        });
+        AppSettingsScanner::sharedAppSettings().updateSettings();
+    };
+    const QString code = QStringLiteral("1357");
+    PassCodeStore::store(code);
+    passCodeSwitch(true);
+    const auto noPassCode = qScopeGuard([&] {
+        PassCodeStore::remove();
+        passCodeSwitch(false);
+    });
+
+    ShellDevice again(GetParam(), accounts.email, accounts.password, store.path());
+    QWidget& window = again.shell.rootView();
+    LifecycleBridge lifecycle(again.shell.appDelegate(), &window);
+    Person person(window);
+    WindowLock& lock = again.shell.windowLock();
+    ASSERT_TRUE(waitUntil([&] { return !again.onLoginScreen() && lock.isPassCodeViewShown(); }))
+        << "logged in from the keyring, behind the passcode";
+    DesktopInput::bringToFront(window);
+    for (const QChar digit : code) {
+        ASSERT_TRUE(waitFor("the keys to go to the passcode view",
+                            [&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }));
+        QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(digit.unicode()), QString(digit),
+                            Qt::NoModifier);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !lock.isPassCodeViewShown(); }));
+
+    Navigation(person, again.shell, GetParam()).askToLogOut();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.visible().empty(); }));
+    alerts.press(alerts.visible().back(), Localized("Да"));
+    ASSERT_TRUE(waitUntil([&] { return again.onLoginScreen(); }));
+    EXPECT_EQ(again.login().textLogin()->text(), accounts.email);
+    EXPECT_EQ(again.login().textPassword()->text(), QString()) << "the keyring's password left in the field";
+
+    person.tap(person.find<QPushButton>("enterButton"));
+    const auto refused = [&] {
+        const std::vector<RecordingAlertPresenter::AlertId> shown = alerts.visible();
+        return std::any_of(shown.begin(), shown.end(), [&](auto id) {
+            return alerts.alert(id).message == Localized("InvalidLoginPassword");
+        });
+    };
+    EXPECT_TRUE(waitFor("the service's refusal or a way in", [&] { return !again.onLoginScreen() || refused(); }));
+    EXPECT_TRUE(again.onLoginScreen()) << "\"Войти\" let the person in without the password";
+    EXPECT_TRUE(PassCodeStore::isSet());
+    EXPECT_TRUE(AppSettingsScanner::sharedAppSettings().isPassCode());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, JourneyTest, testing::Values(Idiom::phone, Idiom::tablet),

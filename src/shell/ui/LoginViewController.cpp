@@ -180,6 +180,9 @@ void LoginViewController::fixUser(const User& user)
     // A local account the service does not know yet is let in at once and registered meanwhile.
     if (user.moId == User::unregisteredUserId)
         engine_.executeLoginPasswordForDelegate(textLogin_->text(), textPassword_->text(), delegate_);
+    // The screen is left for the main screen, also when it never showed (a login from the
+    // keyring as it loads): the password goes now, so the screen a logout shows holds none.
+    textPassword_->clear();
     if (setWindowRootView_)
         setWindowRootView_();
 }

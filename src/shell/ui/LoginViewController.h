@@ -4,8 +4,9 @@
 // with a family logs in without the network, anyone else through the service; the demo account
 // from the defaults list. A login ends in fixUser, which makes the user current and asks the
 // application delegate for the main screen. The password field is emptied whenever the screen
-// is left; the password itself lives only in the keyring. A new account is registered from here,
-// and its e-mail comes back to the login field.
+// is left and once a user is in (a login from the keyring never shows the screen); the password
+// itself lives only in the keyring. A new account is registered from here, and its e-mail comes
+// back to the login field.
 #include "platform/ui/ViewController.h"
 
 #include <functional>

@@ -206,8 +206,9 @@ int SyncViewController::showLastResult()
     if (!errorText.isEmpty()) {
         // Kept from the failure, perhaps from a start in the other language.
         showResultText(Localization::retranslated(errorText), Qt::red);
-    } else if (!syncBase_.userLastSyncDate().isValid()) {
-        // Nothing has run yet: saying the first synchronisation was done would be untrue.
+    } else if (!syncBase_.userLastSyncDate().isValid() || syncBase_.userIsDemo()) {
+        // Nothing has run yet, or the demo account, which never synchronises (its data came with
+        // its login): saying the first synchronisation was done would be untrue.
         showResultText(Localized(QStringLiteral("No synchronization yet")), Qt::darkGray);
     } else if (!changes.isValid()) {
         showResultText(initial, Qt::darkGray);
