@@ -111,8 +111,9 @@ QString whenOf(const QString& title)
 }
 
 // The rows of `table` whose title holds `text` (all rows for an empty one) that a person does not
-// read whole once scrolled to: an amount not painted whole, or the row's time, day or period lost.
-QStringList rowsCut(TableView& table, const QString& text = {})
+// read whole once scrolled to, one per line: an amount not painted whole, or the row's time, day or
+// period lost. Empty when every such row reads whole.
+std::string rowsCut(TableView& table, const QString& text = {})
 {
     QStringList cut;
     for (const QModelIndex& index : rowsIn(table)) {
@@ -126,7 +127,7 @@ QStringList rowsCut(TableView& table, const QString& text = {})
                 cut << QStringLiteral("\"%1\" of the row \"%2\" painted as \"%3\"").arg(whole, title, shown);
         }
     }
-    return cut;
+    return cut.join(QLatin1Char('\n')).toStdString();
 }
 
 void tapTab(QTabBar& bar, const QString& title)
@@ -269,7 +270,7 @@ TEST_P(NarrowWindowTest, SumsOfFourCurrenciesStandWholeBesideTheirTimeDayOrPerio
     ASSERT_NE(day, nullptr);
     ASSERT_TRUE(waitUntil([&] { return amountsOf(rowHolding(*day, total)).size() >= 4; }))
         << "a total in four currencies";
-    EXPECT_EQ(rowsCut(*day, total), QStringList());
+    EXPECT_EQ(rowsCut(*day, total), "");
     // Its exchanges.
     auto* tabs = shown<CustomSegmentedControl>(QStringLiteral("tabs"));
     ASSERT_NE(tabs, nullptr);
@@ -277,7 +278,7 @@ TEST_P(NarrowWindowTest, SumsOfFourCurrenciesStandWholeBesideTheirTimeDayOrPerio
     ASSERT_TRUE(waitUntil([&] { return rowHolding(*day, exchange).isValid(); }));
     const QStringList exchangeAmounts = amountsOf(rowHolding(*day, exchange));
     EXPECT_EQ(exchangeAmounts.size(), 2) << exchangeAmounts.join(" | ").toStdString();
-    EXPECT_EQ(rowsCut(*day), QStringList());
+    EXPECT_EQ(rowsCut(*day), "");
     const QString rate = Localized(QStringLiteral("Курс: %1.2f")).section(QLatin1Char(':'), 0, 0);
     EXPECT_TRUE(painted(*day, rowHolding(*day, exchange)).contains(rate)) << "the exchange's rate";
 
@@ -286,15 +287,17 @@ TEST_P(NarrowWindowTest, SumsOfFourCurrenciesStandWholeBesideTheirTimeDayOrPerio
     ASSERT_TRUE(reports && reports->isVisible());
     TableView& list = *reports->tableView();
     ASSERT_TRUE(waitUntil([&] { return rowHolding(list, exchange).isValid(); }));
-    EXPECT_EQ(amountsOf(rowHolding(list, exchange)), exchangeAmounts) << "written as the day list writes them";
-    EXPECT_EQ(rowsCut(list), QStringList());
+    EXPECT_EQ(amountsOf(rowHolding(list, exchange)).join(" | ").toStdString(),
+              exchangeAmounts.join(" | ").toStdString())
+        << "written as the day list writes them";
+    EXPECT_EQ(rowsCut(list), "");
     QTest::mouseClick(reports->segmentedControl()->buttonAt(1), Qt::LeftButton);
     const QString thisDay = QDate::currentDate().toString(QStringLiteral("dd.MM"));
     ASSERT_TRUE(waitUntil([&] { return amountsOf(rowHolding(list, thisDay)).size() >= 4; }));
     const QStringList daySums = amountsOf(rowHolding(list, thisDay));
     EXPECT_TRUE(daySums.filter(QRegularExpression(QStringLiteral("^-\\d \\d{3} \\d{3}\\.\\d\\d Руб$"))).size() == 1)
         << daySums.join(" | ").toStdString();
-    EXPECT_EQ(rowsCut(list), QStringList());
+    EXPECT_EQ(rowsCut(list), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, NarrowWindowTest, testing::Values(Idiom::phone, Idiom::tablet),
