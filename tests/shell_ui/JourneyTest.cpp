@@ -571,9 +571,14 @@ TEST_P(JourneyTest, FromTheLoginScreenThroughADayOfOperationsToAnotherMembersDev
     }();
     ASSERT_TRUE(expense.has_value()) << "12+8 from the card, yesterday";
     EXPECT_EQ(expense->comment, "Такси [Отпуск]");
-    const QStringList yesterdays = rowsOf(person.find<TableView>("historyTable"));
-    EXPECT_TRUE(yesterdays.filter("Транспорт — Такси [Отпуск]").size() == 1 && yesterdays.filter("20.00").size() == 1)
-        << "the day's history lists it with its tag: " << yesterdays.join(" | ").toStdString();
+    const TableView* history = person.find<TableView>("historyTable");
+    const QStringList yesterdays = rowsOf(history);
+    // The day's total is its last row, its sums beside "Итого:".
+    const QString total =
+        history->tableModel()->indexForRow({0, int(yesterdays.size()) - 1}).data(TableModel::DetailTextRole).toString();
+    EXPECT_TRUE(yesterdays.filter("Транспорт — Такси [Отпуск]").size() == 1 && total.contains("20.00"))
+        << "the day's history lists it with its tag: " << yesterdays.join(" | ").toStdString() << ", "
+        << total.toStdString();
 
     // An income of 1500 to the card from the salary.
     records = recordCount();
