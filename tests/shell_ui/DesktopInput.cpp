@@ -106,6 +106,43 @@ void pointerClick(QWidget* target, const QPoint& position)
              QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void putInFrontBeside(QWidget& front, const QWidget& window)
+{
+    if (!onDesktop()) { // no screen to share: it only takes the focus
+        front.setGeometry(0, 0, 160, 120);
+        front.show();
+        ASSERT_TRUE(waitForExposed(front));
+        front.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return front.isActiveWindow(); }))
+            << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+            << " modal: " << (QApplication::activeModalWidget() ? "yes" : "no");
+        return;
+    }
+    const QRect shown = window.window()->frameGeometry();
+    front.setGeometry(shown.right() + 40, shown.top(), 160, 120);
+    front.show();
+    bringToFront(front);
+    ASSERT_FALSE(front.frameGeometry().intersects(shown)) << "the window in front hides the one behind";
+}
+
+void clickToBringBack(QWidget* target, const QPoint& position)
+{
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(waitForExposed(*target->window()));
+    const QPoint at = target->mapToGlobal(position);
+    if (!onDesktop()) {
+        // The window that is there as the click is made takes it (one the cover hid is not).
+        QWidget* clicked = QApplication::topLevelAt(at);
+        ASSERT_NE(clicked, nullptr);
+        clicked->activateWindow();
+        QCoreApplication::processEvents(); // the activation, handed over before the click
+        QTest::mouseClick(clicked->windowHandle(), Qt::LeftButton, {}, clicked->mapFromGlobal(at));
+        return;
+    }
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
 void pressKey(Qt::Key key)
 {
     if (!onDesktop()) {

@@ -30,6 +30,15 @@ void bringToFront(QWidget& window);
 // it would after one.
 void pointerClick(QWidget* target, const QPoint& position);
 
+// `front` shown beside the window and brought in front of it, the window still in sight, as when a
+// person turns to another program for a moment.
+void putInFrontBeside(QWidget& front, const QWidget& window);
+
+// A click on a window that is not in front, the one that brings it back: on a desktop the
+// pointer's own, which the window manager takes to activate the window and then hands to it;
+// elsewhere the window's activation and the click at once after, as a window system delivers them.
+void clickToBringBack(QWidget* target, const QPoint& position);
+
 // A key as the keyboard sends it (Return, Escape, Space): on a desktop through the X server to
 // whichever window has the focus there; elsewhere to the focused widget.
 void pressKey(Qt::Key key);

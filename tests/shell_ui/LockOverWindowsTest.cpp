@@ -32,11 +32,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -281,6 +284,73 @@ TEST_F(LockOverWindowsTest, TheFingerprintCoverStaysWhenTheWindowComesBackWhileT
     EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
     EXPECT_EQ(sheet->field->text(), QStringLiteral("7"));
     EXPECT_TRUE(exits.isEmpty());
+}
+
+// A button counting its presses.
+struct CountedButton {
+    explicit CountedButton(QWidget* parent, const QString& name)
+        : button(new QPushButton(name, parent))
+    {
+        QObject::connect(button, &QPushButton::clicked, [this] { ++presses; });
+    }
+    QPushButton* button;
+    int presses = 0;
+};
+
+// The click that brings the covered window back lands where a control of the window or of a sheet
+// lay under the cover (the sheet hidden with it): it brings the window back and presses nothing,
+// the window's control under the sheet neither; the sheet comes back, and the next click presses
+// the control.
+TEST_F(LockOverWindowsTest, TheClickThatBringsACoveredWindowBackOnlyBringsItBack)
+{
+    passCodeSet();
+    new QVBoxLayout(root);
+    CountedButton under(root, QStringLiteral("Удалить аккаунт"));
+    under.button->setMinimumHeight(500);
+    root->layout()->addWidget(under.button);
+    QWidget front;
+
+    enum class Over { window, sheet };
+    for (const Over over : {Over::window, Over::sheet}) {
+        SCOPED_TRACE(over == Over::window ? "the window" : "a sheet");
+        QPointer<FormScreen> shown;
+        std::optional<CountedButton> onTop;
+        if (over != Over::window) {
+            shown = new FormScreen;
+            onTop.emplace(shown, QStringLiteral("Сохранить"));
+            shown->layout()->addWidget(onTop->button);
+            ASSERT_TRUE(root->present(shown));
+            ASSERT_TRUE(DesktopInput::waitForExposed(*shown));
+        }
+        const QPointer<QPushButton> target = onTop ? onTop->button : under.button;
+        ASSERT_TRUE(window.rect().contains(window.mapFromGlobal(target->mapToGlobal(target->rect().center()))))
+            << "the control lies over the window";
+
+        // Another program's window in front: the application is no longer the active one.
+        DesktopInput::putInFrontBeside(front, window);
+        lifecycle.moveTo(LifecycleBridge::State::inactive);
+        ASSERT_TRUE(lock.isCovered());
+        EXPECT_TRUE(!shown || !shown->isVisible()) << "hidden with the window under the cover";
+        clock.advanceSeconds(5);
+        DesktopInput::clickToBringBack(target, target->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return lifecycle.state() == LifecycleBridge::State::active && !lock.isCovered(); }));
+        ASSERT_TRUE(waitUntil([&] { return target && target->isVisible(); })) << "back with the window";
+        // The click's press and release come right after the activation; a moment longer is given.
+        spinEventLoop(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        EXPECT_EQ(under.presses, 0) << "the click pressed the window's control under the cover";
+        if (onTop) {
+            EXPECT_EQ(onTop->presses, 0) << "the click pressed the control of what the cover hid";
+        }
+
+        DesktopInput::pointerClick(target, target->rect().center());
+        EXPECT_TRUE(waitUntil([&] { return (onTop ? onTop->presses : under.presses) == 1; }))
+            << "the next click presses the control";
+        if (shown) {
+            root->dismiss();
+            ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+        }
+        under.presses = 0;
+    }
 }
 
 // A fingerprint check without a verdict (the reader busy or unplugged) opens nothing; however

@@ -38,6 +38,7 @@
 #include "shell/ui/SettingsViewController.h"
 #include "shell/ui/ShellRootView.h"
 #include "shell/ui/WindowLock.h"
+#include "shell_ui/DesktopInput.h"
 #include "shell_ui/LaterStart.h"
 #include "shell_ui/ShellFixture.h"
 #include "shopping/ui/PurchaseDetailViewController.h"
@@ -64,6 +65,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
@@ -648,6 +650,50 @@ TEST_P(ShellInBothLayouts, AStartByTheWidgetsLinkAsksForTheCategoryAsARunningApp
     const std::size_t records = app.device.records().size();
     ASSERT_NO_FATAL_FAILURE(chooseCategoryAndSave(*finance));
     EXPECT_TRUE(waitUntil([&] { return app.device.records().size() == records + 1; })) << "the expense is saved";
+}
+
+// With a passcode set, the click that brings the covered window back lands where the phone's More
+// shows "Удалить аккаунт": the window comes back and the deletion page does not open.
+TEST_F(ShellScreensTest, TheClickThatBringsTheLockedWindowBackOpensNothing)
+{
+    ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return app.shell.rootView().isMainScreenRoot() && !app.device.engine().isSyncProcess(); }));
+    PassCodeStore::store(QStringLiteral("1357"));
+    AppSettingsScanner::sharedAppSettings().setIsPassCode(true);
+    const auto noPassCode = qScopeGuard([] {
+        PassCodeStore::remove();
+        AppSettingsScanner::sharedAppSettings().setIsPassCode(false);
+    });
+    QWidget& window = app.shell.rootView();
+    LifecycleBridge lifecycle(app.shell.appDelegate(), &window);
+    DesktopInput::bringToFront(window);
+    lifecycle.moveTo(LifecycleBridge::State::active); // it may have been in front before the bridge came
+
+    RootTabBarController& tabs = app.shell.tabs();
+    tabs.setSelectedIndex(tabs.moreIndex());
+    auto* more = qobject_cast<NavigationController*>(tabs.viewControllerAt(tabs.moreIndex()));
+    ASSERT_NE(more, nullptr);
+    QPushButton* target = more->topViewController()->findChild<QPushButton*>("deleteAccountEntry");
+    const auto opened = [more] { return more->presentedViewController() != nullptr; };
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return target->isVisible(); }));
+
+    // Another program's window in front: the application is no longer the active one.
+    QWidget front;
+    DesktopInput::putInFrontBeside(front, window);
+    lifecycle.moveTo(LifecycleBridge::State::inactive);
+    ASSERT_TRUE(app.shell.windowLock().isCovered());
+    clock.advanceSeconds(5);
+    DesktopInput::clickToBringBack(target, target->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return lifecycle.state() == LifecycleBridge::State::active && !app.shell.windowLock().isCovered();
+    }));
+    // The click's press and release come right after the activation; a moment longer is given.
+    spinEventLoop(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    EXPECT_FALSE(opened()) << "the click that brought the window back opened what lay under the cover";
+    EXPECT_TRUE(target->isVisible());
 }
 
 TEST_F(ShellScreensTest, ASetPasscodeLocksTheWindowAtStartAndAfterALongPause)

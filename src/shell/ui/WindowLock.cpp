@@ -14,6 +14,7 @@ WindowLock::WindowLock(QWidget& content)
     : QObject(&content)
     , content_(content)
     , curtain_(content, [this](const QWidget& window) { return isPassCodeAlert(window); })
+    , returningClick_(content)
 {
     content_.installEventFilter(this);
     // A root that changes under the lock (an automatic login) comes up on top: the layers go
@@ -49,6 +50,8 @@ void WindowLock::setBackgroundView()
 
 void WindowLock::removeBackgroundView()
 {
+    if (cover_)
+        returningClick_.arm();
     delete cover_.data();
     followLayers();
 }

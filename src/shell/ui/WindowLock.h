@@ -5,7 +5,9 @@
 // While either is up, no other window of the application shows or takes input (sheets, popovers,
 // alerts, menus): a curtain hides them until the lock is gone, and only the passcode view's own
 // alerts pass. So the passcode view is in front however it was asked for, from a settings sheet
-// too. Whoever listens hears when the passcode has opened the lock.
+// too. The click that brings a covered window back only brings it back: the cover going, the
+// window drops that click. Whoever listens hears when the passcode has opened the lock.
+#include "platform/ui/ReturningClickGuard.h"
 #include "platform/ui/WindowCurtain.h"
 #include "shell/LockScreens.h"
 #include "shell/ui/PassCode.h"
@@ -50,4 +52,5 @@ private:
     QPointer<PassCode> passCode_;
     std::function<void()> passCodeCompleted_;
     WindowCurtain curtain_;
+    ReturningClickGuard returningClick_;
 };
