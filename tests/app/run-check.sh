@@ -138,10 +138,12 @@ done
 
 # Started again from the same build folder, each time beside the log of the stand-in before it.
 for start in $(seq 4); do
-    "$source_dir/tools/run" >"$scratch/again.log" 2>&1 &
+    # A log of its own: the shell empties a file it was given only once the new run has started.
+    log="$scratch/again$start.log"
+    "$source_dir/tools/run" >"$log" 2>&1 &
     run_pid=$!
-    wait_for "$scratch/again.log" "starting the application" "$run_pid"
-    again="$(announced "$scratch/again.log")"
+    wait_for "$log" "starting the application" "$run_pid"
+    again="$(announced "$log")"
     [ "$again" != "$server" ] && [ "$again" != "$stale" ] && answers "$again" ||
         fail "start $start of tools/run went on with \"$again\", where no stand-in of its own answers"
     server="$again"
