@@ -19,9 +19,10 @@
 // A row changed after it was handed out is pending again (ChangeLogWriter), with the maps that
 // went out: an answer settles only what was sent, and the row's latest action goes out later.
 //
-// A row whose addition is sent again also keeps what the settling read (`settlingRead`), so that
-// whichever run applies the answer, or settles the row when the answer is lost, can tell whether
-// the addition undid another member's later change on the service. Such a change that awaits the
+// A row whose addition is sent again is marked so in `settlingRead` (what the settling read is
+// kept once per kind, in SettlingReads), so that whichever run applies the answer, or settles the
+// row when the answer is lost, can tell whether the addition undid another member's later change
+// on the service. Such a change that awaits the
 // person's choice against this member's own stays in the row of the object until it is chosen.
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/CurrencyObject.h"
