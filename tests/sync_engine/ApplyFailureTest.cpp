@@ -44,13 +44,8 @@ TEST_P(ApplyFailureTest, TheRunGoesOnAndKeepsTheRevisionUntilEverythingIsWritten
         tag = data.addObject(ids.familyId, ObjectKind::Tag, {{"name", "trip"}});
         place = data.addObject(ids.familyId, ObjectKind::Place, {{"name", "Savings"}, {"sort", "3"}});
         data.addObject(ids.familyId, ObjectKind::Record,
-                       {{"operation_type", "3"},
-                        {"place_id", QString::number(ids.card)},
-                        {"budget_object_id", QString::number(ids.food)},
-                        {"currency_id", QString::number(ids.currency)},
-                        {"sum", "-500"},
-                        {"operation_date", "2024-03-02 10:00:00"},
-                        {"comment", "from boris"}});
+                       serverExpense(ids, ids.card, QStringLiteral("-500"), QStringLiteral("2024-03-02 10:00:00"),
+                                     QStringLiteral("from boris")));
         return data.removeObject(removed);
     });
     anna.addExpense(ids, 4.5, QStringLiteral("local"));

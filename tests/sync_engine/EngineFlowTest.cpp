@@ -63,13 +63,8 @@ TEST_F(EngineTest, ServerChangesReachTheStoreAndTheChangeSummary)
     const qint64 lastRecord = serverRecords().back().id;
     service.withData([&](StandinData& data) {
         data.addObject(ids.familyId, ObjectKind::Record,
-                       {{"operation_type", "3"},
-                        {"place_id", QString::number(ids.card)},
-                        {"budget_object_id", QString::number(ids.food)},
-                        {"currency_id", QString::number(ids.currency)},
-                        {"sum", "-500"},
-                        {"operation_date", "2024-03-02 10:00:00"},
-                        {"comment", "from boris"}});
+                       serverExpense(ids, ids.card, QStringLiteral("-500"), QStringLiteral("2024-03-02 10:00:00"),
+                                     QStringLiteral("from boris")));
         data.updateObject(firstRecord, {{"sum", "-7000"}});
         data.removeObject(lastRecord);
         return 0;

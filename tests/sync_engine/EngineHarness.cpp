@@ -297,17 +297,24 @@ FamilyIds seedFamily(StandinService& service)
         ids.food = qint32(data.addObject(ids.familyId, ObjectKind::Category, {{"name", "Food"}}));
         for (int i = 0; i < 3; ++i) {
             data.addObject(ids.familyId, ObjectKind::Record,
-                           {{"operation_type", "3"},
-                            {"place_id", QString::number(ids.cash)},
-                            {"budget_object_id", QString::number(ids.food)},
-                            {"currency_id", QString::number(ids.currency)},
-                            {"sum", QString::number(-1000 - i)},
-                            {"operation_date", "2024-03-01 10:00:00"},
-                            {"comment", QStringLiteral("server %1").arg(i)}});
+                           serverExpense(ids, ids.cash, QString::number(-1000 - i), QStringLiteral("2024-03-01 10:00:00"),
+                                         QStringLiteral("server %1").arg(i)));
         }
         return 0;
     });
     return ids;
+}
+
+FieldMap serverExpense(const FamilyIds& ids, qint32 place, const QString& sum, const QString& date,
+                       const QString& comment)
+{
+    return {{"operation_type", "3"},
+            {"place_id", QString::number(place)},
+            {"budget_object_id", QString::number(ids.food)},
+            {"currency_id", QString::number(ids.currency)},
+            {"sum", sum},
+            {"operation_date", date},
+            {"comment", comment}};
 }
 
 std::vector<StandinObject> serverRecords(StandinService& service, const FamilyIds& ids)

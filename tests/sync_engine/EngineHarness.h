@@ -120,6 +120,9 @@ inline constexpr const char* password = "s3cret&<pw";
 // A family of two (Anna and Boris) with a currency, two places, a category and three records;
 // the service address points at the service.
 FamilyIds seedFamily(StandinService& service);
+// The fields of an expense of the family's food in its currency, as the service holds it.
+FieldMap serverExpense(const FamilyIds& ids, qint32 place, const QString& sum, const QString& date,
+                       const QString& comment);
 std::vector<StandinObject> serverRecords(StandinService& service, const FamilyIds& ids);
 // The server balance of each place/currency from its records (cents).
 QMap<QString, qint64> serverBalances(StandinService& service, const FamilyIds& ids);

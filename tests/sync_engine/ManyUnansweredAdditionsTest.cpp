@@ -91,13 +91,8 @@ TEST(ManyUnansweredAdditionsTest, AreSettledRightWhileTheStoreStaysOfTheOrderOfI
             }
             for (int i = 0; i < borisOwn; ++i)
                 data.addObject(ids.familyId, ObjectKind::Record,
-                               {{"operation_type", "3"},
-                                {"place_id", QString::number(ids.cash)},
-                                {"budget_object_id", QString::number(ids.food)},
-                                {"currency_id", QString::number(ids.currency)},
-                                {"sum", QString::number(-100 - i)},
-                                {"operation_date", "2024-03-02 10:00:00"},
-                                {"comment", QStringLiteral("boris %1").arg(i)}});
+                               serverExpense(ids, ids.cash, QString::number(-100 - i),
+                                             QStringLiteral("2024-03-02 10:00:00"), QStringLiteral("boris %1").arg(i)));
             return 0;
         });
         const qint64 before = storeBytes(anna);
