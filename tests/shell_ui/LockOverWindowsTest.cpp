@@ -2,7 +2,8 @@
 // sheet with something typed in it, an alert over it, a popover and a menu are gone while the
 // cover or the passcode view is up (an alert asked for meanwhile too), keys reach only the
 // passcode view, whose own alerts still show; once the lock is gone every window but the menu is
-// back as it was, typing included, and its screens heard nothing. A fingerprint check keeps the
+// back as it was, typing included, and its screens heard nothing; the keys come back to the control
+// that held them, or that a screen gave them to under the lock. A fingerprint check keeps the
 // cover however soon the window comes back, and after one without a verdict the passcode opens.
 // The window leaves and comes back as a person makes it (minimised, another window in front,
 // restored), with the time away on a clock the test moves.
@@ -296,6 +297,45 @@ struct CountedButton {
     QPushButton* button;
     int presses = 0;
 };
+
+// The keys stay with the lock while it is up and come back to the window's screens once it is gone:
+// to the control that held them before the lock, or to the one a screen gave them to under the
+// cover (as a link opening a screen in a window that is not in front does), never to the first
+// control the window would pick.
+TEST_F(LockOverWindowsTest, TheKeysGoBackToTheControlThatHeldOrAskedForThemUnderTheLock)
+{
+    passCodeSet();
+    new QVBoxLayout(root);
+    auto* first = new QLineEdit(root);
+    auto* held = new QLineEdit(root);
+    auto* opened = new FormScreen;
+    root->layout()->addWidget(first);
+    root->layout()->addWidget(held);
+    root->layout()->addWidget(opened);
+
+    enum class Keys { heldBefore, askedForUnderTheCover };
+    for (const Keys keys : {Keys::heldBefore, Keys::askedForUnderTheCover}) {
+        SCOPED_TRACE(keys == Keys::heldBefore ? "held before" : "asked for under the cover");
+        held->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return held->hasFocus(); }));
+        leave();
+        QWidget* expected = held;
+        if (keys == Keys::askedForUnderTheCover) {
+            opened->takeKeys();
+            expected = opened->field;
+        }
+        comeBack(16);
+        ASSERT_TRUE(lock.isPassCodeViewShown());
+        // Each key checks that the passcode view has the keys.
+        typeKeys(QStringLiteral("1357"));
+        ASSERT_FALSE(lock.isPassCodeViewShown());
+        EXPECT_TRUE(waitUntil([&] { return expected->hasFocus(); }))
+            << "the keys went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        EXPECT_TRUE(opened->field->text().isEmpty() && held->text().isEmpty() && first->text().isEmpty())
+            << "nothing under the lock took the passcode's keys";
+    }
+}
 
 // The click that brings the covered window back lands where a control of the window or of a sheet
 // lay under the cover (the sheet hidden with it): it brings the window back and presses nothing,

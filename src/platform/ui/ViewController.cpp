@@ -130,30 +130,36 @@ bool ViewController::present(ViewController* screen, std::function<void()> compl
     }
     placePresented(screen);
     screen->show();
-    focusFirstControl(screen);
+    screen->takeKeys();
     runSoon(this, std::move(completion));
     return true;
 }
 
-void ViewController::focusFirstControl(ViewController* screen)
+void ViewController::takeKeys()
 {
-    if (screen->focusWidget())
+    const QWidget* held = window()->focusWidget();
+    if (held && isAncestorOf(held) && held->isVisible())
         return;
+    QWidget* last = focusWidget();
+    QWidget* next = last && last->isVisible() && last->isEnabled() ? last : firstControl();
+    if (next)
+        next->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* ViewController::firstControl() const
+{
     // What takes typing or arrows (a search field, a list) comes before the bar's buttons.
     QWidget* firstButton = nullptr;
-    for (QWidget* next = screen->nextInFocusChain(); next && next != screen; next = next->nextInFocusChain()) {
-        if (!screen->isAncestorOf(next) || !next->isVisibleTo(screen) || !next->isEnabled() ||
+    for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (!isAncestorOf(next) || !next->isVisibleTo(this) || !next->isEnabled() ||
             !(next->focusPolicy() & Qt::TabFocus))
             continue;
-        if (!qobject_cast<QAbstractButton*>(next)) {
-            next->setFocus(Qt::PopupFocusReason);
-            return;
-        }
+        if (!qobject_cast<QAbstractButton*>(next))
+            return next;
         if (!firstButton)
             firstButton = next;
     }
-    if (firstButton)
-        firstButton->setFocus(Qt::PopupFocusReason);
+    return firstButton;
 }
 
 void ViewController::placePresented(ViewController* screen) const

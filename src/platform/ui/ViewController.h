@@ -58,6 +58,11 @@ public:
     ViewController* presentedViewController() const { return presented_; }
     ViewController* presentingViewController() const { return presenting_; }
 
+    // The keys to this screen, unless one of its controls holds them: to the control that last
+    // held them here, else to its first control that takes typing or arrows, else to its first
+    // button. In a window that is not active they wait there for its activation.
+    void takeKeys();
+
 signals:
     void navigationItemChanged();
 
@@ -78,9 +83,7 @@ protected:
 
 private:
     void placePresented(ViewController* screen) const;
-    // The keys go to the first control of a screen just presented that takes typing or arrows,
-    // else to its first button.
-    static void focusFirstControl(ViewController* screen);
+    QWidget* firstControl() const;
 
     bool viewLoaded_ = false;
     QString title_;

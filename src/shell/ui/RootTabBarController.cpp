@@ -58,6 +58,9 @@ void RootTabBarController::showFinancesFromWidgetWithAmount(const QString& amoun
 {
     selectFinanceRoot();
     finance_->showFinancesFromWidgetWithAmount(amount);
+    // The link came from another program: the keys go to the picker it opened, not to the tab
+    // bar they fell to when the tab that held them went out of sight.
+    financeNavigation_->topViewController()->takeKeys();
 }
 
 SettingsViewController* RootTabBarController::findAndOpenSettings()
@@ -74,7 +77,9 @@ SettingsViewController* RootTabBarController::findAndOpenSettings()
 
 void RootTabBarController::showSettingsFromWidget(qint64 templateIndex)
 {
-    findAndOpenSettings()->showSettingsFromWidget(templateIndex);
+    SettingsViewController* settings = findAndOpenSettings();
+    settings->showSettingsFromWidget(templateIndex);
+    settings->navigationController()->topViewController()->takeKeys();
 }
 
 void RootTabBarController::showSmsSettings()

@@ -5,10 +5,13 @@
 #include "shell/PassCodeStore.h"
 #include "shell/ui/PassCode.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QWidget>
+
+#include <utility>
 
 WindowLock::WindowLock(QWidget& content)
     : QObject(&content)
@@ -17,6 +20,7 @@ WindowLock::WindowLock(QWidget& content)
     , returningClick_(content)
 {
     content_.installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keysToLayer(now); });
     // A root that changes under the lock (an automatic login) comes up on top: the layers go
     // back above it.
     if (auto* pages = qobject_cast<QStackedWidget*>(&content_))
@@ -45,14 +49,25 @@ void WindowLock::setBackgroundView()
     cover_->show();
     cover_->raise();
     followLayers();
+    keepKeys();
     cover_->setFocus();
 }
 
 void WindowLock::removeBackgroundView()
 {
-    if (cover_)
-        returningClick_.arm();
-    delete cover_.data();
+    if (!cover_) {
+        followLayers();
+        return;
+    }
+    returningClick_.arm();
+    // A control under the cover given the keys while the window was away (a link opening a
+    // screen) has them once the lock is gone. The cover goes out of the layers before it is
+    // deleted, so the control Qt hands its keys to is not taken for one asking for them.
+    keepKeys();
+    QWidget* going = std::exchange(cover_, nullptr);
+    if (isPassCodeViewShown())
+        layerKeys()->setFocus();
+    delete going;
     followLayers();
 }
 
@@ -62,6 +77,7 @@ void WindowLock::followLayers()
         curtain_.draw();
         return;
     }
+    giveKeysBack();
     // Not before the lock has finished: the cover often goes just before the passcode view
     // comes, and the windows must not show in between.
     MainQueue::async(this, [this] {
@@ -104,7 +120,47 @@ void WindowLock::invokePassCodeView()
     passCode_->show();
     passCode_->raise();
     followLayers();
+    keepKeys();
     passCode_->passCodeITextItem(1)->setFocus();
+}
+
+bool WindowLock::isInLayer(const QWidget& widget) const
+{
+    for (const QWidget* layer : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(passCode_)}) {
+        if (layer && (layer == &widget || layer->isAncestorOf(&widget)))
+            return true;
+    }
+    return false;
+}
+
+QWidget* WindowLock::layerKeys() const
+{
+    if (!isPassCodeViewShown())
+        return cover_;
+    QWidget* typed = passCode_->focusWidget();
+    return typed && typed->isVisible() ? typed : passCode_->passCodeITextItem(1);
+}
+
+void WindowLock::keepKeys()
+{
+    QWidget* held = content_.window()->focusWidget();
+    if (held && content_.isAncestorOf(held) && !isInLayer(*held))
+        keysAfterLock_ = held;
+}
+
+void WindowLock::keysToLayer(QWidget* now)
+{
+    if (!now || !isLocked() || !content_.isAncestorOf(now) || isInLayer(*now))
+        return;
+    keysAfterLock_ = now;
+    layerKeys()->setFocus();
+}
+
+void WindowLock::giveKeysBack()
+{
+    const QPointer<QWidget> kept = std::exchange(keysAfterLock_, nullptr);
+    if (kept && kept->isVisible() && kept->isEnabled())
+        kept->setFocus();
 }
 
 bool WindowLock::isPassCodeViewShown() const

@@ -6,7 +6,9 @@
 // alerts, menus): a curtain hides them until the lock is gone, and only the passcode view's own
 // alerts pass. So the passcode view is in front however it was asked for, from a settings sheet
 // too. The click that brings a covered window back only brings it back: the cover going, the
-// window drops that click. Whoever listens hears when the passcode has opened the lock.
+// window drops that click. The keys stay with the layer in front; the control under it that held
+// them before, or asked for them meanwhile (a screen a link opened), has them once the lock is
+// gone. Whoever listens hears when the passcode has opened the lock.
 #include "platform/ui/ReturningClickGuard.h"
 #include "platform/ui/WindowCurtain.h"
 #include "shell/LockScreens.h"
@@ -46,11 +48,20 @@ private:
     void followLayers();
     bool isLocked() const;
     bool isPassCodeAlert(const QWidget& window) const;
+    bool isInLayer(const QWidget& widget) const;
+    // The control of the layer in front that takes the keys.
+    QWidget* layerKeys() const;
+    // Before a layer takes the keys: the content's control holding them is kept for later.
+    void keepKeys();
+    // A control under the lock that took the keys gets them once the lock is gone.
+    void keysToLayer(QWidget* now);
+    void giveKeysBack();
 
     QWidget& content_;
     QPointer<QWidget> cover_;
     QPointer<PassCode> passCode_;
     std::function<void()> passCodeCompleted_;
+    QPointer<QWidget> keysAfterLock_;
     WindowCurtain curtain_;
     ReturningClickGuard returningClick_;
 };
