@@ -59,6 +59,9 @@ int main(int argc, char** argv)
         window.raise();
         window.activateWindow();
     });
+    // A scripted run leaves the keys with the program the person is in.
+    if (script)
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.show();
     if (script) {
         const QString failure = GlancepadScript(*window.controller()).run(*script);
