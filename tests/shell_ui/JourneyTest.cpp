@@ -456,6 +456,20 @@ protected:
         EngineTest::TearDown();
     }
 
+    // A first start on `storePath` where the person logs in, reads the service's message and puts
+    // it away; the next start's process begins without a user. The message, which comes a moment
+    // after the login, is not left to come over the next start's screens instead.
+    void firstStartLogsIn(const QString& storePath)
+    {
+        {
+            ShellDevice first(GetParam(), accounts.email, accounts.password, storePath);
+            Person person(first.shell.rootView());
+            ASSERT_TRUE(logInAsAPerson(first, person, accounts.email, accounts.password));
+            person.putAwayTheNews();
+        }
+        resetCurrentUserState();
+    }
+
     static QString layoutName()
     {
         return GetParam() == Idiom::phone ? QStringLiteral("phone") : QStringLiteral("tablet");
@@ -989,13 +1003,8 @@ TEST_P(JourneyTest, ARestartWithThePasswordInTheKeyringOpensOnTheMainScreenWithT
 {
     const DesktopKeyring keyring(keychain);
     ScratchDir store;
-    {
-        ShellDevice first(GetParam(), accounts.email, accounts.password, store.path());
-        Person person(first.shell.rootView());
-        ASSERT_TRUE(logInAsAPerson(first, person, accounts.email, accounts.password));
-    }
+    ASSERT_NO_FATAL_FAILURE(firstStartLogsIn(store.path()));
     ASSERT_EQ(Keychain::read(accounts.email), accounts.password) << "the password is remembered";
-    resetCurrentUserState(); // the next start's process begins without a user
 
     // The next start logs in by itself as the login screen loads, before a key is pressed.
     ShellDevice again(GetParam(), accounts.email, accounts.password, store.path());
@@ -1017,12 +1026,7 @@ TEST_P(JourneyTest, ALogoutAfterAStartFromTheKeyringLeavesNoPasswordAndThePassco
 {
     const DesktopKeyring keyring(keychain);
     ScratchDir store;
-    {
-        ShellDevice first(GetParam(), accounts.email, accounts.password, store.path());
-        Person person(first.shell.rootView());
-        ASSERT_TRUE(logInAsAPerson(first, person, accounts.email, accounts.password));
-    }
-    resetCurrentUserState();
+    ASSERT_NO_FATAL_FAILURE(firstStartLogsIn(store.path()));
     // The passcode switched on as the settings screen keeps it, which the login reads again.
     const auto passCodeSwitch = [](bool on) {
         UserDefaults::standard().update(QStringLiteral("Settings"), [on](const QVariant& stored) {
