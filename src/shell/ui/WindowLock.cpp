@@ -124,13 +124,15 @@ void WindowLock::invokePassCodeView()
     passCode_->passCodeITextItem(1)->setFocus();
 }
 
-bool WindowLock::isInLayer(const QWidget& widget) const
+bool WindowLock::isUnderLayers(const QWidget* widget) const
 {
+    if (!widget || !content_.isAncestorOf(widget))
+        return false;
     for (const QWidget* layer : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(passCode_)}) {
-        if (layer && (layer == &widget || layer->isAncestorOf(&widget)))
-            return true;
+        if (layer && (layer == widget || layer->isAncestorOf(widget)))
+            return false;
     }
-    return false;
+    return true;
 }
 
 QWidget* WindowLock::layerKeys() const
@@ -143,14 +145,13 @@ QWidget* WindowLock::layerKeys() const
 
 void WindowLock::keepKeys()
 {
-    QWidget* held = content_.window()->focusWidget();
-    if (held && content_.isAncestorOf(held) && !isInLayer(*held))
+    if (QWidget* held = content_.window()->focusWidget(); isUnderLayers(held))
         keysAfterLock_ = held;
 }
 
 void WindowLock::keysToLayer(QWidget* now)
 {
-    if (!now || !isLocked() || !content_.isAncestorOf(now) || isInLayer(*now))
+    if (!isLocked() || !isUnderLayers(now))
         return;
     keysAfterLock_ = now;
     layerKeys()->setFocus();

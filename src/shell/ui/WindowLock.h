@@ -48,7 +48,8 @@ private:
     void followLayers();
     bool isLocked() const;
     bool isPassCodeAlert(const QWidget& window) const;
-    bool isInLayer(const QWidget& widget) const;
+    // A control of the screens the layers cover, not of a layer.
+    bool isUnderLayers(const QWidget* widget) const;
     // The control of the layer in front that takes the keys.
     QWidget* layerKeys() const;
     // Before a layer takes the keys: the content's control holding them is kept for later.
