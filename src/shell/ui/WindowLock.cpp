@@ -13,6 +13,16 @@
 
 #include <utility>
 
+namespace {
+
+// Whether `widget` is `layer` itself or one of its controls; a layer not yet made holds none.
+bool isPartOf(const QWidget* widget, const QWidget* layer)
+{
+    return layer && (layer == widget || layer->isAncestorOf(widget));
+}
+
+} // namespace
+
 WindowLock::WindowLock(QWidget& content)
     : QObject(&content)
     , content_(content)
@@ -95,7 +105,7 @@ bool WindowLock::isPassCodeAlert(const QWidget& window) const
 {
     const auto* alert = qobject_cast<const AlertWindow*>(&window);
     const auto* screen = alert ? qobject_cast<const QWidget*>(alert->presentingScreen()) : nullptr;
-    return screen && passCode_ && (screen == passCode_ || passCode_->isAncestorOf(screen));
+    return screen && isPartOf(screen, passCode_);
 }
 
 void WindowLock::invokePassCodeView()
@@ -128,11 +138,7 @@ bool WindowLock::isUnderLayers(const QWidget* widget) const
 {
     if (!widget || !content_.isAncestorOf(widget))
         return false;
-    for (const QWidget* layer : {static_cast<QWidget*>(cover_), static_cast<QWidget*>(passCode_)}) {
-        if (layer && (layer == widget || layer->isAncestorOf(widget)))
-            return false;
-    }
-    return true;
+    return !isPartOf(widget, cover_) && !isPartOf(widget, passCode_);
 }
 
 QWidget* WindowLock::layerKeys() const
