@@ -110,6 +110,21 @@ protected:
         ASSERT_FALSE(history->selectedStrategy()->historyArray()->failed);
     }
 
+    // Back to the last day that holds the week's groceries and travel card and nothing else; which
+    // day that is depends on today, since the demo's other operations fall on fixed days of the
+    // month and a few days before today.
+    void backToAWeeklyShoppingDay()
+    {
+        const auto onlyTheWeeklyPair = [&] {
+            return rows() == 3 && text(0).contains("Продукты на неделю") != text(1).contains("Продукты на неделю") &&
+                   text(0).contains("Проездной") != text(1).contains("Проездной");
+        };
+        for (int back = 0; !onlyTheWeeklyPair(); ++back) {
+            ASSERT_LT(back, 31) << "no day of the last month holds just the week's two operations";
+            QTest::mouseClick(history->findChild<QPushButton*>("prevButton"), Qt::LeftButton);
+            loaded();
+        }
+    }
     int rows() const
     {
         TableModel* model = history->tableView()->tableModel();
@@ -342,11 +357,7 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
 TEST_F(HistoryScreenTest, TheDeleteKeyOffersTheRowsDeleteWhichReturnOrAClickTakesAndEscapeLeaves)
 {
     loaded();
-    // Back to the last day with the week's groceries and travel card on it.
-    for (int back = (QDate::currentDate().day() - 1) % 7; back > 0; --back) {
-        QTest::mouseClick(history->findChild<QPushButton*>("prevButton"), Qt::LeftButton);
-        loaded();
-    }
+    ASSERT_NO_FATAL_FAILURE(backToAWeeklyShoppingDay());
     const QDate day = history->selectedStrategy()->selectedDate().date();
     const int shown = rows();
     ASSERT_GE(shown, 3) << "two operations and the day's total";
@@ -401,11 +412,7 @@ TEST_F(HistoryScreenTest, TheDeleteKeyOffersTheRowsDeleteWhichReturnOrAClickTake
 TEST_F(HistoryScreenTest, TheListTakesTheKeysAsTheDayListDoesAndTheDayListMarksTheOperationItOpens)
 {
     loaded();
-    // Back to the last day with the week's groceries and travel card on it.
-    for (int back = (QDate::currentDate().day() - 1) % 7; back > 0; --back) {
-        QTest::mouseClick(history->findChild<QPushButton*>("prevButton"), Qt::LeftButton);
-        loaded();
-    }
+    ASSERT_NO_FATAL_FAILURE(backToAWeeklyShoppingDay());
     ASSERT_EQ(rows(), 3) << "two operations and the day's total";
     TableView* table = history->tableView();
     screens->tabs.activateWindow();
