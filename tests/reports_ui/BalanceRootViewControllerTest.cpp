@@ -4,7 +4,8 @@
 // injected clock) recounts the saved balances once more; a recalculated row agrees with the total
 // and a place without an icon shows the bundled one; a change elsewhere leaves the selection and
 // the scroll alone; a restricted member never recounts, and a refresh whose recount and read fail
-// still ends.
+// still ends; a place's arrow, as tall as its name, points at it while the place is closed and
+// turns down to its lines while it is open, on the phone and the tablet.
 #include "reports/ui/BalanceRootViewController.h"
 
 #include "DemoFamilyFixture.h"
@@ -30,6 +31,7 @@
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
 #include "support/EventLoop.h"
+#include "support/ScrolledPixels.h"
 #include "sync_engine/EngineHarness.h"
 
 #include <QAbstractItemModelTester>
@@ -86,6 +88,88 @@ protected:
     static bool settled(const BalanceRootViewController& screen)
     {
         return !screen.isBalanceRecounting() && !screen.arrayBalances().empty();
+    }
+
+    // The first mark painted from the left of a row (the pixels that stand out from the row's
+    // ground, up to the first column without any): its size, and the way its narrow end points.
+    struct Mark {
+        int width = 0;
+        int height = 0;
+        enum class Points { elsewhere, right, down } points = Points::elsewhere;
+    };
+    static Mark firstMark(const QImage& row)
+    {
+        // The ground of each line of pixels (a chosen row's runs from light to dark): the colour
+        // most of the line has.
+        std::vector<QColor> ground;
+        for (int y = 0; y < row.height(); ++y) {
+            QMap<QRgb, int> colours;
+            for (int x = 0; x < row.width(); ++x)
+                ++colours[row.pixel(x, y)];
+            ground.push_back(QColor::fromRgb(
+                std::max_element(colours.keyValueBegin(), colours.keyValueEnd(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                })->first));
+        }
+        const auto ink = [&](int x, int y) {
+            const QColor c = row.pixelColor(x, y);
+            const QColor& g = ground[size_t(y)];
+            return std::abs(c.red() - g.red()) + std::abs(c.green() - g.green()) + std::abs(c.blue() - g.blue()) > 90;
+        };
+        // Before the mark, the row's edge: columns of one colour from top to bottom (a chosen
+        // row is marked a little in from its left edge).
+        const auto plain = [&](int x) {
+            for (int y = 1; y < row.height(); ++y) {
+                if (row.pixel(x, y) != row.pixel(x, 0))
+                    return false;
+            }
+            return true;
+        };
+        int start = 0;
+        while (start < row.width() && plain(start))
+            ++start;
+        int left = -1, right = -1, top = row.height(), bottom = -1;
+        for (int x = start; x < row.width() && (left < 0 || right == x - 1); ++x) {
+            for (int y = 0; y < row.height(); ++y) {
+                if (ink(x, y)) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        Mark mark;
+        if (left < 0)
+            return mark;
+        mark.width = right - left + 1;
+        mark.height = bottom - top + 1;
+        // A filled arrow: each line across it (a column of one pointing right, a row of one
+        // pointing down) is one unbroken run of ink, and the runs shorten towards its point.
+        const auto narrowsTowardsItsPoint = [&](bool columns) {
+            const int lines = columns ? mark.width : mark.height;
+            const int across = columns ? mark.height : mark.width;
+            int previous = across;
+            for (int line = 0; line < lines; ++line) {
+                int first = -1, last = -1, count = 0;
+                for (int at = 0; at < across; ++at) {
+                    if (columns ? ink(left + line, top + at) : ink(left + at, top + line)) {
+                        first = first < 0 ? at : first;
+                        last = at;
+                        ++count;
+                    }
+                }
+                if (count == 0 || last - first + 1 != count || count > previous + 1)
+                    return false;
+                previous = count;
+            }
+            return previous * 3 < across;
+        };
+        if (mark.height > mark.width && narrowsTowardsItsPoint(true))
+            mark.points = Mark::Points::right;
+        else if (mark.width > mark.height && narrowsTowardsItsPoint(false))
+            mark.points = Mark::Points::down;
+        return mark;
     }
 };
 
@@ -171,6 +255,64 @@ TEST_F(BalanceScreenTest, ShowsTheFamilyCollapsesAGroupChangesTheTargetAndRecoun
     clock.set(QDateTime(today.addDays(1), QTime(0, 0, 1)));
     ASSERT_TRUE(waitUntil([&] { return writer.countBalanceDate() == nextDay(clock.now()); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
+}
+
+// A closed place shows no sums and leaves the total: its arrow is what tells it from an empty one.
+TEST_F(BalanceScreenTest, APlacesArrowIsAsTallAsItsNameAndTurnsDownWhileThePlaceIsOpen)
+{
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        initGlobalState(DeviceTraits{pad, pad ? 0.0 : 667.0});
+        const auto device = loggedIn();
+        Screen shown(*device);
+        // The phone's screen fills its navigation container; the tablet's is the upper part of
+        // the balance panel, narrower and without one.
+        BalanceRootViewController panel(device->engine(), {shown.places, shown.storage, shown.writer});
+        BalanceRootViewController* screen = pad ? &panel : shown.view;
+        if (pad) {
+            panel.resize(320, 400);
+            panel.show();
+        } else {
+            shown.navigation.show();
+        }
+        ASSERT_TRUE(waitUntil([&] { return settled(*screen); }, 30000));
+        TableView* table = screen->tableBalance();
+        TableModel* model = table->tableModel();
+        int card = 0;
+        while (card < model->rowCount(model->indexForRow({0, 0}).parent()) &&
+               model->indexForRow({0, card}).data().toString() != "Карта")
+            ++card;
+        ASSERT_TRUE(model->indexForRow({0, card}).isValid());
+        const auto arrow = [&] {
+            return firstMark(shownPixels(*table->viewport()).copy(table->rectForRow({0, card})));
+        };
+        const QFontMetrics text(table->font());
+        const auto asTallAsTheName = [&](const Mark& mark) {
+            const int size = std::max(mark.width, mark.height);
+            return size >= text.capHeight() && size <= text.height();
+        };
+
+        const Mark open = arrow();
+        EXPECT_EQ(open.points, Mark::Points::down) << open.width << "x" << open.height;
+        EXPECT_TRUE(asTallAsTheName(open))
+            << open.width << "x" << open.height << " beside letters " << text.capHeight() << " high";
+        const auto isClosed = [&] {
+            for (const BalanceRow& row : screen->arrayBalances()) {
+                if (row.name == "Карта")
+                    return row.closed;
+            }
+            return false;
+        };
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, card}).center());
+        ASSERT_TRUE(isClosed());
+        const Mark closed = arrow();
+        EXPECT_EQ(closed.points, Mark::Points::right) << closed.width << "x" << closed.height;
+        EXPECT_TRUE(asTallAsTheName(closed)) << closed.width << "x" << closed.height;
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->rectForRow({0, card}).center());
+        ASSERT_FALSE(isClosed());
+        EXPECT_EQ(arrow().points, Mark::Points::down);
+    }
 }
 
 TEST_F(BalanceScreenTest, AChangeElsewhereKeepsTheSelectionAndTheScroll)

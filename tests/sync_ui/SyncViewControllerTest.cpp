@@ -2,8 +2,8 @@
 // progress and then the last result; a stored failure text is shown in red after a run, and a
 // failed connection with its cause; the change summary per count; the tablet panel's height
 // state per number of result lines; the first-run alert only after a failed request, with the
-// failure's text; the demo account; the balance notice with its confirmed reload; and what is
-// refreshed while a run is active.
+// failure's text; the demo account (no time of a run it never made); the balance notice with
+// its confirmed reload; and what is refreshed while a run is active.
 #include "sync/ui/SyncViewController.h"
 
 #include "fakes/ManualClock.h"
@@ -337,7 +337,7 @@ TEST_F(SyncScreenTest, TheFirstRunAlertFollowsOnlyAFailedRequest)
     }
 }
 
-TEST_F(SyncScreenTest, TheDemoAccountIsToldInRedAndNothingRuns)
+TEST_F(SyncScreenTest, TheDemoAccountShowsNoUpdateTimeAndIsToldInRedThatNothingRuns)
 {
     EngineDevice demo(annaEmail, password);
     const qint64 demoId = SyncBase::demoUserId;
@@ -347,7 +347,13 @@ TEST_F(SyncScreenTest, TheDemoAccountIsToldInRedAndNothingRuns)
     ASSERT_TRUE(made);
     ASSERT_TRUE(demo.engine().getUserByID(demoId));
     ASSERT_TRUE(demo.engine().userIsDemo());
+    // The demo's data come with its login, whose load leaves a date as a run does.
+    demo.engine().userStateSetValueForKey("date", QDateTime::currentDateTime());
     Screen screen(demo.engine());
+    spinEventLoop(20);
+    // No run has happened, so there is no time of one to tell.
+    EXPECT_EQ(screen.view.changeListTextView()->toPlainText(), Localized("No synchronization yet"));
+    EXPECT_FALSE(screen.view.lastSinc()->isVisible()) << screen.view.lastSinc()->text().toStdString();
     bool started = false;
     QObject told;
     QObject::connect(&StoreEvents::shared(), &StoreEvents::startSync, &told, [&] { started = true; });

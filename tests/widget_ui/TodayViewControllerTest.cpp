@@ -8,6 +8,7 @@
 #include "entry/sharedstore/WidgetUserDefaults.h"
 #include "fakes/DesktopUrlRecorder.h"
 #include "platform/AppGroupStore.h"
+#include "platform/Localization.h"
 #include "platform/PropertyListFile.h"
 #include "support/EventLoop.h"
 #include "support/FileSizeLimit.h"
@@ -169,6 +170,32 @@ TEST_F(TodayViewControllerTest, ALongTitleIsShortenedToWholeLettersWithinItsButt
     const qsizetype narrow = controller->operationsView()->cell(1)->text().size();
     controller->resize(900, 274); // wider: more of the title
     EXPECT_GT(controller->operationsView()->cell(1)->text().size(), narrow);
+}
+
+// Before any template is set every button says so, whole: its lines, as many as the button
+// holds, make the title, and each stays within the button's text room.
+TEST_F(TodayViewControllerTest, BeforeAnyTemplateIsSetEachButtonSaysSoWholeInEitherLanguage)
+{
+    for (const char* language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        store({{"loggedUserId", anna}, {"language", language}, {anna, QVariantMap()}});
+        show();
+        const QString title = Localized(noCategory);
+        ASSERT_EQ(controller->operationsView()->numberOfRows(), 6);
+        for (int slot = 0; slot < 6; ++slot) {
+            const OperationsCollectionViewCell* cell = controller->operationsView()->cell(slot);
+            const QStringList lines = cell->text().split('\n');
+            EXPECT_EQ(lines.join(' ').toStdString(), title.toStdString()) << slot;
+            const QFontMetrics metrics = cell->fontMetrics();
+            for (const QString& line : lines) {
+                EXPECT_LE(metrics.horizontalAdvance(line),
+                          cell->width() - OperationsCollectionViewCell::titleLeft -
+                              OperationsCollectionViewCell::titleRight)
+                    << line.toStdString();
+            }
+            EXPECT_LE(lines.size() * metrics.lineSpacing(), cell->height()) << cell->text().toStdString();
+        }
+    }
 }
 
 TEST_F(TodayViewControllerTest, WhatATemplateTapDoes)

@@ -132,6 +132,14 @@ int BalanceModel::heightAt(int tableRow) const
     return slot && slot->line > 0 ? 24 : 40;
 }
 
+TableCell::Group BalanceModel::groupAt(int tableRow) const
+{
+    const auto slot = BalanceListLayout::slotAt(arrayBalances_, tableRow);
+    if (!slot || slot->line != 0)
+        return TableCell::Group::None;
+    return arrayBalances_[size_t(slot->listRow)].closed ? TableCell::Group::Closed : TableCell::Group::Open;
+}
+
 int BalanceModel::numberOfRowsInSection(int) const
 {
     return BalanceListLayout::rowCount(arrayBalances_);

@@ -51,6 +51,9 @@ public:
     void toggleRow(int tableRow);
     // The row's height in pixels.
     int heightAt(int tableRow) const;
+    // Whether the table row is the header of an open or a closed row; none for a line below a
+    // header and for the loading row.
+    TableCell::Group groupAt(int tableRow) const;
 
 signals:
     // A load ended (read or not).

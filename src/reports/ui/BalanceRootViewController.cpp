@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "reports/ui/BalanceOptionsViewController.h"
+#include "reports/ui/BalanceRowPainter.h"
 #include "store/screens/UICoreDataStorage.h"
 
 #include <QVBoxLayout>
@@ -21,6 +22,9 @@ BalanceRootViewController::BalanceRootViewController(SyncBase& engine, Stores st
     layout->addWidget(tableBalance_);
     tableBalance_->setTableModel(model_);
     tableBalance_->setDelegate(this);
+    auto* painter = new BalanceRowPainter(*model_, tableBalance_);
+    painter->setTableDelegate(this);
+    tableBalance_->setItemDelegate(painter);
     connect(model_, &BalanceModel::loaded, this, [this] {
         if (afterLoad_)
             afterLoad_();

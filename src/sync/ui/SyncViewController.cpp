@@ -170,6 +170,8 @@ void SyncViewController::syncBaseDidExecute()
 
 void SyncViewController::showStatusMessage(const QString& message, quint32 argb)
 {
+    // A run of the user who logged in after the demo shows its messages on the line the demo hid.
+    lastSinc_->show();
     lastSinc_->setText(message);
     setTextColor(lastSinc_, QColor::fromRgba(argb));
 }
@@ -192,6 +194,9 @@ void SyncViewController::flashSyncResult()
                                                     last.isValid() ? DateFormatRU::smartDateAndTime(last)
                                                                    : Localized(QStringLiteral("Long time ago"))));
     setTextColor(lastSinc_, isPad() ? tabletStatusColor : QColor(Qt::black));
+    // The demo's data came with its login, which left a date as a run does; it never runs, so
+    // there is no time of a run to tell.
+    lastSinc_->setHidden(syncBase_.userIsDemo());
     const int lines = showLastResult();
     if (isPad() && relativeStateHandler_)
         relativeStateHandler_(lines >= 1 && lines <= 3 ? lines - 1 : 3);

@@ -4,6 +4,9 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QTextLayout>
+
+#include <algorithm>
 
 OperationsCollectionViewCell::OperationsCollectionViewCell(QWidget* parent)
     : QPushButton(parent)
@@ -36,7 +39,28 @@ void OperationsCollectionViewCell::setTitle(const QString& title)
 void OperationsCollectionViewCell::elide()
 {
     ensurePolished(); // the style sheet's font is the one drawn
-    setText(fontMetrics().elidedText(title_, Qt::ElideRight, width() - titleLeft_ - titleRight));
+    const QFontMetrics metrics = fontMetrics();
+    const int room = width() - titleLeft_ - titleRight;
+    const qsizetype lines = std::max(height() / metrics.lineSpacing(), 1);
+    // Word by word onto the lines the button holds; the last line takes the rest, and a line
+    // that would not hold its word ends there.
+    QTextLayout layout(title_, font());
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QStringList shown;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        const QString words = title_.mid(line.textStart(), line.textLength()).trimmed();
+        if (shown.size() + 1 == lines || metrics.horizontalAdvance(words) > room) {
+            shown.append(metrics.elidedText(title_.mid(line.textStart()), Qt::ElideRight, room));
+            break;
+        }
+        shown.append(words);
+    }
+    layout.endLayout();
+    setText(shown.join(QLatin1Char('\n')));
 }
 
 void OperationsCollectionViewCell::resizeEvent(QResizeEvent* event)
