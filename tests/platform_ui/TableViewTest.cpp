@@ -1,6 +1,7 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
-// row is deleted through its menu, which the Delete key only offers; a row its model lets move,
+// row is deleted through its menu, which the Delete key only offers, on the row the person chose, which the current
+// row follows over a reload, or on none once a reload took it away; a row its model lets move,
 // dragged with the mouse or moved with Alt and an arrow, is moved by the model within its section; the buttons an item
 // delegate paints in rows reached by Tab and pressed by the keys as button widgets are; a tree's groups opened and
 // closed by their keys; a narrow row keeps its title whole and shortens its detail; a list scrolled by the wheel, the
@@ -305,6 +306,49 @@ TEST_F(Table, NamedRowsKeepSelectionAndScrollOverAReload)
     EXPECT_EQ(table.currentIndex().data().toString(), "Row 50");
     for (int row = 0; row < 100; ++row)
         EXPECT_EQ(model->indexForRow({0, row}).data().toString(), screen.sections[0].rows[row]) << row;
+}
+
+// The current row is the row the person chose, and the Delete key offers only that one: a reload that moves its item
+// into another section takes it along (selected, the list not scrolled to it), and one that takes its item away
+// leaves no row current, rather than the row that took its place.
+TEST_F(Table, TheCurrentRowFollowsItsItemOverAReloadOrGoesWithIt)
+{
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QStringLiteral("Row %1").arg(i);
+    screen.sections = {{"Wallets", rows}, {"Closed", {"Loan", "Debts", "Gift"}}};
+    screen.named = true;
+    table.reloadData();
+    TableModel* model = table.tableModel();
+    table.setFocus();
+    table.scrollToBottom();
+    tap({1, 1});
+    ASSERT_EQ(table.currentIndex().data().toString(), "Debts");
+    const int scrolled = table.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    screen.sections[1].rows.removeAt(1);
+    screen.sections[0].rows.prepend("Debts");
+    table.reloadData();
+    EXPECT_EQ(table.currentIndex(), model->indexForRow({0, 0}));
+    EXPECT_EQ(table.selectionModel()->selectedIndexes(), QModelIndexList{model->indexForRow({0, 0})});
+    EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
+    QTest::keyClick(&table, Qt::Key_Delete);
+    QMenu* menu = shownRowMenu(table);
+    ASSERT_NE(menu, nullptr) << "the row followed into a section that offers its delete";
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(screen.deleted, (std::vector<IndexPath>{{0, 0}}));
+
+    table.scrollToBottom(); // the menu scrolled the list to its row
+    tap({0, 39});
+    ASSERT_EQ(table.currentIndex(), model->indexForRow({0, 39}));
+    screen.sections[0].rows.removeAt(39);
+    table.reloadData();
+    EXPECT_FALSE(table.currentIndex().isValid()) << table.currentIndex().data().toString().toStdString();
+    EXPECT_TRUE(table.selectionModel()->selectedIndexes().isEmpty());
+    QTest::keyClick(&table, Qt::Key_Delete);
+    EXPECT_EQ(shownRowMenu(table), nullptr) << "no row was chosen since";
+    EXPECT_EQ(screen.deleted.size(), 1u);
 }
 
 // What a list shows after any scroll is what it shows laid out and painted afresh where it stands: after the wheel, the

@@ -2,7 +2,8 @@
 // beside the operation screen as the application composes them: it browses the year, a month, a
 // week and a day of the family by its own rows, with sums that are the ones the records make;
 // filters by operation type; opens an operation on the operation screen, where it is edited; and
-// deletes operations from the day, refused while the edit lock is held. A synchronisation that
+// deletes operations from the day, refused while the edit lock is held, and a deleted row leaves
+// none for the Delete key to offer. A synchronisation that
 // changed nothing it shows leaves its selection and scroll alone. The date opens the date picker
 // to a click and to the keys. The list takes the keys as the operation screen's day list does, and the day list marks
 // the operation a row opens.
@@ -353,7 +354,7 @@ TEST_F(HistoryScreenTest, BrowsesTheYearAMonthAWeekAndADayFiltersOpensEditsAndDe
 
 // Nothing goes by one key: Delete offers the row's menu with "Удалить" current, and a second
 // press deletes nothing either; Escape leaves the row as it was, Return or a click on "Удалить"
-// deletes it.
+// deletes it. A deleted row leaves none current: Delete offers no other row until one is chosen.
 TEST_F(HistoryScreenTest, TheDeleteKeyOffersTheRowsDeleteWhichReturnOrAClickTakesAndEscapeLeaves)
 {
     loaded();
@@ -396,6 +397,10 @@ TEST_F(HistoryScreenTest, TheDeleteKeyOffersTheRowsDeleteWhichReturnOrAClickTake
     EXPECT_EQ(rows(), shown - 1);
     EXPECT_EQ(operations(), before - 1);
 
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(shownRowMenu(*table), nullptr) << "the row that took the deleted one's place was not chosen";
+    QTest::keyClick(table, Qt::Key_Down);
+    ASSERT_EQ(table->currentIndex(), table->tableModel()->indexForRow({0, 0}));
     QTest::keyClick(table, Qt::Key_Delete);
     menu = shownRowMenu(*table);
     ASSERT_NE(menu, nullptr);

@@ -2,7 +2,8 @@
 // or not, a list's items added, edited, reordered, checked off, sent to the expense form and
 // cleared, each with its change-log row (or none), a drag kept within the savings or the ordinary
 // items, the rows' painted buttons pressed with the mouse, and reached by Tab and pressed with
-// the keys; the selection and scroll kept over a change elsewhere, and the tablet's mark of the
+// the keys; the selection and scroll kept over a change elsewhere, the Delete key's menu on the item
+// tapped after checking it off re-sorted the list, and the tablet's mark of the
 // open list; the editor's refusals as a table and a write the store refused; a list gone from the
 // store; the refusals while a synchronisation runs; the currency picked for another member's
 // item, which the editing user then owns. Both models run under QAbstractItemModelTester.
@@ -22,6 +23,7 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -510,6 +512,34 @@ TEST_F(PurchaseScreensTest, theCurrentRowAndTheScrollSurviveAChangeElsewhere)
     EXPECT_EQ(table()->currentIndex().data().toString(), "Товар 30");
     EXPECT_EQ(table()->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(resets.count(), 0);
+}
+
+// In edit mode a tap still checks an item off, and the list re-sorts under the tap: the row goes along to "Куплено" as
+// the current one, so the Delete key offers the item tapped, not the one that took its place; once it is deleted, no
+// row is current and Delete offers nothing.
+TEST_F(PurchaseScreensTest, theDeleteKeyOffersTheItemTappedAfterTheListReSortedIt)
+{
+    addPurchase(60001, "Молоко", 80, 301, 1);
+    addPurchase(60002, "Кофе", 500, 301, 2);
+    addPurchase(60003, "Хлеб", 40, 301, 3);
+    open();
+    pressEdit();
+    tap(ShoppingListModel::mustBuySection, 0);
+    ASSERT_EQ(section(ShoppingListModel::boughtSection), QStringList{"Молоко"});
+    EXPECT_EQ(table()->currentIndex().data().toString(), "Молоко");
+
+    QTest::keyClick(table(), Qt::Key_Delete);
+    QMenu* menu = shownRowMenu(*table());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section(ShoppingListModel::mustBuySection), (QStringList{"Кофе", "Хлеб"}));
+    EXPECT_TRUE(section(ShoppingListModel::boughtSection).isEmpty());
+    EXPECT_EQ(stored().size(), 2u);
+
+    QTest::keyClick(table(), Qt::Key_Delete);
+    EXPECT_EQ(shownRowMenu(*table()), nullptr);
+    EXPECT_EQ(stored().size(), 2u);
 }
 
 TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWritesNothing)

@@ -63,6 +63,7 @@ void TableModel::setDataSource(TableDataSource* dataSource)
 
 void TableModel::reload()
 {
+    emit aboutToReload();
     std::optional<std::vector<Section>> fresh = namedRows();
     if (fresh && kept_ && canApply(*fresh)) {
         for (int section = 0; section < int(fresh->size()); ++section)
@@ -159,6 +160,27 @@ void TableModel::applySection(int section, Section& fresh)
 QModelIndex TableModel::indexForRow(const IndexPath& indexPath) const
 {
     return index(indexPath.row, 0, index(indexPath.section, 0));
+}
+
+QString TableModel::rowIdOf(const QModelIndex& index) const
+{
+    if (!kept_ || !index.isValid() || index.model() != this || isHeader(index))
+        return {};
+    const IndexPath at = indexPathOf(index);
+    return (*kept_)[std::size_t(at.section)].rows[std::size_t(at.row)].id;
+}
+
+QModelIndex TableModel::indexForRowId(const QString& id) const
+{
+    if (!kept_ || id.isEmpty())
+        return {};
+    for (std::size_t section = 0; section < kept_->size(); ++section) {
+        const std::vector<Row>& rows = (*kept_)[section].rows;
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.id == id; });
+        if (found != rows.end())
+            return indexForRow({int(section), int(found - rows.begin())});
+    }
+    return {};
 }
 
 bool TableModel::isHeader(const QModelIndex& index)

@@ -33,6 +33,10 @@ public:
     void reload();
 
     QModelIndex indexForRow(const IndexPath& indexPath) const;
+    // The name the data source gave the row at `index`; empty for a header or a row of a list that names none.
+    QString rowIdOf(const QModelIndex& index) const;
+    // The row of that name, in whichever section; invalid when no row has it.
+    QModelIndex indexForRowId(const QString& id) const;
     static bool isHeader(const QModelIndex& index);
     static IndexPath indexPathOf(const QModelIndex& index);
 
@@ -44,6 +48,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
+    // Before every reload, while the rows are still those shown.
+    void aboutToReload();
     // After every reload, whether it reset the model or changed it row by row.
     void reloaded();
 

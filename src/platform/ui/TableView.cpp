@@ -46,7 +46,7 @@ TableView::TableView(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeView::clicked, this, &TableView::rowClicked);
-    connect(model_, &TableModel::reloaded, this, &TableView::layOutSections);
+    followReloadsOf(model_, true);
 }
 
 void TableView::setDataSource(TableDataSource* dataSource)
@@ -56,11 +56,22 @@ void TableView::setDataSource(TableDataSource* dataSource)
 
 void TableView::setTableModel(TableModel* model)
 {
-    disconnect(model_, &TableModel::reloaded, this, &TableView::layOutSections);
+    followReloadsOf(model_, false);
     model_ = model;
     setModel(model_);
-    connect(model_, &TableModel::reloaded, this, &TableView::layOutSections);
+    followReloadsOf(model_, true);
     layOutSections();
+}
+
+void TableView::followReloadsOf(TableModel* model, bool follow)
+{
+    if (follow) {
+        connect(model, &TableModel::aboutToReload, this, &TableView::noteCurrentRow);
+        connect(model, &TableModel::reloaded, this, &TableView::layOutSections);
+    } else {
+        disconnect(model, &TableModel::aboutToReload, this, &TableView::noteCurrentRow);
+        disconnect(model, &TableModel::reloaded, this, &TableView::layOutSections);
+    }
 }
 
 void TableView::setDelegate(TableDelegate* delegate)
@@ -199,6 +210,35 @@ void TableView::layOutSections()
     if (std::exchange(dragging_, false))
         viewport()->unsetCursor();
     expandAll();
+    followCurrentRow();
+}
+
+void TableView::noteCurrentRow()
+{
+    const QModelIndex current = currentIndex();
+    const QString id = model_->rowIdOf(current);
+    currentBeforeReload_ =
+        id.isEmpty() ? std::nullopt : std::optional<NotedRow>({id, selectionModel()->isSelected(current)});
+}
+
+void TableView::followCurrentRow()
+{
+    // A row the reload moved within its section took the keys along; one it took away (to put it elsewhere or for
+    // good) left them on the row after it, which nobody chose.
+    const std::optional<NotedRow> noted = std::exchange(currentBeforeReload_, std::nullopt);
+    if (!noted || model_->rowIdOf(currentIndex()) == noted->id)
+        return;
+    const QModelIndex row = model_->indexForRowId(noted->id);
+    if (!row.isValid()) {
+        selectionModel()->clear();
+        return;
+    }
+    // The row went on its own: the list stays where the person scrolled it.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(
+        row, noted->selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+    setAutoScroll(scrolls);
 }
 
 void TableView::rowClicked(const QModelIndex& index)

@@ -5,7 +5,10 @@
 // taking them puts them on its first row. A row the delegate lets edit is
 // deleted from its context menu (shown without a loop of its own), which the Delete key opens
 // too, with the delete current, so that Return takes it and Escape leaves the row; nothing is
-// deleted by one key. The delegate is asked again when the delete is chosen. A press on a row's
+// deleted by one key. The delegate is asked again when the delete is chosen. The current row is the one the person
+// chose: in a list whose rows are named (TableDataSource::rowIdAt) it follows its row when a reload moves it, also
+// into another section, and a reload that takes the row away leaves none current, never the row that took its place
+// (nor does the following scroll the list). A press on a row's
 // group button toggles the group instead of selecting the
 // row, and so do Right or + on a closed group and Left or - on an open one, as in a tree (where Left otherwise goes to
 // the row's group, and Right into an open group). A press and release that the item delegate takes (a button it paints
@@ -80,7 +83,14 @@ private:
     int dropTarget(const IndexPath& from, const QPoint& position) const;
     // Asks the model to move the row `from` to the place `to` of its section.
     void moveRow(const IndexPath& from, int to);
+    // Lays the sections out after each reload of `model` and keeps the keys on their row over it; with `follow` false,
+    // no more (a model given up).
+    void followReloadsOf(TableModel* model, bool follow);
     void layOutSections();
+    // The current row's name before a reload, then the keys put back on that row wherever the reload left it, or on
+    // none when it took the row away.
+    void noteCurrentRow();
+    void followCurrentRow();
     void rowClicked(const QModelIndex& index);
     // Left, Right, + and - on the current row as in a tree: a group opened or closed, or the keys moved to the
     // row's group or into its open group; false when the key is not one of those the tree takes there.
@@ -108,4 +118,10 @@ private:
     bool dragging_ = false;
     // Whether the item delegate took the mouse press or release under way.
     bool delegateTookMouse_ = false;
+    // The row the keys were on as a reload began, and whether it was selected.
+    struct NotedRow {
+        QString id;
+        bool selected = false;
+    };
+    std::optional<NotedRow> currentBeforeReload_;
 };
