@@ -13,6 +13,7 @@
 #include "sync/engine/SettlingRead.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QSet>
 
 #include <mutex>
@@ -82,6 +83,38 @@ bool sentAgain(const ChangeListCD& row, qint32 serverId)
     return serverId == 0 && row.actionId != ChangeListCD::remove;
 }
 
+// The service's new objects of one kind, in the order its lists give them, with the positions
+// of those that may be the copy of an addition looked up by the key of the values it was sent
+// with (SentMap::key). The objects' keys are made once for each shape of the kept maps, so
+// finding the copies costs about the objects and the additions, not their product.
+class CopyCandidates {
+public:
+    CopyCandidates() = default;
+    explicit CopyCandidates(QList<QVariantMap> objects)
+        : objects_(std::move(objects))
+    {
+    }
+
+    const QList<QVariantMap>& objects() const { return objects_; }
+
+    // The positions of the objects that may match `sent`, in the lists' order.
+    QList<qsizetype> of(const QJsonArray& sent)
+    {
+        const QString shape = SentMap::shape(sent);
+        auto byKey = byShape_.find(shape);
+        if (byKey == byShape_.end()) {
+            byKey = byShape_.insert(shape, {});
+            for (qsizetype i = 0; i < objects_.size(); ++i)
+                (*byKey)[SentMap::key(sent, objects_.at(i))].append(i);
+        }
+        return byKey->value(SentMap::key(sent));
+    }
+
+private:
+    QList<QVariantMap> objects_;
+    QHash<QString, QHash<QString, QList<qsizetype>>> byShape_;
+};
+
 } // namespace
 
 StoreStatus UnansweredAdditions::keepUnclaimed(ChangeLogUpload& log, const AddedObjects& added,
@@ -110,19 +143,22 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
         return {};
     std::lock_guard editLock(globalEditLock());
     // Each kind's new objects are read once, however many additions they are compared with.
-    QHash<QString, QList<QVariantMap>> addedOf;
-    const AddedObjects objectsOf = [&](const QString& key) {
-        auto objects = addedOf.constFind(key);
-        if (objects == addedOf.constEnd())
-            objects = addedOf.insert(key, added(key));
-        return *objects;
+    QHash<QString, CopyCandidates> addedOf;
+    const auto candidatesOf = [&](const QString& key) -> CopyCandidates& {
+        auto candidates = addedOf.find(key);
+        if (candidates == addedOf.end())
+            candidates = addedOf.insert(key, CopyCandidates(added(key)));
+        return *candidates;
     };
+    const AddedObjects objectsOf = [&](const QString& key) { return candidatesOf(key).objects(); };
     // Each addition's copy first, so that what is left of a kind for the additions sent again is
     // known before any of them is written.
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
     const auto copyOf = [&](const ChangeListCD& row, const UploadKind& kind) -> StoreResult<qint32> {
         const QJsonArray sent = SentMap::items(row.sentAddition);
-        for (const QVariantMap& object : objectsOf(QLatin1String(kind.key))) {
+        CopyCandidates& candidates = candidatesOf(QLatin1String(kind.key));
+        for (const qsizetype candidate : candidates.of(sent)) {
+            const QVariantMap& object = candidates.objects().at(candidate);
             const QString id = object.value(QStringLiteral("id")).toString();
             if (taken.contains(id) || !SentMap::matches(sent, object))
                 continue;
