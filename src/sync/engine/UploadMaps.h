@@ -23,4 +23,8 @@ public:
     // From the record's server dictionary; `pairId` names the first record of its transfer or
     // exchange on the second one.
     static SoapMap record(const QVariantMap& record, const QString& operation, const QString& pairId = {});
+    // A record's map with the item that names the first record of its pair (`pairId`) put in.
+    static SoapMap withPartner(SoapMap record, const QString& operation, const QString& pairId);
+    // The value of the map's item `key`; an empty text when it has none.
+    static QString valueOf(const SoapMap& map, const QString& key);
 };
