@@ -3,6 +3,7 @@
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
+#include "store/entities/WireFormat.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/engine/DeletionsMet.h"
 #include "sync/engine/SentMap.h"
@@ -86,9 +87,16 @@ qint32 LocalChangesSender::uploadType(const DataProvider& provider)
 }
 
 StoreResult<std::optional<SoapMap>> LocalChangesSender::goneObjectMap(const QString& kind, const QString& id,
-                                                                     const QString&)
+                                                                     const QString& operation)
 {
-    LW_TRY(ChangeLogUpload(manager_).dropHandedOutRow(id, changeLogType(kind)));
+    ChangeLogUpload log(manager_);
+    const qint32 type = changeLogType(kind);
+    if (operation == addList) {
+        LW_TRY_ASSIGN(kept, log.sentAdditionOfDeletion(WireFormat::int32(id), type));
+        if (!kept.isEmpty())
+            return std::optional<SoapMap>(UploadMaps::addition(kind, id, SentMap::mapItems(kept)));
+    }
+    LW_TRY(log.dropHandedOutRow(id, type));
     return std::optional<SoapMap>();
 }
 

@@ -8,7 +8,8 @@
 // one at a time by the run. Each addition's and change's map is kept in its change-log row
 // before it goes out, until its answer comes; maps that could not be kept are not sent (nothing
 // is queued then, and the failure is handed back), since a lost answer would leave the next run
-// nothing to settle them by.
+// nothing to settle them by. An addition sent again for the service's id of an object deleted
+// here since goes out from the map its deletion keeps.
 #include "store/sqlite/StoreError.h"
 #include "sync/protocol/RequestBuilder.h"
 
@@ -51,7 +52,8 @@ private:
     MapOf mapOf(const QString& kind);
     StoreResult<QList<SoapMap>> buildParameters(const ChangeList& changeList, const QString& kind, const MapOf& build);
     StoreResult<QList<SoapMap>> arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation);
-    // The map of an object of `kind` that is gone: none (its change-log row is dropped: nothing
+    // The map of an object of `kind` that is gone: the addition its deletion keeps, to be sent
+    // again for the service's id; none otherwise (its change-log row is then dropped: nothing
     // is sent for it, a deletion made since stays to go out).
     StoreResult<std::optional<SoapMap>> goneObjectMap(const QString& kind, const QString& id, const QString& operation);
     // Keeps the maps of additions or changes (`operation` "add" or "upd") about to go out in

@@ -207,3 +207,13 @@ QString SentMap::shape(const QJsonArray& items)
     }
     return shape;
 }
+
+SoapMap SentMap::mapItems(const QString& text)
+{
+    SoapMap map;
+    for (const QJsonValue& value : items(text)) {
+        const QJsonArray item = value.toArray();
+        map.append({item.at(0).toString(), item.at(1).toString(), item.at(2).toString()});
+    }
+    return map;
+}

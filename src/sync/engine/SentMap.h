@@ -29,4 +29,6 @@ public:
     static QString key(const QJsonArray& items);
     static QString key(const QJsonArray& items, const QVariantMap& object);
     static QString shape(const QJsonArray& items);
+    // The kept items as map items again, for an addition sent again from what was kept of it.
+    static SoapMap mapItems(const QString& text);
 };

@@ -182,6 +182,16 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     // What is left of those kinds is kept once for all their additions, before any is marked as
     // sent again.
     LW_TRY(keepUnclaimed(log, objectsOf, taken, readTypes));
+    // Whether the service has a new object of the kind that no addition was recognised in and
+    // the store does not hold: one another member changed after it arrived may be there.
+    QHash<qint32, bool> unrecognised;
+    const auto anyUnrecognised = [&](const UploadKind& kind) -> StoreResult<bool> {
+        if (!unrecognised.contains(kind.type)) {
+            LW_TRY_ASSIGN(left, unclaimed(log, kind, objectsOf, taken));
+            unrecognised.insert(kind.type, !left.isEmpty());
+        }
+        return unrecognised.value(kind.type);
+    };
     ResentAdditions resent(manager_);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ChangeListCD row = rows[i];
@@ -189,6 +199,13 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
         if (!kind || !row.objectId)
             continue;
         const qint32 serverId = copies[i];
+        if (serverId == 0 && row.actionId == ChangeListCD::remove) {
+            // The deletion is never dropped on a guess: while the service may hold the addition,
+            // it goes out again for the service's id and the deletion follows (the row stays).
+            LW_TRY_ASSIGN(mayBeHeld, anyUnrecognised(*kind));
+            if (mayBeHeld)
+                continue;
+        }
         if (sentAgain(row, serverId)) {
             const SettlingRead read{row.actionId == ChangeListCD::change, {}};
             row.settlingRead = SettlingRead::fromText(row.settlingRead).readAgain(read).text();

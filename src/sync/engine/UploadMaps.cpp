@@ -131,6 +131,14 @@ SoapMap UploadMaps::withPartner(SoapMap record, const QString& operation, const 
     return record;
 }
 
+SoapMap UploadMaps::addition(const QString& kind, const QString& clientId, const SoapMap& kept)
+{
+    SoapMap map{intItem(idKey(QStringLiteral("add")), clientId)};
+    if (kind == QLatin1String("accums")) // a purchase names itself once more
+        map.append(intItem(QStringLiteral("id"), clientId));
+    return map + kept;
+}
+
 QString UploadMaps::valueOf(const SoapMap& map, const QString& key)
 {
     for (const MapItem& item : map) {
