@@ -75,13 +75,16 @@ int countWith(const std::vector<Holder>& records, const QString& start, CommentO
 // The member deletes an addition whose answer was lost, and another member changes the operation
 // before the next run, which then cannot recognise the service's copy by its values. That run
 // learns the copy's id by sending the addition again and deletes it: the operation is gone on
-// the service and on every member who held it, without a question.
+// the service and on every member who held it, without a question. Also when the addition was
+// sent again before the deletion and that answer was lost too (the service's copy then holds
+// the member's values over the other member's change, which the deletion gives up).
 TEST_F(EngineTest, ADeletionOfAnUnansweredAdditionAnotherMemberChangedReachesEveryHolder)
 {
     const struct {
         const char* name;
         bool transfer;
-    } cases[] = {{"an expense", false}, {"a transfer", true}};
+        bool sentAgainFirst;
+    } cases[] = {{"an expense", false, false}, {"a transfer", true, false}, {"an expense sent again", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString comment = QStringLiteral("lunch: %1").arg(QLatin1String(c.name));
@@ -93,15 +96,15 @@ TEST_F(EngineTest, ADeletionOfAnUnansweredAdditionAnotherMemberChangedReachesEve
             anna.addTransfer(ids, 7.0, comment);
         else
             anna.addExpense(ids, 7.0, comment);
-        service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
-        ASSERT_EQ(anna.sync(), false);
+        const auto loseTheAnswer = [&] {
+            service.faults().add(QStringLiteral("setRecordList"),
+                                 ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+            ASSERT_EQ(anna.sync(), false);
+        };
+        loseTheAnswer();
         ASSERT_EQ(boris.sync(), true);
         ASSERT_EQ(countWith(boris.records(), comment, [](const Record& r) { return r.comment; }), c.transfer ? 2 : 1);
 
-        if (c.transfer)
-            anna.deleteTransfer(comment);
-        else
-            anna.deleteRecord(anna.recordWithComment(comment)->moId);
         service.withData([&](StandinData& data) {
             for (const StandinObject* record : data.objects(ids.familyId, ObjectKind::Record)) {
                 if (record->fields.value("comment") == comment)
@@ -110,6 +113,12 @@ TEST_F(EngineTest, ADeletionOfAnUnansweredAdditionAnotherMemberChangedReachesEve
             return 0;
         });
         ASSERT_EQ(boris.sync(), true);
+        if (c.sentAgainFirst)
+            loseTheAnswer();
+        if (c.transfer)
+            anna.deleteTransfer(comment);
+        else
+            anna.deleteRecord(anna.recordWithComment(comment)->moId);
 
         ASSERT_EQ(anna.sync(), true);
         ASSERT_EQ(boris.sync(), true);
