@@ -1,9 +1,10 @@
-// A server change the store cannot write does not end the run: the other lists, the server's
+// A server change the store cannot write does not stop the run: the other lists, the server's
 // deletions and the upload still happen, while the stored revision stays where it was, so the
-// next run fetches the same changes again and completes them. The fault is a trigger that
-// makes the store refuse one kind of write.
+// next run fetches the same changes again and completes them. The run ends as failed, with the
+// store's reason. The fault is a trigger that makes the store refuse one kind of write.
 #include "EngineHarness.h"
 
+#include "platform/Localization.h"
 #include "store/engine/CoreDataManage.h"
 
 namespace {
@@ -53,7 +54,9 @@ TEST_P(ApplyFailureTest, TheRunGoesOnAndKeepsTheRevisionUntilEverythingIsWritten
                                 "BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
                      .arg(QLatin1String(fault.event), QLatin1String(fault.table)));
 
-    ASSERT_EQ(anna.sync(), true);
+    ASSERT_EQ(anna.sync(), false);
+    EXPECT_TRUE(anna.engine().userErrorText().endsWith(Localized(QStringLiteral("StoreNotSaved")).arg("injected fault")))
+        << anna.engine().userErrorText().toStdString();
     EXPECT_EQ(holds(anna, &CoreDataManage::existentTagByID, tag), !tagsRefused);
     EXPECT_TRUE(holds(anna, &CoreDataManage::existentMyObjectByID, place));
     EXPECT_TRUE(anna.recordWithComment(QStringLiteral("from boris"))); // the list after the refused one

@@ -91,8 +91,8 @@ const QString injectedFault = QStringLiteral("CREATE TRIGGER \"injected_fault\" 
 } // namespace
 
 // Anna keeps her change. Her run stops before it stores the revision it asked under (the write
-// refused), after that and before the addition's map is kept (the write refused and the addition
-// lost), or with the addition stored and its answer lost, or lost itself. Her next runs add the
+// refused), after that and before the addition's map is kept (the write refused, so the addition
+// is not sent), or with the addition stored and its answer lost, or lost itself. Her next runs add the
 // operation again once, asking again only when the revision was not stored, and never send it
 // as an update of the object the service no longer holds.
 TEST(DeletionMetTest, KeepingAChangeOverADeletionOutlastsARunStoppedBetweenItsWrites)
@@ -125,7 +125,6 @@ TEST(DeletionMetTest, KeepingAChangeOverADeletionOutlastsARunStoppedBetweenItsWr
         case Stop::beforeTheMapIsKept:
             anna.execute(injectedFault.arg(
                 QStringLiteral("OF \"sentAddition\" ON \"ChangeListCD\" WHEN NEW.\"sentAddition\" != ''")));
-            lose(ScriptedFault::Kind::DroppedConnection);
             break;
         case Stop::answerLost:
             lose(ScriptedFault::Kind::TruncatedBody);

@@ -183,6 +183,14 @@ void EngineDevice::addTransfer(const FamilyIds& ids, double amount, const QStrin
     EXPECT_TRUE(writer_->addRecordLinksByRecordToAndRecordFrom(to, from).ok());
 }
 
+void EngineDevice::deleteTransfer(const QString& comment)
+{
+    becomeCurrent();
+    const std::optional<Record> side = recordWithComment(comment);
+    ASSERT_TRUE(side) << "no transfer " << comment.toStdString();
+    EXPECT_TRUE(writer_->removeRecordLinksWithTypeByRecordId(QStringLiteral("move"), side->pk));
+}
+
 qint32 EngineDevice::addPurchase(qint32 groupId, const QString& name, double price)
 {
     becomeCurrent();

@@ -68,6 +68,9 @@ public:
     qint32 addDebtor(const QString& name);
     // A transfer from cash to card.
     void addTransfer(const FamilyIds& ids, double amount, const QString& comment);
+    // The transfer one of whose records has the comment, both of its records, as its row's menu
+    // deletes it.
+    void deleteTransfer(const QString& comment);
 
     // The shopping list's writes, as its screens make them; the new purchase's id.
     qint32 addPurchase(qint32 groupId, const QString& name, double price);

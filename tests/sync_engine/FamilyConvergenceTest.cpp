@@ -684,7 +684,7 @@ TEST(FamilyLostAnswerTest, AnAdditionSentAgainKeepsAnotherMembersLaterChange)
 // The same, with Anna's run that sends the addition again stopped on the way: the answer lost as
 // well (cut off, or the run killed once the service applied the addition, whose values then stand
 // over Boris's change there), the run ended between applying the answer and writing Boris's
-// change back (the write refused, and the run's next request), or the question about it left
+// change back (the write refused, which ends the run), or the question about it left
 // unanswered. Her next run writes Boris's change back, or asks again; nothing is lost unasked.
 TEST(FamilyLostAnswerTest, ALaterChangeAnAdditionSentAgainMetOutlastsAnInterruptedRun)
 {
@@ -736,8 +736,7 @@ TEST(FamilyLostAnswerTest, ALaterChangeAnAdditionSentAgainMetOutlastsAnInterrupt
             anna.execute(QStringLiteral("CREATE TRIGGER \"injected_fault\" BEFORE UPDATE ON \"Record\" "
                                         "WHEN NEW.\"comment\" = 'lunch: boris''s' "
                                         "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
-            family.service.faults().add(QStringLiteral("getCurrentRevision"), ScriptedFault::status(503));
-            ASSERT_FALSE(family.sync(0, c.side));
+            ASSERT_FALSE(family.sync(0, c.side)); // the answer not saved ends the run
             anna.execute(QStringLiteral("DROP TRIGGER \"injected_fault\""));
             break;
         case Stop::questionLeft:

@@ -1,6 +1,7 @@
 // Recognising the service's copy of an addition or change from the map that was sent: the values that
 // describe the object must agree in the forms the service gives them back; the client's own
-// ids are no part of the comparison.
+// ids are no part of the comparison. Every copy recognised has the key of what was sent, by
+// which the settling looks its candidates up.
 #include "sync/engine/SentMap.h"
 #include "sync/engine/UploadMaps.h"
 
@@ -8,6 +9,23 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Whether the object is the copy of what was sent; a copy also has the key of what was sent, or
+// the settling, which looks its candidates up by that key, would never compare it.
+bool matchesFoundByKey(const QString& sent, const QVariantMap& object)
+{
+    const QJsonArray items = SentMap::items(sent);
+    const bool matches = SentMap::matches(items, object);
+    if (matches) {
+        EXPECT_EQ(SentMap::key(items, object), SentMap::key(items)) << "a copy the key does not find";
+    }
+    EXPECT_EQ(SentMap::matches(sent, object), matches);
+    return matches;
+}
+
+} // namespace
 
 TEST(SentMapTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
 {
@@ -31,6 +49,8 @@ TEST(SentMapTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
         bool matches;
     } cases[] = {
         {"the service's copy, flag as t/f, own ids and partner", copy, true},
+        {"the amount written otherwise", with("sum", " -01250"), true},
+        {"the comment with its entities written out", with("comment", "it's &lt;ok&gt;"), true},
         {"a flag sent false and given back empty",
          [&] {
              QVariantMap less = copy;
@@ -55,7 +75,7 @@ TEST(SentMapTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SentMap::matches(sent, c.object), c.matches);
+        EXPECT_EQ(matchesFoundByKey(sent, c.object), c.matches);
     }
 }
 
@@ -146,6 +166,8 @@ TEST(SentMapTest, WhatTheListsLeaveOutMatchesOnlyWhatWasSentEmpty)
         {"a place given an owner since", placeSent, with(placeCopy, "purse_of_nuid", "1000000000042"), false},
         {"a place whose name was emptied", placeSent, without(placeCopy, "name"), false},
         {"a currency", currencySent, currencyCopy, true},
+        {"a currency whose rate is given back within the margin", currencySent,
+         with(currencyCopy, "course", "90.5000001"), true},
         {"a currency whose code was emptied", currencySent, without(currencyCopy, "code"), false},
         {"a purchase without a place", purchaseSent, purchaseCopy, true},
         {"a purchase given a place since", purchaseSent, with(purchaseCopy, "place_id", "50010"), false},
@@ -158,7 +180,7 @@ TEST(SentMapTest, WhatTheListsLeaveOutMatchesOnlyWhatWasSentEmpty)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SentMap::matches(c.sent, c.copy), c.matches);
+        EXPECT_EQ(matchesFoundByKey(c.sent, c.copy), c.matches);
     }
 }
 
@@ -182,7 +204,7 @@ TEST(SentMapTest, ACommentWithQuotesBackslashesAndControlCharactersReadsBackAsSe
     QVariantMap copy = record; // as the service gives it back
     copy.insert("id", "70001");
     copy.insert("budget_object_id", copy.take("object_id"));
-    EXPECT_TRUE(SentMap::matches(sent, copy));
+    EXPECT_TRUE(matchesFoundByKey(sent, copy));
     copy.insert("comment", QString(comment).remove(QLatin1Char('\t')));
     EXPECT_FALSE(SentMap::matches(sent, copy));
 }

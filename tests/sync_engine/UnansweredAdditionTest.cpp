@@ -59,3 +59,76 @@ TEST_F(EngineTest, UnansweredAdditionIsSettledBeforeTheNextRunSendsAnything)
                   stored && c.change == LocalChange::deletion ? 1 : 0);
     }
 }
+
+namespace {
+
+// The operations of `records` whose comment starts with `start`.
+template <class Holder, class CommentOf>
+int countWith(const std::vector<Holder>& records, const QString& start, CommentOf commentOf)
+{
+    return int(std::count_if(records.begin(), records.end(),
+                             [&](const Holder& record) { return commentOf(record).startsWith(start); }));
+}
+
+} // namespace
+
+// The member deletes an addition whose answer was lost, and another member changes the operation
+// before the next run, which then cannot recognise the service's copy by its values. That run
+// learns the copy's id by sending the addition again and deletes it: the operation is gone on
+// the service and on every member who held it, without a question. Also when the addition was
+// sent again before the deletion and that answer was lost too (the service's copy then holds
+// the member's values over the other member's change, which the deletion gives up).
+TEST_F(EngineTest, ADeletionOfAnUnansweredAdditionAnotherMemberChangedReachesEveryHolder)
+{
+    const struct {
+        const char* name;
+        bool transfer;
+        bool sentAgainFirst;
+    } cases[] = {{"an expense", false, false}, {"a transfer", true, false}, {"an expense sent again", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString comment = QStringLiteral("lunch: %1").arg(QLatin1String(c.name));
+        EngineDevice anna(annaEmail, password);
+        EngineDevice boris(borisEmail, password);
+        ASSERT_EQ(anna.login(), true);
+        ASSERT_EQ(boris.login(), true);
+        if (c.transfer)
+            anna.addTransfer(ids, 7.0, comment);
+        else
+            anna.addExpense(ids, 7.0, comment);
+        const auto loseTheAnswer = [&] {
+            service.faults().add(QStringLiteral("setRecordList"),
+                                 ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+            ASSERT_EQ(anna.sync(), false);
+        };
+        loseTheAnswer();
+        ASSERT_EQ(boris.sync(), true);
+        ASSERT_EQ(countWith(boris.records(), comment, [](const Record& r) { return r.comment; }), c.transfer ? 2 : 1);
+
+        service.withData([&](StandinData& data) {
+            for (const StandinObject* record : data.objects(ids.familyId, ObjectKind::Record)) {
+                if (record->fields.value("comment") == comment)
+                    data.updateObject(record->id, {{"comment", comment + QStringLiteral(", boris's")}});
+            }
+            return 0;
+        });
+        ASSERT_EQ(boris.sync(), true);
+        if (c.sentAgainFirst)
+            loseTheAnswer();
+        if (c.transfer)
+            anna.deleteTransfer(comment);
+        else
+            anna.deleteRecord(anna.recordWithComment(comment)->moId);
+
+        ASSERT_EQ(anna.sync(), true);
+        ASSERT_EQ(boris.sync(), true);
+        const auto commentOf = [](const auto& record) { return record.comment; };
+        EXPECT_EQ(countWith(serverRecords(), comment, [](const StandinObject& r) { return r.fields.value("comment"); }),
+                  0);
+        EXPECT_EQ(countWith(anna.records(), comment, commentOf), 0);
+        EXPECT_EQ(countWith(boris.records(), comment, commentOf), 0);
+        EXPECT_TRUE(anna.changeLog().empty());
+        EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+        EXPECT_EQ(localAmounts(boris.records()), serverAmounts(service, ids));
+    }
+}

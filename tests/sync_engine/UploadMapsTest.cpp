@@ -1,5 +1,7 @@
 // The upload maps as the service reads them: value formats per kind, the pair item of a
-// transfer's or exchange's second record, escaping of typed texts only, and no empty numbers.
+// transfer's or exchange's second record, escaping of typed texts only, and no empty numbers;
+// an addition sent again from what was kept of it goes out as it first did.
+#include "sync/engine/SentMap.h"
 #include "sync/engine/UploadMaps.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +105,38 @@ TEST(UploadMapsTest, NumbersTheObjectLacksAreLeftOut)
         EXPECT_EQ(valueOf(purchase, QLatin1String(key)), "<absent>") << key;
     EXPECT_EQ(valueOf(purchase, "place_id"), "0");
     EXPECT_EQ(valueOf(purchase, "name"), "");
+}
+
+TEST(UploadMapsTest, AnAdditionSentAgainFromWhatWasKeptIsTheMapFirstSent)
+{
+    const CurrencyObject currency{5, QStringLiteral("Euro"), QStringLiteral("EUR"), 90.5, 1, true, false, false};
+    const RepositoryObject place{4, 0, 1, 2, QStringLiteral("Cash & card"), QStringLiteral("0"), QStringLiteral("true"),
+                                 QStringLiteral("false"), QStringLiteral("false"), 3, 0};
+    const QVariantMap purchase{{"id", 8},           {"sum_need", "0.29"},         {"is_family", true},
+                               {"is_accum", false}, {"user_id", "1000000000042"}, {"name", "Milk & co"}};
+    const struct {
+        const char* kind;
+        QString id;
+        SoapMap sent;
+        QString pairId; // the first record of its pair, on a pair's second
+    } cases[] = {
+        {"currencies", "5", UploadMaps::currency(currency, QStringLiteral("client_id")), {}},
+        {"places", "4", UploadMaps::place(place, QStringLiteral("client_id")), {}},
+        {"accums", "8", UploadMaps::purchase(purchase, QStringLiteral("client_id")), {}},
+        {"records", "12", UploadMaps::record(recordDictionary("3"), QStringLiteral("add")), {}},
+        {"records", "12", UploadMaps::record(recordDictionary("4"), QStringLiteral("add"), QStringLiteral("11")),
+         QStringLiteral("11")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const SoapMap again = UploadMaps::withPartner(
+            UploadMaps::addition(QLatin1String(c.kind), c.id, SentMap::mapItems(SentMap::text(c.sent))),
+            QStringLiteral("add"), c.pairId);
+        ASSERT_EQ(again.size(), c.sent.size());
+        for (qsizetype i = 0; i < again.size(); ++i) {
+            EXPECT_EQ(again.at(i).key, c.sent.at(i).key);
+            EXPECT_EQ(again.at(i).type, c.sent.at(i).type);
+            EXPECT_EQ(again.at(i).value, c.sent.at(i).value) << again.at(i).key.toStdString();
+        }
+    }
 }

@@ -123,9 +123,21 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::notFixedChangeList()
 {
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     LW_TRY_ASSIGN(rows, rowsOfCurrentUser(true));
-    if (!rows)
+    std::vector<ChangeListCD> sent = allRows(std::move(rows));
+    // Deletions (3) still of a client id (below 50000): sent as deletions, they would name no
+    // object of the service.
+    static_assert(ChangeListCD::remove == 3 && firstServerId == 50000);
+    LW_TRY_ASSIGN(deletions, rowsWithSent("WHERE \"userId\" = ?1 AND \"syncInProgress\" = 0 AND \"actionId\" = 3 "
+                                          "AND \"objectId\" < 50000 AND COALESCE(\"sentAddition\", '') != '' "
+                                          "ORDER BY \"pk\""));
+    for (ChangeListCD& deletion : deletions) {
+        deletion.actionId = ChangeListCD::add;
+        sent.push_back(std::move(deletion));
+    }
+    const std::optional<std::vector<ChangeListCD>> sorted = sortedChangeListCD(std::move(sent));
+    if (!sorted)
         return std::optional<QVariantList>();
-    return std::optional<QVariantList>(dictionaries(*rows));
+    return std::optional<QVariantList>(dictionaries(*sorted));
 }
 
 StoreStatus ChangeLogUpload::returnChangeListToPending()
@@ -189,6 +201,12 @@ StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::sentAdditions()
 StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::sentChanges()
 {
     return rowsWithSent("WHERE \"userId\" = ?1 AND COALESCE(\"sentChange\", '') != '' ORDER BY \"pk\"");
+}
+
+StoreResult<QString> ChangeLogUpload::sentAdditionOfDeletion(qint32 objectId, qint32 objectTypeId)
+{
+    LW_TRY_ASSIGN(row, rowOf(objectId, objectTypeId));
+    return row && row->actionId == ChangeListCD::remove ? row->sentAddition : QString();
 }
 
 StoreResult<std::vector<ChangeListCD>> ChangeLogUpload::rowsWithSent(const SqlFilter& filter)

@@ -53,7 +53,9 @@ public:
     // The rows to send as dictionaries, in upload order, each marked as in progress; nothing
     // when there is nothing to send.
     StoreResult<std::optional<QVariantList>> getChangeList();
-    // Rows handed out earlier and not answered, for sending again.
+    // Rows handed out earlier and not answered, for sending again, and, as the additions they
+    // were, the deletions of objects whose addition must go out again for the service's id (a
+    // settling left them so): the answer makes each a deletion of the service's object.
     StoreResult<std::optional<QVariantList>> notFixedChangeList();
     // Rows handed out earlier and not answered go back to pending and take part in the next
     // conflict check, whether or not their upload reached the service. Rows of additions that
@@ -71,11 +73,16 @@ public:
     StoreResult<std::vector<ChangeListCD>> sentAdditions();
     // The current user's rows whose change went out and was never answered.
     StoreResult<std::vector<ChangeListCD>> sentChanges();
+    // The map the object's deletion keeps of its unanswered addition, to send it again from when
+    // the object is gone; an empty text when the object's row is no such deletion.
+    StoreResult<QString> sentAdditionOfDeletion(qint32 objectId, qint32 objectTypeId);
     // A pending change of the object, merged into its row as a screen's edit would be.
     StoreStatus logChange(qint32 objectId, qint32 objectTypeId, const QString& typeChanged);
     // Settles such a row once the service's objects have been compared with its map.
     // `serverId` 0: the service never stored the addition; the row is sent again as an
-    // addition, or goes when the object was deleted meanwhile. Otherwise the service's object is
+    // addition, or goes when the object was deleted meanwhile. (A deletion whose addition the
+    // service may hold in a form the settling could not recognise is not settled: it stays as it
+    // is, and its addition goes out again from its map, see notFixedChangeList.) Otherwise the service's object is
     // the local one: the row is done when nothing changed since, else it becomes the change or
     // deletion of the service's object, which meets the conflict check; `adoptServerId` gives
     // the object the service's id and saves, in the same transaction as the row's rewrite. A row

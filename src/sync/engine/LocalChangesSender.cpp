@@ -3,6 +3,7 @@
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/IdReplacement.h"
+#include "store/entities/WireFormat.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/engine/DeletionsMet.h"
 #include "sync/engine/SentMap.h"
@@ -35,15 +36,18 @@ qint32 typeOfWord(const QString& word)
 // The map of a place or currency the upload getter found, stamped with the current family;
 // none when the object is gone.
 template <class Object>
-std::optional<SoapMap> familyObjectMap(const StoreResult<std::optional<Object>>& found, qint32 Object::*family,
-                                       qint32 familyId, SoapMap (*build)(const Object&, const QString&),
-                                       const QString& idKey)
+StoreResult<std::optional<SoapMap>> familyObjectMap(const StoreResult<std::optional<Object>>& found,
+                                                    qint32 Object::*family, qint32 familyId,
+                                                    SoapMap (*build)(const Object&, const QString&),
+                                                    const QString& idKey)
 {
-    if (!found || !found.value())
-        return std::nullopt;
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return std::optional<SoapMap>();
     Object object = *found.value();
     object.*family = familyId;
-    return build(object, idKey);
+    return std::optional<SoapMap>(build(object, idKey));
 }
 
 } // namespace
@@ -82,37 +86,47 @@ qint32 LocalChangesSender::uploadType(const DataProvider& provider)
     }
 }
 
-void LocalChangesSender::dropRow(const QString& id, const QString& kind)
+StoreResult<std::optional<SoapMap>> LocalChangesSender::goneObjectMap(const QString& kind, const QString& id,
+                                                                     const QString& operation)
 {
-    if (auto dropped = ChangeLogUpload(manager_).dropHandedOutRow(id, changeLogType(kind)); !dropped)
-        qCWarning(lwSync) << "change-log row not dropped:" << dropped.error().message;
+    ChangeLogUpload log(manager_);
+    const qint32 type = changeLogType(kind);
+    if (operation == addList) {
+        LW_TRY_ASSIGN(kept, log.sentAdditionOfDeletion(WireFormat::int32(id), type));
+        if (!kept.isEmpty())
+            return std::optional<SoapMap>(UploadMaps::addition(kind, id, SentMap::mapItems(kept)));
+    }
+    LW_TRY(log.dropHandedOutRow(id, type));
+    return std::optional<SoapMap>();
 }
 
-void LocalChangesSender::rememberSent(const QString& kind, const QString& operation, const QList<SoapMap>& maps)
+StoreStatus LocalChangesSender::rememberSent(const QString& kind, const QString& operation,
+                                             const QList<SoapMap>& maps)
 {
     QList<QPair<QString, QString>> sent;
     for (const SoapMap& map : maps)
         sent.append({map.constFirst().value, SentMap::text(map)});
     ChangeLogUpload log(manager_);
     const qint32 type = changeLogType(kind);
-    if (auto kept = operation == addList ? log.rememberSentAdditions(type, sent) : log.rememberSentChanges(type, sent);
-        !kept)
-        qCWarning(lwSync) << "sent maps not kept:" << kept.error().message;
+    return operation == addList ? log.rememberSentAdditions(type, sent) : log.rememberSentChanges(type, sent);
 }
 
-QList<SoapMap> LocalChangesSender::buildParameters(const ChangeList& changeList, const QString& kind,
-                                                   const MapOf& build)
+StoreResult<QList<SoapMap>> LocalChangesSender::buildParameters(const ChangeList& changeList, const QString& kind,
+                                                                const MapOf& build)
 {
     QList<SoapMap> maps;
     for (const QString& operation : {addList, updList}) {
         QList<SoapMap> ofOperation;
         for (const QString& id : changeList.ids(ChangeList::clientMode, kind, operation)) {
-            if (auto map = build(id, operation))
+            LW_TRY_ASSIGN(map, build(id, operation));
+            if (!map) {
+                LW_TRY_ASSIGN(gone, goneObjectMap(kind, id, operation));
+                map = std::move(gone);
+            }
+            if (map)
                 ofOperation.append(*map);
-            else
-                dropRow(id, kind); // gone: nothing to send (a deletion made since stays to go out)
         }
-        rememberSent(kind, operation, ofOperation);
+        LW_TRY(rememberSent(kind, operation, ofOperation));
         maps += ofOperation;
     }
     return maps;
@@ -147,19 +161,19 @@ LocalChangesSender::MapOf LocalChangesSender::mapOf(const QString& kind)
         };
     }
     if (kind == QLatin1String("accums")) {
-        return [this](const QString& id, const QString& operation) -> std::optional<SoapMap> {
-            auto purchase = ChangeLogUpload(manager_).purchaseDictByPurchaseIDStr(id);
-            if (!purchase || !purchase.value())
-                return std::nullopt;
-            return UploadMaps::purchase(*purchase.value(), UploadMaps::idKey(operation));
+        return [this](const QString& id, const QString& operation) -> StoreResult<std::optional<SoapMap>> {
+            LW_TRY_ASSIGN(purchase, ChangeLogUpload(manager_).purchaseDictByPurchaseIDStr(id));
+            if (!purchase)
+                return std::optional<SoapMap>();
+            return std::optional<SoapMap>(UploadMaps::purchase(*purchase, UploadMaps::idKey(operation)));
         };
     }
     if (kind == QLatin1String("records")) {
-        return [this](const QString& id, const QString& operation) -> std::optional<SoapMap> {
-            auto record = ChangeLogUpload(manager_).recordDictByRecordIDStr(id);
-            if (!record || !record.value())
-                return std::nullopt;
-            return UploadMaps::record(*record.value(), operation);
+        return [this](const QString& id, const QString& operation) -> StoreResult<std::optional<SoapMap>> {
+            LW_TRY_ASSIGN(record, ChangeLogUpload(manager_).recordDictByRecordIDStr(id));
+            if (!record)
+                return std::optional<SoapMap>();
+            return std::optional<SoapMap>(UploadMaps::record(*record, operation));
         };
     }
     return {};
@@ -168,64 +182,76 @@ LocalChangesSender::MapOf LocalChangesSender::mapOf(const QString& kind)
 std::optional<QString> LocalChangesSender::changeMapText(const QString& kind, const QString& id)
 {
     const MapOf map = mapOf(kind);
-    const std::optional<SoapMap> now = map ? map(id, updList) : std::nullopt;
-    if (!now)
+    if (!map)
         return std::nullopt;
-    return SentMap::text(*now);
+    const StoreResult<std::optional<SoapMap>> now = map(id, updList);
+    if (!now || !now.value())
+        return std::nullopt;
+    return SentMap::text(*now.value());
 }
 
-void LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool)
+StoreStatus LocalChangesSender::prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool)
 {
+    // Every kind's maps are kept before any request is queued.
+    using Request = void (SOAPRequestDataProvider::*)(const QList<SoapMap>&);
+    QList<QPair<QList<SoapMap>, Request>> uploads;
     for (const auto& [kind, request] :
          {std::pair{QStringLiteral("places"), &SOAPRequestDataProvider::requestSetPlaceList},
           std::pair{QStringLiteral("currencies"), &SOAPRequestDataProvider::requestSetCurrencyList},
-          std::pair{QStringLiteral("accums"), &SOAPRequestDataProvider::requestSetAccumList}})
-        queueUpload(pool, buildParameters(changeList, kind, mapOf(kind)), request);
+          std::pair{QStringLiteral("accums"), &SOAPRequestDataProvider::requestSetAccumList}}) {
+        LW_TRY_ASSIGN(maps, buildParameters(changeList, kind, mapOf(kind)));
+        uploads.append({maps, request});
+    }
+    for (const auto& [maps, request] : std::as_const(uploads))
+        queueUpload(pool, maps, request);
+    return {};
 }
 
-QList<SoapMap> LocalChangesSender::arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation)
+StoreResult<QList<SoapMap>> LocalChangesSender::arraySetRecordsByOperation(const ChangeList& changeList,
+                                                                           const QString& operation)
 {
+    const QString kind = QStringLiteral("records");
+    const QStringList ids = changeList.ids(ChangeList::clientMode, kind, operation);
+    LW_TRY_ASSIGN(records, ChangeLogUpload(manager_).recordDictsByRecordIDStrs(ids));
     QList<SoapMap> maps;
-    const QStringList ids = changeList.ids(ChangeList::clientMode, QStringLiteral("records"), operation);
-    const auto records = ChangeLogUpload(manager_).recordDictsByRecordIDStrs(ids);
-    if (!records) { // nothing is dropped: the rows wait for the next run
-        qCWarning(lwSync) << "records to send not read:" << records.error().message;
-        return maps;
-    }
     QString firstOfPair; // the two records of a pair stand next to each other in the list
     for (const QString& id : ids) {
-        const auto record = records.value().constFind(id);
-        if (record == records.value().constEnd()) {
-            dropRow(id, QStringLiteral("records"));
-            continue;
+        const auto record = records.constFind(id);
+        std::optional<SoapMap> map;
+        if (record != records.constEnd()) {
+            map = UploadMaps::record(*record, operation);
+        } else {
+            LW_TRY_ASSIGN(gone, goneObjectMap(kind, id, operation));
+            map = std::move(gone);
         }
-        const QVariantMap& dictionary = *record;
-        const QString type = dictionary.value(QStringLiteral("operation_type")).toString();
-        QString pairId;
+        if (!map)
+            continue;
+        const QString type = UploadMaps::valueOf(*map, QStringLiteral("operation_type"));
         if (type == QLatin1String("4") || type == QLatin1String("5")) {
             if (firstOfPair.isEmpty()) {
-                firstOfPair = dictionary.value(QStringLiteral("id")).toString();
+                firstOfPair = id;
             } else {
-                pairId = firstOfPair;
+                map = UploadMaps::withPartner(*map, operation, firstOfPair);
                 firstOfPair.clear();
             }
         }
-        maps.append(UploadMaps::record(dictionary, operation, pairId));
+        maps.append(*map);
     }
     return maps;
 }
 
-void LocalChangesSender::prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList, RequestsPool& pool)
+StoreStatus LocalChangesSender::prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList,
+                                                                     RequestsPool& pool)
 {
-    const QList<SoapMap> updates = arraySetRecordsByOperation(changeList, updList);
-    const QList<SoapMap> additions = arraySetRecordsByOperation(changeList, addList);
+    LW_TRY_ASSIGN(updates, arraySetRecordsByOperation(changeList, updList));
+    LW_TRY_ASSIGN(additions, arraySetRecordsByOperation(changeList, addList));
     if (!updates.isEmpty() || !additions.isEmpty()) {
         // The request's text (a megabyte for a thousand records) is made on a thread of its own
         // while the maps are kept in the store; both are done before it goes out.
         std::future<UrlRequest> request = std::async(
             std::launch::async, [maps = updates + additions] { return RequestBuilder::setRecordList(maps); });
-        rememberSent(QStringLiteral("records"), updList, updates);
-        rememberSent(QStringLiteral("records"), addList, additions);
+        LW_TRY(rememberSent(QStringLiteral("records"), updList, updates));
+        LW_TRY(rememberSent(QStringLiteral("records"), addList, additions));
         auto provider = std::make_shared<SOAPRequestDataProvider>(delegate_, queue_);
         provider->requestMadeSetRecordList(request.get());
         pool.addDataProvider(std::move(provider));
@@ -243,6 +269,7 @@ void LocalChangesSender::prepareToSendLocalRecordsAndRemovals(const ChangeList& 
             pool.addDataProvider(std::move(provider));
         }
     }
+    return {};
 }
 
 StoreStatus LocalChangesSender::fixingServerChanges(const DataProvider& provider, bool* applied)

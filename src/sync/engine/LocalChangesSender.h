@@ -6,7 +6,10 @@
 // update the service answers "not found" is kept for the conflict check, see DeletionsMet),
 // under the global edit lock (taken by the caller). Runs on the engine's queue; requests are queued here and started
 // one at a time by the run. Each addition's and change's map is kept in its change-log row
-// before it goes out, until its answer comes.
+// before it goes out, until its answer comes; maps that could not be kept are not sent (nothing
+// is queued then, and the failure is handed back), since a lost answer would leave the next run
+// nothing to settle them by. An addition sent again for the service's id of an object deleted
+// here since goes out from the map its deletion keeps.
 #include "store/sqlite/StoreError.h"
 #include "sync/protocol/RequestBuilder.h"
 
@@ -26,9 +29,9 @@ public:
     LocalChangesSender(CoreDataManage& manager, DataProviderDelegate* delegate, DispatchQueue* queue);
 
     // Queues setPlaceList, setCurrencyList and setAccumList, each only when it has maps.
-    void prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool);
+    StoreStatus prepareToSendLocalDictionaries(const ChangeList& changeList, RequestsPool& pool);
     // Queues setRecordList when it has maps, then the deletions of every kind.
-    void prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList, RequestsPool& pool);
+    StoreStatus prepareToSendLocalRecordsAndRemovals(const ChangeList& changeList, RequestsPool& pool);
     // Applies one upload answer; other requests change nothing. `applied` tells whether it was
     // an upload answer. The caller holds the global edit lock.
     StoreStatus fixingServerChanges(const DataProvider& provider, bool* applied);
@@ -43,17 +46,20 @@ public:
     static qint32 uploadType(const DataProvider& provider);
 
 private:
-    // The map of one object, or none when the object is gone (its change-log row is dropped).
-    using MapOf = std::function<std::optional<SoapMap>(const QString& id, const QString& operation)>;
+    // The map of one object, or none when the object is gone.
+    using MapOf = std::function<StoreResult<std::optional<SoapMap>>(const QString& id, const QString& operation)>;
     // How the maps of a change-set kind are made; none for a kind not uploaded as maps.
     MapOf mapOf(const QString& kind);
-    QList<SoapMap> buildParameters(const ChangeList& changeList, const QString& kind, const MapOf& build);
-    QList<SoapMap> arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation);
+    StoreResult<QList<SoapMap>> buildParameters(const ChangeList& changeList, const QString& kind, const MapOf& build);
+    StoreResult<QList<SoapMap>> arraySetRecordsByOperation(const ChangeList& changeList, const QString& operation);
+    // The map of an object of `kind` that is gone: the addition its deletion keeps, to be sent
+    // again for the service's id; none otherwise (its change-log row is then dropped: nothing
+    // is sent for it, a deletion made since stays to go out).
+    StoreResult<std::optional<SoapMap>> goneObjectMap(const QString& kind, const QString& id, const QString& operation);
     // Keeps the maps of additions or changes (`operation` "add" or "upd") about to go out in
     // their change-log rows, for a later run to recognise the service's copies if the answer is
     // lost.
-    void rememberSent(const QString& kind, const QString& operation, const QList<SoapMap>& maps);
-    void dropRow(const QString& id, const QString& kind);
+    StoreStatus rememberSent(const QString& kind, const QString& operation, const QList<SoapMap>& maps);
     void queueUpload(RequestsPool& pool, const QList<SoapMap>& maps,
                      void (SOAPRequestDataProvider::*request)(const QList<SoapMap>&));
 

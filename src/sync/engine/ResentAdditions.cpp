@@ -32,7 +32,8 @@ StoreResult<std::optional<ResentAdditions::Undone>> ResentAdditions::undoneBy(co
 {
     using Found = std::optional<Undone>;
     const QString kind = kindOf(row.objectTypeId);
-    if (kind.isEmpty() || serverId == 0 || row.settlingRead.isEmpty())
+    // An object deleted here since gives the later change up with it: the deletion goes out.
+    if (kind.isEmpty() || serverId == 0 || row.settlingRead.isEmpty() || row.actionId == ChangeListCD::remove)
         return Found();
     const SettlingRead read = SettlingRead::fromText(row.settlingRead);
     // The kind's read, or what a row written before it was kept so holds.

@@ -10,7 +10,8 @@
 // the service's id: where this member did not change the object since its addition first went
 // out, the values read are written here and go back to the service as a change of the object;
 // where it did, the later change stays in the object's row and the person is asked which change
-// stays, at every run until they choose. Runs on the engine's queue; the caller holds the global
+// stays, at every run until they choose; where it deleted the object, the deletion goes out and
+// the later change goes with the object. Runs on the engine's queue; the caller holds the global
 // edit lock.
 #include "store/entities/ChangeListCD.h"
 #include "store/sqlite/StoreError.h"

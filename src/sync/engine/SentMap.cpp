@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -46,6 +47,52 @@ QString emptyValue(const QString& key, const QString& type)
     if (type == QLatin1String("int") || type == QLatin1String("float") || key == QLatin1String("purse_of_nuid"))
         return QStringLiteral("0");
     return {};
+}
+
+// The value an object holds for a kept item, as the comparison takes it; none for a key that
+// lists of the service leave out and the object does not carry.
+std::optional<QString> heldValue(const QVariantMap& object, const QString& key, const QString& type)
+{
+    const QString held = object.value(key).toString();
+    if (!held.isEmpty())
+        return held;
+    if (!givenBackByEveryList(key))
+        return std::nullopt;
+    return emptyValue(key, type);
+}
+
+// A value in the form two values that sameValue takes as equal share: a number's value (its
+// text when it is none), a flag's truth, a text decoded. A rate is compared within a margin,
+// which no form can hold: it has none.
+std::optional<QString> comparedForm(const QString& type, const QString& value)
+{
+    if (type == QLatin1String("int")) {
+        bool ok = false;
+        const qint64 number = value.trimmed().toLongLong(&ok);
+        return ok ? QStringLiteral("n%1").arg(number) : QStringLiteral("t") + value.trimmed();
+    }
+    if (type == QLatin1String("float"))
+        return std::nullopt;
+    if (type == QLatin1String("boolean"))
+        return truth(value) ? QStringLiteral("1") : QStringLiteral("0");
+    return AllFunc::replaceHTMLCodes(value);
+}
+
+// The key of the values `valueOf` gives for the items (none: the item is not compared).
+template <class ValueOf> QString keyOf(const QJsonArray& items, ValueOf valueOf)
+{
+    QString key;
+    for (const QJsonValue& value : items) {
+        const QJsonArray item = value.toArray();
+        const QString type = item.at(1).toString();
+        const std::optional<QString> held = valueOf(item.at(0).toString(), type, item.at(2).toString());
+        const std::optional<QString> form = held ? comparedForm(type, *held) : std::nullopt;
+        // Each part with its length, so that no two different lists of parts make one key.
+        if (form)
+            key += QString::number(form->size()) + QLatin1Char(':') + *form;
+        key += QLatin1Char(';');
+    }
+    return key;
 }
 
 bool sameValue(const QString& type, const QString& sent, const QString& held)
@@ -120,17 +167,53 @@ bool SentMap::matches(const QJsonArray& items, const QVariantMap& object)
     bool compared = false;
     for (const QJsonValue& value : items) {
         const QJsonArray item = value.toArray();
-        const QString key = item.at(0).toString();
         const QString type = item.at(1).toString();
-        QString held = object.value(key).toString();
-        if (held.isEmpty()) {
-            if (!givenBackByEveryList(key))
-                continue;
-            held = emptyValue(key, type);
-        }
-        if (!sameValue(type, item.at(2).toString(), held))
+        const std::optional<QString> held = heldValue(object, item.at(0).toString(), type);
+        if (!held)
+            continue;
+        if (!sameValue(type, item.at(2).toString(), *held))
             return false;
         compared = true;
     }
     return compared;
+}
+
+QString SentMap::key(const QJsonArray& items)
+{
+    // An item the object may not carry says nothing, so it is no part of the key on either side.
+    return keyOf(items, [](const QString& name, const QString&, const QString& sent) -> std::optional<QString> {
+        if (!givenBackByEveryList(name))
+            return std::nullopt;
+        return sent;
+    });
+}
+
+QString SentMap::key(const QJsonArray& items, const QVariantMap& object)
+{
+    return keyOf(items, [&](const QString& name, const QString& type, const QString&) -> std::optional<QString> {
+        if (!givenBackByEveryList(name))
+            return std::nullopt;
+        return heldValue(object, name, type);
+    });
+}
+
+QString SentMap::shape(const QJsonArray& items)
+{
+    QString shape;
+    for (const QJsonValue& value : items) {
+        const QJsonArray item = value.toArray();
+        appendJsonString(shape, item.at(0).toString());
+        appendJsonString(shape, item.at(1).toString());
+    }
+    return shape;
+}
+
+SoapMap SentMap::mapItems(const QString& text)
+{
+    SoapMap map;
+    for (const QJsonValue& value : items(text)) {
+        const QJsonArray item = value.toArray();
+        map.append({item.at(0).toString(), item.at(1).toString(), item.at(2).toString()});
+    }
+    return map;
 }

@@ -21,4 +21,14 @@ public:
     // The same with the text's items read once (`items`), for comparing one text with many objects.
     static QJsonArray items(const QString& text);
     static bool matches(const QJsonArray& items, const QVariantMap& object);
+
+    // A key of what `items` compare, for looking up the objects they may match instead of trying
+    // each: an object that matches has the key the sent values have (`key(items)`); one with
+    // another key does not match. Items are compared only under the same keys and types
+    // (`shape`), so the objects' keys are made once per shape.
+    static QString key(const QJsonArray& items);
+    static QString key(const QJsonArray& items, const QVariantMap& object);
+    static QString shape(const QJsonArray& items);
+    // The kept items as map items again, for an addition sent again from what was kept of it.
+    static SoapMap mapItems(const QString& text);
 };

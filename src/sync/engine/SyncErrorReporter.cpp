@@ -66,6 +66,11 @@ SyncFailureHandling SyncErrorReporter::handlingFor(qint64 faultCode, const std::
     return handling;
 }
 
+QString SyncErrorReporter::failedStoreText(const StoreError& error)
+{
+    return Localized(QStringLiteral("Synchronization failed")) + QLatin1Char('\n') + SyncFailureCause::describe(error);
+}
+
 QString SyncErrorReporter::errorDetails(const RequestError& error)
 {
     QString text = QStringLiteral("Error: %1\ndomain:%2\ndescription:%3")

@@ -9,6 +9,7 @@
 // code gets a report and the generic text that says so, except an ordinary network outage,
 // which is reported to nobody and whose text promises nothing. A failure of the connection (not
 // a fault the service sent) adds its cause to the generic text.
+#include "store/sqlite/StoreError.h"
 #include "sync/protocol/RequestError.h"
 
 #include <QDateTime>
@@ -47,6 +48,10 @@ public:
     // `manualOrLogin`: the run was asked for by the user, or is a login.
     static SyncFailureHandling handlingFor(qint64 faultCode, const std::optional<RequestError>& error,
                                            bool manualOrLogin);
+    // The "errorText" of a run whose store could not be read or written: the generic text and
+    // the cause. No report is made: a full disk or a busy store is nobody's to fix but the
+    // person's.
+    static QString failedStoreText(const StoreError& error);
 
     // The report of a failed request; nothing for a network outage. `resultNodeName` names the
     // request (its answer element), so the request body (and its password) never appears.

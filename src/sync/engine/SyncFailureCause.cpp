@@ -93,6 +93,22 @@ QString detailOf(const RequestError& error, const char* key)
 
 } // namespace
 
+QString SyncFailureCause::describe(const StoreError& error)
+{
+    // SQLite's primary result codes, whatever extended code came with them.
+    switch (error.code & 0xff) {
+    case 13: // SQLITE_FULL
+        return Localized(QStringLiteral("StoreFull"));
+    case 10: // SQLITE_IOERR
+        return Localized(QStringLiteral("StoreNotWritten"));
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Localized(QStringLiteral("StoreBusy"));
+    default:
+        return Localized(QStringLiteral("StoreNotSaved")).arg(error.message);
+    }
+}
+
 QString SyncFailureCause::describe(const RequestError& error)
 {
     if (isServiceFault(error) || (error.code > 0 && !isHttpStatus(error.code)))

@@ -7,6 +7,10 @@
 // field, where that is known). The network's own words (English, from the network library) follow in
 // brackets only where none of these causes fits, since they are then all there is to tell. A
 // fault the service itself sent has no cause here: its text is the service's own.
+// A run whose store failed tells that instead: the disk is full, the file could not be written,
+// another program holds the file, or, for anything else, that the data were not saved, with the
+// store's own words.
+#include "store/sqlite/StoreError.h"
 #include "sync/protocol/RequestError.h"
 
 #include <QString>
@@ -15,4 +19,5 @@ class SyncFailureCause {
 public:
     // Empty for a fault of the service.
     static QString describe(const RequestError& error);
+    static QString describe(const StoreError& error);
 };

@@ -57,15 +57,6 @@ using Kind = SOAPRequestDataProvider::RequestKind;
 
 enum ConflictChoice { cancelRun, serverWins, localWins };
 
-QVariantList valuesOrEmpty(const StoreResult<std::optional<QVariantList>>& rows)
-{
-    if (!rows) {
-        qCWarning(lwSync) << "change log not read:" << rows.error().message;
-        return {};
-    }
-    return rows.value().value_or(QVariantList());
-}
-
 } // namespace
 
 void SyncRun::start(bool manual, qint32 startState, std::shared_ptr<SyncBaseDelegate> delegate)
@@ -138,7 +129,7 @@ void SyncRun::settlingAnswer(const SOAPRequestDataProvider& provider)
     });
     if (!settled) {
         qCWarning(lwSync) << "unanswered additions not settled:" << settled.error().message;
-        finishSynchronization(false);
+        endOnStoreFailure(settled.error());
         return;
     }
     stageResendOrReceive();
@@ -152,11 +143,13 @@ void SyncRun::stageResendOrReceive()
     ChangeLogUpload log(*dbManager_);
     if (auto returned = log.returnChangeListToPending(); !returned) {
         qCWarning(lwSync) << "unanswered changes not handed back:" << returned.error().message;
-        finishSynchronization(false);
+        endOnStoreFailure(returned.error());
         return;
     }
-    const QVariantList additions = valuesOrEmpty(log.notFixedChangeList());
-    if (additions.isEmpty()) {
+    const std::optional<QVariantList> additions = changeLogRows(log.notFixedChangeList());
+    if (!additions)
+        return;
+    if (additions->isEmpty()) {
         indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Receiving server changes"));
         stageGetServerRevision();
         return;
@@ -165,7 +158,7 @@ void SyncRun::stageResendOrReceive()
     // could tell. No conflict can concern them, and they go out before the service's changes come
     // in: a copy the settling could not recognise (another member changed it) is then answered
     // as this addition instead of arriving as a second object.
-    state_.changeList.setClientChanges(additions);
+    state_.changeList.setClientChanges(*additions);
     state_.changed |= screenChangesOf(state_.changeList, ChangeList::clientMode, allArrays);
     state_.incompleteLocalChangesSending = true;
     state_.uploadStarted = true;
@@ -195,8 +188,11 @@ void SyncRun::stageCompareRevisions()
     // A later change waiting for the person's choice, or an object gone on the service that this
     // member changed, is asked about before anything is sent.
     if (state_.receivedRevision == currentRevision && !laterChangeToChoose() && !deletionToMeet()) {
+        const std::optional<QVariantList> handedOut = changeLogRows(ChangeLogUpload(*dbManager_).getChangeList());
+        if (!handedOut)
+            return;
         state_.changeList.setServerChanges({});
-        state_.changeList.setClientChanges(valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList()));
+        state_.changeList.setClientChanges(*handedOut);
         stageLocalChangesDictionaries();
         return;
     }
@@ -212,7 +208,7 @@ void SyncRun::changeListAnswer(const SOAPRequestDataProvider& provider)
     auto entries = DeletionsMet(*dbManager_).withDeletionsMet(provider.parsedData().toList());
     if (!entries) {
         qCWarning(lwSync) << "objects gone on the service not read:" << entries.error().message;
-        finishSynchronization(false);
+        endOnStoreFailure(entries.error());
         return;
     }
     state_.changeList.setServerChanges(entries.value());
@@ -221,7 +217,10 @@ void SyncRun::changeListAnswer(const SOAPRequestDataProvider& provider)
 
 void SyncRun::stageProcessChangeLists()
 {
-    state_.handedOutRows = valuesOrEmpty(ChangeLogUpload(*dbManager_).getChangeList());
+    const std::optional<QVariantList> handedOut = changeLogRows(ChangeLogUpload(*dbManager_).getChangeList());
+    if (!handedOut)
+        return;
+    state_.handedOutRows = *handedOut;
     state_.changeList.setClientChanges(state_.handedOutRows);
     state_.changeList.calculateConflicts();
     if (state_.changeList.conflicts_detected()) {
@@ -300,8 +299,10 @@ void SyncRun::conflictChoice(int choice)
     {
         // Unwritten, the choice is asked for again at the next run.
         std::lock_guard editLock(globalEditLock());
-        if (auto kept = ResentAdditions(*dbManager_).settleContested(choice == serverWins); !kept)
+        if (auto kept = ResentAdditions(*dbManager_).settleContested(choice == serverWins); !kept) {
             qCWarning(lwSync) << "later changes not written:" << kept.error().message;
+            noteStoreFailure(kept.error());
+        }
     }
     dropSettledClientRows();
     stageBeginServerChanges();
@@ -347,8 +348,10 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
     if (!receivePool_.successfulFinish())
         return;
     // A list that could not be written does not stop the others, the deletions or the upload.
-    if (!receiver_->saveDataToBase(receivePool_))
+    if (auto saved = receiver_->saveDataToBase(receivePool_); !saved) {
         state_.serverChangesNotApplied = true;
+        noteStoreFailure(saved.error());
+    }
     state_.changed |=
         screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("add"), QStringLiteral("upd")});
     stageEndServerChanges();
@@ -358,17 +361,22 @@ void SyncRun::stageEndServerChanges()
 {
     state_.summary.getCommonChanges(state_.changeList, *dbManager_, deletedPairRecordIds_);
     bool deletedAny = false;
-    if (!receiver_->deleteServerChangeListObjects(state_.changeList, &deletedAny))
+    if (auto deleted = receiver_->deleteServerChangeListObjects(state_.changeList, &deletedAny); !deleted) {
         state_.serverChangesNotApplied = true;
+        noteStoreFailure(deleted.error());
+    }
     if (deletedAny)
         state_.changed |= screenChangesOf(state_.changeList, ChangeList::serverMode, {QStringLiteral("del")});
     // The revision moves only when every change of the pass was applied; otherwise the same
     // changes are fetched again. An object kept over a deletion on the service becomes an
     // addition with it.
-    if (!state_.serverChangesNotApplied &&
-        !DeletionsMet(*dbManager_).storeRevision(state_.receivedRevision, state_.changeList)) {
-        finishSynchronization(false);
-        return;
+    if (!state_.serverChangesNotApplied) {
+        if (auto stored = DeletionsMet(*dbManager_).storeRevision(state_.receivedRevision, state_.changeList);
+            !stored) {
+            qCWarning(lwSync) << "revision not stored:" << stored.error().message;
+            endOnStoreFailure(stored.error());
+            return;
+        }
     }
     SmsSynchronizationSettings::shared().reload();
     stageLocalChangesDictionaries();
@@ -377,7 +385,11 @@ void SyncRun::stageEndServerChanges()
 void SyncRun::stageLocalChangesDictionaries()
 {
     setProgress(RunProgress{6, 11});
-    sender_->prepareToSendLocalDictionaries(state_.changeList, providersPool_);
+    if (auto prepared = sender_->prepareToSendLocalDictionaries(state_.changeList, providersPool_); !prepared) {
+        qCWarning(lwSync) << "places, currencies and purchases not sent:" << prepared.error().message;
+        endOnStoreFailure(prepared.error());
+        return;
+    }
     if (!providersPool_.startNextProvider()) {
         stageLocalChangesRecordsAndRemovals();
         return;
@@ -391,7 +403,11 @@ void SyncRun::stageLocalChangesDictionaries()
 void SyncRun::stageLocalChangesRecordsAndRemovals()
 {
     setProgress(RunProgress{7, 12});
-    sender_->prepareToSendLocalRecordsAndRemovals(state_.changeList, providersPool_);
+    if (auto prepared = sender_->prepareToSendLocalRecordsAndRemovals(state_.changeList, providersPool_); !prepared) {
+        qCWarning(lwSync) << "records and deletions not sent:" << prepared.error().message;
+        endOnStoreFailure(prepared.error());
+        return;
+    }
     if (providersPool_.startNextProvider()) {
         indicateSyncTitleMessage(QStringLiteral("Sync"), QStringLiteral("Submitting changes to the server"));
         state_.syncBaseState = sendingRecords;
@@ -419,15 +435,21 @@ void SyncRun::recordsSent(const SOAPRequestDataProvider& provider)
 void SyncRun::uploadAnswer(const SOAPRequestDataProvider& provider, void (SyncRun::*whenDone)())
 {
     bool applied = false;
+    StoreStatus fixed;
     {
         // A later change an addition sent again undid is kept in the same save as the answer.
         std::lock_guard editLock(globalEditLock());
-        if (auto fixed = ResentAdditions(*dbManager_)
-                             .applyAnswer(LocalChangesSender::uploadType(provider), provider.parsedData().toList(),
-                                          [&] { return sender_->fixingServerChanges(provider, &applied); });
-            !fixed)
-            qCWarning(lwSync).noquote()
-                << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
+        fixed = ResentAdditions(*dbManager_)
+                    .applyAnswer(LocalChangesSender::uploadType(provider), provider.parsedData().toList(),
+                                 [&] { return sender_->fixingServerChanges(provider, &applied); });
+    }
+    if (!fixed) {
+        // Its rows stay as they went out, for the next run to settle against the service's
+        // copies; going on would take those copies, fetched again, for new objects.
+        qCWarning(lwSync).noquote()
+            << QStringLiteral("exception_name:%1 info:%2").arg(fixed.error().code).arg(fixed.error().message);
+        endOnStoreFailure(fixed.error());
+        return;
     }
     if (applied)
         state_.changed |= screenChangesOf(state_.changeList, ChangeList::clientMode, allArrays);
@@ -456,10 +478,12 @@ bool SyncRun::stageParseTextData()
 
 void SyncRun::stageSmsSynchronization(const SOAPRequestDataProvider& parse)
 {
-    if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed)
+    if (auto processed = smsSynchronization_->processParseTextDataReturn(parse.parsedData().toList()); !processed) {
         qCWarning(lwSync) << "parse answer not applied:" << processed.error().message;
-    else // the answered items changed state, with or without records: the SMS history shows them
+        noteStoreFailure(processed.error());
+    } else { // the answered items changed state, with or without records: the SMS history shows them
         state_.changed |= StoreEvents::smsItems | StoreEvents::records | StoreEvents::balances;
+    }
     stagePostSmsSynchronization();
 }
 
@@ -496,8 +520,10 @@ void SyncRun::stageBalanceChecking(const SOAPRequestDataProvider& balance)
         result = bool(balances.setExternalBalance(balance.parsedData().toList()));
     } else {
         // A recount that fails leaves the saved balances as they were: the comparison judges those.
-        if (auto recounted = balances.calculateBalance(); !recounted)
+        if (auto recounted = balances.calculateBalance(); !recounted) {
             qCWarning(lwSync) << "balances not recounted for the check:" << recounted.error().message;
+            noteStoreFailure(recounted.error());
+        }
         auto checked = balances.checkBalance(balance.parsedData().toList());
         result = checked && checked.value();
         if (!result) {
@@ -510,8 +536,10 @@ void SyncRun::stageBalanceChecking(const SOAPRequestDataProvider& balance)
                 Localized(QStringLiteral("OK")), {});
         }
     }
-    if (auto marked = balances.setBalanceCorrected(result); !marked)
+    if (auto marked = balances.setBalanceCorrected(result); !marked) {
         qCWarning(lwSync) << "balance check not recorded:" << marked.error().message;
+        noteStoreFailure(marked.error());
+    }
     finishSynchronization(result);
 }
 
@@ -648,13 +676,37 @@ void SyncRun::requestFailed(DataProvider& provider)
         finishSynchronization(false);
 }
 
+void SyncRun::noteStoreFailure(const StoreError& error)
+{
+    if (!state_.storeFailure)
+        state_.storeFailure = error;
+}
+
+void SyncRun::endOnStoreFailure(const StoreError& error)
+{
+    noteStoreFailure(error);
+    finishSynchronization(false);
+}
+
+std::optional<QVariantList> SyncRun::changeLogRows(const StoreResult<std::optional<QVariantList>>& rows)
+{
+    if (!rows) {
+        qCWarning(lwSync) << "change log not read:" << rows.error().message;
+        endOnStoreFailure(rows.error());
+        return std::nullopt;
+    }
+    return rows.value().value_or(QVariantList());
+}
+
 void SyncRun::storeRunOutcome(bool success)
 {
     const QDateTime now = Clock::shared().now();
-    const bool failed = state_.error.has_value();
     const std::optional<QVariantMap> summary = state_.summary.summary();
     UserStateDictionary::update(engine_.userIdentString(), [&](QVariantMap& state) {
-        if (!failed)
+        // A failed request already told why; a store that failed tells it here.
+        if (state_.storeFailure && !state_.error)
+            state.insert(UserStateKeys::errorText, SyncErrorReporter::failedStoreText(*state_.storeFailure));
+        else if (!state_.error)
             state.remove(UserStateKeys::errorText);
         // "Updated" says when the data last were: a run that failed or was cancelled did not.
         if (success)
@@ -670,10 +722,14 @@ void SyncRun::storeRunOutcome(bool success)
 
 void SyncRun::finishSynchronization(bool success)
 {
+    // A run whose store failed did not bring it into step, whatever its requests did.
+    success = success && !state_.storeFailure;
     // Rows handed out for a run that never sent them take part in the next conflict check.
     if (!success && !state_.uploadStarted) {
-        if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned)
+        if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned) {
             qCWarning(lwSync) << "change log not returned to pending:" << returned.error().message;
+            noteStoreFailure(returned.error());
+        }
     }
     storeRunOutcome(success);
     // What came in, and what went out (a sent object takes the service's id).

@@ -7,6 +7,7 @@
 // SyncRunDisplay.cpp. One per engine, made with it once its store is open; its store-bound
 // parts are made and dropped on the engine's queue.
 #include "store/common/StoreEvents.h"
+#include "store/sqlite/StoreError.h"
 #include "sync/engine/ChangeSummary.h"
 #include "sync/engine/UnansweredChanges.h"
 #include "sync/protocol/ChangeList.h"
@@ -149,6 +150,14 @@ private:
     void placeListAnswer(const SOAPRequestDataProvider& provider);
     void requestFailed(DataProvider& provider);
     void finishSynchronization(bool success);
+    // A read or save of the run's store failed: the run goes on where nothing depends on it, and
+    // ends as failed with the reason (the first such failure's).
+    void noteStoreFailure(const StoreError& error);
+    // The same, ending the run now: going on would send what was not recorded, or take the
+    // service's copies of what this device sent for new objects.
+    void endOnStoreFailure(const StoreError& error);
+    // The change-log rows read (and handed out); none when that failed and the run has ended.
+    std::optional<QVariantList> changeLogRows(const StoreResult<std::optional<QVariantList>>& rows);
     // The per-user "errorText", "date" and "CommonChanges" after a run that ended so.
     void storeRunOutcome(bool success);
     // The reload asked for, given up when the store could not be emptied for it.
@@ -180,6 +189,8 @@ private:
         // Its salted hash for the store, made while the first load's lists are on their way.
         QString loginPasswordHash;
         std::optional<RequestError> error;
+        // The first read or save of the run's store that failed.
+        std::optional<StoreError> storeFailure;
         // The change-log rows handed out for this run's conflict check.
         QVariantList handedOutRows;
         ChangeList changeList;

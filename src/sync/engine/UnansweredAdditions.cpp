@@ -13,6 +13,7 @@
 #include "sync/engine/SettlingRead.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QSet>
 
 #include <mutex>
@@ -82,6 +83,38 @@ bool sentAgain(const ChangeListCD& row, qint32 serverId)
     return serverId == 0 && row.actionId != ChangeListCD::remove;
 }
 
+// The service's new objects of one kind, in the order its lists give them, with the positions
+// of those that may be the copy of an addition looked up by the key of the values it was sent
+// with (SentMap::key). The objects' keys are made once for each shape of the kept maps, so
+// finding the copies costs about the objects and the additions, not their product.
+class CopyCandidates {
+public:
+    CopyCandidates() = default;
+    explicit CopyCandidates(QList<QVariantMap> objects)
+        : objects_(std::move(objects))
+    {
+    }
+
+    const QList<QVariantMap>& objects() const { return objects_; }
+
+    // The positions of the objects that may match `sent`, in the lists' order.
+    QList<qsizetype> of(const QJsonArray& sent)
+    {
+        const QString shape = SentMap::shape(sent);
+        auto byKey = byShape_.find(shape);
+        if (byKey == byShape_.end()) {
+            byKey = byShape_.insert(shape, {});
+            for (qsizetype i = 0; i < objects_.size(); ++i)
+                (*byKey)[SentMap::key(sent, objects_.at(i))].append(i);
+        }
+        return byKey->value(SentMap::key(sent));
+    }
+
+private:
+    QList<QVariantMap> objects_;
+    QHash<QString, QHash<QString, QList<qsizetype>>> byShape_;
+};
+
 } // namespace
 
 StoreStatus UnansweredAdditions::keepUnclaimed(ChangeLogUpload& log, const AddedObjects& added,
@@ -110,19 +143,22 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
         return {};
     std::lock_guard editLock(globalEditLock());
     // Each kind's new objects are read once, however many additions they are compared with.
-    QHash<QString, QList<QVariantMap>> addedOf;
-    const AddedObjects objectsOf = [&](const QString& key) {
-        auto objects = addedOf.constFind(key);
-        if (objects == addedOf.constEnd())
-            objects = addedOf.insert(key, added(key));
-        return *objects;
+    QHash<QString, CopyCandidates> addedOf;
+    const auto candidatesOf = [&](const QString& key) -> CopyCandidates& {
+        auto candidates = addedOf.find(key);
+        if (candidates == addedOf.end())
+            candidates = addedOf.insert(key, CopyCandidates(added(key)));
+        return *candidates;
     };
+    const AddedObjects objectsOf = [&](const QString& key) { return candidatesOf(key).objects(); };
     // Each addition's copy first, so that what is left of a kind for the additions sent again is
     // known before any of them is written.
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
     const auto copyOf = [&](const ChangeListCD& row, const UploadKind& kind) -> StoreResult<qint32> {
         const QJsonArray sent = SentMap::items(row.sentAddition);
-        for (const QVariantMap& object : objectsOf(QLatin1String(kind.key))) {
+        CopyCandidates& candidates = candidatesOf(QLatin1String(kind.key));
+        for (const qsizetype candidate : candidates.of(sent)) {
+            const QVariantMap& object = candidates.objects().at(candidate);
             const QString id = object.value(QStringLiteral("id")).toString();
             if (taken.contains(id) || !SentMap::matches(sent, object))
                 continue;
@@ -146,6 +182,16 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     // What is left of those kinds is kept once for all their additions, before any is marked as
     // sent again.
     LW_TRY(keepUnclaimed(log, objectsOf, taken, readTypes));
+    // Whether the service has a new object of the kind that no addition was recognised in and
+    // the store does not hold: one another member changed after it arrived may be there.
+    QHash<qint32, bool> unrecognised;
+    const auto anyUnrecognised = [&](const UploadKind& kind) -> StoreResult<bool> {
+        if (!unrecognised.contains(kind.type)) {
+            LW_TRY_ASSIGN(left, unclaimed(log, kind, objectsOf, taken));
+            unrecognised.insert(kind.type, !left.isEmpty());
+        }
+        return unrecognised.value(kind.type);
+    };
     ResentAdditions resent(manager_);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ChangeListCD row = rows[i];
@@ -153,6 +199,13 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
         if (!kind || !row.objectId)
             continue;
         const qint32 serverId = copies[i];
+        if (serverId == 0 && row.actionId == ChangeListCD::remove) {
+            // The deletion is never dropped on a guess: while the service may hold the addition,
+            // it goes out again for the service's id and the deletion follows (the row stays).
+            LW_TRY_ASSIGN(mayBeHeld, anyUnrecognised(*kind));
+            if (mayBeHeld)
+                continue;
+        }
         if (sentAgain(row, serverId)) {
             const SettlingRead read{row.actionId == ChangeListCD::change, {}};
             row.settlingRead = SettlingRead::fromText(row.settlingRead).readAgain(read).text();

@@ -4,7 +4,10 @@
 // sent again. A new object of the same kind that the store does not hold and that agrees with
 // the map sent is the service's copy: the local object takes its id as if the answer had come,
 // and a change or deletion made since goes to the service as one of that object. An addition
-// the service does not hold is sent again; if its object was deleted meanwhile, it is forgotten.
+// the service does not hold is sent again; if its object was deleted meanwhile, it is forgotten,
+// unless the service has a new object of its kind that no addition was recognised in (another
+// member may have changed the copy since): the deletion then stays, its addition goes out again
+// from the map it keeps, and the service's answer makes it a deletion of the service's object.
 // What the settling read of the service's objects not recognised is kept once per kind
 // (SettlingReads) before the rows of the additions sent again are marked so, for the answer or a
 // later settling to tell whether an addition undid another member's later change there (see

@@ -106,12 +106,6 @@ SoapMap UploadMaps::record(const QVariantMap& record, const QString& operation, 
 {
     const auto value = [&](const char* key) { return record.value(QLatin1String(key)); };
     SoapMap map{intItem(idKey(operation), value("id"))};
-    if (!pairId.isEmpty()) {
-        const QString pairKind = value("operation_type").toString() == QLatin1String("5") ? QStringLiteral("change")
-                                                                                          : QStringLiteral("move");
-        const QString prefix = operation == QLatin1String("add") ? QStringLiteral("client") : QStringLiteral("server");
-        map.append(intItem(QStringLiteral("%1_%2_id").arg(prefix, pairKind), pairId));
-    }
     const bool exchange = value("operation_type").toString() == QLatin1String("5");
     map.append({intItem(QStringLiteral("place_id"), value("place_id")),
                 intItem(QStringLiteral("budget_object_id"), exchange ? value("place_id") : value("object_id")),
@@ -121,5 +115,35 @@ SoapMap UploadMaps::record(const QVariantMap& record, const QString& operation, 
                 intItem(QStringLiteral("currency_id"), value("currency_id")),
                 booleanItem(QStringLiteral("is_duty"), value("is_duty").toString()),
                 intItem(QStringLiteral("operation_type"), value("operation_type"))});
-    return withoutEmptyValues(map);
+    return withPartner(withoutEmptyValues(map), operation, pairId);
+}
+
+SoapMap UploadMaps::withPartner(SoapMap record, const QString& operation, const QString& pairId)
+{
+    if (pairId.isEmpty())
+        return record;
+    const QString pairKind = valueOf(record, QStringLiteral("operation_type")) == QLatin1String("5")
+        ? QStringLiteral("change")
+        : QStringLiteral("move");
+    const QString prefix = operation == QLatin1String("add") ? QStringLiteral("client") : QStringLiteral("server");
+    // Right after the id item, where the request has it.
+    record.insert(1, intItem(QStringLiteral("%1_%2_id").arg(prefix, pairKind), pairId));
+    return record;
+}
+
+SoapMap UploadMaps::addition(const QString& kind, const QString& clientId, const SoapMap& kept)
+{
+    SoapMap map{intItem(idKey(QStringLiteral("add")), clientId)};
+    if (kind == QLatin1String("accums")) // a purchase names itself once more
+        map.append(intItem(QStringLiteral("id"), clientId));
+    return map + kept;
+}
+
+QString UploadMaps::valueOf(const SoapMap& map, const QString& key)
+{
+    for (const MapItem& item : map) {
+        if (item.key == key)
+            return item.value;
+    }
+    return {};
 }

@@ -23,4 +23,11 @@ public:
     // From the record's server dictionary; `pairId` names the first record of its transfer or
     // exchange on the second one.
     static SoapMap record(const QVariantMap& record, const QString& operation, const QString& pairId = {});
+    // A record's map with the item that names the first record of its pair (`pairId`) put in.
+    static SoapMap withPartner(SoapMap record, const QString& operation, const QString& pairId);
+    // The map of an addition of a change-set kind sent again from what was kept of it
+    // (SentMap::mapItems), with the items that name the object by its client id put back.
+    static SoapMap addition(const QString& kind, const QString& clientId, const SoapMap& kept);
+    // The value of the map's item `key`; an empty text when it has none.
+    static QString valueOf(const SoapMap& map, const QString& key);
 };
