@@ -361,13 +361,24 @@ TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmptiesOnlyOnceIt
         EXPECT_TRUE(
             query.queryItemValue("subject", QUrl::FullyDecoded).startsWith("Comment to developers, Ledgerwick"));
         EXPECT_TRUE(query.queryItemValue("body", QUrl::FullyDecoded)
-                        .endsWith("<br>Message: <br>" + QString::fromUtf8(comment).toHtmlEscaped()));
+                        .endsWith("\r\nMessage: \r\n" + QString::fromUtf8(comment).replace("\n", "\r\n")));
         EXPECT_TRUE(screen->msgText()->toPlainText().isEmpty());
     }
     const size_t sent = mail.received.size();
     screen->findChild<QPushButton*>("sendMsg")->click();
     EXPECT_EQ(mail.received.size(), sent) << "an empty comment sends nothing";
     EXPECT_EQ(sent, std::size(comments));
+
+    // Lines typed with Return reach the mail program as lines, as do the mail's own.
+    QTest::keyClicks(screen->msgText(), "First line");
+    QTest::keyClick(screen->msgText(), Qt::Key_Return);
+    QTest::keyClicks(screen->msgText(), "second line");
+    QTest::mouseClick(screen->findChild<QPushButton*>("sendMsg"), Qt::LeftButton);
+    ASSERT_EQ(mail.received.size(), sent + 1);
+    EXPECT_TRUE(QUrlQuery(mail.received.back())
+                    .queryItemValue("body", QUrl::FullyDecoded)
+                    .endsWith(" \r\nMessage: \r\nFirst line\r\nsecond line"));
+    EXPECT_FALSE(mail.received.back().toEncoded().contains("%3Cbr%3E")) << mail.received.back().toEncoded().constData();
 
     // A system without a mail program: the person is told, and the comment stays to try again.
     mail.opens = false;
