@@ -1,8 +1,9 @@
 // The screens reached from the login screen and from More, headless against the stand-in:
-// registration back to the login screen, the service's message over the main screen, answered
-// by Return (and not once its user has logged out; again the next day once the passcode has opened
-// the lock), the export, the comment mail (kept when the system has no mail program) and the entries of More and
-// About, each through its real controls.
+// registration back to the login screen (the mailed password opens the account), the service's
+// message over the main screen, answered by Return (and not once its user has logged out; again
+// the next day once the passcode has opened the lock), the export, the comment mail (its lines
+// as lines; kept when the system has no mail program) and the entries of More and About, each
+// through its real controls.
 #include "fakes/DesktopUrlRecorder.h"
 #include "fakes/ManualClock.h"
 #include "foundation/settings/BWQuincyManager.h"
@@ -106,6 +107,14 @@ TEST_F(MoreScreensTest, ARegistrationReturnsTheEmailToTheLoginScreenWithoutThePa
     ASSERT_TRUE(created.has_value());
     EXPECT_EQ(created->name, name);
     EXPECT_TRUE(QString::fromUtf8(sent.front().body).contains("<lang xsi:type=\"xsd:string\">en</lang>"));
+
+    // The password arrives by mail (the stand-in keeps the mail), and opens the new account.
+    const QList<SentMail> mails = service.outbox().mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails.front().address, email);
+    QTest::keyClicks(app.login().textPassword(), mails.front().password);
+    QTest::mouseClick(app.login().findChild<QPushButton*>("enterButton"), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
 }
 
 TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)
