@@ -133,8 +133,7 @@ SingleInstance::Role SingleInstance::listen()
     // Only the holder of the folders listens on this name: a socket left there by one that died goes.
     QLocalServer::removeServer(name);
     if (!server_.listen(name))
-        return runUnchecked(
-            QStringLiteral("cannot listen on %1; running without the one-instance check").arg(name));
+        return runUnchecked(QStringLiteral("cannot listen on %1; running without the one-instance check").arg(name));
     const QByteArray address = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
         QFile::encodeName(server_.fullServerName()) + '\n';
     for (const Folder& folder : folders_) {

@@ -107,8 +107,8 @@ TEST(SingleInstance, LaterStartHandsItsUrlToTheFirstAsTyped)
     EXPECT_EQ(elsewhere.start({}), SingleInstance::Role::First);
 
     // What the first start leaves beside its locks is the user's alone, as the folders are.
-    for (const char* file : {"settings/instance.lock", "settings/instance.address", "data/instance.lock",
-                             "data/instance.address"}) {
+    for (const char* file :
+         {"settings/instance.lock", "settings/instance.address", "data/instance.lock", "data/instance.address"}) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(QFileInfo::exists(folders.file(file)));
         EXPECT_EQ(QFileInfo(folders.file(file)).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -198,7 +198,8 @@ TEST(SingleInstance, WhatAKilledProgramLeftIsTakenOver)
 
     Program next(locations(folders, "settings", "data"), runtime);
     ASSERT_TRUE(next.says("running as the first instance")) << next.output.constData();
-    Program later(locations(folders, "settings", "data") + QStringList{"penniweave://localhost/open?amount=3"}, runtime);
+    Program later(locations(folders, "settings", "data") + QStringList{"penniweave://localhost/open?amount=3"},
+                  runtime);
     EXPECT_TRUE(later.handsOver()) << later.output.constData();
     EXPECT_TRUE(next.says("activated with URL \"penniweave://localhost/open?amount=3\"")) << next.output.constData();
 }
@@ -291,7 +292,8 @@ TEST(SingleInstance, TheApplicationRunsWithOneFolderForDataAndSettings)
         EXPECT_TRUE(first.output.contains("running as the first instance")) << first.output.constData();
         Program later({"--data-dir", both, "--config-dir", both, "penniweave://localhost/open?amount=5"});
         EXPECT_TRUE(later.handsOver()) << later.output.constData();
-        EXPECT_TRUE(first.says("activated with URL \"penniweave://localhost/open?amount=5\"")) << first.output.constData();
+        EXPECT_TRUE(first.says("activated with URL \"penniweave://localhost/open?amount=5\""))
+            << first.output.constData();
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in service as tests and the ledgerwick-standin program use it: owns the data set,
-// the fault script, the request log, the mails it would send and the HTTP server on 127.0.0.1. Start it on port 0 to get
-// a free port; point the application's service address at serviceUrl() and its web host at
-// webHost(). Setup and reading go through the data set under the service's lock.
+// the fault script, the request log, the mails it would send and the HTTP server on 127.0.0.1.
+// Start it on port 0 to get a free port; point the application's service address at serviceUrl()
+// and its web host at webHost(). Setup and reading go through the data set under the service's
+// lock.
 #include "service/FaultScript.h"
 #include "service/Outbox.h"
 #include "service/RequestLog.h"

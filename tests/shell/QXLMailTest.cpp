@@ -39,8 +39,8 @@ TEST(QXLMailTest, SubjectAndBodySurviveTheLink)
     for (const auto& c : comments) {
         SCOPED_TRACE(c.comment);
         const QString subject = QXLMail::subject("0.1.0");
-        const QUrl link =
-            QXLMail::mailtoUrl("support@ledgerwick.example", subject, QXLMail::body(device, QString::fromUtf8(c.comment)));
+        const QUrl link = QXLMail::mailtoUrl("support@ledgerwick.example", subject,
+                                             QXLMail::body(device, QString::fromUtf8(c.comment)));
         ASSERT_TRUE(link.isValid());
         EXPECT_EQ(link.scheme(), "mailto");
         EXPECT_EQ(link.path(), "support@ledgerwick.example");
