@@ -1,5 +1,6 @@
 #include "launch/SingleInstance.h"
 
+#include "platform/FileWriter.h"
 #include "platform/PrivateDirectory.h"
 
 #include <QCoreApplication>
@@ -7,8 +8,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -28,6 +29,7 @@ constexpr unsigned long lookAgainMs = 50;
 const QString lockName = QStringLiteral("instance.lock");
 // The holder's process id and the full name of its socket, a line each.
 const QString addressName = QStringLiteral("instance.address");
+constexpr QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString socketNameOf(const QString& folder)
 {
@@ -44,14 +46,28 @@ QString addressPath(const QString& folder)
 {
     return QDir(folder).filePath(addressName);
 }
+
+// One folder however it is written: "X", "X/", "X/." and a link to X are the same folder.
+QString identityOf(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QStringList& folders, QObject* parent)
     : QObject(parent)
 {
     Q_ASSERT(!folders.isEmpty());
+    QStringList identities;
     for (const QString& path : folders) {
         PrivateDirectory::make(path);
+        // A folder named twice (the data and the settings in one) is locked once: a second lock
+        // on its one file would find it held, by this very start.
+        const QString identity = identityOf(path);
+        if (identities.contains(identity))
+            continue;
+        identities << identity;
         auto lock = std::make_unique<QLockFile>(QDir(path).filePath(lockName));
         // Held for the program's whole life: only a holder that is gone makes it stale, never its age.
         lock->setStaleLockTime(0);
@@ -63,11 +79,7 @@ SingleInstance::SingleInstance(const QStringList& folders, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
-    // A clean end leaves nothing beside the locks it releases.
-    for (const Folder& folder : folders_) {
-        if (folder.lock->isLocked())
-            QFile::remove(addressPath(folder.path));
-    }
+    releaseFolders();
 }
 
 SingleInstance::Role SingleInstance::start(const QString& url)
@@ -78,11 +90,9 @@ SingleInstance::Role SingleInstance::start(const QString& url)
             std::find_if(folders_.begin(), folders_.end(), [](const Folder& folder) { return !folder.lock->tryLock(0); });
         if (held == folders_.end())
             return listen();
-        if (held->lock->error() != QLockFile::LockFailedError) {
-            problem_ = QStringLiteral("cannot make the lock %1; running without the one-instance check")
-                           .arg(held->lock->fileName());
-            return Role::Failed;
-        }
+        if (held->lock->error() != QLockFile::LockFailedError)
+            return runUnchecked(QStringLiteral("cannot make the lock %1; running without the one-instance check")
+                                    .arg(held->lock->fileName()));
         releaseFolders();
         if (handOver(*held, url))
             return Role::Later;
@@ -97,8 +107,24 @@ SingleInstance::Role SingleInstance::start(const QString& url)
 
 void SingleInstance::releaseFolders()
 {
-    for (const Folder& folder : folders_)
+    // Nothing is left beside a lock once it goes: an address there would name a socket no one
+    // listens on.
+    for (const Folder& folder : folders_) {
+        if (!folder.lock->isLocked())
+            continue;
+        QFile::remove(addressPath(folder.path));
         folder.lock->unlock();
+    }
+}
+
+SingleInstance::Role SingleInstance::runUnchecked(const QString& problem)
+{
+    // A start no later one can reach holds nothing: the locks it kept would make every later
+    // start on its folders wait for an answer that never comes.
+    releaseFolders();
+    server_.close();
+    problem_ = problem;
+    return Role::Failed;
 }
 
 SingleInstance::Role SingleInstance::listen()
@@ -106,19 +132,17 @@ SingleInstance::Role SingleInstance::listen()
     const QString name = socketNameOf(folders_.front().path);
     // Only the holder of the folders listens on this name: a socket left there by one that died goes.
     QLocalServer::removeServer(name);
-    if (!server_.listen(name)) {
-        problem_ = QStringLiteral("cannot listen on %1; a later start cannot hand its link over").arg(name);
-        return Role::Failed;
-    }
+    if (!server_.listen(name))
+        return runUnchecked(QStringLiteral("cannot listen on %1; running without the one-instance check").arg(name));
     const QByteArray address = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
         QFile::encodeName(server_.fullServerName()) + '\n';
     for (const Folder& folder : folders_) {
-        QSaveFile file(addressPath(folder.path));
-        if (!file.open(QIODevice::WriteOnly) || file.write(address) != address.size() || !file.commit()) {
-            problem_ = QStringLiteral("cannot write %1; a later start cannot hand its link over")
-                           .arg(addressPath(folder.path));
-            return Role::Failed;
-        }
+        // The lock names the program and its host; like everything else in the folder, the
+        // user's alone.
+        QFile::setPermissions(folder.lock->fileName(), ownerReadWrite);
+        if (!FileWriter::standard().writeAtomically(addressPath(folder.path), address))
+            return runUnchecked(QStringLiteral("cannot write %1; running without the one-instance check")
+                                    .arg(addressPath(folder.path)));
     }
     return Role::First;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // One running program per folder it keeps its state in, whatever the runtime folders of the
 // starts. The first start holds a lock file in each of its folders for as long as it lives (a
-// lock left by a program that died is taken over), listens on a local socket in its private
-// runtime directory, and writes the socket's full name beside each lock. A later start that
-// finds any of the folders held reads that name there and hands the running program its URL (or
-// an empty line: "come to the front"), then ends; when the holder does not answer, it says which
-// program holds the folder. The text travels as given: the URL handler compares scheme, host and
-// path as text, which a parsed QUrl would have lower-cased.
+// lock left by a program that died is taken over; a folder named twice, or by two names, is
+// one), listens on a local socket in its private runtime directory, and writes the socket's full
+// name beside each lock, both files the user's alone. A start that cannot do all of that runs
+// holding none of its folders. A later start that finds any of the folders held reads that name
+// there and hands the running program its URL (or an empty line: "come to the front"), then
+// ends; when the holder does not answer, it says which program holds the folder. The text
+// travels as given: the URL handler compares scheme, host and path as text, which a parsed QUrl
+// would have lower-cased.
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
@@ -23,7 +25,7 @@ public:
         First, // holds every folder, and hears later starts
         Later, // handed its URL to the running program
         Held, // a running program holds a folder and did not answer
-        Failed, // a lock or the socket could not be made: runs, and says what is missing
+        Failed, // a lock or the socket could not be made: runs holding no folder, and says why
     };
 
     // `folders`: where the program keeps what one running program alone may change; a start that
@@ -49,7 +51,10 @@ private:
         std::unique_ptr<QLockFile> lock;
     };
 
+    // Gives up the folders this start holds, with the addresses written beside their locks.
     void releaseFolders();
+    // Ends the one-instance check for this start: it runs, holding nothing, and says why.
+    Role runUnchecked(const QString& problem);
     Role listen();
     static bool handOver(const Folder& folder, const QString& url);
     static bool send(const QString& socketName, const QString& url);

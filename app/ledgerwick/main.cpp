@@ -85,7 +85,8 @@ int main(int argc, char** argv)
         err << "ledgerwick: " << instance.problem() << "; this start ends\n";
         return 1;
     case SingleInstance::Role::Failed:
-        err << "ledgerwick: " << instance.problem() << "\n";
+        // Said now, not at the end of a run that may last all day.
+        err << "ledgerwick: " << instance.problem() << Qt::endl;
         break;
     case SingleInstance::Role::First:
         qInfo("ledgerwick: running as the first instance");

@@ -19,31 +19,38 @@
 #include <gtest/gtest.h>
 
 namespace {
+using Environment = QMap<QString, QString>;
+
 // The real program (the application, or glancepad), started with these options on the offscreen
-// platform.
+// platform, with these variables set beside the test's own environment.
 class Program {
 public:
-    explicit Program(const QStringList& arguments, const QString& runtimeDir = {},
+    explicit Program(const QStringList& arguments, const Environment& variables = {},
                      const QString& program = LEDGERWICK_BINARY)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        if (!runtimeDir.isEmpty())
-            environment.insert("XDG_RUNTIME_DIR", runtimeDir);
+        for (auto variable = variables.begin(); variable != variables.end(); ++variable)
+            environment.insert(variable.key(), variable.value());
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
     }
     ~Program() { end(); }
 
-    // Until the program has said `text` on its terminal (so many times).
+    // Until the program, still running, has said `text` on its terminal (so many times); false
+    // once it ended without. What a running program says shows as it says it, not at its end.
     bool says(const QByteArray& text, qsizetype times = 1)
     {
-        return waitUntil(
+        bool said = false;
+        waitUntil(
             [&] {
+                const bool running = !ended();
                 output += process.readAllStandardError();
-                return output.count(text) >= times;
+                said = running && output.count(text) >= times;
+                return said || !running;
             },
             30000);
+        return said;
     }
     bool ended() const { return process.state() == QProcess::NotRunning; }
     // Until a later start has ended by itself, having handed over to the first: true when it has.
@@ -72,12 +79,12 @@ QStringList locations(const ScratchDir& folders, const QString& config, const QS
 }
 
 // A runtime folder as a login gets one: the user's alone.
-QString runtimeFolder(const ScratchDir& folders, const QString& name)
+Environment runtimeFolder(const ScratchDir& folders, const QString& name)
 {
     const QString path = folders.file(name);
     QDir().mkpath(path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
+    return {{"XDG_RUNTIME_DIR", path}};
 }
 } // namespace
 
@@ -98,6 +105,59 @@ TEST(SingleInstance, LaterStartHandsItsUrlToTheFirstAsTyped)
 
     SingleInstance elsewhere({folders.file("third settings"), folders.file("other data")});
     EXPECT_EQ(elsewhere.start({}), SingleInstance::Role::First);
+
+    // What the first start leaves beside its locks is the user's alone, as the folders are.
+    for (const char* file :
+         {"settings/instance.lock", "settings/instance.address", "data/instance.lock", "data/instance.address"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(QFileInfo::exists(folders.file(file)));
+        EXPECT_EQ(QFileInfo(folders.file(file)).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// One folder given as both the data and the settings folder, however each is written, is one
+// folder to lock: the start is the first, and a later start on that folder reaches it.
+TEST(SingleInstance, OneFolderNamedTwiceIsLockedOnce)
+{
+    ScratchDir scratch;
+    const QString folder = scratch.file("both");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(folder, scratch.file("link")));
+    const struct {
+        const char* name;
+        QString other;
+    } cases[] = {
+        {"the same text", folder},
+        {"a slash at the end", folder + "/"},
+        {"through its own dot", folder + "/."},
+        {"through a link", scratch.file("link")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleInstance first({folder, c.other});
+        ASSERT_EQ(first.start({}), SingleInstance::Role::First) << first.problem().toStdString();
+        SingleInstance later({c.other});
+        EXPECT_EQ(later.start({}), SingleInstance::Role::Later);
+    }
+}
+
+// A start that cannot run the one-instance check (its data folder cannot hold a lock) runs
+// holding nothing: the settings folder it locked first is free for the next start at once.
+TEST(SingleInstance, AStartThatCannotLockEveryFolderHoldsNone)
+{
+    ScratchDir folders;
+    QFile blocker(folders.file("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    SingleInstance unchecked({folders.file("settings"), folders.file("blocker/data")});
+    ASSERT_EQ(unchecked.start({}), SingleInstance::Role::Failed);
+    EXPECT_TRUE(unchecked.problem().startsWith("cannot make the lock")) << unchecked.problem().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folders.file("settings/instance.lock")));
+
+    SingleInstance next({folders.file("settings")});
+    EXPECT_EQ(next.start({}), SingleInstance::Role::First) << next.problem().toStdString();
 }
 
 TEST(SingleInstance, CutOffMessageIsNotDelivered)
@@ -127,7 +187,7 @@ TEST(SingleInstance, CutOffMessageIsNotDelivered)
 TEST(SingleInstance, WhatAKilledProgramLeftIsTakenOver)
 {
     ScratchDir folders;
-    const QString runtime = runtimeFolder(folders, "runtime");
+    const Environment runtime = runtimeFolder(folders, "runtime");
     {
         Program killed(locations(folders, "settings", "data"), runtime);
         ASSERT_TRUE(killed.says("running as the first instance")) << killed.output.constData();
@@ -138,7 +198,8 @@ TEST(SingleInstance, WhatAKilledProgramLeftIsTakenOver)
 
     Program next(locations(folders, "settings", "data"), runtime);
     ASSERT_TRUE(next.says("running as the first instance")) << next.output.constData();
-    Program later(locations(folders, "settings", "data") + QStringList{"penniweave://localhost/open?amount=3"}, runtime);
+    Program later(locations(folders, "settings", "data") + QStringList{"penniweave://localhost/open?amount=3"},
+                  runtime);
     EXPECT_TRUE(later.handsOver()) << later.output.constData();
     EXPECT_TRUE(next.says("activated with URL \"penniweave://localhost/open?amount=3\"")) << next.output.constData();
 }
@@ -209,6 +270,51 @@ TEST(SingleInstance, ProgramsOnOneDataFolderAreOneApplication)
     EXPECT_EQ(first.process.state(), QProcess::Running);
 }
 
+// The application with one folder for its data and its settings, named alike or by the same
+// variable's value, comes up as the first instance and its window opens; a later start on that
+// folder hands over to it.
+TEST(SingleInstance, TheApplicationRunsWithOneFolderForDataAndSettings)
+{
+    ScratchDir folders;
+    const QString both = folders.file("both");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        Environment variables;
+    } cases[] = {
+        {"given as options", {"--data-dir", both, "--config-dir", both}, {}},
+        {"given as variables", {}, {{"XDG_DATA_HOME", both}, {"XDG_CONFIG_HOME", both + "/"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program first(c.arguments, c.variables);
+        ASSERT_TRUE(first.says("the window is open")) << first.output.constData();
+        EXPECT_TRUE(first.output.contains("running as the first instance")) << first.output.constData();
+        Program later({"--data-dir", both, "--config-dir", both, "penniweave://localhost/open?amount=5"});
+        EXPECT_TRUE(later.handsOver()) << later.output.constData();
+        EXPECT_TRUE(first.says("activated with URL \"penniweave://localhost/open?amount=5\""))
+            << first.output.constData();
+    }
+}
+
+// A start whose socket cannot listen says so while it runs, and holds none of its folders: the
+// next start on them is the first at once. (A runtime folder named relative to the working
+// folder is one the socket's name cannot be made in: a relative name is taken under /tmp.)
+TEST(SingleInstance, AStartThatCannotListenSaysSoAndHoldsNothing)
+{
+    ScratchDir folders;
+    runtimeFolder(folders, "runtime of a session");
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folders.path()));
+    Program unchecked(locations(folders, "settings", "data"), {{"XDG_RUNTIME_DIR", "runtime of a session"}});
+    QDir::setCurrent(workingFolder);
+    ASSERT_TRUE(unchecked.says("running without the one-instance check")) << unchecked.output.constData();
+    EXPECT_TRUE(unchecked.output.contains("cannot listen")) << unchecked.output.constData();
+
+    Program next(locations(folders, "settings", "data"), runtimeFolder(folders, "runtime"));
+    EXPECT_TRUE(next.says("running as the first instance")) << next.output.constData();
+}
+
 // Two starts at the same moment on one data folder, each with its own settings and its own
 // runtime folder (two logins of one person): in every round exactly one runs, and the other's link
 // reaches it. The one that ran is killed, so the next round also begins on what it left.
@@ -216,7 +322,7 @@ TEST(SingleInstance, ProgramsStartedAtOnceOnOneDataFolderAreOneApplication)
 {
     constexpr int rounds = 20;
     ScratchDir folders;
-    const QString runtimes[] = {runtimeFolder(folders, "runtime a"), runtimeFolder(folders, "runtime b")};
+    const Environment runtimes[] = {runtimeFolder(folders, "runtime a"), runtimeFolder(folders, "runtime b")};
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         const QString links[] = {QStringLiteral("penniweave://localhost/open?amount=%1").arg(2 * round + 1),

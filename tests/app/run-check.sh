@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tools/run as a newcomer meets it, on the programs of this build and under the offscreen
 # platform: the stand-in starts with its accounts printed, glancepad and the application come
-# up with the login screen in the window, the penniweave:// handler is registered for the user
-# with an entry that starts the application on the same stand-in, glancepad has an entry too
+# up with the login screen in the window, a newcomer who registers is shown the password the
+# stand-in would have mailed and logs in with it, the penniweave:// handler is registered for the
+# user with an entry that starts the application on the same stand-in, glancepad has an entry too
 # (and registering again changes nothing), xdg-open on this desktop without a desktop
 # environment (a window manager alone, its generic mode) hands a penniweave:// link through that
 # entry to the running application, a second tools/run beside the first shows the same accounts,
@@ -90,12 +91,40 @@ grep -q "demo user:" "$scratch/first.log" || fail "the demo account was not prin
 alive "$BUILD_DIR/tests/service/ledgerwick-standin" || fail "the stand-in is not running"
 alive "$BUILD_DIR/app/glancepad/glancepad" || fail "glancepad is not running"
 alive "$BUILD_DIR/app/ledgerwick/ledgerwick" || fail "the application is not running"
+server="$(announced "$scratch/first.log")"
+[ -n "$server" ] || fail "tools/run did not say where its stand-in runs"
+
+# A newcomer registers an account on the stand-in (as the application's registration screen does):
+# the stand-in mails nothing, so tools/run shows the password it would have mailed, and the new
+# account logs in with it.
+soap() {
+    local method="$1" params="$2"
+    curl -sS -H 'Content-Type: text/xml; charset=utf-8' --data-binary @- "$server" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/" xmlns:ns1="urn:lumora" xmlns:xsd="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" SOAP-ENV:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/">
+<SOAP-ENV:Body>
+<ns1:$method>
+$params</ns1:$method>
+</SOAP-ENV:Body>
+</SOAP-ENV:Envelope>
+EOF
+}
+text() { printf '<%s xsi:type="xsd:string">%s</%s>\n' "$1" "$2" "$1"; }
+newcomer="newcomer@example.org"
+soap userRegister "$(text apiId vqm_cli)$(text login "$newcomer")$(text name Newcomer)$(text lang en)" \
+    >"$scratch/register.log" 2>&1 || fail "the registration did not reach the stand-in"
+wait_for "$scratch/first.log" "^run: mail to $newcomer: "
+mailed="$(sed -n "s/^run: mail to $newcomer: .*, password //p" "$scratch/first.log")"
+[ -n "$mailed" ] && grep -q "^mail to $newcomer: .*, password $mailed\$" "$BUILD_DIR/standin/service.log" ||
+    fail "the stand-in's log does not keep the mail tools/run showed"
+soap getUserIdByLogin "$(text apiId vqm_cli)$(text login "$newcomer")$(text pass "$mailed")" \
+    >"$scratch/newcomer-login.log" 2>&1 || fail "the newcomer's login did not reach the stand-in"
+grep -q "getUserIdByLoginReturn" "$scratch/newcomer-login.log" && ! grep -q "Fault" "$scratch/newcomer-login.log" ||
+    fail "the newcomer cannot log in with the password tools/run showed"
 
 entry="$XDG_DATA_HOME/applications/ledgerwick.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 # An application the entry starts (for a link from glancepad) reaches the stand-in this run started.
-server="$(announced "$scratch/first.log")"
-[ -n "$server" ] || fail "tools/run did not say where its stand-in runs"
 answers "$server" || fail "nothing answers at $server, where tools/run says its stand-in runs"
 grep -qxF "Exec=$BUILD_DIR/app/ledgerwick/ledgerwick --server $server %u" "$entry" || \
     fail "the entry does not start this build on the stand-in at $server: $(grep ^Exec= "$entry")"

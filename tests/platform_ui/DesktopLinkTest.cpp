@@ -1,7 +1,7 @@
 // Links handed to the desktop's opener, a stand-in xdg-open first on the PATH: its answer decides
 // (no program for the link, or a failure, is "not opened", with its reason in the interface
 // language), the link reaches it whole, an opener still busy after a while has found its program,
-// and an answer for a screen gone meanwhile is dropped.
+// an answer for a screen gone meanwhile is dropped, and a failure is logged without the link's text.
 #include "platform/ui/DesktopLink.h"
 #include "platform/Localization.h"
 #include "support/EventLoop.h"
@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,45 @@ TEST_F(DesktopLinkTest, TheOpenersAnswerDecidesAndSaysWhy)
     EXPECT_EQ(openAndWait(application).value_or(DesktopLink::Answer{}).reason,
               "Программа, которая открывает ссылки penniweave://, не запустилась")
         << "said in the interface language";
+}
+
+// What the program says on the terminal while this lives.
+class TerminalLines {
+public:
+    TerminalLines() { previous_ = qInstallMessageHandler(&TerminalLines::keep); }
+    ~TerminalLines()
+    {
+        qInstallMessageHandler(previous_);
+        lines().clear();
+    }
+    static QStringList& lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& line) { lines() << line; }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A link that failed is named on the terminal by where it leads and why it failed; what the
+// person wrote into it (a mail's subject and body, a link's query) stays off the terminal.
+TEST_F(DesktopLinkTest, AFailedLinkIsLoggedWithoutThePersonsText)
+{
+    const QUrl mail(QStringLiteral("mailto:support@ledgerwick.example?subject=Private%20subject&body=My%20secret"));
+    for (const char* body : {"exit 3", "kill -SEGV $$"}) {
+        SCOPED_TRACE(body);
+        opener(body);
+        TerminalLines terminal;
+        const std::optional<DesktopLink::Answer> answer = openAndWait(mail);
+        ASSERT_TRUE(answer.has_value()) << "no answer";
+        EXPECT_FALSE(answer->opened);
+        const QString said = TerminalLines::lines().join('\n');
+        EXPECT_TRUE(said.contains("mailto:support@ledgerwick.example")) << said.toStdString();
+        EXPECT_FALSE(said.contains("secret", Qt::CaseInsensitive)) << said.toStdString();
+        EXPECT_FALSE(said.contains("Private")) << said.toStdString();
+    }
 }
 
 TEST_F(DesktopLinkTest, AnOpenerStillBusyHasFoundItsProgram)

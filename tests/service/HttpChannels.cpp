@@ -50,12 +50,13 @@ HttpChannels::Reply notFound()
 
 } // namespace
 
-HttpChannels::HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript& faults, RequestLog& log)
+HttpChannels::HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript& faults, RequestLog& log,
+                           Outbox& outbox)
     : data_(data)
     , dataMutex_(dataMutex)
     , faults_(faults)
     , log_(log)
-    , dispatcher_(data)
+    , dispatcher_(data, outbox)
 {
 }
 

@@ -9,6 +9,7 @@
 // fault too, and the log says why.
 #include "service/FaultScript.h"
 #include "service/MethodDispatcher.h"
+#include "service/Outbox.h"
 #include "service/RequestLog.h"
 #include "service/StandinData.h"
 
@@ -26,7 +27,7 @@ struct Response;
 
 class HttpChannels {
 public:
-    HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript& faults, RequestLog& log);
+    HttpChannels(StandinData& data, std::mutex& dataMutex, FaultScript& faults, RequestLog& log, Outbox& outbox);
 
     void install(httplib::Server& server);
     // Ends scripted delays at once, so stopping never waits for them.

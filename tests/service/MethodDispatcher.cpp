@@ -29,8 +29,9 @@ qint64 paramId(const SoapRequest& request, const QString& name)
 
 } // namespace
 
-MethodDispatcher::MethodDispatcher(StandinData& data)
+MethodDispatcher::MethodDispatcher(StandinData& data, Outbox& outbox)
     : data_(data)
+    , outbox_(outbox)
 {
     handlers_ = {
         {"getUserIdByLogin", &MethodDispatcher::userIdByLogin},
@@ -202,5 +203,7 @@ SoapOutcome MethodDispatcher::registerUser(const SoapRequest& request)
     const QString password = StandinData::newPassword();
     if (data_.createAccount(email, password, request.text("name")) == 0)
         return SoapOutcome::ok("-4");
+    // The application tells the person the password was mailed, and does not show it.
+    outbox_.send({email, QStringLiteral("Ledgerwick: your password"), password});
     return SoapOutcome::ok(password);
 }

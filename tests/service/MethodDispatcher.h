@@ -2,9 +2,11 @@
 // The table of SOAP methods the service answers, and the answers themselves over the data
 // set: login, access right, revisions and change lists, the list getters (whole lists or the
 // requested ids), the uploads with id answers, deletions, balances, text parsing and
-// registration. Every method but registration checks the client id and the credentials first
-// (fault 4 for a wrong e-mail or password). Calls reach it already held to their method's schema,
-// so every parameter a method requires is there. The caller serialises access to the data.
+// registration, which mails the new password (to the outbox). Every method but registration
+// checks the client id and the credentials first (fault 4 for a wrong e-mail or password). Calls
+// reach it already held to their method's schema, so every parameter a method requires is there.
+// The caller serialises access to the data.
+#include "service/Outbox.h"
 #include "service/SoapRequest.h"
 #include "service/StandinData.h"
 
@@ -23,7 +25,7 @@ struct SoapOutcome {
 
 class MethodDispatcher {
 public:
-    explicit MethodDispatcher(StandinData& data);
+    MethodDispatcher(StandinData& data, Outbox& outbox);
 
     SoapOutcome dispatch(const SoapRequest& request);
 
@@ -47,6 +49,7 @@ private:
                                              ObjectKind kind) const;
 
     StandinData& data_;
+    Outbox& outbox_;
     QHash<QString, Handler> handlers_;
     QHash<QString, ObjectKind> kinds_; // the kind each list getter or upload works on
 };

@@ -19,7 +19,7 @@ constexpr size_t kWorkers = 16; // a first load sends nine calls at once
 } // namespace
 
 StandinService::StandinService()
-    : channels_(std::make_unique<HttpChannels>(data_, dataMutex_, faults_, log_))
+    : channels_(std::make_unique<HttpChannels>(data_, dataMutex_, faults_, log_, outbox_))
 {
 }
 

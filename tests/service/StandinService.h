@@ -1,9 +1,11 @@
 #pragma once
 // The stand-in service as tests and the ledgerwick-standin program use it: owns the data set,
-// the fault script, the request log and the HTTP server on 127.0.0.1. Start it on port 0 to get
-// a free port; point the application's service address at serviceUrl() and its web host at
-// webHost(). Setup and reading go through the data set under the service's lock.
+// the fault script, the request log, the mails it would send and the HTTP server on 127.0.0.1.
+// Start it on port 0 to get a free port; point the application's service address at serviceUrl()
+// and its web host at webHost(). Setup and reading go through the data set under the service's
+// lock.
 #include "service/FaultScript.h"
+#include "service/Outbox.h"
 #include "service/RequestLog.h"
 #include "service/StandinData.h"
 
@@ -57,12 +59,15 @@ public:
     // How many held requests the service has answered, whether or not anyone still listened.
     int heldAnswered() const;
     RequestLog& log() { return log_; }
+    // The mails the service would have sent.
+    Outbox& outbox() { return outbox_; }
 
 private:
     mutable std::mutex dataMutex_;
     StandinData data_;
     FaultScript faults_;
     RequestLog log_;
+    Outbox outbox_;
     std::unique_ptr<HttpChannels> channels_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

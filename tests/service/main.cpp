@@ -1,7 +1,8 @@
 // ledgerwick-standin: the local service for trying the application on one machine.
 //   ledgerwick-standin [--port N] [--data FILE] [--demo]
 // --data loads the data set from FILE when it exists and saves it there on exit; --demo builds
-// the demo data set when no file was loaded, and prints the accounts to log in with.
+// the demo data set when no file was loaded, and prints the accounts to log in with. Each mail
+// the service would send (a new account's password) is printed as a line "mail to ...".
 #include "service/DemoDataSet.h"
 #include "service/StandinService.h"
 
@@ -80,6 +81,11 @@ int main(int argc, char** argv)
             std::printf("ordinary account: %s / %s\n", qPrintable(accounts->email), qPrintable(accounts->password));
         }
     }
+    // A new account's password reaches the person through this log instead of a mail.
+    service.outbox().setListener([](const SentMail& mail) {
+        std::printf("%s\n", qPrintable(mail.line()));
+        std::fflush(stdout);
+    });
     if (!service.start(options.port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%d\n", options.port);
         return 1;

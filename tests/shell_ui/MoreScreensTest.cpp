@@ -1,8 +1,9 @@
 // The screens reached from the login screen and from More, headless against the stand-in:
-// registration back to the login screen, the service's message over the main screen, answered
-// by Return (and not once its user has logged out; again the next day once the passcode has opened
-// the lock), the export, the comment mail (kept when the system has no mail program) and the entries of More and
-// About, each through its real controls.
+// registration back to the login screen (the mailed password opens the account), the service's
+// message over the main screen, answered by Return (and not once its user has logged out; again
+// the next day once the passcode has opened the lock), the export, the comment mail (its lines
+// as lines; kept when the system has no mail program) and the entries of More and About, each
+// through its real controls.
 #include "fakes/DesktopUrlRecorder.h"
 #include "fakes/ManualClock.h"
 #include "foundation/settings/BWQuincyManager.h"
@@ -106,6 +107,14 @@ TEST_F(MoreScreensTest, ARegistrationReturnsTheEmailToTheLoginScreenWithoutThePa
     ASSERT_TRUE(created.has_value());
     EXPECT_EQ(created->name, name);
     EXPECT_TRUE(QString::fromUtf8(sent.front().body).contains("<lang xsi:type=\"xsd:string\">en</lang>"));
+
+    // The password arrives by mail (the stand-in keeps the mail), and opens the new account.
+    const QList<SentMail> mails = service.outbox().mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails.front().address, email);
+    QTest::keyClicks(app.login().textPassword(), mails.front().password);
+    QTest::mouseClick(app.login().findChild<QPushButton*>("enterButton"), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
 }
 
 TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)
@@ -361,13 +370,24 @@ TEST_F(MoreScreensTest, ACommentLeavesAsAMailLinkAndTheTextViewEmptiesOnlyOnceIt
         EXPECT_TRUE(
             query.queryItemValue("subject", QUrl::FullyDecoded).startsWith("Comment to developers, Ledgerwick"));
         EXPECT_TRUE(query.queryItemValue("body", QUrl::FullyDecoded)
-                        .endsWith("<br>Message: <br>" + QString::fromUtf8(comment).toHtmlEscaped()));
+                        .endsWith("\r\nMessage: \r\n" + QString::fromUtf8(comment).replace("\n", "\r\n")));
         EXPECT_TRUE(screen->msgText()->toPlainText().isEmpty());
     }
     const size_t sent = mail.received.size();
     screen->findChild<QPushButton*>("sendMsg")->click();
     EXPECT_EQ(mail.received.size(), sent) << "an empty comment sends nothing";
     EXPECT_EQ(sent, std::size(comments));
+
+    // Lines typed with Return reach the mail program as lines, as do the mail's own.
+    QTest::keyClicks(screen->msgText(), "First line");
+    QTest::keyClick(screen->msgText(), Qt::Key_Return);
+    QTest::keyClicks(screen->msgText(), "second line");
+    QTest::mouseClick(screen->findChild<QPushButton*>("sendMsg"), Qt::LeftButton);
+    ASSERT_EQ(mail.received.size(), sent + 1);
+    EXPECT_TRUE(QUrlQuery(mail.received.back())
+                    .queryItemValue("body", QUrl::FullyDecoded)
+                    .endsWith(" \r\nMessage: \r\nFirst line\r\nsecond line"));
+    EXPECT_FALSE(mail.received.back().toEncoded().contains("%3Cbr%3E")) << mail.received.back().toEncoded().constData();
 
     // A system without a mail program: the person is told, and the comment stays to try again.
     mail.opens = false;

@@ -36,6 +36,13 @@ QString linkKind(const QUrl& url)
     return url.scheme() + (url.authority().isEmpty() ? QStringLiteral(":") : QStringLiteral("://"));
 }
 
+// The link as the log names it: where it leads, without what it carries (a mail's subject and
+// body, a query's values: the person's text, which has no place on the terminal).
+QString loggedLink(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 void openWithXdgOpen(const QString& program, const QUrl& url, const DesktopLink::Done& done)
 {
     // The process outlives a closed window; the program it starts outlives this one (it keeps
@@ -61,11 +68,12 @@ void openWithXdgOpen(const QString& program, const QUrl& url, const DesktopLink:
     QObject::connect(process, &QProcess::finished, process,
                      [process, url, answer](int code, QProcess::ExitStatus status) {
                          if (status != QProcess::NormalExit) {
-                             qCWarning(lwPlatform) << "xdg-open crashed opening" << url;
+                             qCWarning(lwPlatform).noquote() << "xdg-open crashed opening" << loggedLink(url);
                              answer(DesktopLink::openerDidNotRun());
                          } else {
                              if (code != 0)
-                                 qCWarning(lwPlatform) << "xdg-open ended with status" << code << "opening" << url;
+                                 qCWarning(lwPlatform).noquote()
+                                     << "xdg-open ended with status" << code << "opening" << loggedLink(url);
                              answer(DesktopLink::fromOpenerStatus(url, code));
                          }
                          process->deleteLater();

@@ -1,5 +1,6 @@
 // Two members of one family working through the SOAP methods: revisions, change lists, list
-// fetches, uploads with id answers, deletions, balances, login and registration.
+// fetches, uploads with id answers, deletions, balances, login and registration (whose password
+// is mailed).
 #include "StandinClient.h"
 
 using namespace EnvelopeTexts;
@@ -271,11 +272,20 @@ TEST_F(FamilySyncTest, RegistrationMakesAnAccountThatCanLogIn)
     const auto registerAs = [this](const QString& email) {
         return postSoap(service.port(), "userRegister", registration(email, "Vera").toUtf8()).text();
     };
-    const QString password = registerAs("vera@example.org");
-    EXPECT_GE(password.size(), 8);
+    const QString answered = registerAs("vera@example.org");
+    EXPECT_GE(answered.size(), 8);
     EXPECT_EQ(registerAs("vera@example.org"), "-1");
     EXPECT_EQ(registerAs("not-an-address"), "-3");
 
+    // The password goes out by mail once, to the address registered; refusals send nothing.
+    const QList<SentMail> mails = service.outbox().mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].address, "vera@example.org");
+    EXPECT_FALSE(mails[0].subject.isEmpty());
+    EXPECT_EQ(mails[0].password, answered);
+    EXPECT_EQ(mails[0].line(), "mail to vera@example.org: \"" + mails[0].subject + "\", password " + answered);
+
+    const QString password = mails[0].password;
     EXPECT_FALSE(call("getUserIdByLogin", {}, "vera@example.org", password).isFault());
     const QVariantList currencies = call("getCurrencyList", {}, "vera@example.org", password).list();
     ASSERT_EQ(currencies.size(), 1);
