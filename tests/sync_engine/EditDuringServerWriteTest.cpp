@@ -44,26 +44,30 @@ TEST_F(EditDuringServerWriteTest, AnEditLandingAsItsKindIsWrittenIsKeptAndSent)
     EngineDevice anna(annaEmail, password);
     ASSERT_EQ(anna.login(), true);
     const EditCase cases[] = {
-        {"a purchase's price saved in its editor", "accums",
+        {"a purchase's price saved in its editor",
+         "accums",
          [&](EngineDevice& d) {
              d.addPurchase(listId, QStringLiteral("milk"), 1.0);
              EXPECT_EQ(d.sync(), true);
              return d.purchaseNamed(QStringLiteral("milk"))->moId;
          },
-         {{"sum_need", "500"}}, [](EngineDevice& d, qint32 id) { d.changePurchasePrice(id, 3.0); },
+         {{"sum_need", "500"}},
+         [](EngineDevice& d, qint32 id) { d.changePurchasePrice(id, 3.0); },
          [](EngineDevice& d) { return std::llround(d.purchaseNamed(QStringLiteral("milk"))->price * 100.0); },
-         "sum_need", 300},
-        {"an operation's amount changed", "records",
+         "sum_need",
+         300},
+        {"an operation's amount changed",
+         "records",
          [&](EngineDevice& d) {
              d.addExpense(ids, 10.0, QStringLiteral("lunch"));
              EXPECT_EQ(d.sync(), true);
              return d.recordWithComment(QStringLiteral("lunch"))->moId;
          },
-         {{"sum", "-5000"}}, [&](EngineDevice& d, qint32 id) { d.updateRecord(id, ids, 30.0, QStringLiteral("lunch")); },
-         [](EngineDevice& d) {
-             return std::llround(d.recordWithComment(QStringLiteral("lunch"))->difference * 100.0);
-         },
-         "sum", -3000},
+         {{"sum", "-5000"}},
+         [&](EngineDevice& d, qint32 id) { d.updateRecord(id, ids, 30.0, QStringLiteral("lunch")); },
+         [](EngineDevice& d) { return std::llround(d.recordWithComment(QStringLiteral("lunch"))->difference * 100.0); },
+         "sum",
+         -3000},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,8 +160,9 @@ StoreResult<QSet<qint32>> locallyChanged(CoreDataManage& manager, qint32 logType
         return changed;
     const qint64 userId = manager.userID();
     LW_TRY(manager.perform([&](SqliteConnection& c) -> StoreStatus {
-        LW_TRY_ASSIGN(rows, EntityTable<ChangeListCD>::select(
-                                c, "WHERE \"userId\" = ?1 AND \"objectTypeId\" = ?2 ORDER BY \"pk\"", {userId, logType}));
+        LW_TRY_ASSIGN(rows,
+                      EntityTable<ChangeListCD>::select(
+                          c, "WHERE \"userId\" = ?1 AND \"objectTypeId\" = ?2 ORDER BY \"pk\"", {userId, logType}));
         for (const ChangeListCD& row : rows) {
             if (row.objectId)
                 changed.insert(*row.objectId);
@@ -172,8 +173,10 @@ StoreResult<QSet<qint32>> locallyChanged(CoreDataManage& manager, qint32 logType
 }
 
 // One kind's answer written in one save.
-StoreStatus saveKind(CoreDataManage& manager, const KindRow& row, SOAPRequestDataProvider& provider)
+StoreStatus saveKind(CoreDataManage& manager, const KindRow& row, SOAPRequestDataProvider& provider,
+                     const ServerChangesReceiver::OverLocalChanges& over)
 {
+    const QString key = QLatin1String(row.key);
     // The objects changed here are read inside the kind's write transaction, and the screens'
     // writes wait for its end: an edit saved before the read is kept, one made after it waits
     // for the write and is sent next run. Written over the service's copy in between, an edit
@@ -181,7 +184,9 @@ StoreStatus saveKind(CoreDataManage& manager, const KindRow& row, SOAPRequestDat
     const auto save = [&] {
         return manager.saveTogether([&]() -> StoreStatus {
             LW_TRY_ASSIGN(changed, locallyChanged(manager, row.logType));
-            return writeAnswer(row, manager, provider, changed);
+            LW_TRY(writeAnswer(row, manager, provider, changed));
+            const QList<QVariantMap> objects = over && !changed.isEmpty() ? over(key, changed) : QList<QVariantMap>();
+            return objects.isEmpty() ? StoreStatus{} : ServerChangesReceiver::writeObjects(manager, key, objects);
         });
     };
     const bool streamed = provider.hasStreamedRecords();
@@ -259,7 +264,7 @@ void ServerChangesReceiver::launchInitBase(RequestsPool& pool, const std::functi
     start("Getting transaction", [&](SOAPRequestDataProvider& p) { p.requestGetRecordList(all); });
 }
 
-StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
+StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool, const OverLocalChanges& over)
 {
     std::lock_guard editLock(globalEditLock());
     StoreStatus firstFailure;
@@ -270,7 +275,7 @@ StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
         if (beforeWriting())
             beforeWriting()(QLatin1String(row.key));
         // Each list is saved on its own, so one that fails leaves the others to be written.
-        if (auto written = saveKind(manager_, row, *provider); !written) {
+        if (auto written = saveKind(manager_, row, *provider, over); !written) {
             logFailure(written.error());
             if (firstFailure)
                 firstFailure = written;

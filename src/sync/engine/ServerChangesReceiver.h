@@ -42,8 +42,11 @@ public:
     // echo of this device's own upload, fetched again after a run that ended early, or an edit
     // made since) and goes to the service next. Which objects those are is read inside the
     // kind's write transaction, which the screens' writes wait for: an edit saved before it is
-    // kept, a later one is made over the service's copy and sent next run.
-    StoreStatus saveDataToBase(const RequestsPool& pool);
+    // kept, a later one is made over the service's copy and sent next run. `over`, given the
+    // kind's key and its objects changed here, answers objects (as the lists give them) to write
+    // in the kind's save all the same.
+    using OverLocalChanges = std::function<QList<QVariantMap>(const QString& key, const QSet<qint32>& changed)>;
+    StoreStatus saveDataToBase(const RequestsPool& pool, const OverLocalChanges& over = {});
     // The server's deletions, kind by kind, saved together at the end: all or none (a failure
     // is logged). `deletedAny` tells whether deletions were saved.
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
