@@ -81,8 +81,6 @@ TEST_F(EngineTest, ServerChangesReachTheStoreAndTheChangeSummary)
 }
 
 // The same record changed on both sides: the run asks, and each answer leaves both sides equal.
-// The alert's buttons in order: cancel, the server's side, the local side.
-enum Choice { cancelRun = 0, serverSide = 1, localSide = 2 };
 class ConflictTest : public EngineTest, public testing::WithParamInterface<Choice> { };
 
 TEST_P(ConflictTest, EachChoiceLeavesBothSidesConsistent)

@@ -407,6 +407,26 @@ std::optional<bool> syncWhileHeld(EngineDevice& device, StandinService& service,
     return device.runOutcome(delegate);
 }
 
+AnsweredRun syncAnswering(EngineDevice& device, RecordingAlertPresenter& alerts, Choice choice,
+                          const std::function<void()>& beforeAnswer)
+{
+    AnsweredRun run;
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    const size_t shown = alerts.visible().size();
+    device.startSync(delegate);
+    const auto finished = [&] { return delegate->outcome.has_value() && !device.engine().isSyncProcess(); };
+    waitUntil([&] { return alerts.visible().size() > shown || finished(); }, runTimeoutMs);
+    if (alerts.visible().size() > shown) {
+        run.asked = true;
+        if (beforeAnswer)
+            beforeAnswer();
+        const auto alert = alerts.visible().back();
+        alerts.press(alert, alerts.alert(alert).buttons.at(choice).title);
+    }
+    run.outcome = waitForOutcome(delegate, device.engine());
+    return run;
+}
+
 void EngineTest::SetUp()
 {
     ASSERT_TRUE(service.start(0));

@@ -144,6 +144,17 @@ std::optional<bool> syncWhileHeld(EngineDevice& device, StandinService& service,
                                   const std::function<void()>& meanwhile,
                                   const ScriptedFault& answer = ScriptedFault::delay(0));
 
+// The buttons of the conflict alert, in order.
+enum Choice { cancelRun = 0, serverSide = 1, localSide = 2 };
+// One run of `device` in which the first conflict alert is answered with `choice`, after
+// `beforeAnswer` ran while the alert waited; whether one was shown, and the run's outcome.
+struct AnsweredRun {
+    bool asked = false;
+    std::optional<bool> outcome;
+};
+AnsweredRun syncAnswering(EngineDevice& device, RecordingAlertPresenter& alerts, Choice choice,
+                          const std::function<void()>& beforeAnswer = {});
+
 class EngineTest : public testing::Test {
 protected:
     void SetUp() override;

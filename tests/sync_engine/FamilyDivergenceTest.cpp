@@ -4,41 +4,6 @@
 // before it goes out again; and the cases the protocol cannot settle, as they end.
 #include "EngineHarness.h"
 
-#include "support/EventLoop.h"
-
-namespace {
-
-// The buttons of the conflict alert, in order.
-enum Choice { cancelRun = 0, serverSide = 1, localSide = 2 };
-
-// One run in which the first conflict alert is answered with `choice`; whether one was shown,
-// and the run's outcome.
-struct AnsweredRun {
-    bool asked = false;
-    std::optional<bool> outcome;
-};
-
-AnsweredRun syncAnswering(EngineDevice& device, RecordingAlertPresenter& alerts, Choice choice)
-{
-    AnsweredRun run;
-    auto delegate = std::make_shared<OutcomeDelegate>();
-    const size_t shown = alerts.visible().size();
-    device.startSync(delegate);
-    const auto finished = [&] { return delegate->outcome.has_value() && !device.engine().isSyncProcess(); };
-    waitUntil([&] { return alerts.visible().size() > shown || finished(); }, 30000);
-    if (alerts.visible().size() > shown) {
-        run.asked = true;
-        const auto alert = alerts.visible().back();
-        alerts.press(alert, alerts.alert(alert).buttons.at(choice).title);
-    }
-    waitUntil(finished, 30000);
-    spinEventLoop(10);
-    run.outcome = delegate->outcome;
-    return run;
-}
-
-} // namespace
-
 // The member's run uploads an operation and fails before it reads the final revision, so its
 // stored revision is older than the operation. Another member deletes it; the member's next
 // change list holds the addition and the deletion together, and the deletion still applies.

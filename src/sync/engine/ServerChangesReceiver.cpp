@@ -2,11 +2,13 @@
 
 #include "foundation/GlobalState.h"
 #include "platform/Localization.h"
-#include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/engine/RecordImport.h"
 #include "store/engine/ServerDeletions.h"
 #include "store/engine/ServerListApply.h"
+#include "store/entities/ChangeListCD.h"
+#include "store/entities/EntityTable.h"
+#include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreTry.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/RequestsPool.h"
@@ -86,18 +88,13 @@ StoreStatus setRecords(CoreDataManage& m, const QVariant& answer)
 
 // An answer without the objects of `excluded`. A streamed answer's checked records go from the
 // provider straight into the import, batch by batch, so they are never held whole; the import
-// keeps nothing of them unless every batch was read and the reply found good. A reply checked
-// only while it is imported may turn out to be of an unusual shape: the provider then collected
-// its answer, which is imported whole.
+// keeps nothing of them unless every batch was read and the reply found good.
 StoreStatus writeAnswer(const KindRow& row, CoreDataManage& m, SOAPRequestDataProvider& provider,
                         const QSet<qint32>& excluded)
 {
-    if (provider.hasStreamedRecords()) {
-        auto imported = ServerChangesReceiver::importStreamedRecords(
+    if (provider.hasStreamedRecords())
+        return ServerChangesReceiver::importStreamedRecords(
             m, [&](const RecordListStream::Take& take) { return provider.readStreamedRecords(take); }, excluded);
-        if (imported || provider.hasStreamedRecords() || !provider.success())
-            return imported;
-    }
     return row.writeList(m, without(provider.parsedData(), excluded));
 }
 
@@ -146,6 +143,59 @@ const KindRow* rowOfKey(const QString& key)
             return &row;
     }
     return nullptr;
+}
+
+std::function<void(const QString&)>& beforeWriting()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// The ids of the current user's objects with a change-log row of the type (0: none). Read through
+// a write, so that the kind's write transaction is open from here on.
+StoreResult<QSet<qint32>> locallyChanged(CoreDataManage& manager, qint32 logType)
+{
+    QSet<qint32> changed;
+    if (logType == 0 || !manager.currentUser())
+        return changed;
+    const qint64 userId = manager.userID();
+    LW_TRY(manager.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY_ASSIGN(rows,
+                      EntityTable<ChangeListCD>::select(
+                          c, "WHERE \"userId\" = ?1 AND \"objectTypeId\" = ?2 ORDER BY \"pk\"", {userId, logType}));
+        for (const ChangeListCD& row : rows) {
+            if (row.objectId)
+                changed.insert(*row.objectId);
+        }
+        return {};
+    }));
+    return changed;
+}
+
+// One kind's answer written in one save.
+StoreStatus saveKind(CoreDataManage& manager, const KindRow& row, SOAPRequestDataProvider& provider,
+                     const ServerChangesReceiver::OverLocalChanges& over)
+{
+    const QString key = QLatin1String(row.key);
+    // The objects changed here are read inside the kind's write transaction, and the screens'
+    // writes wait for its end: an edit saved before the read is kept, one made after it waits
+    // for the write and is sent next run. Written over the service's copy in between, an edit
+    // would be lost, and its change-log row would then send the service's values.
+    const auto save = [&] {
+        return manager.saveTogether([&]() -> StoreStatus {
+            LW_TRY_ASSIGN(changed, locallyChanged(manager, row.logType));
+            LW_TRY(writeAnswer(row, manager, provider, changed));
+            const QList<QVariantMap> objects = over && !changed.isEmpty() ? over(key, changed) : QList<QVariantMap>();
+            return objects.isEmpty() ? StoreStatus{} : ServerChangesReceiver::writeObjects(manager, key, objects);
+        });
+    };
+    const bool streamed = provider.hasStreamedRecords();
+    StoreStatus saved = save();
+    // A reply checked only while it is imported may turn out to be of an unusual shape: the
+    // provider then collected its answer, which is written whole.
+    if (!saved && streamed && !provider.hasStreamedRecords() && provider.success())
+        saved = save();
+    return saved;
 }
 
 void logFailure(const StoreError& error)
@@ -214,35 +264,29 @@ void ServerChangesReceiver::launchInitBase(RequestsPool& pool, const std::functi
     start("Getting transaction", [&](SOAPRequestDataProvider& p) { p.requestGetRecordList(all); });
 }
 
-StoreResult<QHash<qint32, QSet<qint32>>> ServerChangesReceiver::locallyChanged()
-{
-    QHash<qint32, QSet<qint32>> changed;
-    LW_TRY_ASSIGN(rows, ChangeLogUpload(manager_).changeListCurrentUser());
-    for (const ChangeListCD& row : allRows(std::move(rows))) {
-        if (row.objectId)
-            changed[row.objectTypeId].insert(*row.objectId);
-    }
-    return changed;
-}
-
-StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool)
+StoreStatus ServerChangesReceiver::saveDataToBase(const RequestsPool& pool, const OverLocalChanges& over)
 {
     std::lock_guard editLock(globalEditLock());
-    LW_TRY_ASSIGN(changed, locallyChanged());
     StoreStatus firstFailure;
     for (const KindRow& row : kindRows()) {
         SOAPRequestDataProvider* provider = pool.providerByKind(row.kind);
         if (!provider)
             continue;
+        if (beforeWriting())
+            beforeWriting()(QLatin1String(row.key));
         // Each list is saved on its own, so one that fails leaves the others to be written.
-        if (auto written = writeAnswer(row, manager_, *provider, changed.value(row.logType)); !written) {
-            manager_.rollback();
+        if (auto written = saveKind(manager_, row, *provider, over); !written) {
             logFailure(written.error());
             if (firstFailure)
                 firstFailure = written;
         }
     }
     return firstFailure;
+}
+
+void ServerChangesReceiver::setBeforeWriting(std::function<void(const QString& key)> hook)
+{
+    beforeWriting() = std::move(hook);
 }
 
 StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny)

@@ -39,9 +39,14 @@ public:
     // failure is returned, so the caller keeps the old revision and the changes come again.
     // An object with a local change still to send is not overwritten: settled conflicts have
     // dropped every change that lost, so what remains is newer than the service's copy (an
-    // echo of this device's own upload, fetched again after a run that ended early) and goes
-    // to the service next.
-    StoreStatus saveDataToBase(const RequestsPool& pool);
+    // echo of this device's own upload, fetched again after a run that ended early, or an edit
+    // made since) and goes to the service next. Which objects those are is read inside the
+    // kind's write transaction, which the screens' writes wait for: an edit saved before it is
+    // kept, a later one is made over the service's copy and sent next run. `over`, given the
+    // kind's key and its objects changed here, answers objects (as the lists give them) to write
+    // in the kind's save all the same.
+    using OverLocalChanges = std::function<QList<QVariantMap>(const QString& key, const QSet<qint32>& changed)>;
+    StoreStatus saveDataToBase(const RequestsPool& pool, const OverLocalChanges& over = {});
     // The server's deletions, kind by kind, saved together at the end: all or none (a failure
     // is logged). `deletedAny` tells whether deletions were saved.
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
@@ -60,10 +65,12 @@ public:
     static StoreStatus importStreamedRecords(CoreDataManage& manager, const StreamedRead& read,
                                              const QSet<qint32>& excluded);
 
-private:
-    // Object ids with a change-log row, by the row's object type.
-    StoreResult<QHash<qint32, QSet<qint32>>> locallyChanged();
+    // Runs on the engine's queue as each kind's answer is about to be written (its key), before
+    // anything of that kind is read or written: where a test makes an edit land at that moment.
+    // None by default; set while no run is active.
+    static void setBeforeWriting(std::function<void(const QString& key)> hook);
 
+private:
     CoreDataManage& manager_;
     DataProviderDelegate* delegate_;
     DispatchQueue* queue_;

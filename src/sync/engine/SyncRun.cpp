@@ -24,8 +24,10 @@
 #include "platform/Clock.h"
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
+#include "platform/NamedLock.h"
 #include "smsimport/core/SmsSynchronization.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
+#include "store/common/ChangeLogWriter.h"
 #include "store/common/StoreEvents.h"
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/ChangeLogUpload.h"
@@ -217,12 +219,18 @@ void SyncRun::changeListAnswer(const SOAPRequestDataProvider& provider)
 
 void SyncRun::stageProcessChangeLists()
 {
-    const std::optional<QVariantList> handedOut = changeLogRows(ChangeLogUpload(*dbManager_).getChangeList());
-    if (!handedOut)
-        return;
-    state_.handedOutRows = *handedOut;
-    state_.changeList.setClientChanges(state_.handedOutRows);
-    state_.changeList.calculateConflicts();
+    {
+        // The screens' writes wait meanwhile: the maps kept are those of the rows handed out.
+        NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
+        const std::optional<QVariantList> handedOut = changeLogRows(ChangeLogUpload(*dbManager_).getChangeList());
+        if (!handedOut)
+            return;
+        state_.handedOutRows = *handedOut;
+        state_.changeList.setClientChanges(state_.handedOutRows);
+        state_.changeList.calculateConflicts();
+        state_.givenUp = GivenUpChanges();
+        state_.givenUp.handOut(state_.changeList, mapsNow());
+    }
     if (state_.changeList.conflicts_detected()) {
         // Unread, the changes sent unanswered stay conflicts like any other: the person is asked.
         if (auto found = state_.unansweredChanges.find(*dbManager_, state_.changeList); !found)
@@ -240,14 +248,21 @@ void SyncRun::conflictCopiesAnswer(const SOAPRequestDataProvider&)
 {
     if (!receivePool_.successfulFinish())
         return;
-    state_.unansweredChanges.settle(
-        state_.changeList,
-        [this](const QString& kind, const QStringList& ids) {
-            return ServerChangesReceiver::fetchedObjects(receivePool_, kind, ids);
-        },
-        [this](const QString& kind, const QString& id) { return sender_->changeMapText(kind, id); });
+    state_.unansweredChanges.settle(state_.changeList, copiesFetched(), mapsNow());
     state_.syncBaseState = revisionCheck;
     stageAskConflicts();
+}
+
+GivenUpChanges::MapNow SyncRun::mapsNow()
+{
+    return [this](const QString& kind, const QString& id) { return sender_->changeMapText(kind, id); };
+}
+
+GivenUpChanges::Copies SyncRun::copiesFetched()
+{
+    return [this](const QString& kind, const QStringList& ids) {
+        return ServerChangesReceiver::fetchedObjects(receivePool_, kind, ids);
+    };
 }
 
 bool SyncRun::deletionToMeet()
@@ -309,7 +324,8 @@ void SyncRun::conflictChoice(int choice)
 }
 
 // A row handed out for this run whose change no longer takes part (the server side won its
-// conflict, or both sides deleted the object) is dropped, so it is never sent later.
+// conflict, or both sides deleted the object) is dropped, so it is never sent later. A row changed
+// since it was handed out stays: only what was handed out is given up.
 void SyncRun::dropSettledClientRows()
 {
     ChangeLogUpload log(*dbManager_);
@@ -326,7 +342,8 @@ void SyncRun::dropSettledClientRows()
             stillSent =
                 stillSent || state_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
         if (!stillSent) {
-            if (auto dropped = log.changeListFixIdentStr(id, type); !dropped)
+            state_.givenUp.giveUp(kind, id);
+            if (auto dropped = log.dropHandedOutRow(id, type); !dropped)
                 qCWarning(lwSync) << "settled change-log row not dropped:" << dropped.error().message;
         }
     }
@@ -347,8 +364,13 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
 {
     if (!receivePool_.successfulFinish())
         return;
+    // An object whose change was given up and that was edited since takes the service's copy
+    // with that edit on top.
+    const auto overEdits = [this](const QString& kind, const QSet<qint32>& changed) {
+        return state_.givenUp.withEditsSince(kind, changed, copiesFetched(), mapsNow());
+    };
     // A list that could not be written does not stop the others, the deletions or the upload.
-    if (auto saved = receiver_->saveDataToBase(receivePool_); !saved) {
+    if (auto saved = receiver_->saveDataToBase(receivePool_, overEdits); !saved) {
         state_.serverChangesNotApplied = true;
         noteStoreFailure(saved.error());
     }
