@@ -2,9 +2,9 @@
 // search under a closed group, the category tree's groups opened and closed by the keys, a
 // currency and tags picked and saved with an expense; currencies added, renamed and deleted in
 // the currency picker with their change-log rows, a refused name keeping its form and a currency
-// with records kept; the exchange's buying side kept through such editing; the amount
-// keyboard's keys on the phone and in the tablet's popover; the calendar handing a day back only
-// after a tap.
+// with records kept; the exchange's buying side kept through such editing; the amount keyboard's
+// keys on the phone and in the tablet's popover, whose click outside goes on to the control it
+// was aimed at; the calendar handing a day back only after a tap.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/KeyboardEditRule.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/SearchTableView.h"
 #include "store/common/StoreEvents.h"
 #include "support/KeyWalk.h"
+#include "support/WindowClick.h"
 
 #include <QAbstractItemModelTester>
 #include <QFocusEvent>
@@ -373,6 +374,37 @@ TEST_F(PickersTest, KeyboardOpensInAPopoverOnTheTablet)
     QFocusEvent back(QEvent::FocusIn, Qt::PopupFocusReason); // the focus the closed popover gives back
     QCoreApplication::sendEvent(control<QLineEdit>("amountField"), &back);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+// The tablet's amount keyboard in its popover, with a person's clicks: one click outside it closes
+// it and does what it was aimed at, the other amount field taking the typing, Save saving.
+TEST_F(PickersTest, AClickOutsideTheTabletKeyboardClosesItAndDoesWhatItWasAimedAt)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const auto keyboardOn = [&](QLineEdit* field) {
+        const CustomTextFieldKeyboard* keyboard = screen->amountKeyboard();
+        return keyboard && keyboard->isVisible() && keyboard->field() == field;
+    };
+    auto* amount = control<QLineEdit>("amountField");
+    clickThroughWindow(amount);
+    ASSERT_TRUE(keyboardOn(amount));
+    clickThroughWindow(screen->amountKeyboard()->key(QStringLiteral("7")));
+    clickThroughWindow(control<QPushButton>("saveButton"));
+    EXPECT_FALSE(keyboardOn(amount));
+    ASSERT_EQ(records().size(), 1u) << "one click on Save saved";
+    EXPECT_DOUBLE_EQ(records().front().difference, -7);
+
+    // The exchange: from the keyboard of the sold amount straight to the bought one, at its end
+    // that the popover below the sold amount leaves in sight.
+    tab(3);
+    auto* buy = control<QLineEdit>("buyField");
+    clickThroughWindow(amount);
+    ASSERT_TRUE(keyboardOn(amount));
+    const QPoint buyEnd(buy->width() - 10, buy->height() / 2);
+    ASSERT_FALSE(screen->amountKeyboard()->window()->frameGeometry().contains(buy->mapToGlobal(buyEnd)));
+    clickThroughWindow(buy, buyEnd);
+    EXPECT_TRUE(keyboardOn(buy)) << "the click on the other field opened its keyboard";
 }
 
 // Focus given back to the field (a closed sheet, the window activated) opens nothing; a tap on
