@@ -1,10 +1,11 @@
 // The operation screen's pickers through their own controls: a place, a category found by
 // search under a closed group, the category tree's groups opened and closed by the keys, a
-// currency and tags picked and saved with an expense; currencies added, renamed and deleted in
-// the currency picker with their change-log rows, a refused name keeping its form and a currency
-// with records kept; the exchange's buying side kept through such editing; the amount keyboard's
-// keys on the phone and in the tablet's popover, whose click outside goes on to the control it
-// was aimed at; the calendar handing a day back only after a tap.
+// currency and tags picked and saved with an expense; the comment's "Apply" staying put as the
+// comment grows; currencies added, renamed and deleted in the currency picker with their
+// change-log rows, a refused name keeping its form and a currency with records kept; the
+// exchange's buying side kept through such editing; the amount keyboard's keys on the phone and
+// in the tablet's popover, whose click outside goes on to the control it was aimed at; the
+// calendar handing a day back only after a tap.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/KeyboardEditRule.h"
@@ -228,6 +229,51 @@ TEST_F(PickersTest, TagEditorStartsFromTheCommentAndStopsGrowing)
     EXPECT_EQ(text->height(), TagAddictionViewController::maximumTextHeight);
     buttonCancel(tags);
     EXPECT_EQ(screen->currentStrategy()->form().comment, QStringLiteral("[обед] суп"));
+}
+
+// The comment editor in its tablet popover, with a person's keys and clicks: Return adds lines and
+// the box grows while "Apply" stays where it was, so the click aimed at it before the typing lands
+// on it and applies; a click outside the popover closes it without applying, as Escape does.
+TEST_F(PickersTest, ApplyStaysWhereItWasWhileTheCommentGrows)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    const auto openTags = [&] {
+        tap(control<TableView>("paramsTable"), 2);
+        auto* tags = picker<TagAddictionViewController>();
+        EXPECT_NE(tags, nullptr);
+        EXPECT_TRUE(tags && QTest::qWaitForWindowExposed(tags->window()));
+        return tags;
+    };
+    TagAddictionViewController* tags = openTags();
+    ASSERT_NE(tags, nullptr);
+    QPushButton* apply = tags->buttonDone();
+    const QPoint aimed = apply->mapToGlobal(apply->rect().center());
+    QPlainTextEdit* text = tags->tagTextView();
+    const int oneLine = text->height();
+    typeText(text, QStringLiteral("суп"));
+    for (int line = 0; line < 3; ++line) {
+        QTest::keyClick(text, Qt::Key_Return);
+        typeText(text, QStringLiteral("хлеб"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(apply->mapToGlobal(apply->rect().center()), aimed) << "after line " << line + 2;
+    }
+    EXPECT_GT(text->height(), oneLine);
+    QWidget* popover = tags->window();
+    QTest::mouseClick(popover->windowHandle(), Qt::LeftButton, {}, popover->mapFromGlobal(aimed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->currentStrategy()->form().comment, QStringLiteral("суп\nхлеб\nхлеб\nхлеб"));
+
+    tags = openTags();
+    ASSERT_NE(tags, nullptr);
+    typeText(tags->tagTextView(), QStringLiteral(" и чай"));
+    popover = tags->window();
+    const QPoint outside = screen->mapToGlobal(QPoint(10, 10));
+    ASSERT_FALSE(popover->frameGeometry().contains(outside));
+    QTest::mouseClick(popover->windowHandle(), Qt::LeftButton, {}, popover->mapFromGlobal(outside));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->currentStrategy()->form().comment, QStringLiteral("суп\nхлеб\nхлеб\nхлеб"));
 }
 
 TEST_F(PickersTest, PlacePickerListsDebtPlacesLastAndFollowsSynchronisations)
