@@ -1,10 +1,11 @@
 // The operation screen's pickers through their own controls: a place, a category found by
 // search under a closed group, the category tree's groups opened and closed by the keys, a
-// currency and tags picked and saved with an expense; currencies added, renamed and deleted in
-// the currency picker with their change-log rows, a refused name keeping its form and a currency
-// with records kept; the exchange's buying side kept through such editing; the amount
-// keyboard's keys on the phone and in the tablet's popover; the calendar handing a day back only
-// after a tap.
+// currency and tags picked and saved with an expense; the comment's "Apply" staying put as the
+// comment grows; currencies added, renamed and deleted in the currency picker with their
+// change-log rows, a refused name keeping its form and a currency with records kept; the
+// exchange's buying side kept through such editing; the amount keyboard's keys on the phone and
+// in the tablet's popover, whose click outside goes on to the control it was aimed at; the
+// calendar handing a day back only after a tap.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/KeyboardEditRule.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/SearchTableView.h"
 #include "store/common/StoreEvents.h"
 #include "support/KeyWalk.h"
+#include "support/WindowClick.h"
 
 #include <QAbstractItemModelTester>
 #include <QFocusEvent>
@@ -229,6 +231,51 @@ TEST_F(PickersTest, TagEditorStartsFromTheCommentAndStopsGrowing)
     EXPECT_EQ(screen->currentStrategy()->form().comment, QStringLiteral("[обед] суп"));
 }
 
+// The comment editor in its tablet popover, with a person's keys and clicks: Return adds lines and
+// the box grows while "Apply" stays where it was, so the click aimed at it before the typing lands
+// on it and applies; a click outside the popover closes it without applying, as Escape does.
+TEST_F(PickersTest, ApplyStaysWhereItWasWhileTheCommentGrows)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    const auto openTags = [&] {
+        tap(control<TableView>("paramsTable"), 2);
+        auto* tags = picker<TagAddictionViewController>();
+        EXPECT_NE(tags, nullptr);
+        EXPECT_TRUE(tags && QTest::qWaitForWindowExposed(tags->window()));
+        return tags;
+    };
+    TagAddictionViewController* tags = openTags();
+    ASSERT_NE(tags, nullptr);
+    QPushButton* apply = tags->buttonDone();
+    const QPoint aimed = apply->mapToGlobal(apply->rect().center());
+    QPlainTextEdit* text = tags->tagTextView();
+    const int oneLine = text->height();
+    typeText(text, QStringLiteral("суп"));
+    for (int line = 0; line < 3; ++line) {
+        QTest::keyClick(text, Qt::Key_Return);
+        typeText(text, QStringLiteral("хлеб"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(apply->mapToGlobal(apply->rect().center()), aimed) << "after line " << line + 2;
+    }
+    EXPECT_GT(text->height(), oneLine);
+    QWidget* popover = tags->window();
+    QTest::mouseClick(popover->windowHandle(), Qt::LeftButton, {}, popover->mapFromGlobal(aimed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->currentStrategy()->form().comment, QStringLiteral("суп\nхлеб\nхлеб\nхлеб"));
+
+    tags = openTags();
+    ASSERT_NE(tags, nullptr);
+    typeText(tags->tagTextView(), QStringLiteral(" и чай"));
+    popover = tags->window();
+    const QPoint outside = screen->mapToGlobal(QPoint(10, 10));
+    ASSERT_FALSE(popover->frameGeometry().contains(outside));
+    QTest::mouseClick(popover->windowHandle(), Qt::LeftButton, {}, popover->mapFromGlobal(outside));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->currentStrategy()->form().comment, QStringLiteral("суп\nхлеб\nхлеб\nхлеб"));
+}
+
 TEST_F(PickersTest, PlacePickerListsDebtPlacesLastAndFollowsSynchronisations)
 {
     sql("UPDATE \"MyObject\" SET \"isForDuty\" = 1 WHERE \"moId\" = 101");
@@ -373,6 +420,37 @@ TEST_F(PickersTest, KeyboardOpensInAPopoverOnTheTablet)
     QFocusEvent back(QEvent::FocusIn, Qt::PopupFocusReason); // the focus the closed popover gives back
     QCoreApplication::sendEvent(control<QLineEdit>("amountField"), &back);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+// The tablet's amount keyboard in its popover, with a person's clicks: one click outside it closes
+// it and does what it was aimed at, the other amount field taking the typing, Save saving.
+TEST_F(PickersTest, AClickOutsideTheTabletKeyboardClosesItAndDoesWhatItWasAimedAt)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const auto keyboardOn = [&](QLineEdit* field) {
+        const CustomTextFieldKeyboard* keyboard = screen->amountKeyboard();
+        return keyboard && keyboard->isVisible() && keyboard->field() == field;
+    };
+    auto* amount = control<QLineEdit>("amountField");
+    clickThroughWindow(amount);
+    ASSERT_TRUE(keyboardOn(amount));
+    clickThroughWindow(screen->amountKeyboard()->key(QStringLiteral("7")));
+    clickThroughWindow(control<QPushButton>("saveButton"));
+    EXPECT_FALSE(keyboardOn(amount));
+    ASSERT_EQ(records().size(), 1u) << "one click on Save saved";
+    EXPECT_DOUBLE_EQ(records().front().difference, -7);
+
+    // The exchange: from the keyboard of the sold amount straight to the bought one, at its end
+    // that the popover below the sold amount leaves in sight.
+    tab(3);
+    auto* buy = control<QLineEdit>("buyField");
+    clickThroughWindow(amount);
+    ASSERT_TRUE(keyboardOn(amount));
+    const QPoint buyEnd(buy->width() - 10, buy->height() / 2);
+    ASSERT_FALSE(screen->amountKeyboard()->window()->frameGeometry().contains(buy->mapToGlobal(buyEnd)));
+    clickThroughWindow(buy, buyEnd);
+    EXPECT_TRUE(keyboardOn(buy)) << "the click on the other field opened its keyboard";
 }
 
 // Focus given back to the field (a closed sheet, the window activated) opens nothing; a tap on

@@ -1,8 +1,10 @@
 // Presenting screens as form sheets and popovers: links between the screens, completions,
-// refusal of a second presentation, dismissal from either side, popovers closed from outside,
-// and what the keys and the window's close button do to a presented screen.
+// refusal of a second presentation, dismissal from either side, popovers closed from outside
+// (one that lets clicks through pressing what the click was aimed at), and what the keys and the
+// window's close button do to a presented screen.
 #include "RecordingScreen.h"
 #include "support/EventLoop.h"
+#include "support/WindowClick.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -72,6 +74,36 @@ TEST_F(Presentation, PopoverOpensAtItsSourceAndClosingFromOutsideDismissesIt)
     EXPECT_EQ(presenter.presentedViewController(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(popover.isNull());
+}
+
+// A popover that lets clicks through (a keyboard under its field): a click outside it, handed to
+// the window as the window system hands it over, closes it and presses what it was aimed at, once;
+// a click inside it stays with it.
+TEST_F(Presentation, AClickOutsideAPopoverThatLetsClicksThroughClosesItAndPressesWhatItWasAimedAt)
+{
+    QPushButton save("save", &presenter);
+    save.setGeometry(500, 400, 80, 30);
+    save.show();
+    int saved = 0;
+    QObject::connect(&save, &QPushButton::clicked, [&] { ++saved; });
+    QPointer<RecordingScreen> popover = new RecordingScreen("keyboard", &log);
+    auto* key = new QPushButton("7", popover);
+    int typed = 0;
+    QObject::connect(key, &QPushButton::clicked, [&] { ++typed; });
+    popover->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
+    popover->setPreferredContentSize({200, 100});
+    popover->setPopoverPassesClicks(true);
+    ASSERT_TRUE(presenter.present(popover));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+
+    clickThroughWindow(key);
+    EXPECT_EQ(typed, 1);
+    EXPECT_EQ(presenter.presentedViewController(), popover);
+    clickThroughWindow(&save);
+    EXPECT_EQ(presenter.presentedViewController(), nullptr);
+    EXPECT_EQ(saved, 1);
+    clickThroughWindow(&save);
+    EXPECT_EQ(saved, 2);
 }
 
 TEST_F(Presentation, DismissWithNothingPresentedStillCompletes)

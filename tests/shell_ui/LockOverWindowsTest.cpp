@@ -3,8 +3,9 @@
 // cover or the passcode view is up (an alert asked for meanwhile too), keys reach only the
 // passcode view, whose own alerts still show; once the lock is gone every window but the menu is
 // back as it was, typing included, and its screens heard nothing; the keys come back to the control
-// that held them, or that a screen gave them to under the lock. A fingerprint check keeps the
-// cover however soon the window comes back, and after one without a verdict the passcode opens.
+// that held them, or that a screen gave them to under the lock, or, that control gone meanwhile,
+// to its screen's first control. A fingerprint check keeps the cover however soon the window comes
+// back, and after one without a verdict the passcode opens.
 // The window leaves and comes back as a person makes it (minimised, another window in front,
 // restored), with the time away on a clock the test moves.
 // It runs offscreen and on a real desktop (shell_ui_lock_desktop), where the alert's button takes
@@ -301,21 +302,25 @@ struct CountedButton {
 // The keys stay with the lock while it is up and come back to the window's screens once it is gone:
 // to the control that held them before the lock, or to the one a screen gave them to under the
 // cover (as a link opening a screen in a window that is not in front does), never to the first
-// control the window would pick.
+// control the window would pick; only when that control went under the lock (hidden or deleted)
+// do they go to its screen's first control, not stay with the passcode view that went.
 TEST_F(LockOverWindowsTest, TheKeysGoBackToTheControlThatHeldOrAskedForThemUnderTheLock)
 {
     passCodeSet();
     new QVBoxLayout(root);
     auto* first = new QLineEdit(root);
-    auto* held = new QLineEdit(root);
+    const QPointer<QLineEdit> held = new QLineEdit(root);
     auto* opened = new FormScreen;
     root->layout()->addWidget(first);
     root->layout()->addWidget(held);
     root->layout()->addWidget(opened);
 
-    enum class Keys { heldBefore, askedForUnderTheCover };
-    for (const Keys keys : {Keys::heldBefore, Keys::askedForUnderTheCover}) {
-        SCOPED_TRACE(keys == Keys::heldBefore ? "held before" : "asked for under the cover");
+    enum class Keys { heldBefore, askedForUnderTheCover, heldAndHidden, heldAndDeleted };
+    for (const Keys keys : {Keys::heldBefore, Keys::askedForUnderTheCover, Keys::heldAndHidden, Keys::heldAndDeleted}) {
+        const char* const traces[] = {"held before", "asked for under the cover", "held, then hidden",
+                                      "held, then deleted"};
+        SCOPED_TRACE(traces[int(keys)]);
+        held->show();
         held->setFocus();
         ASSERT_TRUE(waitUntil([&] { return held->hasFocus(); }));
         leave();
@@ -323,6 +328,12 @@ TEST_F(LockOverWindowsTest, TheKeysGoBackToTheControlThatHeldOrAskedForThemUnder
         if (keys == Keys::askedForUnderTheCover) {
             opened->takeKeys();
             expected = opened->field;
+        } else if (keys == Keys::heldAndHidden) {
+            held->hide();
+            expected = first;
+        } else if (keys == Keys::heldAndDeleted) {
+            delete held;
+            expected = first;
         }
         comeBack(16);
         ASSERT_TRUE(lock.isPassCodeViewShown());
@@ -331,8 +342,8 @@ TEST_F(LockOverWindowsTest, TheKeysGoBackToTheControlThatHeldOrAskedForThemUnder
         ASSERT_FALSE(lock.isPassCodeViewShown());
         EXPECT_TRUE(waitUntil([&] { return expected->hasFocus(); }))
             << "the keys went to "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
-        EXPECT_TRUE(opened->field->text().isEmpty() && held->text().isEmpty() && first->text().isEmpty())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        EXPECT_TRUE(opened->field->text().isEmpty() && (!held || held->text().isEmpty()) && first->text().isEmpty())
             << "nothing under the lock took the passcode's keys";
     }
 }

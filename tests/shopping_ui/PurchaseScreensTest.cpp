@@ -4,10 +4,12 @@
 // items, the rows' painted buttons pressed with the mouse, and reached by Tab and pressed with
 // the keys; the selection and scroll kept over a change elsewhere, the Delete key's menu on the item
 // tapped after checking it off re-sorted the list, and the tablet's mark of the
-// open list; the editor's refusals as a table and a write the store refused; a list gone from the
+// open list; the editor's refusals as a table and a write the store refused; a click outside the
+// tablet's price keyboard doing what it was aimed at; a list gone from the
 // store; the refusals while a synchronisation runs; the currency picked for another member's
 // item, which the editing user then owns. Both models run under QAbstractItemModelTester.
 #include "ShoppingStoreFixture.h"
+#include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "platform/Localization.h"
 #include "platform/ui/NavigationController.h"
@@ -19,17 +21,22 @@
 #include "shopping/ui/PurchaseRowPainter.h"
 #include "store/common/StoreEvents.h"
 #include "support/KeyWalk.h"
+#include "support/WindowClick.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace {
 
@@ -595,6 +602,61 @@ TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWrites
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].price, 9223372036854.0);
     EXPECT_EQ(posted, 1);
+}
+
+// On the tablet the price is typed on the amount keyboard in a popover under its field. A click
+// outside the popover closes it and does what it was aimed at, with the real clicks of a person:
+// one click moves the typing to the comment, one click on "Готово" saves the item.
+TEST_F(PurchaseScreensTest, aClickOutsideThePriceKeyboardClosesItAndDoesWhatItWasAimedAt)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    pressEdit();
+    tap(0, 0);
+    const QPointer<PurchaseDetailViewController> tabletEditor =
+        qobject_cast<PurchaseDetailViewController*>(detail()->navigationController()->topViewController());
+    ASSERT_NE(tabletEditor, nullptr);
+    auto* name = in<QLineEdit>(tabletEditor, "nameField");
+    auto* price = in<QLineEdit>(tabletEditor, "priceField");
+    auto* comment = in<QLineEdit>(tabletEditor, "commentField");
+    const auto keyboardUp = [&] {
+        const CustomTextFieldKeyboard* keyboard = tabletEditor ? tabletEditor->priceKeyboard() : nullptr;
+        return keyboard && keyboard->isVisible();
+    };
+    const auto typeOnKeyboard = [&](const char* keys) {
+        for (const char key : std::string_view(keys)) {
+            ASSERT_TRUE(keyboardUp());
+            clickThroughWindow(tabletEditor->priceKeyboard()->key(QString(QLatin1Char(key))));
+        }
+    };
+    clickThroughWindow(name);
+    typeText(name, QStringLiteral("Чай"));
+    clickThroughWindow(price);
+    typeOnKeyboard("12");
+
+    // The comment's end, which the popover leaves in sight.
+    const QPoint commentEnd(comment->width() - 10, comment->height() / 2);
+    const QPoint atCommentEnd = comment->mapToGlobal(commentEnd);
+    ASSERT_FALSE(tabletEditor->priceKeyboard()->window()->frameGeometry().contains(atCommentEnd));
+    clickThroughWindow(comment, commentEnd);
+    EXPECT_FALSE(keyboardUp());
+    EXPECT_TRUE(comment->hasFocus()) << "the click outside the keyboard reached the comment";
+    typeText(comment, QStringLiteral("к обеду"));
+
+    clickThroughWindow(price);
+    typeOnKeyboard("5");
+    QToolButton* done = nullptr;
+    for (QToolButton* button : detail()->navigationController()->findChildren<QToolButton*>()) {
+        if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String("doneButton"))
+            done = button;
+    }
+    ASSERT_NE(done, nullptr);
+    clickThroughWindow(done);
+    EXPECT_FALSE(keyboardUp());
+    EXPECT_EQ(detail()->navigationController()->topViewController(), detail()) << "one click on Готово saved";
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].name, QStringLiteral("Чай"));
+    EXPECT_EQ(stored()[0].price, 125.0);
+    EXPECT_EQ(stored()[0].comment, QStringLiteral("к обеду"));
 }
 
 TEST_F(PurchaseScreensTest, aListGoneFromTheStoreLeavesItsScreenAtTheNextReload)

@@ -1,7 +1,8 @@
 #pragma once
 // The keys as a person walks a screen with them: Tab (or Shift+Tab) pressed on whatever has the
 // keys until what the test waits for has them, the button painted in a table's rows that the
-// keys are on, and a row deleted by the keys through the menu the Delete key offers.
+// keys are on, a row deleted by the keys through the menu the Delete key offers, and a text typed
+// key by key.
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableView.h"
 
@@ -52,4 +53,11 @@ inline bool deleteByKeys(TableView& table, const IndexPath& at)
         QTest::keyClick(menu, Qt::Key_Return);
     QCoreApplication::processEvents();
     return menu != nullptr;
+}
+
+// `text` typed into `widget` key by key with its text, as a keyboard sends them (Cyrillic too).
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }

@@ -29,13 +29,15 @@ TagAddictionViewController::TagAddictionViewController(SetCommentDelegate* paren
     tagTextView_->setObjectName(QStringLiteral("tagTextView"));
     buttonDone_->setObjectName(QStringLiteral("buttonDone"));
     buttonCancel_->setObjectName(QStringLiteral("buttonCancel"));
+    // The buttons below the tags: the list gives way to a growing comment, and "Apply" stays
+    // where a click aimed at it before the typing lands.
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tagTextView_);
+    layout->addWidget(tableTagSelection_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(buttonDone_);
     buttons->addWidget(buttonCancel_);
     layout->addLayout(buttons);
-    layout->addWidget(tableTagSelection_, 1);
     tableTagSelection_->setDataSource(this);
     tableTagSelection_->setDelegate(this);
     connect(tagTextView_, &QPlainTextEdit::textChanged, this, [this] {

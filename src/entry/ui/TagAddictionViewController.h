@@ -1,8 +1,9 @@
 #pragma once
 // The comment editor with the family's tags: the comment in a text box (growing from one line
 // up to 150 pixels, then scrolling) over the list of visible tags, each checked when the comment
-// carries it. A tap on a tag puts it into the comment or takes it out; "Apply" hands the trimmed
-// comment back, "Cancel" closes without a word. The tags re-read after every synchronisation.
+// carries it, and "Apply" and "Cancel" below, where the growing comment does not move them. A tap
+// on a tag puts it into the comment or takes it out; "Apply" hands the trimmed comment back,
+// "Cancel" closes without a word. The tags re-read after every synchronisation.
 #include "platform/ui/TableDataSource.h"
 #include "platform/ui/ViewController.h"
 #include "store/entities/Tags.h"

@@ -46,8 +46,13 @@ bool ReturningClickGuard::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    if (!moment_.isActive())
+    if (!moment_.isActive()) {
+        // A press after the moment begins a click of its own: a dropped press whose release never
+        // came (let go over another window) has nothing more to drop.
+        releaseToDrop_ = false;
+        stopWhenDone();
         return false;
+    }
     releaseToDrop_ = true;
     return true;
 }

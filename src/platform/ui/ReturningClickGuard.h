@@ -3,8 +3,9 @@
 // the window becomes active again, and the window system hands over the press of the click that
 // made it active right after the activation: it would land on whatever the cover hid. For as long
 // as a double click takes after the cover went, the presses that reach that window are dropped,
-// and their releases with them, before any widget (or the focus) sees them. Other windows (an
-// alert the lock lets through) take theirs.
+// and their releases with them, before any widget (or the focus) sees them; the next click is
+// whole, also when a dropped press's release never reached the window. Other windows (an alert
+// the lock lets through) take theirs.
 #include <QObject>
 #include <QTimer>
 

@@ -8,9 +8,12 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace {
 // Sizes of a presentation whose screen asks for none.
@@ -109,6 +112,36 @@ void ViewController::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ViewController::setPopoverPassesClicks(bool passes)
+{
+    popoverPassesClicks_ = passes;
+    // Some window systems have Qt hand such a press on by itself, others not: this screen hands
+    // it on everywhere, and only once.
+    setAttribute(Qt::WA_NoMouseReplay, passes);
+}
+
+void ViewController::mousePressEvent(QMouseEvent* event)
+{
+    // While a popover is up it takes every press of the application, those outside it too.
+    const bool outside = !rect().contains(event->position().toPoint());
+    if (!popoverPassesClicks_ || !outside || !presenting_ || windowType() != Qt::Popup) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    QWidget* under = presenting_->window();
+    presenting_->dismiss();
+    // The press goes to the window the popover was opened over, which routes it (and its release,
+    // which follows the press) to the control at that point as if the popover had not been there.
+    const QPoint global = event->globalPosition().toPoint();
+    QWindow* window = under->windowHandle();
+    if (!window || !under->rect().contains(under->mapFromGlobal(global)))
+        return;
+    const QPointF at = window->mapFromGlobal(global);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, event->button(), event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(window, &press);
 }
 
 bool ViewController::present(ViewController* screen, std::function<void()> completion)

@@ -47,6 +47,10 @@ public:
     void setPreferredContentSize(const QSize& size) { preferredContentSize_ = size; }
     // The widget a popover points at; without one it opens in the middle of the presenter.
     void setPopoverSourceWidget(QWidget* source) { popoverSource_ = source; }
+    // A popover that lets the clicks around it through (a keyboard under its field): a click
+    // outside it closes it and goes on to the control it was aimed at, where a click outside any
+    // other popover only closes it.
+    void setPopoverPassesClicks(bool passes);
 
     // Shows `screen` above this one; `completion` runs once it is on screen. A screen that is
     // already presenting keeps its presentation and refuses a second one (returns false; the
@@ -80,6 +84,7 @@ protected:
     // dismissed, so its presenter can present again.
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void placePresented(ViewController* screen) const;
@@ -92,6 +97,7 @@ private:
     PresentationStyle presentationStyle_ = PresentationStyle::FormSheet;
     QSize preferredContentSize_;
     QPointer<QWidget> popoverSource_;
+    bool popoverPassesClicks_ = false;
     QPointer<ViewController> presented_;
     QPointer<ViewController> presenting_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "platform/ui/AlertWindow.h"
+#include "platform/ui/ViewController.h"
 #include "shell/PassCodeStore.h"
 #include "shell/ui/PassCode.h"
 
@@ -152,22 +153,49 @@ QWidget* WindowLock::layerKeys() const
 void WindowLock::keepKeys()
 {
     if (QWidget* held = content_.window()->focusWidget(); isUnderLayers(held))
-        keysAfterLock_ = held;
+        keepForAfterLock(held);
 }
 
 void WindowLock::keysToLayer(QWidget* now)
 {
     if (!isLocked() || !isUnderLayers(now))
         return;
-    keysAfterLock_ = now;
+    keepForAfterLock(now);
     layerKeys()->setFocus();
+}
+
+void WindowLock::keepForAfterLock(QWidget* control)
+{
+    keysAfterLock_ = control;
+    screenAfterLock_ = nullptr;
+    for (QWidget* parent = control->parentWidget(); parent && !screenAfterLock_; parent = parent->parentWidget())
+        screenAfterLock_ = qobject_cast<ViewController*>(parent);
+    keysKept_ = true;
 }
 
 void WindowLock::giveKeysBack()
 {
     const QPointer<QWidget> kept = std::exchange(keysAfterLock_, nullptr);
-    if (kept && kept->isVisible() && kept->isEnabled())
+    const QPointer<ViewController> screen = std::exchange(screenAfterLock_, nullptr);
+    if (!std::exchange(keysKept_, false))
+        return;
+    if (kept && kept->isVisible() && kept->isEnabled()) {
         kept->setFocus();
+        return;
+    }
+    // The control went while the lock was up (deleted or hidden): the keys would stay with the
+    // layer that has gone, where nothing shows them. Its screen gives them to one of its controls,
+    // or, that screen gone as well, the window to the first of its own.
+    if (screen && screen->isVisible())
+        screen->takeKeys();
+    if (const QWidget* now = content_.window()->focusWidget(); now && now->isVisible() && isUnderLayers(now))
+        return;
+    for (QWidget* next = content_.nextInFocusChain(); next != &content_; next = next->nextInFocusChain()) {
+        if (isUnderLayers(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool WindowLock::isPassCodeViewShown() const

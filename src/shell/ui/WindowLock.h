@@ -8,7 +8,9 @@
 // too. The click that brings a covered window back only brings it back: the cover going, the
 // window drops that click. The keys stay with the layer in front; the control under it that held
 // them before, or asked for them meanwhile (a screen a link opened), has them once the lock is
-// gone. Whoever listens hears when the passcode has opened the lock.
+// gone, or, when that control was deleted or hidden meanwhile, its screen's first control (the
+// window's first, the screen gone too). Whoever listens hears when the passcode has opened the
+// lock.
 #include "platform/ui/ReturningClickGuard.h"
 #include "platform/ui/WindowCurtain.h"
 #include "shell/LockScreens.h"
@@ -20,6 +22,7 @@
 #include <functional>
 
 class QWidget;
+class ViewController;
 
 class WindowLock final : public QObject, public LockScreens {
     Q_OBJECT
@@ -56,6 +59,8 @@ private:
     void keepKeys();
     // A control under the lock that took the keys gets them once the lock is gone.
     void keysToLayer(QWidget* now);
+    // `control` (and the screen it is on) gets the keys once the lock is gone.
+    void keepForAfterLock(QWidget* control);
     void giveKeysBack();
 
     QWidget& content_;
@@ -63,6 +68,9 @@ private:
     QPointer<PassCode> passCode_;
     std::function<void()> passCodeCompleted_;
     QPointer<QWidget> keysAfterLock_;
+    QPointer<ViewController> screenAfterLock_;
+    // A control held the keys for after the lock, whether or not it is still there.
+    bool keysKept_ = false;
     WindowCurtain curtain_;
     ReturningClickGuard returningClick_;
 };

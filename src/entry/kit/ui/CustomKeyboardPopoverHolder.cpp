@@ -24,6 +24,7 @@ void CustomKeyboardPopoverHolder::showPopoverToTextField(QLineEdit* field, TextF
     controller->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
     controller->setPreferredContentSize(keyboard->sizeHint() + QSize(0, keyboardTop));
     controller->setPopoverSourceWidget(field);
+    controller->setPopoverPassesClicks(true);
     if (!from.present(controller)) {
         delete controller;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The tablet's way of showing the amount keyboard: in a popover under the field that is being
-// edited, the field and the rest of the screen staying usable. A tap outside closes it.
+// edited, the field and the rest of the screen staying usable: a click outside closes it and does
+// what it was aimed at, so no control takes two clicks while the keyboard is up.
 #include <QPointer>
 
 class CustomTextFieldKeyboard;
