@@ -1,4 +1,5 @@
 #include "GlancepadWindow.h"
+#include "WindowManagerMove.h"
 
 #include "platform/AppGroupStore.h"
 #include "platform/Localization.h"
@@ -121,6 +122,6 @@ void GlancepadWindow::mousePressEvent(QMouseEvent* event)
 {
     // Only the strip's free space reaches the window itself: the screen takes its own clicks.
     if (event->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+        WindowManagerMove::start(*windowHandle(), event->globalPosition());
     QWidget::mousePressEvent(event);
 }

@@ -80,12 +80,18 @@ wait_until apart || fail "the windows overlap at the first start: the applicatio
 
 # The person drags glancepad by its strip (the free space between its two buttons) down and to
 # the left. The window manager takes the drag over once glancepad has asked it to, a moment after
-# the press: until the window follows, the pointer wavers by a pixel, as a hand does.
+# the press: until the window follows, the pointer wavers by a pixel, as a hand does. On a loaded
+# machine glancepad may be busy when the press comes and read it only once the pointer has moved
+# on; that is held here (glancepad stopped from before the press until the pointer has moved its
+# first pixel), and the place pressed must still stay under the pointer.
 first="$(outer "$glancepad_window")"
 read -r gx gy gw gh <<<"$first"
 grab_x=$((gx + gw / 2 + 30))
 grab_y=$((gy + 12))
-xdotool mousemove --sync "$grab_x" "$grab_y" mousedown 1
+xdotool mousemove --sync "$grab_x" "$grab_y"
+kill -STOP "$glancepad_pid"
+xdotool mousedown 1 mousemove --sync $((grab_x - 1)) "$grab_y"
+kill -CONT "$glancepad_pid"
 wavers=0
 following() {
     wavers=$((wavers + 1))

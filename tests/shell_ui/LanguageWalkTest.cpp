@@ -20,6 +20,7 @@
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/SelectRepositoryForLendViewController.h"
 #include "platform/Localization.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/CustomSegmentedControl.h"
 #include "platform/ui/TableModel.h"
 #include "platform/ui/TableView.h"
@@ -206,6 +207,27 @@ protected:
         alerts.press(alerts.visible().back(), Localized(QStringLiteral("Cancel")));
     }
 
+    // The history's four spans, each read once its load has ended, as its spinning indicator
+    // says: until then its list holds the waiting row alone (the span's rows would go unread),
+    // and the history refuses another span.
+    void walkHistory(Walker& walker)
+    {
+        auto* history = walker.find<HistoryViewController>();
+        ASSERT_NE(history, nullptr);
+        const auto* loading = history->findChild<ActivityIndicator*>();
+        ASSERT_NE(loading, nullptr);
+        int read = 0;
+        walker.eachSegment([&](int span) {
+            ASSERT_TRUE(waitFor(QStringLiteral("the history's span %1 to load").arg(span).toStdString(),
+                                [&] { return !loading->isAnimating(); }));
+            ASSERT_EQ(history->selectedPeriod(), span) << "the history refused its span " << span;
+            ASSERT_GT(rowsOf(history->tableView()).size(), 1) << "the history's span " << span << " shows no rows";
+            look(QStringLiteral("history, span %1").arg(span));
+            ++read;
+        });
+        ASSERT_EQ(read, 4) << "the history's spans read";
+    }
+
     // The settings and every screen they lead to, the server address's alert and, last, the
     // passcode view.
     void walkSettings(Walker& walker)
@@ -329,7 +351,7 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
             walker.clickTab(bar, tab);
             look(QStringLiteral("tab %1").arg(bar->tabText(tab)));
             if (walker.find<HistoryViewController>())
-                walker.eachSegment([&](int span) { look(QStringLiteral("history, span %1").arg(span)); });
+                walkHistory(walker);
         }
         walker.clickTab(bar, 1);
         walker.openBalanceOptions();
@@ -365,7 +387,7 @@ TEST_P(LanguageWalkTest, EveryScreenAndSheetSpeaksTheInterfaceLanguage)
             walker.clickRow(split.openMenu()->tableView(), split.openMenu()->rowNamed(QString::fromLatin1(entry)));
         };
         fromMenu(split.mainMenuButton(), "reportsEntry");
-        walker.eachSegment([&](int span) { look(QStringLiteral("history, span %1").arg(span)); });
+        walkHistory(walker);
         fromMenu(split.mainMenuButton(), "smsEntry");
         look("the SMS history");
         for (const char* sheet : {"exportEntry", "messageEntry", "aboutEntry"}) {
