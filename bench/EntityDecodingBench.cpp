@@ -1,9 +1,11 @@
 // The application's entity decoder on the texts whose decoding used to cost the square of their
 // length: "&amp;" escaped again 100,000 times ("&amp;amp;amp;...", 0.4 MB, decoded to "&"), and
-// 1,000,000 "&" closed by one ";" (1 MB, kept as it is); next to one pass over the same texts (each
-// turned into UTF-8, a new text as long as it), so the ratio says how many passes over the text the
-// decoding takes. Each side runs five times, turn about, and its fastest run counts; both run on one
-// processor, the one the program started on. Prints the one line bench/run collects.
+// 1,000,000 "&" closed by one ";" (1 MB, kept as it is); next to one scan over the same texts that
+// builds a new text character by character, as the decoder builds its result, so the ratio says
+// how many such scans the decoding costs: a few dozen for a decoding in one pass, the length of the
+// text for one that goes over it again per level or per "&". Each side runs five times, turn
+// about, and its fastest run counts; both run on one processor, the one the program started on.
+// Prints the one line bench/run collects.
 #include "BenchSupport.h"
 #include "foundation/AllFunc.h"
 
@@ -18,6 +20,16 @@
 namespace {
 
 constexpr int kRuns = 5;
+
+// The reference's scan: a copy of the text made one character at a time.
+QString copiedByCharacter(const QString& text)
+{
+    QString copy;
+    copy.reserve(text.size());
+    for (const QChar c : text)
+        copy.append(c);
+    return copy;
+}
 
 double seconds(const std::function<void()>& work)
 {
@@ -38,7 +50,7 @@ int main()
     benchStayOnThisProcessor();
     double ours = 0;
     double reference = 0;
-    qsizetype bytes = 0; // keeps the reference's work from being left out
+    qsizetype characters = 0; // keeps the reference's work from being left out
     benchTurnAbout(
         kRuns,
         [&] {
@@ -52,10 +64,10 @@ int main()
         [&] {
             benchKeepFastest(reference, seconds([&] {
                                  for (const QString& text : texts)
-                                     bytes += text.toUtf8().size();
+                                     characters += copiedByCharacter(text).size();
                              }));
         });
-    if (bytes == 0)
+    if (characters == 0)
         benchFail("entity_decoding", QStringLiteral("the reference read nothing"));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
