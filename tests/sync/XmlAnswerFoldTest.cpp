@@ -140,6 +140,8 @@ const Shape kShapes[] = {
      answer("<R><![CDATA[ a ]]><![CDATA[b]]> t <![CDATA[c]]><!-- c --><![CDATA[d]]><x>1</x><![CDATA[]]></R>")},
     {"a CDATA section in a value and beside text", answer("<R><x>a<![CDATA[ b ]]>c</x><y><![CDATA[]]></y></R>")},
     {"CDATA sections between key/value items", answer("<R><![CDATA[c]]>" + kPair + "<![CDATA[]]></R>")},
+    {"empty CDATA sections between pieces of a text, beside runs of empty items",
+     answer("<R><x>a<![CDATA[]]>b<![CDATA[]]>c<![CDATA[]]></x><item/><item/><item>1</item><item/><item/></R>")},
     {"a long CDATA section", answer("<R><![CDATA[" + QByteArray(300000, '>') + "]]></R>")},
     // Not an answer.
     {"a fault", soapFault("4", "bad"), ReplyEnvelope::Content::Fault},
