@@ -2,8 +2,8 @@
 // length: "&amp;" escaped again 100,000 times ("&amp;amp;amp;...", 0.4 MB, decoded to "&"), and
 // 1,000,000 "&" closed by one ";" (1 MB, kept as it is); next to one scan over the same texts that
 // builds a new text character by character, as the decoder builds its result, so the ratio says
-// how many such scans the decoding costs: a few dozen for a decoding in one pass, the length of the
-// text for one that goes over it again per level or per "&". Each side runs five times, turn
+// how many such scans the decoding costs: a few for a decoding in one pass, the length of the text
+// for one that goes over it again per level or per "&". Each side runs five times, turn
 // about, and its fastest run counts; both run on one processor, the one the program started on.
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"

@@ -57,6 +57,7 @@ public:
     {
         text_.reserve(length);
         steps_.reserve(size_t(length));
+        marks_.reserve(size_t(length)); // only the pages used are touched; growth is never copied
     }
 
     void append(QChar c, Step step, bool fromAmp)
@@ -82,9 +83,10 @@ public:
 
 private:
     struct Origin {
-        Step step;
-        bool fromAmp; // an "&" made from "&amp;": see decodeEntityEndingHere
+        Step step : 31; // a step per pass and kind: a text would need 2^30 passes to reach it
+        bool fromAmp : 1; // an "&" made from "&amp;": see decodeEntityEndingHere
     };
+    static_assert(sizeof(Origin) == sizeof(Step), "one word per character of a text being decoded");
     struct Made {
         qsizetype from; // where the characters it replaces begin
         QChar character;
@@ -123,7 +125,7 @@ private:
             const Step rest = latestStep(amp + 1, end);
             if (ampersand.fromAmp && std::max(backslash, rest) < ampersand.step) {
                 // "\&amp;#039;" was whole before its "&amp;" was decoded: that pass took it at once.
-                return Made{amp - 1, *character, ampersand.step - 1, false};
+                return Made{amp - 1, *character, Step(ampersand.step - 1U), false};
             }
             if (backslash <= latest)
                 return Made{amp - 1, *character, latest + 1, false};
