@@ -1,9 +1,8 @@
 // Replies of about 10 MB whose one text value comes in one-byte pieces, split by comments, by
 // processing instructions, by CDATA sections and by entity references, each read every way a
-// reply is read (its answer folded from the parser's events, or as a tree when it is of an
-// unusual shape, as a provider reads it; as a tree; with the streaming reader collecting the
-// answer), next to a reply of the same size holding its value in one piece, read the same ways as
-// often. The entity decoder is the application's. Each side runs three times, turn about, and its
+// provider reads an answer (folded from the parser's events; collected by the record lists'
+// streaming reading, as it collects an answer of an unusual shape), next to a reply of the same
+// size holding its value in one piece, read the same ways as often. The entity decoder is the application's. Each side runs three times, turn about, and its
 // fastest run counts; both run on one processor, the one the program started on.
 // Prints the one line bench/run collects.
 #include "BenchSupport.h"
@@ -14,7 +13,6 @@
 #include "sync/protocol/records/RecordListStream.h"
 #include "sync/protocol/xml/XMLParsing.h"
 #include "sync/protocol/xml/XmlAnswerFold.h"
-#include "sync/protocol/xml/XmlDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,16 +56,12 @@ XMLParsing parser()
 bool readEveryWay(const QByteArray& reply)
 {
     XMLParsing parsing = parser();
-    XmlAnswerFold::Answer folded = XmlAnswerFold::read(reply, kResult, parsing);
-    std::optional<XmlDocument> document = XmlDocument::read(reply);
-    if (folded.content != ReplyEnvelope::Content::Result || !document)
+    const XmlAnswerFold::Answer folded = XmlAnswerFold::read(reply, kResult, parsing);
+    if (folded.content != ReplyEnvelope::Content::Result)
         return false;
-    if (folded.isUnusual)
-        folded.value = parsing.parseXmlNodeName(*document, kResult);
-    const std::optional<QVariant> tree = parsing.parseXmlNodeName(*document, kResult);
     const RecordListStream stream(kResult, SOAPRequestDataProvider::GetRecordList, parsing.folding());
     const RecordListStream::Collected collected = stream.collect(reply, parsing);
-    return folded.value && tree && collected.answer;
+    return folded.value && collected.answer;
 }
 
 double seconds(const std::vector<QByteArray>& replies, bool& failed)

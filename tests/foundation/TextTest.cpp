@@ -55,6 +55,67 @@ TEST(AllFuncTest, ReplaceHtmlCodesDecodesWhatItKnowsAndKeepsTheRest)
     EXPECT_EQ(AllFunc::replaceHTMLCodes(QString()), QStringLiteral(""));
 }
 
+// Decoding is taken again on what it made until nothing changes; these are the results of that
+// on the shapes where it matters: what one decoding makes, read again, and where a backslash form
+// meets the entity inside it, the one that was whole first wins.
+TEST(AllFuncTest, ReplaceHtmlCodesDecodesWhatItMadeUntilNothingChanges)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"&amp;amp;amp;amp;gt;", ">"},
+        {"&amp;amp;nbsp;", "&nbsp;"}, // an unknown name comes out once its "&" is decoded
+        {"&amp;#1044;", "Д"},
+        {"&#38;lt;", "<"}, // a numeric "&"
+        {"&lt&#59;", "<"}, // a numeric ";" closes an entity before it
+        {"&l&#116;;", "<"}, // a numeric letter completes one
+        {"&amp;#38;#38;#59;", ";"},
+        {"&&&&;", "&&&&;"},
+        {"&&amp;;", "&&;"},
+        {"&amp;&amp;;", "&&;"},
+        {"a&b&c", "a&b&c"},
+        {"&", "&"},
+        {";&", ";&"},
+        {"&#;", "&#;"},
+        {"&#0038;", "&"},
+        {"&# 38;", "&"}, // the number as numbers are read: blanks before it skipped
+        {"&#38x;", "&"}, // and whatever follows it ignored
+        {"&#-65498;", "&"}, // modulo 65536
+        {"&#00;", "&#00;"},
+        {"&#x26;", "&#x26;"},
+        {"&Amp;amp;", "&Amp;amp;"},
+        {"\\\\&#039;", "\\'"}, // a backslash before the backslash form stays
+        {"\\\\&amp;quot;", "\\\""},
+        {"\\&amp;amp;#039;", "'"}, // the backslash form whole after one decoding
+        {"\\&#38;#039;", "'"},
+        {"\\&amp;#03&#57;;", "'"},
+        {"&#92;&#039;", "\\'"}, // the backslash made by the same decoding as the entity after it
+        {"&#92;&#38;#039;", "'"}, // made one decoding before
+        {"&#92;&amp;amp;#039;", "'"},
+        {"&amp;#92;&#38\\&#039;;#039;", "\\'"},
+        {"&#92\\&amp;#039;;&amp;#039;", "'"},
+        {"&#92\\&amp;quot;;&amp;quot;", "\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AllFunc::replaceHTMLCodes(QString::fromUtf8(c.in)).toStdString(), std::string(c.out)) << c.in;
+}
+
+// The shapes that took each decoding once per level or searched from every "&": their results.
+TEST(AllFuncTest, ReplaceHtmlCodesOnLongShapes)
+{
+    const int count = 100000;
+    EXPECT_EQ(AllFunc::replaceHTMLCodes(QStringLiteral("&amp;") + QStringLiteral("amp;").repeated(count)),
+              QStringLiteral("&"));
+    EXPECT_EQ(AllFunc::replaceHTMLCodes(QStringLiteral("&amp;") + QStringLiteral("amp;").repeated(count) +
+                                        QStringLiteral("lt;")),
+              QStringLiteral("<"));
+    const QString ampersands = QString(10 * count, QLatin1Char('&')) + QLatin1Char(';');
+    EXPECT_EQ(AllFunc::replaceHTMLCodes(ampersands), ampersands);
+    EXPECT_EQ(AllFunc::replaceHTMLCodes(QStringLiteral("x&amp;").repeated(count)),
+              QStringLiteral("x&").repeated(count));
+}
+
 TEST(AllFuncTest, TrimSpaces)
 {
     EXPECT_EQ(AllFunc::trimSpaces(QStringLiteral(" \t\n a b \r\n")), QStringLiteral("a b"));

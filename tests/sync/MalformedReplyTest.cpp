@@ -43,16 +43,25 @@ std::vector<BadReply> corpus()
     }
     // The service's own answer past the reader's limits in a value: a text longer than one text
     // may be, in one piece or in pieces each short enough, elements nested deeper, and what the
-    // parser itself bounds: a CDATA section, an attribute, a name.
+    // parser itself bounds: a CDATA section, a comment, an instruction, an attribute, a name, and
+    // one of the first three just short of its length in a reply longer than it holds at once.
     const QByteArray comment = "Groceries &amp;amp; more, receipt 0";
     const QByteArray half(6000004, 'x');
     const QByteArray twelveMegabytes(12000000, 'x');
+    const QByteArray pastTheLength(10000010, 'x');
+    const QByteArray justShort(9999000, 'x');
+    const QByteArray more(2000, 'y');
     const std::pair<const char*, QByteArray> pastLimits[] = {
         {"limit-text-in-one-piece", QByteArray(10000001, 'x')},
         {"limit-text-split-by-comments", half + "<!-- a note -->" + half},
         {"limit-text-split-by-an-instruction-and-an-element", half + "<?pi?>" + half.left(2000000) + "<b/>" + half},
         {"limit-nesting-in-a-value", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)},
         {"limit-cdata-section", "<![CDATA[" + twelveMegabytes + "]]>"},
+        {"limit-comment", "<!--" + pastTheLength + "-->"},
+        {"limit-instruction", "<?pi " + pastTheLength + "?>"},
+        {"limit-cdata-section-just-short-in-a-long-reply", "<![CDATA[" + justShort + "]]>" + more},
+        {"limit-comment-just-short-in-a-long-reply", "<!--" + justShort + "-->" + more},
+        {"limit-instruction-just-short-in-a-long-reply", "<?pi " + justShort + "?>" + more},
         {"limit-attribute", "<b a=\"" + twelveMegabytes + "\"/>"},
         {"limit-element-name", "<" + QByteArray(100000, 'b') + "/>"},
     };

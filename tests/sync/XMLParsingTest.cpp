@@ -72,6 +72,9 @@ const FoldCase kFoldCases[] = {
     {"a list of empty items becomes null", "<R><item/><item/></R>", QVariant()},
     {"admitted empty items keep their places", "<R><item/><item>" + kPair + "</item></R>",
      list({QVariant(), map({{"a", "1"}})}), true},
+    {"admitted empty items in runs keep their number and places",
+     "<R><item/><item/><item/><item>x</item><item/><item/></R>",
+     list({QVariant(), QVariant(), QVariant(), "x", QVariant(), QVariant()}), true},
     {"missing element is nothing", "<Other>1</Other>", std::nullopt},
 };
 

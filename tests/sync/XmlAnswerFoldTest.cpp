@@ -1,7 +1,6 @@
 // An answer folded from the parser's events must be exactly what the tree reading folds from the
 // same reply: the same verdict on its shape, the same value down to the type of each part (null,
-// empty, text, list, dictionary), for every shape the folding knows. Shapes the events leave to
-// the tree are said to be unusual, and a provider then reads them as a tree.
+// empty, text, list, dictionary), for every shape the folding knows, CDATA sections among them.
 #include "sync/protocol/xml/XmlAnswerFold.h"
 #include "sync/AmpDecodingEnvironment.h"
 #include "sync/ProviderHarness.h"
@@ -71,7 +70,6 @@ struct Shape {
     const char* name;
     QByteArray reply;
     ReplyEnvelope::Content content = ReplyEnvelope::Content::Result;
-    bool unusual = false;
 };
 
 const QByteArray kPair = "<item><key>a</key><value>1</value></item>";
@@ -137,8 +135,14 @@ const Shape kShapes[] = {
      answer("<R><x> a <!-- c --> b </x><y>&amp;amp;<?pi?>amp; <!--c--></y><z><!-- c --></z> <!--c--> <?pi?></R>")},
     {"comments between key/value items",
      answer("<R><!-- c --><item><key>b</key><!-- c --><value>2</value></item><?pi?>" + kPair + "</R>")},
-    // Left to the tree.
-    {"a CDATA section", answer("<R><![CDATA[<b>&]]></R>"), ReplyEnvelope::Content::Result, true},
+    {"a CDATA section", answer("<R><![CDATA[<b>&amp;]]></R>")},
+    {"CDATA sections one after another and apart",
+     answer("<R><![CDATA[ a ]]><![CDATA[b]]> t <![CDATA[c]]><!-- c --><![CDATA[d]]><x>1</x><![CDATA[]]></R>")},
+    {"a CDATA section in a value and beside text", answer("<R><x>a<![CDATA[ b ]]>c</x><y><![CDATA[]]></y></R>")},
+    {"CDATA sections between key/value items", answer("<R><![CDATA[c]]>" + kPair + "<![CDATA[]]></R>")},
+    {"empty CDATA sections between pieces of a text, beside runs of empty items",
+     answer("<R><x>a<![CDATA[]]>b<![CDATA[]]>c<![CDATA[]]></x><item/><item/><item>1</item><item/><item/></R>")},
+    {"a long CDATA section", answer("<R><![CDATA[" + QByteArray(300000, '>') + "]]></R>")},
     // Not an answer.
     {"a fault", soapFault("4", "bad"), ReplyEnvelope::Content::Fault},
     {"no answer", soapReply("<ns1:RResponse><S>1</S></ns1:RResponse>"), ReplyEnvelope::Content::Unreadable},
@@ -179,9 +183,6 @@ TEST_P(XmlAnswerFoldTest, EveryShapeFoldsAsTheTreeFoldsIt)
             EXPECT_EQ(content, shape.content);
             ASSERT_EQ(events.content, content);
             if (content != ReplyEnvelope::Content::Result)
-                continue;
-            ASSERT_EQ(events.isUnusual, shape.unusual);
-            if (shape.unusual)
                 continue;
             const std::optional<QVariant> tree = reading.parseXmlNodeName(*document, QStringLiteral("R"));
             ASSERT_TRUE(tree.has_value());
@@ -226,10 +227,48 @@ TEST_P(XmlAnswerFoldTest, ATextIsHeldToTheLimitOfOneTextInAllItsPieces)
     EXPECT_TRUE(sameValue(*events.value, *tree));
 }
 
+// What the parser bounds besides a text (a CDATA section, a comment, an instruction, an attribute, a
+// name) and what it holds at once (one of the first three just short of its length, in a reply
+// longer than that) is one verdict on both readings: the events find the answer too large to read,
+// and the tree reads nothing. Well inside those bounds both read the answer.
+TEST_P(XmlAnswerFoldTest, EveryLimitOfTheParserIsOneVerdictOnBothReadings)
+{
+    const QByteArray pastTheLength(10000010, 'x');
+    const QByteArray justShort(9999000, 'x');
+    const QByteArray more(2000, 'y');
+    const std::pair<const char*, QByteArray> pastTheLimit[] = {
+        {"a CDATA section", "<![CDATA[" + pastTheLength + "]]>"},
+        {"a comment", "<!--" + pastTheLength + "-->"},
+        {"an instruction", "<?pi " + pastTheLength + "?>"},
+        {"an attribute", "<b a=\"" + pastTheLength + "\"/>"},
+        {"a name", "<" + QByteArray(100000, 'b') + "/>"},
+        {"a CDATA section just short", "<![CDATA[" + justShort + "]]>" + more},
+        {"a comment just short", "<!--" + justShort + "-->" + more},
+        {"an instruction just short", "<?pi " + justShort + "?>" + more},
+    };
+    XMLParsing reading = parser();
+    for (const auto& [name, value] : pastTheLimit) {
+        SCOPED_TRACE(name);
+        const QByteArray reply = answer("<R><x>" + value + "</x></R>");
+        EXPECT_EQ(XmlAnswerFold::read(reply, QStringLiteral("R"), reading).content, ReplyEnvelope::Content::Oversized);
+        EXPECT_FALSE(XmlDocument::read(reply).has_value());
+    }
+
+    const QByteArray inside = answer("<R><x><!--" + QByteArray(9000000, 'x') + "-->" + QByteArray(2000000, 'y') +
+                                     "<![CDATA[" + QByteArray(5000000, 'z') + "]]></x></R>");
+    const XmlAnswerFold::Answer events = XmlAnswerFold::read(inside, QStringLiteral("R"), reading);
+    ASSERT_EQ(events.content, ReplyEnvelope::Content::Result);
+    std::optional<XmlDocument> document = XmlDocument::read(inside);
+    ASSERT_TRUE(document.has_value());
+    const std::optional<QVariant> tree = reading.parseXmlNodeName(*document, QStringLiteral("R"));
+    ASSERT_TRUE(tree.has_value() && events.value.has_value());
+    EXPECT_TRUE(sameValue(*events.value, *tree));
+}
+
 INSTANTIATE_TEST_SUITE_P(EmptyItems, XmlAnswerFoldTest, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "kept" : "dropped"; });
 
-TEST(XmlAnswerFoldProviderTest, AnAnswerOfAnUnusualShapeIsReadAsATree)
+TEST(XmlAnswerFoldProviderTest, AnAnswerInACdataSectionIsRead)
 {
     // The tree reads a CDATA section as a child without a name, which folds to its text.
     const QByteArray reply = soapReply("<ns1:getCurrentRevisionResponse><getCurrentRevisionReturn><![CDATA[42]]>"

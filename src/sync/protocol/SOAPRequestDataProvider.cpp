@@ -39,7 +39,6 @@ constexpr KindEntry kKinds[] = {
     {SOAPRequestDataProvider::ParseTextData, "parseTextData", "Parse SMS text"},
 };
 
-constexpr quint64 kResultMemoryLimit = 7000000;
 const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
 
 // Why a reply that is no usable answer failed: an answer of the service too large to be read is
@@ -219,20 +218,7 @@ void SOAPRequestDataProvider::processData()
         failAsUnreadable(problemOf(answer.content));
         return;
     }
-    if (answer.isUnusual) {
-        acceptAnswer(treeAnswer());
-        return;
-    }
     acceptAnswer(std::move(answer.value));
-}
-
-std::optional<QVariant> SOAPRequestDataProvider::treeAnswer()
-{
-    std::optional<XmlDocument> reply = XmlDocument::read(receivedData());
-    if (!reply)
-        return std::nullopt;
-    xmlParser_.setFreeMemoryUpLimit(kResultMemoryLimit);
-    return xmlParser_.parseXmlNodeName(*reply, resultNodeName_);
 }
 
 void SOAPRequestDataProvider::acceptAnswer(std::optional<QVariant> answer)

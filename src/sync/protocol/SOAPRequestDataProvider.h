@@ -121,8 +121,6 @@ private:
     void acceptStreamedVerdict(const RecordListStream::Verdict& verdict);
     void collectStreamedAnswer();
     void readStreamedFault();
-    // The answer of a readable reply of an unusual shape, read as a tree.
-    std::optional<QVariant> treeAnswer();
     // The folded answer of a readable reply: kept when every field fits.
     void acceptAnswer(std::optional<QVariant> answer);
     RecordListStream recordListStream() const;

@@ -45,7 +45,7 @@ public:
     void endElement(int level) override;
     void text(int level, const char* text, int length) override;
     void remark(int level) override;
-    void cdata(int) override { unusual_ = true; }
+    void cdata(int, const char*, int) override { unusual_ = true; }
 
 private:
     // The elements of the usual shape, by level: 1 the record's item, 2 its key and value, 3 a

@@ -3,10 +3,8 @@
 #include "sync/protocol/ProtocolEnvironment.h"
 #include "sync/protocol/records/RecordItemFold.h"
 #include "sync/protocol/records/ReplyValidator.h"
-#include "sync/protocol/xml/XMLParsing.h"
+#include "sync/protocol/xml/XmlAnswerFold.h"
 #include "sync/protocol/xml/XmlEventStream.h"
-#include "sync/protocol/xml/XmlNodeDescriber.h"
-#include "sync/protocol/xml/XmlReplyStream.h"
 
 #include <unordered_set>
 
@@ -66,28 +64,6 @@ RecordListStream::Verdict RecordListStream::read(const ReplyBody& reply, const T
 
 RecordListStream::Collected RecordListStream::collect(const ReplyBody& reply, XMLParsing& parser) const
 {
-    const auto decodeEntities = ProtocolEnvironment::current().replaceHTMLCodes;
-    XmlReplyStream stream(resultName_, decodeEntities);
-    XmlNodeDescriber describer(decodeEntities, false);
-    NodeDescription result;
-    result.name = resultName_;
-    const ReplyEnvelope::Content content = stream.read(reply, [&](_xmlNode* node) {
-        std::optional<NodeDescription> child = describer.describe(node, &result);
-        if (!child)
-            return;
-        // Folded at once, as the tree reading folds the children of a large answer.
-        child->foldedValue = folding_.parseNodeDict(*child);
-        child->isFolded = true;
-        child->content.clear();
-        child->children.clear();
-        result.children.push_back(std::move(*child));
-    });
-    if (content == ReplyEnvelope::Content::Result && describer.isOversized())
-        return {ReplyEnvelope::Content::Oversized, std::nullopt};
-    if (content != ReplyEnvelope::Content::Result)
-        return {content, std::nullopt};
-    result.content = stream.resultText();
-    std::vector<NodeDescription> matches;
-    matches.push_back(std::move(result));
-    return {content, parser.parseDescribedNodeName(matches)};
+    XmlAnswerFold::Answer answer = XmlAnswerFold::read(reply, resultName_, parser);
+    return {answer.content, std::move(answer.value)};
 }

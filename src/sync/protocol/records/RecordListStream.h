@@ -7,8 +7,8 @@
 //
 // Only the usual shape is read this way: "item" children that each fold to a key and a value,
 // with no key twice and no text of the result's own. Any other shape is "unusual": the caller then
-// collects the answer (collect): read again with XmlReplyStream, it is folded exactly as the tree
-// reading folds it.
+// collects the answer (collect): read again, it is folded from the events by XmlAnswerFold, exactly
+// as the tree reading folds it.
 //
 // Batches are handed on before the reply has been read to its end; they count only when the
 // verdict is Read. A taker that writes them keeps its writes open until then.

@@ -1,7 +1,7 @@
 #pragma once
 // What a front-to-back reading of a reply has seen of ReplyEnvelope's one shape, element by
 // element as they start; the verdict is taken from it after the last byte. Shared by the readings
-// that never hold the reply as a tree (XmlReplyStream, XmlEventStream).
+// that never hold the reply as a tree (XmlEventStream).
 #include "sync/protocol/xml/ReplyEnvelope.h"
 
 #include <QByteArray>

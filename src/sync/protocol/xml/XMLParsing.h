@@ -36,7 +36,7 @@ public:
     std::optional<QVariant> parseXmlXPathExpression(XmlDocument& document, const QString& xpath);
     std::optional<QVariant> parseXmlNodeName(XmlDocument& document, const QString& nodeName);
 
-    // The folding of descriptions made elsewhere (a reply read by the streaming reader), the
+    // The folding of descriptions made elsewhere (a reply folded from the parser's events), the
     // same as parseXmlNodeName gives for the elements so described; the list is consumed.
     std::optional<QVariant> parseDescribedNodeName(std::vector<NodeDescription>& nodes) const;
     // The folding this parser applies, with its key, value and item names.

@@ -11,15 +11,13 @@ XmlAnswerFold::Answer XmlAnswerFold::read(const ReplyBody& reply, const QString&
     XmlAnswerFold fold(parser.folding(), ProtocolEnvironment::current().replaceHTMLCodes);
     const ReplyEnvelope::Content content = XmlEventStream(resultName.toUtf8(), fold).read(reply);
     if (content != ReplyEnvelope::Content::Result)
-        return {content, false, std::nullopt};
-    if (fold.isUnusual())
-        return {content, true, std::nullopt};
+        return {content, std::nullopt};
     // The result, already folded, goes through what follows the folding of the tree's match.
     std::vector<NodeDescription> matches(1);
     matches.front().name = resultName;
     matches.front().isFolded = true;
     matches.front().foldedValue = fold.result();
-    return {content, false, parser.parseDescribedNodeName(matches)};
+    return {content, parser.parseDescribedNodeName(matches)};
 }
 
 XmlAnswerFold::XmlAnswerFold(XmlFolding folding, std::function<QString(const QString&)> decodeEntities)
@@ -50,10 +48,20 @@ void XmlAnswerFold::joinText()
     text_.clear();
 }
 
+void XmlAnswerFold::endCdata()
+{
+    if (cdataLevel_ < 0)
+        return;
+    // No name, its text untrimmed and not decoded, as the tree describes a CDATA node.
+    folding_.foldInto(open_[size_t(cdataLevel_)].children, QString(),
+                      QString::fromUtf8(cdata_.data(), qsizetype(cdata_.size())), noChildren_);
+    cdata_.clear();
+    cdataLevel_ = -1;
+}
+
 void XmlAnswerFold::startElement(int level, const char* localName)
 {
-    if (unusual_)
-        return;
+    endCdata();
     joinText();
     if (open_.size() <= size_t(level))
         open_.resize(size_t(level) + 1);
@@ -62,8 +70,7 @@ void XmlAnswerFold::startElement(int level, const char* localName)
 
 void XmlAnswerFold::endElement(int level)
 {
-    if (unusual_)
-        return;
+    endCdata();
     joinText();
     Open& element = open_[size_t(level)];
     XmlNodeDescriber::decodeJoinedText(element.text, decodeEntities_);
@@ -76,14 +83,22 @@ void XmlAnswerFold::endElement(int level)
 
 void XmlAnswerFold::remark(int)
 {
-    if (!unusual_)
-        joinText(); // the text before it is a text node of its own
+    endCdata();
+    joinText(); // the text before it is a text node of its own
+}
+
+void XmlAnswerFold::cdata(int level, const char* text, int length)
+{
+    joinText(); // the text before it is a text node of its own
+    if (cdataLevel_ != level)
+        endCdata();
+    cdataLevel_ = level;
+    cdata_.append(text, size_t(length));
 }
 
 void XmlAnswerFold::text(int level, const char* text, int length)
 {
-    if (unusual_)
-        return;
+    endCdata();
     textLevel_ = level;
     text_.append(text, size_t(length));
 }

@@ -5,9 +5,9 @@
 // folded by XmlFolding as it ends, its text joined as XmlNodeDescriber joins it.
 //
 // Comments and processing instructions are left out, as the tree leaves them out, each ending a
-// text node there. A CDATA section inside the result makes the answer "unusual" (the tree names
-// and merges such nodes in ways of its own): the caller then reads the reply as a tree, which
-// folds it as it always did.
+// text node there. CDATA sections are taken as the tree takes them: sections that follow one
+// another with nothing between are one node, without a name, holding their text as it stands; it
+// ends a text node, and is a child of its element like any other.
 #include "sync/protocol/transport/ReplyBody.h"
 #include "sync/protocol/xml/XmlEventStream.h"
 #include "sync/protocol/xml/XmlFolding.h"
@@ -27,8 +27,7 @@ class XmlAnswerFold : public XmlEventStream::Events {
 public:
     struct Answer {
         ReplyEnvelope::Content content;
-        bool isUnusual = false; // of a Result: the tree reading is to fold it
-        std::optional<QVariant> value; // of a Result not unusual: as parser.parseXmlNodeName gives it
+        std::optional<QVariant> value; // of a Result: as parser.parseXmlNodeName gives it
     };
     // Reads the reply once: its shape (ReplyEnvelope), and the answer folded with the parser's
     // folding and empty-node rule.
@@ -40,9 +39,7 @@ public:
     void endElement(int level) override;
     void text(int level, const char* text, int length) override;
     void remark(int) override;
-    void cdata(int) override { unusual_ = true; }
-
-    bool isUnusual() const { return unusual_; }
+    void cdata(int level, const char* text, int length) override;
     // What the result element folded to once it ended; none when it folds to nothing.
     const std::optional<QVariant>& result() const { return result_; }
 
@@ -56,6 +53,8 @@ private:
 
     // The text read since the last element began or ended is one text node of the tree.
     void joinText();
+    // The CDATA sections read since anything else came are one node of the tree.
+    void endCdata();
     const QString* nameOf(const char* localName);
 
     XmlFolding folding_;
@@ -63,8 +62,10 @@ private:
     std::vector<Open> open_; // by level; kept, with their storage, for the next element of a level
     std::string text_;
     int textLevel_ = 0;
+    std::string cdata_;
+    int cdataLevel_ = -1; // of the CDATA node being read; -1 when none is
+    XmlFolding::Siblings noChildren_;
     std::optional<QVariant> result_;
-    bool unusual_ = false;
     // The parser interns names, so one QString per name; a node's storage keeps them in place.
     std::unordered_map<const void*, QString> names_;
 };

@@ -3,6 +3,10 @@
 // no huge-document mode, and any DOCTYPE makes the reply unreadable. libxml2 is initialised
 // once per process and never cleaned up in between. A provider reads its reply once and looks
 // for the fault and the answer in the same document.
+//
+// Every reading of a reply (this tree, and XmlEventStream's events) hands the parser the bytes in
+// the same pieces, with the same options: the parser then holds each the same way and stops at the
+// same limits, so one reply has one verdict whichever way it is read.
 #include <QByteArray>
 
 #include <memory>
@@ -15,12 +19,17 @@ class XmlDocument {
 public:
     // None when the bytes are not a readable XML document.
     static std::optional<XmlDocument> read(const QByteArray& xml);
-    // Once per process, before any reading (the streaming reader too); later calls do nothing.
+    // Once per process, before any reading (the events' too); later calls do nothing.
     static void initialiseLibrary();
+    // The options and the size of the pieces every reading hands the parser.
+    static int parserOptions();
+    static constexpr qsizetype pieceBytes = 256 * 1024;
     // Whether the first error of a reading is one of the parser's limits passed, not a fault of the
-    // document: an element nested deeper, a text, a name, an attribute, a CDATA section or a comment
-    // longer than it reads. The parser tells these as an internal error ("Huge input lookup",
-    // "Excessive depth"), a lack of memory (a huge text node) or a name too long.
+    // document: an element nested deeper, a text, a name, an attribute, a CDATA section, a comment
+    // or an instruction longer than it reads, or more of the reply than it holds at once. The parser
+    // tells these as an internal error ("Huge input lookup", "Excessive depth"), a lack of memory (a
+    // huge text node), a name too long, or a section, comment, instruction or attribute value
+    // "too big" or "too long" (codes it shares with ones left unfinished).
     static bool isPastLimit(const _xmlError& firstError);
 
     _xmlDoc* get() const { return doc_.get(); }

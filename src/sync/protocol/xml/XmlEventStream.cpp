@@ -10,16 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Options as the other readings have them: no entity substitution, no DTD loading, no network,
-// no huge-document mode; errors are noted, never printed.
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-// The pieces a body in a file is read in.
-constexpr qint64 kPiece = 256 * 1024;
-
-} // namespace
-
 // libxml2's callbacks, each with the stream as its context.
 struct XmlEventStream::Handlers {
     static XmlEventStream& of(void* context) { return *static_cast<XmlEventStream*>(context); }
@@ -35,8 +25,10 @@ struct XmlEventStream::Handlers {
         }
         s.textBytes_.push_back(0);
         const int depth = s.depth_++;
-        if (s.walk_.element(depth, uri, localName))
+        if (s.walk_.element(depth, uri, localName)) {
             s.resultDepth_ = depth;
+            s.resultInPiece_ = true;
+        }
         else if (s.resultDepth_ >= 0)
             s.events_.startElement(depth - s.resultDepth_, reinterpret_cast<const char*>(localName));
     }
@@ -64,16 +56,21 @@ struct XmlEventStream::Handlers {
             s.events_.text(s.depth_ - 1 - s.resultDepth_, reinterpret_cast<const char*>(text), length);
     }
 
-    // A node between two pieces of text; `hand` gives it to the taker with its level.
-    template <void (Events::*hand)(int)> static void other(void* context)
+    // A node between two pieces of text.
+    static void remark(void* context)
     {
         XmlEventStream& s = of(context);
         if (s.resultDepth_ >= 0)
-            (s.events_.*hand)(s.depth_ - 1 - s.resultDepth_);
+            s.events_.remark(s.depth_ - 1 - s.resultDepth_);
     }
-    static void comment(void* context, const xmlChar*) { other<&Events::remark>(context); }
-    static void instruction(void* context, const xmlChar*, const xmlChar*) { other<&Events::remark>(context); }
-    static void cdata(void* context, const xmlChar*, int) { other<&Events::cdata>(context); }
+    static void comment(void* context, const xmlChar*) { remark(context); }
+    static void instruction(void* context, const xmlChar*, const xmlChar*) { remark(context); }
+    static void cdata(void* context, const xmlChar* text, int length)
+    {
+        XmlEventStream& s = of(context);
+        if (s.resultDepth_ >= 0)
+            s.events_.cdata(s.depth_ - 1 - s.resultDepth_, reinterpret_cast<const char*>(text), length);
+    }
 
     static void doctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { of(context).fail(); }
 
@@ -116,7 +113,7 @@ XmlEventStream::XmlEventStream(QByteArray resultName, Events& events)
     XmlDocument::initialiseLibrary();
     xmlSAXHandler sax = Handlers::table();
     parser_.reset(xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr));
-    if (!parser_ || xmlCtxtUseOptions(parser_.get(), kOptions) != 0)
+    if (!parser_ || xmlCtxtUseOptions(parser_.get(), XmlDocument::parserOptions()) != 0)
         failed_ = true;
 }
 
@@ -130,21 +127,30 @@ void XmlEventStream::fail()
 
 void XmlEventStream::failOversized()
 {
-    oversized_ = resultDepth_ >= 0;
+    // The parser tells some limits only once it has read the piece: the one it passed is in the
+    // result when the result was being read in that piece.
+    oversized_ = resultDepth_ >= 0 || resultInPiece_;
     fail();
+}
+
+void XmlEventStream::parse(const char* bytes, int length, bool last)
+{
+    resultInPiece_ = resultDepth_ >= 0;
+    if (xmlParseChunk(parser_.get(), bytes, length, last ? 1 : 0) != 0)
+        fail();
 }
 
 bool XmlEventStream::feed(const char* bytes, int length)
 {
-    if (!failed_ && length > 0 && xmlParseChunk(parser_.get(), bytes, length, 0) != 0)
-        fail();
+    if (!failed_ && length > 0)
+        parse(bytes, length, false);
     return !failed_;
 }
 
 ReplyEnvelope::Content XmlEventStream::finish()
 {
-    if (!failed_ && xmlParseChunk(parser_.get(), nullptr, 0, 1) != 0)
-        fail();
+    if (!failed_)
+        parse(nullptr, 0, true);
     if (oversized_)
         return ReplyEnvelope::Content::Oversized;
     if (failed_ || !parser_->wellFormed || !parser_->nsWellFormed)
@@ -158,15 +164,15 @@ ReplyEnvelope::Content XmlEventStream::read(const ReplyBody& body)
         return ReplyEnvelope::Content::Unreadable;
     if (body.fileName().isEmpty()) {
         const QByteArray& bytes = body.memory();
-        for (qsizetype at = 0; at < bytes.size() && !failed_; at += kPiece)
-            feed(bytes.constData() + at, int(std::min<qsizetype>(kPiece, bytes.size() - at)));
+        for (qsizetype at = 0; at < bytes.size() && !failed_; at += XmlDocument::pieceBytes)
+            feed(bytes.constData() + at, int(std::min<qsizetype>(XmlDocument::pieceBytes, bytes.size() - at)));
         return finish();
     }
     QFile file(body.fileName());
     if (!file.open(QIODevice::ReadOnly))
         return ReplyEnvelope::Content::Unreadable;
-    QByteArray piece(kPiece, Qt::Uninitialized);
-    for (qint64 read = 0; !failed_ && (read = file.read(piece.data(), kPiece)) != 0;) {
+    QByteArray piece(XmlDocument::pieceBytes, Qt::Uninitialized);
+    for (qint64 read = 0; !failed_ && (read = file.read(piece.data(), XmlDocument::pieceBytes)) != 0;) {
         if (read < 0)
             return ReplyEnvelope::Content::Unreadable;
         feed(piece.constData(), int(read));

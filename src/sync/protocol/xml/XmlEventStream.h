@@ -1,13 +1,14 @@
 #pragma once
 // One reply read front to back with libxml2's push parser, piece by piece as the bytes come, and
 // no node ever built: the result element's content is handed on as events (elements starting and
-// ending, texts, comments and CDATA sections) for the taker to fold as it goes. The reading is as
-// strict and closed as XmlDocument's and XmlReplyStream's: no entity substitution, no network, no
-// DTD (a DOCTYPE makes the reply unreadable), any error makes it unreadable, and the sizes the
-// tree reading allows are the limits here too (the depth of elements, the length of one element's
-// text, all its pieces together; the parser itself bounds names, attributes, CDATA sections and
-// comments). A reply that passes any of these inside the result element is the service's answer,
-// too large to be read (Oversized). ReplyEnvelope's one shape is checked as the elements go by
+// ending, texts, comments and CDATA sections) for the taker to fold as it goes. The reading is
+// XmlDocument's, parser, options and pieces alike, without the tree: no entity substitution, no
+// network, no DTD (a DOCTYPE makes the reply unreadable), any error makes it unreadable, and the
+// sizes the tree reading allows are the limits here too (the depth of elements, the length of one
+// element's text, all its pieces together; the parser itself bounds names, attributes, CDATA
+// sections, comments, instructions and what it holds at once). A reply that passes any of these
+// while its result element is being read is the service's answer, too large to be read
+// (Oversized). ReplyEnvelope's one shape is checked as the elements go by
 // (EnvelopeWalk); the verdict comes after the last byte, so a reply that breaks off or turns out
 // to be of another shape after some events were handed on is still unreadable.
 #include "sync/protocol/transport/ReplyBody.h"
@@ -32,8 +33,8 @@ public:
         // A comment or a processing instruction in an element of that level: no part of the
         // content, but the text before it is a text node of its own in the tree.
         virtual void remark(int level) = 0;
-        // A CDATA section in an element of that level.
-        virtual void cdata(int level) = 0;
+        // A CDATA section in an element of that level; one section may come in several pieces.
+        virtual void cdata(int level, const char* text, int length) = 0;
     };
 
     XmlEventStream(QByteArray resultName, Events& events);
@@ -50,6 +51,7 @@ public:
 
 private:
     struct Handlers;
+    void parse(const char* bytes, int length, bool last);
     void fail();
     // A limit is passed: the reply cannot be read, and inside the result it is Oversized.
     void failOversized();
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<_xmlParserCtxt, void (*)(_xmlParserCtxt*)> parser_;
     int depth_ = 0; // elements open
     int resultDepth_ = -1; // of the result element while it is open
+    bool resultInPiece_ = false; // the piece being parsed holds some of the result element
     // By open element: the bytes of its text so far, every piece of it, whatever came between.
     std::vector<qsizetype> textBytes_;
     bool failed_ = false;

@@ -1,6 +1,7 @@
 #include "sync/protocol/xml/XmlFolding.h"
 
 #include <algorithm>
+#include <numeric>
 
 const QString XmlFolding::kNoNodeName = QStringLiteral("No_NodeName_In_NodeDict");
 
@@ -27,7 +28,15 @@ XmlFolding::XmlFolding(QString keyName, QString valueName, QString arrayItemSign
 
 void XmlFolding::Siblings::add(const QString& name, QVariant value)
 {
-    children_.push_back({name.isEmpty() ? kNoNodeName : name, std::move(value), {}, false});
+    const QString& kept = name.isEmpty() ? kNoNodeName : name;
+    if (!value.isValid() && !children_.empty()) {
+        Child& last = children_.back();
+        if (!last.isPair && !last.value.isValid() && last.name == kept) {
+            ++last.times;
+            return;
+        }
+    }
+    children_.push_back({kept, std::move(value), {}, false});
 }
 
 QVariant XmlFolding::parseNodeArray(std::vector<NodeDescription>& nodes) const
@@ -82,8 +91,8 @@ void XmlFolding::foldInto(Siblings& parent, const QString& name, const QString& 
 {
     // A node of a key text and a value, nothing else, folds to the dictionary of the two.
     auto& kids = children.children_;
-    if (content.isEmpty() && kids.size() == 2 && !keyName_.isEmpty() && keyName_ != valueName_ &&
-        keyName_ != arrayItemSign_ && valueName_ != arrayItemSign_) {
+    if (content.isEmpty() && kids.size() == 2 && kids[0].times == 1 && kids[1].times == 1 && !keyName_.isEmpty() &&
+        keyName_ != valueName_ && keyName_ != arrayItemSign_ && valueName_ != arrayItemSign_) {
         const bool keyFirst = kids[0].name == keyName_ && kids[1].name == valueName_;
         const bool keyLast = kids[1].name == keyName_ && kids[0].name == valueName_;
         Siblings::Child& key = kids[keyFirst ? 0 : 1];
@@ -144,13 +153,16 @@ QVariant XmlFolding::fold(Siblings& siblings) const
     for (auto first = children.begin(); first != children.end();) {
         const auto last = endOfName(first);
         // "item" children are an array even when there is one.
-        if (last - first == 1 && first->name != arrayItemSign_) {
+        if (last - first == 1 && first->times == 1 && first->name != arrayItemSign_) {
             named.emplace_back(std::move(first->name), valueOf(std::move(*first)));
         } else {
             QVariantList values;
-            values.reserve(last - first);
-            for (auto it = first; it != last; ++it)
+            values.reserve(std::accumulate(first, last, qsizetype(0),
+                                           [](qsizetype sum, const auto& child) { return sum + child.times; }));
+            for (auto it = first; it != last; ++it) {
+                values.insert(values.size(), it->times - 1, QVariant());
                 values.append(valueOf(std::move(*it)));
+            }
             named.emplace_back(std::move(first->name), std::move(values));
         }
         first = last;

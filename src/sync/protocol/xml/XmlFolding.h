@@ -20,7 +20,9 @@ public:
     // The folded children of one node in document order, gathered for foldNode and foldInto.
     class Siblings {
     public:
-        // A child without a name is kept under kNoNodeName.
+        // A child without a name is kept under kNoNodeName. Null children of one name in a row
+        // are kept as one entry with their number: a value in a million pieces split by empty
+        // CDATA sections is then not a million entries.
         void add(const QString& name, QVariant value);
         bool isEmpty() const { return children_.empty(); }
         void reserve(size_t children) { children_.reserve(children); }
@@ -34,6 +36,7 @@ public:
             // list of them folds to one dictionary, and only otherwise is each made a dictionary.
             QString key;
             bool isPair = false;
+            qsizetype times = 1; // more than once only for a null value
         };
         std::vector<Child> children_;
     };
