@@ -12,6 +12,7 @@
 #include "platform/PropertyListFile.h"
 #include "support/EventLoop.h"
 #include "support/FileSizeLimit.h"
+#include "support/PaintedTexts.h"
 #include "support/ReplacedFile.h"
 #include "widget/NumberPadKeys.h"
 #include "widget/ui/CompactView.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,29 +149,60 @@ TEST_F(TodayViewControllerTest, ShowsTheLoggedInUsersSixTemplates)
               controller->operationsView()->cell(0)->geometry().bottom() + 2);
 }
 
-TEST_F(TodayViewControllerTest, ALongTitleIsShortenedToWholeLettersWithinItsButton)
+// A long title fills the lines its button holds before it is shortened: a word wider than a line goes on onto the next
+// rather than the title being cut after its first letters. The lines painted within the button's text room are the
+// title's first letters, the last shortened with "…". At glancepad's width and a wider one, with the place icon and
+// without, in both languages. The whole title stays the button's title and its tooltip.
+TEST_F(TodayViewControllerTest, ALongTitleFillsTheLinesOfItsButtonBeforeItIsShortened)
 {
-    const QString longName = QStringLiteral("Коммунальные платежи за квартиру на Садовой");
-    store({{"loggedUserId", anna},
-           {anna,
-            QVariantMap{{"FastOperations",
-                         QVariantList{storedTemplate(100, longName, pngIcon()), storedTemplate(101, longName)}}}}});
-    show();
-    for (int slot : {0, 1}) {
-        OperationsCollectionViewCell* cell = controller->operationsView()->cell(slot);
-        const QString shown = cell->text();
-        const int left =
-            slot == 0 ? OperationsCollectionViewCell::titleLeftWithIcon : OperationsCollectionViewCell::titleLeft;
-        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << slot;
-        EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << "whole letters of the title: " << shown.toStdString();
-        EXPECT_LE(cell->fontMetrics().horizontalAdvance(shown),
-                  cell->width() - left - OperationsCollectionViewCell::titleRight);
-        EXPECT_EQ(cell->title(), longName);
-        EXPECT_EQ(cell->toolTip(), longName);
+    const struct {
+        const char* language;
+        const char* title;
+        int width;
+        bool shortened;
+    } cases[] = {{"ru", "Коммунальные платежи за квартиру на Садовой", TodayViewController::preferredWidth, true},
+                 {"ru", "Коммунальные платежи за квартиру на Садовой", 900, false},
+                 {"en", "Telecommunications and the internet at home", TodayViewController::preferredWidth, true},
+                 {"en", "Telecommunications and the internet at home", 900, false}};
+    const auto squeezed = [](QString text) {
+        text.remove(QChar(0x2026));
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text.toStdString();
+    };
+    for (const auto& c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(title).arg(c.width).toStdString());
+        store({{"loggedUserId", anna},
+               {"language", c.language},
+               {anna,
+                QVariantMap{{"FastOperations",
+                             QVariantList{storedTemplate(100, title, pngIcon()), storedTemplate(101, title)}}}}});
+        show();
+        controller->resize(c.width, TodayViewController::expandedHeight);
+        for (int slot : {0, 1}) {
+            SCOPED_TRACE(slot == 0 ? "with the place icon" : "without an icon");
+            OperationsCollectionViewCell* cell = controller->operationsView()->cell(slot);
+            const int left =
+                slot == 0 ? OperationsCollectionViewCell::titleLeftWithIcon : OperationsCollectionViewCell::titleLeft;
+            const QRect room(left, 0, cell->width() - left - OperationsCollectionViewCell::titleRight, cell->height());
+            const QStringList lines = PaintedTexts::of(*cell, room);
+            const QString shown = lines.join('\n');
+            const qsizetype held = cell->height() / cell->fontMetrics().lineSpacing();
+            ASSERT_GE(held, 2) << "a button of glancepad holds two lines";
+            EXPECT_LE(lines.size(), held) << shown.toStdString();
+            EXPECT_EQ(squeezed(title).substr(0, squeezed(shown).size()), squeezed(shown))
+                << "the title's first letters";
+            if (c.shortened) {
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+                EXPECT_EQ(lines.size(), held)
+                    << "the lines it holds filled before it is shortened: " << shown.toStdString();
+            } else {
+                EXPECT_EQ(squeezed(shown), squeezed(title)) << "whole";
+            }
+            EXPECT_EQ(cell->title(), title);
+            EXPECT_EQ(cell->toolTip(), title);
+        }
     }
-    const qsizetype narrow = controller->operationsView()->cell(1)->text().size();
-    controller->resize(900, 274); // wider: more of the title
-    EXPECT_GT(controller->operationsView()->cell(1)->text().size(), narrow);
 }
 
 // Before any template is set every button says so, whole: its lines, as many as the button

@@ -42,22 +42,21 @@ void OperationsCollectionViewCell::elide()
     const QFontMetrics metrics = fontMetrics();
     const int room = width() - titleLeft_ - titleRight;
     const qsizetype lines = std::max(height() / metrics.lineSpacing(), 1);
-    // Word by word onto the lines the button holds; the last line takes the rest, and a line
-    // that would not hold its word ends there.
+    // Word by word onto the lines the button holds, a word wider than a line going on onto the next; the last line
+    // takes the rest.
     QTextLayout layout(title_, font());
     QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WordWrap);
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(wrapping);
     layout.beginLayout();
     QStringList shown;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(room);
-        const QString words = title_.mid(line.textStart(), line.textLength()).trimmed();
-        if (shown.size() + 1 == lines || metrics.horizontalAdvance(words) > room) {
-            shown.append(metrics.elidedText(title_.mid(line.textStart()), Qt::ElideRight, room));
+        if (shown.size() + 1 == lines) {
+            shown.append(metrics.elidedText(title_.mid(line.textStart()).trimmed(), Qt::ElideRight, room));
             break;
         }
-        shown.append(words);
+        shown.append(title_.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     setText(shown.join(QLatin1Char('\n')));

@@ -2,8 +2,9 @@
 // One template button of the widget: its title left-aligned, 10 pixels from the left edge, or,
 // with a place icon, the 21 × 21 icon 4 pixels from the left edge, vertically centred, and the
 // title at 29 pixels. A title longer than the button wraps at its spaces onto as many lines as
-// the button holds; what the last of them cannot hold is shortened to whole letters and "…" (the
-// button's text). The whole title stays the button's title and its tooltip.
+// the button holds, a word wider than a line going on onto the next; what the last of them cannot
+// hold is shortened to whole letters and "…" (the button's text). The whole title stays the
+// button's title and its tooltip.
 #include <QPushButton>
 
 class QLabel;
