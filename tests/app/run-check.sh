@@ -9,7 +9,8 @@
 # entry to the running application, a second tools/run beside the first shows the same accounts,
 # and Ctrl+C ends every process. Started again and again from the same build folder, over the log
 # of the stand-in before it (whose port nobody listens on any more), it goes on every time to the
-# application with the address of the stand-in it started. Home, data and config folders are
+# application with the address of the stand-in it started, and a start that builds asks for as many
+# compilers at once as JOBS says (one per processor without it). Home, data and config folders are
 # scratch ones.
 #   run-check.sh SOURCE_DIR BUILD_DIR (on a desktop: tools/desktop-session)
 set -euo pipefail
@@ -165,11 +166,24 @@ for program in tests/service/ledgerwick-standin app/glancepad/glancepad app/ledg
 done
 [ -f "$BUILD_DIR/standin/data.json" ] || fail "the stand-in did not save its data set"
 
+# The first two starts below build, as on a fresh clone: the first with JOBS, which sets how many
+# compilers build at once, the second without (one per processor). A cmake that only notes what it
+# is asked stands in for the build; the programs it would build are this build's.
+mkdir -p "$scratch/bin"
+printf '#!/bin/sh\necho "$*" >>"%s/cmake.args"\n' "$scratch" >"$scratch/bin/cmake"
+chmod +x "$scratch/bin/cmake"
+jobs=$(($(nproc) == 2 ? 3 : 2))
+
 # Started again from the same build folder, each time beside the log of the stand-in before it.
 for start in $(seq 4); do
     # A log of its own: the shell empties a file it was given only once the new run has started.
     log="$scratch/again$start.log"
-    "$source_dir/tools/run" >"$log" 2>&1 &
+    if [ "$start" -le 2 ]; then
+        PATH="$scratch/bin:$PATH" LEDGERWICK_RUN_PREBUILT= JOBS="$([ "$start" = 2 ] || echo "$jobs")" \
+            "$source_dir/tools/run" >"$log" 2>&1 &
+    else
+        "$source_dir/tools/run" >"$log" 2>&1 &
+    fi
     run_pid=$!
     wait_for "$log" "starting the application" "$run_pid"
     again="$(announced "$log")"
@@ -178,4 +192,7 @@ for start in $(seq 4); do
     server="$again"
     interrupt_run
 done
+built="$(grep -- "--build " "$scratch/cmake.args" 2>/dev/null || true)"
+[ "$(printf '%s\n' "$built" | sed -n 's/.* --parallel \([0-9]*\) .*/\1/p' | paste -sd' ')" = "$jobs $(nproc)" ] ||
+    fail "the builds asked for other numbers of compilers than $jobs (JOBS) and $(nproc) (one per processor): $built"
 echo "run-check: tools/run started everything and ended it, and started again as often"
