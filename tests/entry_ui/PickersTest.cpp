@@ -2,10 +2,10 @@
 // search under a closed group, the category tree's groups opened and closed by the keys, a
 // currency and tags picked and saved with an expense; the comment's "Apply" staying put as the
 // comment grows; currencies added, renamed and deleted in the currency picker with their
-// change-log rows, a refused name keeping its form and a currency with records kept; the
-// exchange's buying side kept through such editing; the amount keyboard's keys on the phone and
-// in the tablet's popover, whose click outside goes on to the control it was aimed at; the
-// calendar handing a day back only after a tap.
+// change-log rows, a refused name keeping its form and a currency with records kept, and Up and
+// Down going on from a deleted currency's place; the exchange's buying side kept through such editing; the amount
+// keyboard's keys on the phone and in the tablet's popover, whose click outside goes on to the control it was aimed at;
+// the calendar handing a day back only after a tap.
 #include "FinanceScreenFixture.h"
 #include "entry/ExpenceFinancesDS.h"
 #include "entry/kit/KeyboardEditRule.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/CalendarGrid.h"
 #include "platform/ui/SearchTableView.h"
 #include "store/common/StoreEvents.h"
+#include "store/entities/Currency.h"
 #include "support/KeyWalk.h"
 #include "support/WindowClick.h"
 
@@ -27,6 +28,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +338,38 @@ TEST_F(PickersTest, CurrenciesAreAddedRenamedAndDeletedWithTheirChangeLogRows)
     pressDelete(picker<SelectCurrencyViewController>()->table(), 1);
     EXPECT_EQ(currencyRows(), (QStringList{"RUB", "Euro"}));
     EXPECT_EQ(changeLog().size(), 1u);
+}
+
+// Deleting a currency in the middle of a long list leaves no row current, and Up or Down goes on from its place in the
+// list as it was scrolled, not from the list's top.
+TEST_F(PickersTest, AfterACurrencyIsDeletedUpAndDownGoOnFromItsPlace)
+{
+    for (int i = 0; i < 40; ++i) {
+        Currency currency;
+        currency.moId = 400 + i;
+        currency.name = QStringLiteral("Валюта %1").arg(i, 2, 10, QLatin1Char('0'));
+        currency.course = 1.0;
+        currency.family = familyPk;
+        ASSERT_STORE_OK(EntityTable<Currency>::insert(connection(), currency));
+    }
+    open();
+    click("currencyButton");
+    auto* currencies = picker<SelectCurrencyViewController>();
+    ASSERT_NE(currencies, nullptr);
+    TableView* table = currencies->table();
+    const int twenty = int(currencyRows().indexOf(QStringLiteral("Валюта 20")));
+    table->scrollTo(table->tableModel()->indexForRow({0, twenty}), QAbstractItemView::PositionAtCenter);
+    ASSERT_GT(table->verticalScrollBar()->value(), 0);
+
+    const KeyAfterDeletion down = keyAfterDeletingByKeys(*table, {0, twenty}, Qt::Key_Down);
+    EXPECT_TRUE(down.noneCurrent);
+    EXPECT_EQ(down.reached, "Валюта 21");
+    EXPECT_TRUE(down.scrollKept);
+    const KeyAfterDeletion up = keyAfterDeletingByKeys(*table, {0, twenty}, Qt::Key_Up); // "Валюта 21"
+    EXPECT_TRUE(up.noneCurrent);
+    EXPECT_EQ(up.reached, "Валюта 19");
+    EXPECT_TRUE(up.scrollKept);
+    EXPECT_FALSE(currencyRows().contains(QStringLiteral("Валюта 21")));
 }
 
 TEST_F(PickersTest, TheExchangesBuyingSideIsPickedForTheWholeSessionOfItsPicker)

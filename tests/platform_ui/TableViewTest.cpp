@@ -1,11 +1,12 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
 // row is deleted through its menu, which the Delete key only offers, on the row the person chose, which the current
-// row follows over a reload, or on none once a reload took it away; a row its model lets move,
-// dragged with the mouse or moved with Alt and an arrow, is moved by the model within its section; the buttons an item
-// delegate paints in rows reached by Tab and pressed by the keys as button widgets are; a tree's groups opened and
-// closed by their keys; a narrow row keeps its title whole and shortens its detail; a list scrolled by the wheel, the
-// keys or its scroll bar shows what it shows painted afresh; the keys pass over the sections' headers.
+// row follows over a reload, or on none once a reload took it away, Up and Down then going on from its place; a row
+// its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by the model within its
+// section; the buttons an item delegate paints in rows reached by Tab and pressed by the keys as button widgets are; a
+// tree's groups opened and closed by their keys; a narrow row keeps its title whole and shortens its detail; a list
+// scrolled by the wheel, the keys or its scroll bar shows what it shows painted afresh; the keys pass over the
+// sections' headers.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
@@ -349,6 +350,51 @@ TEST_F(Table, TheCurrentRowFollowsItsItemOverAReloadOrGoesWithIt)
     QTest::keyClick(&table, Qt::Key_Delete);
     EXPECT_EQ(shownRowMenu(table), nullptr) << "no row was chosen since";
     EXPECT_EQ(screen.deleted.size(), 1u);
+}
+
+// Once the current row is deleted no row is current, and Up or Down goes on from its place in the list as it is
+// scrolled: Down to the row that followed it (over a section's header), Up to the one before it; the list stays put.
+TEST_F(Table, AfterTheCurrentRowIsDeletedUpAndDownGoOnFromItsPlace)
+{
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QStringLiteral("Row %1").arg(i);
+    screen.sections = {{"Wallets", rows}, {"Closed", {"Loan", "Gift"}}};
+    screen.named = true;
+    table.reloadData();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    table.setFocus();
+    const struct {
+        const char* deleted;
+        Qt::Key key;
+        const char* reached;
+    } cases[] = {{"Row 20", Qt::Key_Down, "Row 21"},
+                 {"Row 21", Qt::Key_Up, "Row 19"},
+                 {"Row 39", Qt::Key_Down, "Loan"},
+                 {"Row 38", Qt::Key_Up, "Row 37"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        const IndexPath at{0, int(screen.sections[0].rows.indexOf(c.deleted))};
+        table.scrollTo(table.tableModel()->indexForRow(at), QAbstractItemView::PositionAtCenter);
+        tap(at);
+        ASSERT_EQ(table.currentIndex().data().toString(), c.deleted);
+        QTest::keyClick(&table, Qt::Key_Delete);
+        ASSERT_NE(shownRowMenu(table), nullptr);
+        QTest::keyClick(shownRowMenu(table), Qt::Key_Return);
+        ASSERT_EQ(screen.deleted.back(), at);
+        screen.sections[0].rows.removeAt(at.row); // as the screen's store would, which it then reloads
+        table.reloadData();
+        const int scrolled = table.verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        EXPECT_FALSE(table.currentIndex().isValid());
+        QTest::keyClick(&table, Qt::Key_Delete);
+        EXPECT_EQ(shownRowMenu(table), nullptr) << "no row is current to offer";
+
+        QTest::keyClick(&table, c.key);
+        EXPECT_EQ(table.currentIndex().data().toString().toStdString(), c.reached);
+        EXPECT_EQ(table.verticalScrollBar()->value(), scrolled) << "the list stays where it was";
+    }
 }
 
 // What a list shows after any scroll is what it shows laid out and painted afresh where it stands: after the wheel, the

@@ -3,10 +3,10 @@
 // cleared, each with its change-log row (or none), a drag kept within the savings or the ordinary
 // items, the rows' painted buttons pressed with the mouse, and reached by Tab and pressed with
 // the keys; the selection and scroll kept over a change elsewhere, the Delete key's menu on the item
-// tapped after checking it off re-sorted the list, and the tablet's mark of the
-// open list; the editor's refusals as a table and a write the store refused; a click outside the
-// tablet's price keyboard doing what it was aimed at; a list gone from the
-// store; the refusals while a synchronisation runs; the currency picked for another member's
+// tapped after checking it off re-sorted the list, Up and Down going on from a deleted item's
+// place, and the tablet's mark of the open list; the editor's refusals as a table and a write the
+// store refused; a click outside the tablet's price keyboard doing what it was aimed at; a list
+// gone from the store; the refusals while a synchronisation runs; the currency picked for another member's
 // item, which the editing user then owns. Both models run under QAbstractItemModelTester.
 #include "ShoppingStoreFixture.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
@@ -547,6 +547,30 @@ TEST_F(PurchaseScreensTest, theDeleteKeyOffersTheItemTappedAfterTheListReSortedI
     QTest::keyClick(table(), Qt::Key_Delete);
     EXPECT_EQ(shownRowMenu(*table()), nullptr);
     EXPECT_EQ(stored().size(), 2u);
+}
+
+// Deleting an item in the middle of a long list leaves no row current, and Up or Down goes on from its place in the
+// list as it was scrolled, not from the list's top: Down to the item after it, Up to the one before.
+TEST_F(PurchaseScreensTest, afterAnItemIsDeletedUpAndDownGoOnFromItsPlace)
+{
+    for (int i = 0; i < 40; ++i)
+        addPurchase(60001 + i, QStringLiteral("Товар %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), 10 + i,
+                    301, i + 1);
+    open();
+    pressEdit();
+    const int mustBuy = ShoppingListModel::mustBuySection;
+    table()->scrollTo(rowIndex(mustBuy, 20), QAbstractItemView::PositionAtCenter);
+    ASSERT_GT(table()->verticalScrollBar()->value(), 0);
+
+    const KeyAfterDeletion down = keyAfterDeletingByKeys(*table(), {mustBuy, 20}, Qt::Key_Down);
+    EXPECT_TRUE(down.noneCurrent);
+    EXPECT_EQ(down.reached, "Товар 21");
+    EXPECT_TRUE(down.scrollKept);
+    const KeyAfterDeletion up = keyAfterDeletingByKeys(*table(), {mustBuy, 20}, Qt::Key_Up); // "Товар 21"
+    EXPECT_TRUE(up.noneCurrent);
+    EXPECT_EQ(up.reached, "Товар 19");
+    EXPECT_TRUE(up.scrollKept);
+    EXPECT_EQ(stored().size(), 38u);
 }
 
 TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWritesNothing)

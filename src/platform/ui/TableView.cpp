@@ -57,6 +57,7 @@ void TableView::setDataSource(TableDataSource* dataSource)
 void TableView::setTableModel(TableModel* model)
 {
     followReloadsOf(model_, false);
+    placeLeft_ = {};
     model_ = model;
     setModel(model_);
     followReloadsOf(model_, true);
@@ -217,8 +218,13 @@ void TableView::noteCurrentRow()
 {
     const QModelIndex current = currentIndex();
     const QString id = model_->rowIdOf(current);
+    if (id.isEmpty()) {
+        currentBeforeReload_.reset();
+        return;
+    }
     currentBeforeReload_ =
-        id.isEmpty() ? std::nullopt : std::optional<NotedRow>({id, selectionModel()->isSelected(current)});
+        NotedRow{id, selectionModel()->isSelected(current), model_->rowIdOf(rowFrom(indexAbove(current), true)),
+                 model_->rowIdOf(rowFrom(indexBelow(current), false))};
 }
 
 void TableView::followCurrentRow()
@@ -231,6 +237,7 @@ void TableView::followCurrentRow()
     const QModelIndex row = model_->indexForRowId(noted->id);
     if (!row.isValid()) {
         selectionModel()->clear();
+        placeLeft_ = {model_->indexForRowId(noted->above), model_->indexForRowId(noted->below)};
         return;
     }
     // The row went on its own: the list stays where the person scrolled it.
@@ -461,19 +468,36 @@ void TableView::scrollContentsBy(int dx, int dy)
         viewport()->update();
 }
 
+void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid())
+        placeLeft_ = {};
+    QTreeView::currentChanged(current, previous);
+}
+
+QModelIndex TableView::rowFrom(QModelIndex at, bool upwards) const
+{
+    while (TableModel::isHeader(at))
+        at = upwards ? indexAbove(at) : indexBelow(at);
+    return at;
+}
+
 QModelIndex TableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    // With no row current since a reload took the current one away, Up and Down go on from its place: Down to the row
+    // that followed it, Up to the one before it, or, when there is none that way, to the other.
+    if ((action == MoveUp || action == MoveDown) && !currentIndex().isValid()) {
+        const QPersistentModelIndex& that = action == MoveUp ? placeLeft_.above : placeLeft_.below;
+        const QPersistentModelIndex& other = action == MoveUp ? placeLeft_.below : placeLeft_.above;
+        if (that.isValid() || other.isValid())
+            return that.isValid() ? that : other;
+    }
     const QModelIndex to = QTreeView::moveCursor(action, modifiers);
     if (!TableModel::isHeader(to))
         return to;
     // A section's header is no row to be on, and one without a title is not even seen: the keys (and the list taking
     // them, which puts them on its first row) pass over it the way they go, or, when no row lies that way (Up from
     // the first row, Page Up to the top), to the nearest row the other way.
-    const auto rowFrom = [this](QModelIndex at, bool upwards) {
-        while (TableModel::isHeader(at))
-            at = upwards ? indexAbove(at) : indexBelow(at);
-        return at;
-    };
     const bool upwards = action == MoveUp || action == MovePageUp || action == MovePrevious;
     if (const QModelIndex row = rowFrom(to, upwards); row.isValid())
         return row;

@@ -8,7 +8,8 @@
 // deleted by one key. The delegate is asked again when the delete is chosen. The current row is the one the person
 // chose: in a list whose rows are named (TableDataSource::rowIdAt) it follows its row when a reload moves it, also
 // into another section, and a reload that takes the row away leaves none current, never the row that took its place
-// (nor does the following scroll the list). A press on a row's
+// (nor does the following scroll the list); Up and Down then go on from its place, to the row before it and the row
+// after it. A press on a row's
 // group button toggles the group instead of selecting the
 // row, and so do Right or + on a closed group and Left or - on an open one, as in a tree (where Left otherwise goes to
 // the row's group, and Right into an open group). A press and release that the item delegate takes (a button it paints
@@ -22,6 +23,7 @@
 #include "platform/ui/RowButtonHold.h"
 #include "platform/ui/TableDataSource.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 #include <optional>
@@ -67,6 +69,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
@@ -91,6 +94,8 @@ private:
     // none when it took the row away.
     void noteCurrentRow();
     void followCurrentRow();
+    // The first row from `at` on, upwards or downwards, passing over the sections' headers; invalid when none.
+    QModelIndex rowFrom(QModelIndex at, bool upwards) const;
     void rowClicked(const QModelIndex& index);
     // Left, Right, + and - on the current row as in a tree: a group opened or closed, or the keys moved to the
     // row's group or into its open group; false when the key is not one of those the tree takes there.
@@ -118,10 +123,18 @@ private:
     bool dragging_ = false;
     // Whether the item delegate took the mouse press or release under way.
     bool delegateTookMouse_ = false;
-    // The row the keys were on as a reload began, and whether it was selected.
+    // The row the keys were on as a reload began, whether it was selected, and the rows before and after it.
     struct NotedRow {
         QString id;
         bool selected = false;
+        QString above;
+        QString below;
     };
     std::optional<NotedRow> currentBeforeReload_;
+    // The rows either side of the current row that a reload took away, for as long as no row is current since.
+    struct Place {
+        QPersistentModelIndex above;
+        QPersistentModelIndex below;
+    };
+    Place placeLeft_;
 };
