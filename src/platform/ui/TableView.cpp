@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -240,12 +241,15 @@ void TableView::followCurrentRow()
         placeLeft_ = {model_->indexForRowId(noted->above), model_->indexForRowId(noted->below)};
         return;
     }
-    // The row went on its own: the list stays where the person scrolled it.
-    const bool scrolls = hasAutoScroll();
-    setAutoScroll(false);
-    selectionModel()->setCurrentIndex(
-        row, noted->selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
-    setAutoScroll(scrolls);
+    // The row went on its own: the list stays where the person scrolled it. Told of the row, the view would scroll to
+    // it and work out where it lies to repaint it, measuring every row from those shown to it (a long list's whole
+    // length); the keys go to it unheard, and the rows shown are painted afresh.
+    {
+        const QSignalBlocker unheard(selectionModel());
+        selectionModel()->setCurrentIndex(
+            row, noted->selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+    }
+    viewport()->update();
 }
 
 void TableView::rowClicked(const QModelIndex& index)
