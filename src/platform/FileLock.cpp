@@ -25,7 +25,7 @@ int lockInterruptible(int descriptor, int operation)
 
 } // namespace
 
-FileLock::FileLock(const QString& path, Mode mode)
+FileLock::FileLock(const QString& path, Mode mode, Wait wait)
 {
     PrivateDirectory::make(QFileInfo(path).absolutePath());
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -33,8 +33,10 @@ FileLock::FileLock(const QString& path, Mode mode)
         qCWarning(lwPlatform) << "lock file not opened:" << path << qt_error_string(errno);
         return;
     }
-    if (lockInterruptible(descriptor, mode == Mode::shared ? LOCK_SH : LOCK_EX) != 0) {
-        qCWarning(lwPlatform) << "lock not taken:" << path << qt_error_string(errno);
+    const int operation = (mode == Mode::shared ? LOCK_SH : LOCK_EX) | (wait == Wait::never ? LOCK_NB : 0);
+    if (lockInterruptible(descriptor, operation) != 0) {
+        if (errno != EWOULDBLOCK) // another holder is no failure
+            qCWarning(lwPlatform) << "lock not taken:" << path << qt_error_string(errno);
         ::close(descriptor);
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // An advisory whole-file lock (flock) on an open lock file, held for the object's lifetime.
 // Waiters queue in the kernel for as long as it takes, so a busy holder never makes anyone give
-// up, and the lock belongs to the open descriptor, so a holder that dies releases it at once
-// (no stale lock to wait out). Any number of shared holders, or one exclusive holder; two
+// up (unless it asked not to wait), and the lock belongs to the open descriptor, so a holder
+// that dies releases it at once (no stale lock to wait out). Any number of shared holders, or one exclusive holder; two
 // objects in one process exclude each other just as two processes do. The lock file is made
 // 0600 with its folder and never removed: removing it would let two processes lock two files.
 #include <QString>
@@ -10,10 +10,12 @@
 class FileLock {
 public:
     enum class Mode { shared, exclusive };
+    // Whether to wait for a holder to let go, or to give up at once while another holds the lock.
+    enum class Wait { untilFree, never };
 
-    // Waits until the lock is held; locked() tells whether the lock file could be opened and
-    // locked at all.
-    FileLock(const QString& path, Mode mode);
+    // Takes the lock, waiting as told; locked() tells whether the lock file could be opened and
+    // locked.
+    FileLock(const QString& path, Mode mode, Wait wait = Wait::untilFree);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

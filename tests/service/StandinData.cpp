@@ -73,7 +73,7 @@ const StandinUser* StandinData::userByEmail(const QString& email) const
 std::optional<qint64> StandinData::uploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId) const
 {
     const auto found = uploadedClientIds_.find({userId, kind, clientId});
-    if (found == uploadedClientIds_.end() || !object(found->second))
+    if (!deduplicatesAdditions_ || found == uploadedClientIds_.end() || !object(found->second))
         return std::nullopt;
     return found->second;
 }

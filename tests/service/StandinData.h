@@ -80,6 +80,9 @@ public:
     // Kept in the file form, so a restart forgets none.
     std::optional<qint64> uploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId) const;
     void rememberUploadedClientId(qint64 userId, ObjectKind kind, qint64 clientId, qint64 serverId);
+    // A service that forgets the client ids (false) makes a new object of every addition, also
+    // of one sent again: what a client sends twice is there twice. Not kept in the file form.
+    void setDeduplicatesAdditions(bool deduplicates) { deduplicatesAdditions_ = deduplicates; }
 
     // What's-new message served at "?action=message" (empty object: none).
     QJsonObject whatsNew() const { return whatsNew_; }
@@ -102,6 +105,7 @@ private:
     std::map<qint64, StandinObject> objects_;
     QJsonObject whatsNew_;
     std::map<std::tuple<qint64, ObjectKind, qint64>, qint64> uploadedClientIds_;
+    bool deduplicatesAdditions_ = true;
     qint64 nextFamilyId_ = 1;
     qint64 nextUserId_ = 1000;
     qint64 nextObjectId_ = kFirstServerId;

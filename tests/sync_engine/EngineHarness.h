@@ -61,6 +61,8 @@ public:
     // comment, which the test keeps unique).
     qint32 addOperation(RecordObject operation);
     void changeOperation(qint32 moId, RecordObject operation);
+    // An expense of the family's food paid in cash, an hour ago.
+    RecordObject expense(const FamilyIds& ids, double amount, const QString& comment) const;
     qint32 addExpense(const FamilyIds& ids, double amount, const QString& comment);
     void updateRecord(qint32 moId, const FamilyIds& ids, double amount, const QString& comment);
     void deleteRecord(qint32 moId);
@@ -103,7 +105,6 @@ private:
     void installCredentials();
     // Those, and the globals the screens' writer stamps its rows with.
     void becomeCurrent();
-    RecordObject expense(const FamilyIds& ids, double amount, const QString& comment) const;
     qint64 pkOf(qint32 moId);
 
     ScratchDir dir_;

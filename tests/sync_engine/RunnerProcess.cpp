@@ -4,12 +4,9 @@
 
 #include <QProcess>
 
-RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const QString& email, const QString& home,
-                          std::optional<KillPoint> kill, const QString& side, const std::optional<HeldRequest>& held)
+bool startRunner(QProcess& helper, EngineDevice& device, StandinService& service, const QString& email,
+                 const QString& home, const QString& side)
 {
-    qsizetype before = service.log().entries().size();
-    const qsizetype heldBefore = held ? service.log().entries(held->method).size() : 0;
-    QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
@@ -17,7 +14,16 @@ RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const Q
     helper.setProcessEnvironment(environment);
     helper.start(QStringLiteral(ENGINE_RUNNER_PATH),
                  {device.directory(), service.serviceUrl(), email, QString::fromLatin1(password), side});
-    if (!helper.waitForStarted(10000))
+    return helper.waitForStarted(10000);
+}
+
+RunnerOutcome runInRunner(EngineDevice& device, StandinService& service, const QString& email, const QString& home,
+                          std::optional<KillPoint> kill, const QString& side, const std::optional<HeldRequest>& held)
+{
+    qsizetype before = service.log().entries().size();
+    const qsizetype heldBefore = held ? service.log().entries(held->method).size() : 0;
+    QProcess helper;
+    if (!startRunner(helper, device, service, email, home, side))
         return {};
     const auto answered = [&] { return int(helper.readAllStandardOutput().count("conflict\n")); };
     const auto killHelper = [&] {

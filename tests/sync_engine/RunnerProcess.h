@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QProcess;
+
 enum class RunEnd { finished, killed, failed };
 
 // Where a run is killed: once `requests` more requests have reached the service, after a pause.
@@ -31,6 +33,11 @@ struct RunnerOutcome {
     // Conflicts the run answered before it ended.
     int conflictsAnswered = 0;
 };
+
+// Starts the helper on the device's store, with `home` as its home folder (settings of its own);
+// false when it did not start.
+bool startRunner(QProcess& helper, EngineDevice& device, StandinService& service, const QString& email,
+                 const QString& home, const QString& side = QStringLiteral("local"));
 
 // `home` is the helper's home folder (settings of its own); `side` answers conflicts ("local" or
 // "server"). A helper that fails is a test failure.

@@ -50,6 +50,9 @@ TEST(SentMapTest, TheServicesCopyAgreesWithTheMapSentAndNothingElseDoes)
     } cases[] = {
         {"the service's copy, flag as t/f, own ids and partner", copy, true},
         {"the amount written otherwise", with("sum", " -01250"), true},
+        {"the amount with a fraction of zeros", with("sum", "-1250.0"), true},
+        {"the amount with a fraction of zeros, written otherwise", with("sum", " -01250.000"), true},
+        {"another amount with a fraction", with("sum", "-1250.5"), false},
         {"the comment with its entities written out", with("comment", "it's &lt;ok&gt;"), true},
         {"a flag sent false and given back empty",
          [&] {

@@ -132,3 +132,69 @@ TEST_F(EngineTest, ADeletionOfAnUnansweredAdditionAnotherMemberChangedReachesEve
         EXPECT_EQ(localAmounts(boris.records()), serverAmounts(service, ids));
     }
 }
+
+// The member adds two operations equal in every field, the answer is lost, and another member
+// changes one of the service's two copies (either one): the other copy agrees with both
+// additions, so neither can tell which copy is its own. Each must end bound to a copy of its own,
+// never both to one: every holder has the two operations once each, the other member's change
+// kept, and the balances agree.
+TEST_F(EngineTest, TwoEqualUnansweredAdditionsNeverSettleOntoOneCopy)
+{
+    for (const bool olderCopy : {true, false}) {
+        const QString comment =
+            olderCopy ? QStringLiteral("twins, older changed") : QStringLiteral("twins, newer changed");
+        SCOPED_TRACE(comment.toStdString());
+        EngineDevice anna(annaEmail, password);
+        EngineDevice boris(borisEmail, password);
+        ASSERT_EQ(anna.login(), true);
+        ASSERT_EQ(boris.login(), true);
+        RecordObject twin = anna.expense(ids, 7.0, comment);
+        twin.date = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+        anna.addOperation(twin);
+        anna.addOperation(twin);
+        service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_EQ(anna.sync(), false);
+        ASSERT_EQ(boris.sync(), true);
+        const QString borisComment = comment + QStringLiteral(", boris's");
+        service.withData([&](StandinData& data) {
+            std::vector<const StandinObject*> copies;
+            for (const StandinObject* record : data.objects(ids.familyId, ObjectKind::Record)) {
+                if (record->fields.value("comment") == comment)
+                    copies.push_back(record);
+            }
+            EXPECT_EQ(copies.size(), 2u);
+            return !copies.empty() &&
+                data.updateObject((olderCopy ? copies.front() : copies.back())->id, {{"comment", borisComment}});
+        });
+        ASSERT_EQ(boris.sync(), true);
+
+        ASSERT_EQ(anna.sync(), true);
+        ASSERT_EQ(anna.sync(), true);
+        ASSERT_EQ(boris.sync(), true);
+        const auto twinsOf = [&](const auto& records, auto commentOf, auto idOf) {
+            QMap<QString, int> byComment;
+            QSet<qint64> bound;
+            for (const auto& record : records) {
+                if (commentOf(record).startsWith(comment)) {
+                    ++byComment[commentOf(record)];
+                    EXPECT_FALSE(bound.contains(idOf(record))) << "two operations bound to " << idOf(record);
+                    bound.insert(idOf(record));
+                }
+            }
+            return byComment;
+        };
+        const QMap<QString, int> expected{{comment, 1}, {borisComment, 1}};
+        const auto commentOf = [](const Record& r) { return r.comment; };
+        const auto moIdOf = [](const Record& r) { return qint64(r.moId); };
+        EXPECT_EQ(twinsOf(
+                      serverRecords(), [](const StandinObject& r) { return r.fields.value("comment"); },
+                      [](const StandinObject& r) { return r.id; }),
+                  expected);
+        EXPECT_EQ(twinsOf(anna.records(), commentOf, moIdOf), expected);
+        EXPECT_EQ(twinsOf(boris.records(), commentOf, moIdOf), expected);
+        EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+        EXPECT_EQ(localAmounts(boris.records()), serverAmounts(service, ids));
+        EXPECT_EQ(localBalances(anna.records()), serverBalances());
+        EXPECT_TRUE(anna.changeLog().empty());
+    }
+}

@@ -79,11 +79,13 @@ StoreResult<Rows> ChangeLogUpload::getChangeListByID(qint64 userId)
 StoreResult<std::optional<QVariantList>> ChangeLogUpload::getChangeList()
 {
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
-    LW_TRY_ASSIGN(rows, rowsOfCurrentUser(false));
-    std::vector<ChangeListCD> pending = allRows(std::move(rows));
     std::vector<ChangeListCD> sent;
     JsonIntegers marks; // [key, action] of each row sent
+    // The rows are read inside the write transaction that marks them (it holds the store's write
+    // lock from its start), so a row another connection marked meanwhile is never handed out here.
     const auto mark = [&]() -> StoreStatus {
+        LW_TRY_ASSIGN(rows, rowsOfCurrentUser(false));
+        std::vector<ChangeListCD> pending = allRows(std::move(rows));
         for (ChangeListCD& row : pending) {
             if (row.objectId && *row.objectId < firstServerId) {
                 if (row.actionId == ChangeListCD::remove) {
@@ -113,7 +115,7 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::getChangeList()
             return s.bind(1, marks.text()).run();
         });
     };
-    LW_TRY(manager_.saveOrUndo(mark()));
+    LW_TRY(manager_.saveOrUndo(manager_.perform([&](SqliteConnection&) { return mark(); })));
     if (sent.empty())
         return std::optional<QVariantList>();
     return std::optional<QVariantList>(dictionaries(sent));

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -61,15 +62,28 @@ std::optional<QString> heldValue(const QVariantMap& object, const QString& key, 
     return emptyValue(key, type);
 }
 
+// An integer's value: its digits, also with a fraction of zeros (the service may give an amount
+// back as "-1000.0"); none for any other text.
+std::optional<qint64> integerValue(const QString& text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    const qsizetype point = trimmed.indexOf(u'.');
+    const QStringView fraction = point < 0 ? QStringView() : trimmed.sliced(point + 1);
+    if (!std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = (point < 0 ? trimmed : trimmed.first(point)).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
 // A value in the form two values that sameValue takes as equal share: a number's value (its
 // text when it is none), a flag's truth, a text decoded. A rate is compared within a margin,
 // which no form can hold: it has none.
 std::optional<QString> comparedForm(const QString& type, const QString& value)
 {
     if (type == QLatin1String("int")) {
-        bool ok = false;
-        const qint64 number = value.trimmed().toLongLong(&ok);
-        return ok ? QStringLiteral("n%1").arg(number) : QStringLiteral("t") + value.trimmed();
+        const std::optional<qint64> number = integerValue(value);
+        return number ? QStringLiteral("n%1").arg(*number) : QStringLiteral("t") + value.trimmed();
     }
     if (type == QLatin1String("float"))
         return std::nullopt;
@@ -98,11 +112,9 @@ template <class ValueOf> QString keyOf(const QJsonArray& items, ValueOf valueOf)
 bool sameValue(const QString& type, const QString& sent, const QString& held)
 {
     if (type == QLatin1String("int")) {
-        bool sentOk = false;
-        bool heldOk = false;
-        const qint64 a = sent.trimmed().toLongLong(&sentOk);
-        const qint64 b = held.trimmed().toLongLong(&heldOk);
-        return sentOk == heldOk && (sentOk ? a == b : sent.trimmed() == held.trimmed());
+        const std::optional<qint64> a = integerValue(sent);
+        const std::optional<qint64> b = integerValue(held);
+        return a || b ? a == b : sent.trimmed() == held.trimmed();
     }
     if (type == QLatin1String("float"))
         return std::abs(sent.toDouble() - held.toDouble()) < 1e-6;

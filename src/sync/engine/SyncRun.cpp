@@ -32,11 +32,13 @@
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
+#include "store/sqlite/SqliteConnection.h"
 #include "sync/engine/DeletionsMet.h"
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/engine/PlaceIconRequests.h"
 #include "sync/engine/ResentAdditions.h"
 #include "sync/engine/RunChanges.h"
+#include "sync/engine/RunClaim.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
@@ -70,19 +72,42 @@ void SyncRun::start(bool manual, qint32 startState, std::shared_ptr<SyncBaseDele
     indicateSyncTitleMessage(QStringLiteral("Synchronization"), QStringLiteral("Connection"));
     setDelegate(std::move(delegate));
     dbqueue_->async([this, manual, startState] {
-        beginRun(startState, manual);
-        stageWayToContinue();
+        if (beginRun(startState, manual))
+            stageWayToContinue();
     });
 }
 
-void SyncRun::beginRun(qint32 startState, bool manual)
+bool SyncRun::beginRun(qint32 startState, bool manual)
 {
     state_ = RunState();
     state_.syncBaseState = static_cast<State>(startState);
     state_.manualSynchronizationParameter = manual;
     providersPool_.clearSequence();
     receivePool_.clearSequence();
+    // A store that cannot be opened fails the run at its first read, with nothing to hand out.
+    if (dbManager_->open()) {
+        claim_ = std::make_unique<RunClaim>(dbManager_->connection()->path());
+        if (!claim_->held()) {
+            claim_.reset();
+            refuseClaimedStore(manual);
+            return false;
+        }
+    }
     setProgress(1);
+    return true;
+}
+
+void SyncRun::refuseClaimedStore(bool manual)
+{
+    qCWarning(lwSync) << "another engine runs on this store: run not started";
+    callDelegate(false);
+    MainQueue::async(this, [this, manual] {
+        waitAlert_->dismiss();
+        if (manual)
+            alertRunAlreadyActive();
+    });
+    engine_.signSyncOff();
+    StoreEvents::shared().announceLastSync();
 }
 
 void SyncRun::stageWayToContinue()
@@ -763,6 +788,7 @@ void SyncRun::finishSynchronization(bool success)
     // The answers are not needed any more; large first loads should not stay in memory.
     providersPool_.clearSequence();
     receivePool_.clearSequence();
+    claim_.reset();
     engine_.signSyncOff();
     StoreEvents::shared().announceLastSync();
     if (auto icons = placeIcons_->checkPlacesForIconsPresenceInQueue(dbqueue_); !icons)

@@ -32,6 +32,7 @@ class CoreDataManage;
 class DispatchQueue;
 class LocalChangesSender;
 class PlaceIconRequests;
+class RunClaim;
 class ServerChangesReceiver;
 class SmsSynchronization;
 class SOAPRequestDataProvider;
@@ -114,8 +115,12 @@ private:
     SyncCDFacade& placeLists();
 
     // --- SyncRun.cpp: the stages of a run ---
-    // A fresh run state and empty pools: nothing of the last run stays.
-    void beginRun(qint32 startState, bool manual);
+    // A fresh run state and empty pools: nothing of the last run stays. False when another engine
+    // runs on the store: the run has then ended at once, as a start beside a run of this engine
+    // is refused, and has touched nothing.
+    bool beginRun(qint32 startState, bool manual);
+    // Ends a run or login that another engine's claim on the store keeps from starting.
+    void refuseClaimedStore(bool manual);
     void stageWayToContinue();
     void stageFetchServerAdditions();
     void settlingAnswer(const SOAPRequestDataProvider& provider);
@@ -238,6 +243,8 @@ private:
     std::unique_ptr<ServerChangesReceiver> receiver_;
     std::unique_ptr<LocalChangesSender> sender_;
     std::unique_ptr<PlaceIconRequests> placeIcons_;
+    // The store to itself from a run's or login's start to its end.
+    std::unique_ptr<RunClaim> claim_;
     // Set before the first run, read on the engine's queue; none: the shared front.
     SyncCDFacade* placeLists_ = nullptr;
 

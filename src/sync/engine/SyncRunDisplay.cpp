@@ -12,6 +12,7 @@
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/engine/PlaceIconRequests.h"
 #include "sync/engine/ReachabilityWatcher.h"
+#include "sync/engine/RunClaim.h"
 #include "sync/engine/ServerChangesReceiver.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
@@ -52,6 +53,7 @@ SyncRun::~SyncRun()
         sender_.reset();
         receiver_.reset();
         smsSynchronization_.reset();
+        claim_.reset();
     });
 }
 

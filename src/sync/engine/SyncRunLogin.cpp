@@ -43,7 +43,8 @@ void SyncRun::startLogin(const QString& email, const QString& password, std::sha
         waitAlert_->alertShow();
     setDelegate(std::move(delegate));
     dbqueue_->async([this, email, password] {
-        beginRun(revisionCheck, true);
+        if (!beginRun(revisionCheck, true))
+            return;
         state_.loginPassword = password;
         auto provider = std::make_shared<LoginDataProvider>(this, dbqueue_);
         provider->setLogin(email);

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -154,27 +155,63 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     // Each addition's copy first, so that what is left of a kind for the additions sent again is
     // known before any of them is written.
     QSet<QString> taken; // each of the service's objects is the copy of one addition at most
-    const auto copyOf = [&](const ChangeListCD& row, const UploadKind& kind) -> StoreResult<qint32> {
-        const QJsonArray sent = SentMap::items(row.sentAddition);
+    // The first of the service's objects the addition's copy may be that `usable` lets it take.
+    const auto firstCopy = [&](const QJsonArray& sent, const UploadKind& kind,
+                               const std::function<bool(const QString&)>& usable) -> StoreResult<QString> {
         CopyCandidates& candidates = candidatesOf(QLatin1String(kind.key));
         for (const qsizetype candidate : candidates.of(sent)) {
             const QVariantMap& object = candidates.objects().at(candidate);
             const QString id = object.value(QStringLiteral("id")).toString();
-            if (taken.contains(id) || !SentMap::matches(sent, object))
+            if (!usable(id) || !SentMap::matches(sent, object))
                 continue;
             LW_TRY_ASSIGN(stored, kind.stored(log, id));
-            if (stored)
-                continue;
-            taken.insert(id);
-            return WireFormat::int32(id);
+            if (!stored)
+                return id;
         }
-        return 0;
+        return QString();
     };
+    std::vector<QJsonArray> sent(rows.size());
+    // Additions sent with the same values (equal objects) can take each other's copies.
+    QHash<QString, std::vector<std::size_t>> equal;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const UploadKind* kind = uploadKind(rows[i].objectTypeId);
+        if (!kind || !rows[i].objectId)
+            continue;
+        sent[i] = SentMap::items(rows[i].sentAddition);
+        equal[QLatin1String(kind->key) + SentMap::shape(sent[i]) + SentMap::key(sent[i])].push_back(i);
+    }
+    // Where the service holds fewer copies of such additions than there are of them (another
+    // member changed one), no copy can be told to be whose: all of them go out again, and the
+    // service, which answers an addition it holds with that object's id, decides.
+    std::vector<bool> undecided(rows.size(), false);
+    for (const std::vector<std::size_t>& twins : std::as_const(equal)) {
+        if (twins.size() < 2)
+            continue;
+        const UploadKind& kind = *uploadKind(rows[twins.front()].objectTypeId);
+        QSet<QString> distinct; // a copy for each twin so far
+        for (std::size_t twin = 0; twin < twins.size(); ++twin) {
+            LW_TRY_ASSIGN(
+                copy, firstCopy(sent[twins.front()], kind, [&](const QString& id) { return !distinct.contains(id); }));
+            if (copy.isEmpty()) {
+                for (const std::size_t i : twins)
+                    undecided[i] = true;
+                break;
+            }
+            distinct.insert(copy);
+        }
+    }
     std::vector<qint32> copies;
     QSet<qint32> readTypes; // the kinds with an addition to send again
-    for (const ChangeListCD& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ChangeListCD& row = rows[i];
         const UploadKind* kind = uploadKind(row.objectTypeId);
-        LW_TRY_ASSIGN(serverId, kind && row.objectId ? copyOf(row, *kind) : StoreResult<qint32>(0));
+        qint32 serverId = 0;
+        if (kind && row.objectId && !undecided[i]) {
+            LW_TRY_ASSIGN(copy, firstCopy(sent[i], *kind, [&](const QString& id) { return !taken.contains(id); }));
+            if (!copy.isEmpty())
+                taken.insert(copy);
+            serverId = WireFormat::int32(copy);
+        }
         copies.push_back(serverId);
         if (kind && row.objectId && sentAgain(row, serverId))
             readTypes.insert(row.objectTypeId);

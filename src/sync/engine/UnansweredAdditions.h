@@ -3,8 +3,11 @@
 // settled against the objects the service added since the stored revision, before anything is
 // sent again. A new object of the same kind that the store does not hold and that agrees with
 // the map sent is the service's copy: the local object takes its id as if the answer had come,
-// and a change or deletion made since goes to the service as one of that object. An addition
-// the service does not hold is sent again; if its object was deleted meanwhile, it is forgotten,
+// and a change or deletion made since goes to the service as one of that object. Additions sent
+// with the same values take one copy each; while the service holds fewer such copies than there
+// are of them (another member changed one), none is taken: all of them go out again, and the
+// service answers each with the id of the object it made of it. An addition the service does not
+// hold is sent again; if its object was deleted meanwhile, it is forgotten,
 // unless the service has a new object of its kind that no addition was recognised in (another
 // member may have changed the copy since): the deletion then stays, its addition goes out again
 // from the map it keeps, and the service's answer makes it a deletion of the service's object.
