@@ -55,11 +55,12 @@ struct Walk {
 };
 
 // Words that stay Latin in a Russian interface: names of things, not English (the amount
-// keyboard's "Ins" and "Del" are named as on a computer's keyboard).
+// keyboard's "Ins" and "Del" are named as on a computer's keyboard; "root" is the system
+// administrator's account, which the account-deletion page names when it runs as it).
 const QStringList latinInRussian{QStringLiteral("Touch"),     QStringLiteral("ID"),     QStringLiteral("QR"),
                                  QStringLiteral("CSV"),       QStringLiteral("OK"),     QStringLiteral("Ledgerwick"),
                                  QStringLiteral("glancepad"), QStringLiteral("e-mail"), QStringLiteral("E-mail"),
-                                 QStringLiteral("Ins"),       QStringLiteral("Del")};
+                                 QStringLiteral("Ins"),       QStringLiteral("Del"),    QStringLiteral("root")};
 
 class LanguageWalkTest : public ShellScreensTest, public testing::WithParamInterface<Walk> {
 protected:
