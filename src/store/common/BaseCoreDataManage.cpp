@@ -65,6 +65,8 @@ StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change
     if (auto opened = open(); !opened)
         return opened;
     if (!transaction_) {
+        if (beforeEachSave_)
+            beforeEachSave_();
         auto begun = SqliteTransaction::begin(*connection_);
         if (!begun)
             return begun.error();
