@@ -672,6 +672,34 @@ TEST_F(PurchaseScreensTest, aClickOutsideThePriceKeyboardClosesItAndDoesWhatItWa
     EXPECT_EQ(stored()[0].comment, QStringLiteral("к обеду"));
 }
 
+// The price keyboard closed by a click on the editor's empty part leaves the keys with the price
+// field: a click on the field opens it again, as a click on the operation screen's amount field
+// does, and a click on the field while it is open leaves it up.
+TEST_F(PurchaseScreensTest, aClickOnThePriceFieldThatKeptTheKeysOpensTheKeyboard)
+{
+    const QPointer<PurchaseDetailViewController> tabletEditor = openTabletEditor();
+    ASSERT_NE(tabletEditor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(navigation.get()));
+    auto* price = in<QLineEdit>(tabletEditor, "priceField");
+    const auto keyboardUp = [&] {
+        const CustomTextFieldKeyboard* keyboard = tabletEditor ? tabletEditor->priceKeyboard() : nullptr;
+        return keyboard && keyboard->isVisible();
+    };
+    clickThroughWindow(price);
+    ASSERT_TRUE(keyboardUp());
+    // A click on the editor's empty part, below its fields and clear of the keyboard.
+    const QPoint empty(10, tabletEditor->height() - 10);
+    ASSERT_FALSE(tabletEditor->priceKeyboard()->window()->frameGeometry().contains(tabletEditor->mapToGlobal(empty)));
+    clickThroughWindow(tabletEditor, empty);
+    ASSERT_FALSE(keyboardUp());
+    ASSERT_TRUE(price->hasFocus());
+
+    clickThroughWindow(price);
+    ASSERT_TRUE(keyboardUp()) << "the click on the field that kept the keys opened no keyboard";
+    clickThroughWindow(price);
+    EXPECT_TRUE(keyboardUp()) << "a click on its field left the keyboard closed";
+}
+
 // A window lying over the editor (glancepad, which stays on top; another program's; another of the
 // application's) takes a click on it for itself: with the price keyboard up the click closes the
 // keyboard and presses nothing of the editor hidden under it. On a real desktop the window is
