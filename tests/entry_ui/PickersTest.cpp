@@ -21,8 +21,10 @@
 #include "platform/ui/SearchTableView.h"
 #include "store/common/StoreEvents.h"
 #include "store/entities/Currency.h"
+#include "support/EventLoop.h"
 #include "support/KeyWalk.h"
 #include "support/WindowClick.h"
+#include "support/WindowOver.h"
 
 #include <QAbstractItemModelTester>
 #include <QFocusEvent>
@@ -485,6 +487,34 @@ TEST_F(PickersTest, AClickOutsideTheTabletKeyboardClosesItAndDoesWhatItWasAimedA
     ASSERT_FALSE(screen->amountKeyboard()->window()->frameGeometry().contains(buy->mapToGlobal(buyEnd)));
     clickThroughWindow(buy, buyEnd);
     EXPECT_TRUE(keyboardOn(buy)) << "the click on the other field opened its keyboard";
+}
+
+// A window lying over the screen (glancepad, which stays on top; another program's; another of
+// the application's) takes a click on it for itself: with the keyboard up the click closes the
+// keyboard and presses nothing of the screen hidden under it. On a real desktop the window is
+// another program's and the clicks are the pointer's own (entry_ui_keypad_desktop).
+TEST_F(PickersTest, AClickOnAWindowOverTheScreenClosesTheTabletKeyboardAndPressesNothingUnderIt)
+{
+    open(ScreenPresenter::Idiom::tablet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    const auto keyboardUp = [&] {
+        const CustomTextFieldKeyboard* keyboard = screen->amountKeyboard();
+        return keyboard && keyboard->isVisible();
+    };
+    auto* amount = control<QLineEdit>("amountField");
+    auto* save = control<QPushButton>("saveButton");
+    int pressed = 0;
+    QObject::connect(save, &QPushButton::pressed, [&] { ++pressed; });
+    WindowOver over(QRect(save->mapToGlobal(QPoint(0, 0)), save->size()));
+    ASSERT_TRUE(over.shown());
+
+    pointerClickAt(amount->mapToGlobal(amount->rect().center()));
+    ASSERT_TRUE(waitFor("the keyboard up", keyboardUp));
+    pointerClickAt(save->mapToGlobal(save->rect().center()));
+    EXPECT_TRUE(waitFor("the keyboard closed", [&] { return !keyboardUp(); }));
+    EXPECT_TRUE(runPostedWork());
+    EXPECT_EQ(pressed, 0) << "Save, hidden under the window, was pressed";
+    EXPECT_TRUE(records().empty());
 }
 
 // Focus given back to the field (a closed sheet, the window activated) opens nothing; a tap on

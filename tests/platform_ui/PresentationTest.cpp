@@ -6,6 +6,7 @@
 #include "support/EventLoop.h"
 #include "support/WindowClick.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,55 @@ TEST_F(Presentation, AClickOutsideAPopoverThatLetsClicksThroughClosesItAndPresse
     EXPECT_EQ(saved, 1);
     clickThroughWindow(&save);
     EXPECT_EQ(saved, 2);
+}
+
+// The click that closes such a popover reaches only the window that is really under the pointer:
+// another window of the application lying over the presenter takes it (a control of its own
+// pressed), and the presenter's control hidden under it is not pressed. One right click outside
+// the popover asks for the context menu once.
+TEST_F(Presentation, AClickClosingAPopoverThatLetsClicksThroughReachesOnlyTheWindowUnderThePointer)
+{
+    QPushButton save("save", &presenter);
+    save.setGeometry(500, 400, 80, 30);
+    save.show();
+    int saved = 0;
+    QObject::connect(&save, &QPushButton::clicked, [&] { ++saved; });
+    QLabel menuOwner("menu", &presenter);
+    menuOwner.setGeometry(500, 500, 80, 30);
+    menuOwner.setContextMenuPolicy(Qt::CustomContextMenu);
+    menuOwner.show();
+    int menus = 0;
+    QObject::connect(&menuOwner, &QWidget::customContextMenuRequested, [&] { ++menus; });
+    // Another window of the application, shown after the presenter and so in front of it, over
+    // "save".
+    QWidget over;
+    over.setGeometry(QRect(save.mapToGlobal(QPoint(-20, -20)), QSize(120, 70)));
+    auto* other = new QPushButton("other", &over);
+    other->setGeometry(over.rect());
+    int pressedOver = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++pressedOver; });
+    over.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&over));
+    const QPoint atSave = save.mapToGlobal(save.rect().center());
+    ASSERT_EQ(QApplication::topLevelAt(atSave), &over) << "the other window lies over save";
+
+    const auto openPopover = [&] {
+        auto* popover = new RecordingScreen("keyboard", &log);
+        popover->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
+        popover->setPreferredContentSize({200, 100});
+        popover->setPopoverPassesClicks(true);
+        return presenter.present(popover) && QTest::qWaitForWindowExposed(popover);
+    };
+    ASSERT_TRUE(openPopover());
+    clickThroughWindow(other);
+    EXPECT_EQ(presenter.presentedViewController(), nullptr);
+    EXPECT_EQ(saved, 0) << "the control hidden under the other window was pressed";
+    EXPECT_EQ(pressedOver, 1);
+
+    ASSERT_TRUE(openPopover());
+    clickThroughWindow(&menuOwner, std::nullopt, Qt::RightButton);
+    EXPECT_EQ(presenter.presentedViewController(), nullptr);
+    EXPECT_EQ(menus, 1);
 }
 
 TEST_F(Presentation, DismissWithNothingPresentedStillCompletes)

@@ -3,9 +3,9 @@
 // cover or the passcode view is up (an alert asked for meanwhile too), keys reach only the
 // passcode view, whose own alerts still show; once the lock is gone every window but the menu is
 // back as it was, typing included, and its screens heard nothing; the keys come back to the control
-// that held them, or that a screen gave them to under the lock, or, that control gone meanwhile,
-// to its screen's first control. A fingerprint check keeps the cover however soon the window comes
-// back, and after one without a verdict the passcode opens.
+// that held them, or that a screen gave them to under the lock, or, that control gone meanwhile
+// or none holding them, to the screen's first control. A fingerprint check keeps the cover however
+// soon the window comes back, and after one without a verdict the passcode opens.
 // The window leaves and comes back as a person makes it (minimised, another window in front,
 // restored), with the time away on a clock the test moves.
 // It runs offscreen and on a real desktop (shell_ui_lock_desktop), where the alert's button takes
@@ -302,8 +302,9 @@ struct CountedButton {
 // The keys stay with the lock while it is up and come back to the window's screens once it is gone:
 // to the control that held them before the lock, or to the one a screen gave them to under the
 // cover (as a link opening a screen in a window that is not in front does), never to the first
-// control the window would pick; only when that control went under the lock (hidden or deleted)
-// do they go to its screen's first control, not stay with the passcode view that went.
+// control the window would pick; only when that control went under the lock (hidden or deleted),
+// or no control held them, do they go to the screen's first control, not stay with the passcode
+// view that went.
 TEST_F(LockOverWindowsTest, TheKeysGoBackToTheControlThatHeldOrAskedForThemUnderTheLock)
 {
     passCodeSet();
@@ -315,16 +316,23 @@ TEST_F(LockOverWindowsTest, TheKeysGoBackToTheControlThatHeldOrAskedForThemUnder
     root->layout()->addWidget(held);
     root->layout()->addWidget(opened);
 
-    enum class Keys { heldBefore, askedForUnderTheCover, heldAndHidden, heldAndDeleted };
-    for (const Keys keys : {Keys::heldBefore, Keys::askedForUnderTheCover, Keys::heldAndHidden, Keys::heldAndDeleted}) {
+    enum class Keys { heldBefore, askedForUnderTheCover, heldAndHidden, heldAndDeleted, noneHeld };
+    for (const Keys keys :
+         {Keys::heldBefore, Keys::askedForUnderTheCover, Keys::heldAndHidden, Keys::heldAndDeleted, Keys::noneHeld}) {
         const char* const traces[] = {"held before", "asked for under the cover", "held, then hidden",
-                                      "held, then deleted"};
+                                      "held, then deleted", "held by no control"};
         SCOPED_TRACE(traces[int(keys)]);
-        held->show();
-        held->setFocus();
-        ASSERT_TRUE(waitUntil([&] { return held->hasFocus(); }));
+        QWidget* expected = first;
+        if (keys == Keys::noneHeld) {
+            QApplication::focusWidget()->clearFocus();
+            ASSERT_EQ(window.focusWidget(), nullptr);
+        } else {
+            held->show();
+            held->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return held->hasFocus(); }));
+            expected = held;
+        }
         leave();
-        QWidget* expected = held;
         if (keys == Keys::askedForUnderTheCover) {
             opened->takeKeys();
             expected = opened->field;

@@ -5,8 +5,9 @@
 // the keys; the selection and scroll kept over a change elsewhere, the Delete key's menu on the item
 // tapped after checking it off re-sorted the list, Up and Down going on from a deleted item's
 // place, and the tablet's mark of the open list; the editor's refusals as a table and a write the
-// store refused; a click outside the tablet's price keyboard doing what it was aimed at; a list
-// gone from the store; the refusals while a synchronisation runs; the currency picked for another member's
+// store refused; a click outside the tablet's price keyboard doing what it was aimed at, and one on
+// a window over the editor pressing nothing under it; a list gone from the store; the refusals
+// while a synchronisation runs; the currency picked for another member's
 // item, which the editing user then owns. Both models run under QAbstractItemModelTester.
 #include "ShoppingStoreFixture.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
@@ -20,8 +21,10 @@
 #include "shopping/ui/PurchaseGroupeList.h"
 #include "shopping/ui/PurchaseRowPainter.h"
 #include "store/common/StoreEvents.h"
+#include "support/EventLoop.h"
 #include "support/KeyWalk.h"
 #include "support/WindowClick.h"
+#include "support/WindowOver.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -153,6 +156,24 @@ protected:
     {
         editor()->rightBarButtons().front()->trigger();
         QCoreApplication::processEvents();
+    }
+
+    // The editor's "Готово" on the tablet's bar.
+    QToolButton* doneButton() const
+    {
+        for (QToolButton* button : detail()->navigationController()->findChildren<QToolButton*>()) {
+            if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String("doneButton"))
+                return button;
+        }
+        return nullptr;
+    }
+    // The tablet's editor of a new item, opened from the list's bar.
+    PurchaseDetailViewController* openTabletEditor()
+    {
+        open(ScreenPresenter::Idiom::tablet);
+        pressEdit();
+        tap(0, 0);
+        return qobject_cast<PurchaseDetailViewController*>(detail()->navigationController()->topViewController());
     }
 
     // Counts in `posted` each time the shopping lists are told they changed.
@@ -633,11 +654,7 @@ TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWrites
 // one click moves the typing to the comment, one click on "Готово" saves the item.
 TEST_F(PurchaseScreensTest, aClickOutsideThePriceKeyboardClosesItAndDoesWhatItWasAimedAt)
 {
-    open(ScreenPresenter::Idiom::tablet);
-    pressEdit();
-    tap(0, 0);
-    const QPointer<PurchaseDetailViewController> tabletEditor =
-        qobject_cast<PurchaseDetailViewController*>(detail()->navigationController()->topViewController());
+    const QPointer<PurchaseDetailViewController> tabletEditor = openTabletEditor();
     ASSERT_NE(tabletEditor, nullptr);
     auto* name = in<QLineEdit>(tabletEditor, "nameField");
     auto* price = in<QLineEdit>(tabletEditor, "priceField");
@@ -668,11 +685,7 @@ TEST_F(PurchaseScreensTest, aClickOutsideThePriceKeyboardClosesItAndDoesWhatItWa
 
     clickThroughWindow(price);
     typeOnKeyboard("5");
-    QToolButton* done = nullptr;
-    for (QToolButton* button : detail()->navigationController()->findChildren<QToolButton*>()) {
-        if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String("doneButton"))
-            done = button;
-    }
+    QToolButton* done = doneButton();
     ASSERT_NE(done, nullptr);
     clickThroughWindow(done);
     EXPECT_FALSE(keyboardUp());
@@ -681,6 +694,67 @@ TEST_F(PurchaseScreensTest, aClickOutsideThePriceKeyboardClosesItAndDoesWhatItWa
     EXPECT_EQ(stored()[0].name, QStringLiteral("Чай"));
     EXPECT_EQ(stored()[0].price, 125.0);
     EXPECT_EQ(stored()[0].comment, QStringLiteral("к обеду"));
+}
+
+// The price keyboard closed by a click on the editor's empty part leaves the keys with the price
+// field: a click on the field opens it again, as a click on the operation screen's amount field
+// does, and a click on the field while it is open leaves it up.
+TEST_F(PurchaseScreensTest, aClickOnThePriceFieldThatKeptTheKeysOpensTheKeyboard)
+{
+    const QPointer<PurchaseDetailViewController> tabletEditor = openTabletEditor();
+    ASSERT_NE(tabletEditor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(navigation.get()));
+    auto* price = in<QLineEdit>(tabletEditor, "priceField");
+    const auto keyboardUp = [&] {
+        const CustomTextFieldKeyboard* keyboard = tabletEditor ? tabletEditor->priceKeyboard() : nullptr;
+        return keyboard && keyboard->isVisible();
+    };
+    clickThroughWindow(price);
+    ASSERT_TRUE(keyboardUp());
+    // A click on the editor's empty part, below its fields and clear of the keyboard.
+    const QPoint empty(10, tabletEditor->height() - 10);
+    ASSERT_FALSE(tabletEditor->priceKeyboard()->window()->frameGeometry().contains(tabletEditor->mapToGlobal(empty)));
+    clickThroughWindow(tabletEditor, empty);
+    ASSERT_FALSE(keyboardUp());
+    ASSERT_TRUE(price->hasFocus());
+
+    clickThroughWindow(price);
+    ASSERT_TRUE(keyboardUp()) << "the click on the field that kept the keys opened no keyboard";
+    clickThroughWindow(price);
+    EXPECT_TRUE(keyboardUp()) << "a click on its field left the keyboard closed";
+}
+
+// A window lying over the editor (glancepad, which stays on top; another program's; another of the
+// application's) takes a click on it for itself: with the price keyboard up the click closes the
+// keyboard and presses nothing of the editor hidden under it. On a real desktop the window is
+// another program's and the clicks are the pointer's own (shopping_ui_keypad_desktop).
+TEST_F(PurchaseScreensTest, aClickOnAWindowOverTheEditorClosesThePriceKeyboardAndPressesNothingUnderIt)
+{
+    const QPointer<PurchaseDetailViewController> tabletEditor = openTabletEditor();
+    ASSERT_NE(tabletEditor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(navigation.get()));
+    const auto keyboardUp = [&] {
+        const CustomTextFieldKeyboard* keyboard = tabletEditor ? tabletEditor->priceKeyboard() : nullptr;
+        return keyboard && keyboard->isVisible();
+    };
+    auto* name = in<QLineEdit>(tabletEditor, "nameField");
+    name->setText(QStringLiteral("Чай"));
+    auto* price = in<QLineEdit>(tabletEditor, "priceField");
+    QToolButton* done = doneButton();
+    ASSERT_NE(done, nullptr);
+    int pressed = 0;
+    QObject::connect(done, &QToolButton::pressed, [&] { ++pressed; });
+    WindowOver over(QRect(done->mapToGlobal(QPoint(0, 0)), done->size()));
+    ASSERT_TRUE(over.shown());
+
+    pointerClickAt(price->mapToGlobal(price->rect().center()));
+    ASSERT_TRUE(waitFor("the keyboard up", keyboardUp));
+    pointerClickAt(done->mapToGlobal(done->rect().center()));
+    EXPECT_TRUE(waitFor("the keyboard closed", [&] { return !keyboardUp(); }));
+    EXPECT_TRUE(runPostedWork());
+    EXPECT_EQ(pressed, 0) << "Готово, hidden under the window, was pressed";
+    EXPECT_EQ(detail()->navigationController()->topViewController(), tabletEditor.data());
+    EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(PurchaseScreensTest, aListGoneFromTheStoreLeavesItsScreenAtTheNextReload)

@@ -10,10 +10,10 @@
 #include <optional>
 
 // At the middle of `target` unless a point of it is given.
-inline void clickThroughWindow(QWidget* target, std::optional<QPoint> at = std::nullopt)
+inline void clickThroughWindow(QWidget* target, std::optional<QPoint> at = std::nullopt,
+                               Qt::MouseButton button = Qt::LeftButton)
 {
     QWidget* window = target->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      target->mapTo(window, at.value_or(target->rect().center())));
+    QTest::mouseClick(window->windowHandle(), button, {}, target->mapTo(window, at.value_or(target->rect().center())));
     QCoreApplication::processEvents();
 }

@@ -28,8 +28,6 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +52,8 @@ FinanceViewController::FinanceViewController(BaseFinancesDS::Context context, Sc
     , dayActions_(std::make_unique<DayListDelegate>([this] { return currentStrategy(); }, [this] { showForm(); }))
     , idiom_(idiom)
 {
+    amountOpener_ = new AmountFieldOpener([this] { return amountKeyboard(); },
+                                          [this](QLineEdit* field) { amountBeginsEditing(field); }, this);
     auto* layout = new QVBoxLayout(this);
     tabs_ = new CustomSegmentedControl(tabCount, SegmentButton::divider(), *this, idiom, this);
     tabs_->setObjectName(QStringLiteral("tabs"));
@@ -86,7 +86,7 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     amountField_->setObjectName(QStringLiteral("amountField"));
     amountField_->setPlaceholderText(QStringLiteral("0.00"));
     amountField_->setReadOnly(true); // typed through the amount keyboard
-    amountField_->installEventFilter(this);
+    amountOpener_->watch(*amountField_);
     equalsButton_ = namedButton(QStringLiteral("="), "equalsButton", page);
     currencyButton_ = namedButton(QString(), "currencyButton", page);
     amountRow->addWidget(amountField_, 1);
@@ -102,7 +102,7 @@ QWidget* FinanceViewController::makeFormPage(ScreenPresenter::Idiom idiom)
     buyField_->setObjectName(QStringLiteral("buyField"));
     buyField_->setPlaceholderText(QStringLiteral("0.00"));
     buyField_->setReadOnly(true); // typed through the amount keyboard
-    buyField_->installEventFilter(this);
+    amountOpener_->watch(*buyField_);
     auto* buyEqualsButton = namedButton(QStringLiteral("="), "buyEqualsButton", buyRow_);
     buyCurrencyButton_ = namedButton(QString(), "buyCurrencyButton", buyRow_);
     buyLayout->addWidget(buyField_, 1);
@@ -455,25 +455,6 @@ void FinanceViewController::evaluateAmount(QLineEdit* field)
         return;
     }
     field->setText(*calculated.result);
-}
-
-bool FinanceViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    // Focus that comes back (a popover closed, the window activated) starts no editing, or the
-    // tablet's keyboard would open again the moment Done closed it.
-    if ((watched == amountField_ || watched == buyField_) && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            amountBeginsEditing(static_cast<QLineEdit*>(watched));
-    }
-    // A field that kept its focus that way gets no focus event from a tap: the tap itself opens
-    // the keyboard, unless it is already open for that field.
-    if ((watched == amountField_ || watched == buyField_) && event->type() == QEvent::MouseButtonRelease) {
-        const CustomTextFieldKeyboard* open = amountKeyboard();
-        if (!open || !open->isVisible() || open->field() != watched)
-            amountBeginsEditing(static_cast<QLineEdit*>(watched));
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 QWidget* FinanceViewController::receiptLabel() const

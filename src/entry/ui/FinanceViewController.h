@@ -10,6 +10,7 @@
 // form sits above the day list and the amount keyboard opens in the form; on a tablet the form
 // sits beside the list and the keyboard opens in a popover under the amount field being typed.
 #include "entry/BaseFinancesDS.h"
+#include "entry/kit/ui/AmountFieldOpener.h"
 #include "entry/kit/ui/CustomKeyboardPopoverHolder.h"
 #include "entry/kit/ui/ReceiptLabel.h"
 #include "entry/kit/ui/TextFieldDelegate.h"
@@ -82,7 +83,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tab strip: a button per tab; a touch on another tab than the selected one selects it.
@@ -144,6 +144,7 @@ private:
     PairHistoryModel* pairHistory_;
     std::unique_ptr<DayListDelegate> dayActions_;
     CustomKeyboardPopoverHolder keyboardPopoverHolder_;
+    AmountFieldOpener* amountOpener_ = nullptr;
     ScreenPresenter::Idiom idiom_;
 
     CustomSegmentedControl* tabs_ = nullptr;

@@ -2,11 +2,13 @@
 
 #include "platform/MainQueue.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RepeatedContextMenuDrop.h"
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/WindowCurtain.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHideEvent>
@@ -131,17 +133,22 @@ void ViewController::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    QWidget* under = presenting_->window();
     presenting_->dismiss();
-    // The press goes to the window the popover was opened over, which routes it (and its release,
-    // which follows the press) to the control at that point as if the popover had not been there.
+    // The press goes to the application's window that is really under the pointer, which routes it
+    // (and its release, which follows the press) to the control at that point as if the popover had
+    // not been there. Only the window system knows which window that is: the press comes here
+    // whichever window it was aimed at, and another program's window (which takes it for itself)
+    // may lie over the application's there.
     const QPoint global = event->globalPosition().toPoint();
-    QWindow* window = under->windowHandle();
-    if (!window || !under->rect().contains(under->mapFromGlobal(global)))
+    const QWidget* under = QApplication::topLevelAt(global);
+    QWindow* window = under ? under->windowHandle() : nullptr;
+    if (!window)
         return;
     const QPointF at = window->mapFromGlobal(global);
     QMouseEvent press(QEvent::MouseButtonPress, at, at, global, event->button(), event->buttons(), event->modifiers());
     QCoreApplication::sendEvent(window, &press);
+    if (event->button() == Qt::RightButton)
+        RepeatedContextMenuDrop::armForThisPress();
 }
 
 bool ViewController::present(ViewController* screen, std::function<void()> completion)

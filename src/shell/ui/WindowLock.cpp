@@ -61,6 +61,7 @@ void WindowLock::setBackgroundView()
     cover_->raise();
     followLayers();
     keepKeys();
+    layersTookKeys_ = true;
     cover_->setFocus();
 }
 
@@ -132,6 +133,7 @@ void WindowLock::invokePassCodeView()
     passCode_->raise();
     followLayers();
     keepKeys();
+    layersTookKeys_ = true;
     passCode_->passCodeITextItem(1)->setFocus();
 }
 
@@ -170,22 +172,22 @@ void WindowLock::keepForAfterLock(QWidget* control)
     screenAfterLock_ = nullptr;
     for (QWidget* parent = control->parentWidget(); parent && !screenAfterLock_; parent = parent->parentWidget())
         screenAfterLock_ = qobject_cast<ViewController*>(parent);
-    keysKept_ = true;
 }
 
 void WindowLock::giveKeysBack()
 {
     const QPointer<QWidget> kept = std::exchange(keysAfterLock_, nullptr);
     const QPointer<ViewController> screen = std::exchange(screenAfterLock_, nullptr);
-    if (!std::exchange(keysKept_, false))
+    if (!std::exchange(layersTookKeys_, false))
         return;
     if (kept && kept->isVisible() && kept->isEnabled()) {
         kept->setFocus();
         return;
     }
-    // The control went while the lock was up (deleted or hidden): the keys would stay with the
-    // layer that has gone, where nothing shows them. Its screen gives them to one of its controls,
-    // or, that screen gone as well, the window to the first of its own.
+    // No control held the keys as the lock came, or the one that did went while the lock was up
+    // (deleted or hidden): the keys would stay with the layer that has gone, where nothing shows
+    // them. That control's screen gives them to one of its controls, or, without one, the window
+    // to the first of its own.
     if (screen && screen->isVisible())
         screen->takeKeys();
     if (const QWidget* now = content_.window()->focusWidget(); now && now->isVisible() && isUnderLayers(now))

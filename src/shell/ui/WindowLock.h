@@ -9,8 +9,8 @@
 // window drops that click. The keys stay with the layer in front; the control under it that held
 // them before, or asked for them meanwhile (a screen a link opened), has them once the lock is
 // gone, or, when that control was deleted or hidden meanwhile, its screen's first control (the
-// window's first, the screen gone too). Whoever listens hears when the passcode has opened the
-// lock.
+// window's first, the screen gone too, or no control having held them). Whoever listens hears
+// when the passcode has opened the lock.
 #include "platform/ui/ReturningClickGuard.h"
 #include "platform/ui/WindowCurtain.h"
 #include "shell/LockScreens.h"
@@ -69,8 +69,8 @@ private:
     std::function<void()> passCodeCompleted_;
     QPointer<QWidget> keysAfterLock_;
     QPointer<ViewController> screenAfterLock_;
-    // A control held the keys for after the lock, whether or not it is still there.
-    bool keysKept_ = false;
+    // A layer took the keys: they come back to the screens once the lock is gone.
+    bool layersTookKeys_ = false;
     WindowCurtain curtain_;
     ReturningClickGuard returningClick_;
 };

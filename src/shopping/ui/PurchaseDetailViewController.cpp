@@ -2,6 +2,7 @@
 
 #include "entry/kit/AmountCheck.h"
 #include "entry/kit/WriteFailure.h"
+#include "entry/kit/ui/AmountFieldOpener.h"
 #include "entry/kit/ui/CustomTextFieldKeyboard.h"
 #include "entry/kit/ui/SelectCurrencyViewController.h"
 #include "foundation/AlertHelper.h"
@@ -9,7 +10,6 @@
 #include "platform/Localization.h"
 #include "store/screens/UICoreDataStorage.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +50,8 @@ PurchaseDetailViewController::PurchaseDetailViewController(const ShoppingContext
     nameField_->setClearButtonEnabled(true);
     priceField_ = addField(Localized(QStringLiteral("Цена")), "priceField", purchaseDict_.value(priceKey).toString());
     priceField_->setReadOnly(true); // typed through the amount keyboard
-    priceField_->installEventFilter(this);
+    (new AmountFieldOpener([this] { return priceKeyboard(); }, [this](QLineEdit*) { priceBeginsEditing(); }, this))
+        ->watch(*priceField_);
     currencyButton_ = new QPushButton(this);
     currencyButton_->setObjectName(QStringLiteral("currencyButton"));
     currencyButton_->setFlat(true);
@@ -101,20 +102,14 @@ void PurchaseDetailViewController::showCurrency()
     currencyButton_->setText(purchaseDict_.value(currencyNameKey).toString().left(3));
 }
 
-bool PurchaseDetailViewController::eventFilter(QObject* watched, QEvent* event)
+void PurchaseDetailViewController::priceBeginsEditing()
 {
-    if (watched == priceField_ && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (keyboard_) {
-                keyboard_->fieldBeginEditing(priceField_, this);
-                keyboard_->show();
-            } else if (!keyboardPopoverHolder_.popoverVisible()) {
-                keyboardPopoverHolder_.showPopoverToTextField(priceField_, this, *this);
-            }
-        }
+    if (keyboard_) {
+        keyboard_->fieldBeginEditing(priceField_, this);
+        keyboard_->show();
+    } else {
+        keyboardPopoverHolder_.showPopoverToTextField(priceField_, this, *this);
     }
-    return ViewController::eventFilter(watched, event);
 }
 
 CustomTextFieldKeyboard* PurchaseDetailViewController::priceKeyboard() const

@@ -33,10 +33,11 @@ private:
     void setCurrencyWith(const Currency& currency) override;
     void refreshAfterSync() override { }
     bool textFieldShouldReturn(QLineEdit* field) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QLineEdit* addField(const QString& header, const char* name, const QString& text);
     void showCurrency();
+    // The amount keyboard for the price: the phone's below the fields, the tablet's in a popover.
+    void priceBeginsEditing();
     void selectCurrency();
     void showMessage(int which);
     void makePurchase();
