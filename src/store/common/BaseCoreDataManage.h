@@ -127,6 +127,11 @@ public:
     // Shows the store's error alert ("Core Data", the error text, "OK") on the main thread.
     static void showError(const StoreError& error);
 
+    // Runs on the manager's queue, with the manager, each time its first write opens a write
+    // transaction (one save), before that transaction begins: where a test makes an edit land at
+    // each save. None by default; set while no run is active.
+    static void setBeforeEachSave(std::function<void(const BaseCoreDataManage&)> hook);
+
 private:
     StoreStatus write(const std::function<StoreStatus()>& change);
     // The connection belongs to the context queue: a call from elsewhere is a programming error.
