@@ -163,29 +163,22 @@ struct Question {
     Choice choice = localSide;
 };
 
-const QString originalText(bool purchase)
-{
-    return QLatin1String(purchase ? "milk" : "lunch");
-}
+// A family of two on a fresh service, with a shopping list for each walk: Anna, who makes the
+// edits, and Boris, the other member.
+struct Family {
+    static constexpr int lists = 48;
 
-QString othersText(bool purchase, int round)
-{
-    return originalText(purchase) + QLatin1String(round > 1 ? ": boris's again" : ": boris's");
-}
-
-// A family of two with a shopping list on a fresh service: Anna, who makes the edits, and Boris,
-// the other member; the walked object and what the walk learnt.
-class Walk {
-public:
-    Walk(const Scenario& scenario, const Edit& edit)
-        : scenario_(scenario)
-        , edit_(edit)
+    Family()
     {
         EXPECT_TRUE(service.start(0));
         ids = seedFamily(service);
-        listId = qint32(service.withData([&](StandinData& data) {
-            return data.addObject(ids.familyId, ObjectKind::Order, {{"name", "Groceries"}, {"is_family", "t"}});
-        }));
+        service.withData([&](StandinData& data) {
+            for (int list = 0; list < lists; ++list)
+                listIds.push_back(
+                    qint32(data.addObject(ids.familyId, ObjectKind::Order,
+                                          {{"name", QStringLiteral("list %1").arg(list)}, {"is_family", "t"}})));
+            return 0;
+        });
         anna = std::make_unique<EngineDevice>(annaEmail, password);
         boris = std::make_unique<EngineDevice>(borisEmail, password);
         EXPECT_EQ(anna->login(), true);
@@ -193,18 +186,49 @@ public:
         screens = std::make_unique<UICoreDataStorage>(anna->directory(), anna->writer());
     }
 
-    ~Walk()
+    ~Family()
     {
-        BaseCoreDataManage::setBeforeEachSave({});
         EXPECT_EQ(service.log().refusalReport().toStdString(), "");
         service.stop();
     }
+
+    InMemoryKeychain keychain;
+    RecordingAlertPresenter alerts;
+    StandinService service;
+    FamilyIds ids;
+    std::vector<qint32> listIds;
+    std::unique_ptr<EngineDevice> anna;
+    std::unique_ptr<EngineDevice> boris;
+    std::unique_ptr<UICoreDataStorage> screens;
+};
+
+// One walk of the family: an object of its own (named after the walk, in a list of its own)
+// brought to the scenario's state, the walked runs with the edit, the next runs, and what they
+// left; for the plain run, the steps it took.
+class Walk {
+public:
+    Walk(Family& family, const Scenario& scenario, const Edit& edit, int walk)
+        : alerts(family.alerts)
+        , service(family.service)
+        , ids(family.ids)
+        , listId(family.listIds.at(std::size_t(walk)))
+        , anna(family.anna.get())
+        , boris(family.boris.get())
+        , screens(family.screens.get())
+        , scenario_(scenario)
+        , edit_(edit)
+        , walk_(walk)
+        , originalText_(QStringLiteral("walk %1: %2").arg(walk).arg(QLatin1String(edit.purchase ? "milk" : "lunch")))
+    {
+    }
+
+    ~Walk() { BaseCoreDataManage::setBeforeEachSave({}); }
 
     // The object made and brought to the scenario's state before the walked runs.
     void prepare()
     {
         const bool purchase = edit_.purchase;
-        const QString text = originalText(purchase);
+        const QString text = originalText_;
         if (purchase)
             anna->addPurchase(listId, text, 1.0);
         else
@@ -233,7 +257,7 @@ public:
         case Before::deletion: {
             const qint64 another = serverRecords(service, ids).front().id;
             service.withData([&](StandinData& data) {
-                data.updateObject(another, {{"comment", "server 0: boris's"}});
+                data.updateObject(another, {{"comment", QStringLiteral("server 0: boris's %1").arg(walk_)}});
                 return data.removeObject(*id);
             });
             othersDeleted_ = true;
@@ -349,8 +373,11 @@ public:
         if (edited_ && !givenUpForTheService) {
             EXPECT_TRUE(edit_.shows(onService)) << "the edit is lost";
         }
-        // A deletion made over the other member's change, shown here by then, gives it up.
-        if (!keptOverTheOther && !(edit_.deletes && sawTheOthers_)) {
+        // A deletion made over the other member's change, shown here by then, gives it up, as does
+        // one's own deletion of an addition another member changed before its answer came.
+        const bool deletedOver = edit_.deletes && (sawTheOthers_ || scenario_.before == Before::resentAddition);
+        const bool othersChanged = !othersText_.isEmpty() || othersDeleted_;
+        if (othersChanged && !keptOverTheOther && !deletedOver) {
             EXPECT_TRUE(othersStand(onService)) << "the other member's change is lost";
         }
         EXPECT_TRUE(anna->changeLog().empty()) << "a change is left unsent";
@@ -358,14 +385,13 @@ public:
         EXPECT_EQ(localAmounts(boris->records()), serverAmounts(service, ids)) << "the other member's operations";
     }
 
-    InMemoryKeychain keychain;
-    RecordingAlertPresenter alerts;
-    StandinService service;
-    FamilyIds ids;
-    qint32 listId = 0;
-    std::unique_ptr<EngineDevice> anna;
-    std::unique_ptr<EngineDevice> boris;
-    std::unique_ptr<UICoreDataStorage> screens;
+    RecordingAlertPresenter& alerts;
+    StandinService& service;
+    FamilyIds& ids;
+    const qint32 listId;
+    EngineDevice* anna;
+    EngineDevice* boris;
+    UICoreDataStorage* screens;
     std::vector<Step> steps;
 
 private:
@@ -376,14 +402,14 @@ private:
             anna->changePurchasePrice(row->second.moId, 2.0);
             return;
         }
-        anna->updateRecord(row->second.moId, ids, 20.0, originalText(false));
+        anna->updateRecord(row->second.moId, ids, 20.0, originalText_);
     }
 
     void changedByTheOther(int round)
     {
         const std::optional<qint64> id = serviceId();
         ASSERT_TRUE(id);
-        othersText_ = othersText(edit_.purchase, round);
+        othersText_ = originalText_ + QLatin1String(round > 1 ? ": boris's again" : ": boris's");
         service.withData([&](StandinData& data) {
             return data.updateObject(*id, {{edit_.purchase ? "name" : "comment", othersText_}});
         });
@@ -397,7 +423,7 @@ private:
     };
     std::optional<std::pair<qint64, Row>> heldRow(EngineDevice& member)
     {
-        const QString start = originalText(edit_.purchase);
+        const QString start = originalText_;
         std::optional<std::pair<qint64, Row>> found;
         int count = 0;
         if (edit_.purchase) {
@@ -424,7 +450,7 @@ private:
 
     std::optional<StandinObject> serviceObject()
     {
-        const QString start = originalText(edit_.purchase);
+        const QString start = originalText_;
         const char* textKey = edit_.purchase ? "name" : "comment";
         return service.withData([&](StandinData& data) -> std::optional<StandinObject> {
             std::optional<StandinObject> found;
@@ -460,7 +486,7 @@ private:
     {
         if (othersDeleted_)
             return !held;
-        return held && held->text == (othersText_.isEmpty() ? originalText(edit_.purchase) : othersText_);
+        return held && held->text == othersText_;
     }
 
     qsizetype requestsSince(const QString& method, qsizetype from)
@@ -560,6 +586,8 @@ private:
 
     const Scenario& scenario_;
     const Edit& edit_;
+    const int walk_;
+    const QString originalText_;
     std::optional<Step> at_;
     double stepOrder_ = 0;
     qint64 pk_ = 0;
@@ -578,19 +606,23 @@ private:
 // Walks the edit through every step of the scenario's runs; the number of steps walked.
 int walkEveryStep(const Scenario& scenario, const Edit& edit)
 {
+    Family family;
     std::vector<Step> steps;
     {
         SCOPED_TRACE(testing::Message() << scenario.name << " / " << edit.name << " / the plain run");
-        Walk plain(scenario, edit);
+        Walk plain(family, scenario, edit, 0);
         plain.prepare();
         plain.walk(std::nullopt);
+        plain.settle();
         steps = plain.steps;
     }
-    for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << scenario.name << " / " << edit.name << " / " << step.label.toStdString());
-        Walk walk(scenario, edit);
+    EXPECT_LT(steps.size(), std::size_t(Family::lists)) << "more steps than lists";
+    for (std::size_t step = 0; step < steps.size() && step + 1 < std::size_t(Family::lists); ++step) {
+        SCOPED_TRACE(testing::Message() << scenario.name << " / " << edit.name << " / "
+                                        << steps[step].label.toStdString());
+        Walk walk(family, scenario, edit, int(step + 1));
         walk.prepare();
-        walk.walk(step);
+        walk.walk(steps[step]);
         walk.settle();
         walk.expectBothStand();
     }
