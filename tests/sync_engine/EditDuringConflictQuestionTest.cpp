@@ -247,3 +247,69 @@ TEST_F(EditDuringConflictQuestionTest, ADragAtEachStepOfARunAnsweredForTheServic
         EXPECT_TRUE(anna.changeLog().empty());
     }
 }
+
+// A re-sent addition's question: the member's addition lost its answer, another member changed the
+// service's copy, the member changed the operation too, and the addition sent again undid that
+// change on the service. "С сервера" takes the other member's change as it stands when the person
+// answers, with an edit made while the question waited on top; also when the first answer was
+// "Cancel" and the other member changed the operation again before the next run.
+TEST_F(EditDuringConflictQuestionTest, AResentAdditionsQuestionAnsweredForTheServiceTakesItsCopyAsItStands)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    EngineDevice boris(borisEmail, password);
+    ASSERT_EQ(boris.login(), true);
+    const struct {
+        const char* name;
+        bool cancelFirst;
+        const char* borissAgain; // another change of the other member after "Cancel"
+        const char* editWhileAsked; // the comment the member gives the operation meanwhile
+        qint64 expectedSum;
+    } cases[] = {
+        {"an edit while the question waits", false, nullptr, ", edited", -900},
+        {"Cancel, then the other member changes again", true, "-1100", nullptr, -1100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString comment = QLatin1String(c.name);
+        const qint32 clientId = anna.addExpense(ids, 7.0, comment);
+        service.faults().add(QStringLiteral("setRecordList"), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_EQ(anna.sync(), false);
+        ASSERT_EQ(boris.sync(), true);
+        const qint64 copy = serverRecordWithComment(comment)->id;
+        service.withData([&](StandinData& data) { return data.updateObject(copy, {{"sum", "-900"}}); }); // Boris
+        anna.updateRecord(clientId, ids, 8.0, comment);
+
+        const QString finalComment = c.editWhileAsked ? comment + QLatin1String(c.editWhileAsked) : comment;
+        const auto editWhileAsked = [&] {
+            if (c.editWhileAsked)
+                anna.updateRecord(anna.recordWithComment(comment)->moId, ids, 8.0, finalComment);
+        };
+        if (c.cancelFirst) {
+            ASSERT_TRUE(syncAnswering(anna, alerts, cancelRun).asked);
+            service.withData([&](StandinData& data) { return data.updateObject(copy, {{"sum", c.borissAgain}}); });
+        }
+        const AnsweredRun run = syncAnswering(anna, alerts, serverSide, editWhileAsked);
+        ASSERT_TRUE(run.asked);
+        ASSERT_EQ(run.outcome, true);
+        const AnsweredRun next = syncAnswering(anna, alerts, localSide);
+        EXPECT_FALSE(next.asked);
+        ASSERT_EQ(next.outcome, true);
+        ASSERT_EQ(boris.sync(), true);
+
+        // The operation's id and sum where one holds it with the comment it should have.
+        const auto sumOf = [&](const auto& held) {
+            return held ? std::optional(std::pair{qint64(held->moId), std::llround(held->difference * 100.0)})
+                        : std::nullopt;
+        };
+        const auto onService = serverRecordWithComment(finalComment);
+        const std::optional expected = std::pair{copy, c.expectedSum};
+        EXPECT_EQ(onService ? std::optional(std::pair{onService->id, onService->fields.value("sum").toLongLong()})
+                            : std::nullopt,
+                  expected)
+            << "on the service";
+        EXPECT_EQ(sumOf(anna.recordWithComment(finalComment)), expected) << "on the member who was asked";
+        EXPECT_EQ(sumOf(boris.recordWithComment(finalComment)), expected) << "on the other member";
+        EXPECT_TRUE(anna.changeLog().empty());
+    }
+}

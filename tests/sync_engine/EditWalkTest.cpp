@@ -18,7 +18,6 @@
 #include "platform/Localization.h"
 #include "platform/NamedLock.h"
 #include "shopping/ShoppingList.h"
-#include "store/common/BaseCoreDataManage.h"
 #include "store/common/ChangeLogWriter.h"
 #include "store/common/SavedBalanceUpkeep.h"
 #include "store/engine/CoreDataManage.h"
@@ -224,7 +223,7 @@ public:
     {
     }
 
-    ~Walk() { BaseCoreDataManage::setBeforeEachSave({}); }
+    ~Walk() { anna->setBeforeEachSave({}); }
 
     // The object made and brought to the scenario's state before the walked runs.
     void prepare()
@@ -285,20 +284,19 @@ public:
             service.faults().add(at->method, ScriptedFault::hold());
         }
         int saves = 0;
-        BaseCoreDataManage::setBeforeEachSave(
-            [&, manager = &anna->engine().dbManager()](const BaseCoreDataManage& saving) {
-                if (&saving != manager || !anna->engine().isSyncProcess())
-                    return;
-                ++saves;
-                if (!at_)
-                    steps.push_back({Step::Kind::save,
-                                     {},
-                                     saves,
-                                     QStringLiteral("at save %1").arg(saves) + after(requestsBefore),
-                                     stepOrder_});
-                else if (at_->kind == Step::Kind::save && at_->occurrence == saves)
-                    editAtSave();
-            });
+        anna->setBeforeEachSave([&] {
+            if (!anna->engine().isSyncProcess())
+                return;
+            ++saves;
+            if (!at_)
+                steps.push_back({Step::Kind::save,
+                                 {},
+                                 saves,
+                                 QStringLiteral("at save %1").arg(saves) + after(requestsBefore),
+                                 stepOrder_});
+            else if (at_->kind == Step::Kind::save && at_->occurrence == saves)
+                editAtSave();
+        });
         int questions = 0;
         int round = 1;
         for (const RunSpec& run : scenario_.runs) {
@@ -340,7 +338,7 @@ public:
             }
             spinEventLoop(10);
         }
-        BaseCoreDataManage::setBeforeEachSave({});
+        anna->setBeforeEachSave({});
         service.faults().clear();
         if (!at_)
             learnRequests(requestsBefore);

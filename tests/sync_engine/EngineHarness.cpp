@@ -55,6 +55,11 @@ std::optional<bool> EngineDevice::sync()
     return runOutcome(delegate);
 }
 
+void EngineDevice::setBeforeEachSave(std::function<void()> hook)
+{
+    engine_->dbqueue().sync([&] { engine_->dbManager().setBeforeEachSave(std::move(hook)); });
+}
+
 std::optional<bool> EngineDevice::runOutcome(const std::shared_ptr<OutcomeDelegate>& delegate)
 {
     return waitForOutcome(delegate, *engine_);
@@ -305,8 +310,8 @@ FamilyIds seedFamily(StandinService& service)
         ids.food = qint32(data.addObject(ids.familyId, ObjectKind::Category, {{"name", "Food"}}));
         for (int i = 0; i < 3; ++i) {
             data.addObject(ids.familyId, ObjectKind::Record,
-                           serverExpense(ids, ids.cash, QString::number(-1000 - i), QStringLiteral("2024-03-01 10:00:00"),
-                                         QStringLiteral("server %1").arg(i)));
+                           serverExpense(ids, ids.cash, QString::number(-1000 - i),
+                                         QStringLiteral("2024-03-01 10:00:00"), QStringLiteral("server %1").arg(i)));
         }
         return 0;
     });

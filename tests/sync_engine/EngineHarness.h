@@ -82,6 +82,9 @@ public:
     std::vector<Record> records();
     std::vector<ChangeListCD> changeLog();
     std::optional<Record> recordWithComment(const QString& comment);
+    // Runs `hook` on the engine's queue just before each save of the engine's store begins (each
+    // write transaction): where a test makes an edit land at a save of a run. Empty: none.
+    void setBeforeEachSave(std::function<void()> hook);
     // Runs SQL on the engine's store and saves: a test's fault or tampering.
     void execute(const QString& sql);
     // What `read` answers for the engine's store manager, asked on the engine's queue.

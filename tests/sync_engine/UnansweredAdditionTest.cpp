@@ -5,6 +5,10 @@
 // the service holds is never sent again.
 #include "EngineHarness.h"
 
+#include <cmath>
+#include <functional>
+#include <utility>
+
 namespace {
 
 enum class LocalChange { none, amount, deletion };
@@ -130,5 +134,79 @@ TEST_F(EngineTest, ADeletionOfAnUnansweredAdditionAnotherMemberChangedReachesEve
         EXPECT_TRUE(anna.changeLog().empty());
         EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
         EXPECT_EQ(localAmounts(boris.records()), serverAmounts(service, ids));
+    }
+}
+
+// The usual lost answer (the service stored the addition, nobody else changed it), and an edit
+// that lands as the next run's settling is about to save, after it read the rows it settles: the
+// edit keeps its row, the run does not write the service's copy over it, and it reaches every
+// member.
+TEST_F(EngineTest, AnEditLandingAsAnUnansweredAdditionIsSettledReachesEveryMember)
+{
+    const qint32 listId = qint32(service.withData([&](StandinData& data) {
+        return data.addObject(ids.familyId, ObjectKind::Order, {{"name", "Groceries"}, {"is_family", "t"}});
+    }));
+    const struct {
+        const char* name;
+        const char* upload;
+        const char* fetch; // the settling's fetch of the service's new objects
+        std::function<qint32(EngineDevice&)> add;
+        std::function<void(EngineDevice&, qint32 id)> edit;
+        // What a member holds (cents), and the object's id there; nothing when it is missing.
+        std::function<std::optional<std::pair<qint64, qint32>>(EngineDevice&)> held;
+        const char* serviceField;
+        qint64 edited;
+    } cases[] = {
+        {"a purchase's price", "setAccumList", "getAccumList",
+         [&](EngineDevice& d) { return d.addPurchase(listId, QStringLiteral("bread"), 1.0); },
+         [](EngineDevice& d, qint32 id) { d.changePurchasePrice(id, 3.0); },
+         [](EngineDevice& d) -> std::optional<std::pair<qint64, qint32>> {
+             const auto purchase = d.purchaseNamed(QStringLiteral("bread"));
+             return purchase ? std::optional(std::pair{std::llround(purchase->price * 100.0), purchase->moId})
+                             : std::nullopt;
+         },
+         "sum_need", 300},
+        {"an operation's amount", "setRecordList", "getRecordList",
+         [&](EngineDevice& d) { return d.addExpense(ids, 10.0, QStringLiteral("settled")); },
+         [&](EngineDevice& d, qint32 id) { d.updateRecord(id, ids, 30.0, QStringLiteral("settled")); },
+         [](EngineDevice& d) -> std::optional<std::pair<qint64, qint32>> {
+             const auto record = d.recordWithComment(QStringLiteral("settled"));
+             return record ? std::optional(std::pair{std::llround(record->difference * 100.0), record->moId})
+                           : std::nullopt;
+         },
+         "sum", -3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineDevice anna(annaEmail, password);
+        ASSERT_EQ(anna.login(), true);
+        EngineDevice boris(borisEmail, password);
+        ASSERT_EQ(boris.login(), true);
+        const qint32 clientId = c.add(anna);
+        service.faults().add(QLatin1String(c.upload), ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
+        ASSERT_EQ(anna.sync(), false);
+
+        const QString fetch = QLatin1String(c.fetch);
+        const qsizetype fetchesBefore = service.log().entries(fetch).size();
+        bool edited = false;
+        anna.setBeforeEachSave([&] {
+            if (!edited && service.log().entries(fetch).size() > fetchesBefore) {
+                edited = true;
+                c.edit(anna, clientId);
+            }
+        });
+        ASSERT_EQ(anna.sync(), true);
+        anna.setBeforeEachSave({});
+        ASSERT_TRUE(edited);
+        const auto here = c.held(anna);
+        ASSERT_TRUE(here);
+        EXPECT_EQ(here->first, c.edited) << "here, once the run settled the addition";
+        ASSERT_EQ(anna.sync(), true);
+        ASSERT_EQ(boris.sync(), true);
+        EXPECT_EQ(service.object(here->second)->fields.value(c.serviceField).toLongLong(), c.edited)
+            << "on the service";
+        EXPECT_EQ(c.held(anna), here);
+        EXPECT_EQ(c.held(boris), here);
+        EXPECT_TRUE(anna.changeLog().empty());
     }
 }

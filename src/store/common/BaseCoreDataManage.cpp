@@ -13,16 +13,6 @@
 
 #include <QStandardPaths>
 
-namespace {
-
-std::function<void(const BaseCoreDataManage&)>& beforeEachSave()
-{
-    static std::function<void(const BaseCoreDataManage&)> hook;
-    return hook;
-}
-
-} // namespace
-
 BaseCoreDataManage::BaseCoreDataManage(QString storeDirectory, Opening opening)
     : storeDirectory_(std::move(storeDirectory))
     , opening_(opening)
@@ -75,8 +65,8 @@ StoreStatus BaseCoreDataManage::write(const std::function<StoreStatus()>& change
     if (auto opened = open(); !opened)
         return opened;
     if (!transaction_) {
-        if (beforeEachSave())
-            beforeEachSave()(*this);
+        if (beforeEachSave_)
+            beforeEachSave_();
         auto begun = SqliteTransaction::begin(*connection_);
         if (!begun)
             return begun.error();
@@ -129,11 +119,6 @@ StoreStatus BaseCoreDataManage::saveTogether(const std::function<StoreStatus()>&
         return done;
     }
     return saveOrUndo(done);
-}
-
-void BaseCoreDataManage::setBeforeEachSave(std::function<void(const BaseCoreDataManage&)> hook)
-{
-    beforeEachSave() = std::move(hook);
 }
 
 StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& entityName)

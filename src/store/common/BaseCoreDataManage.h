@@ -60,6 +60,10 @@ public:
     // changes. Holds the saved balances' and the change log's sections throughout, as a screen's
     // write does, since the steps' own sections end before the commit.
     StoreStatus saveTogether(const std::function<StoreStatus()>& steps);
+    // Runs on the manager's queue just before each write transaction begins (the first write of
+    // every save): where a test makes an edit land at a save, or holds the save open. None by
+    // default; set while the manager is idle.
+    void setBeforeEachSave(std::function<void()> hook) { beforeEachSave_ = std::move(hook); }
 
     template <class E> StoreStatus insert(E& row) // getNewManagedObjectForName
     {
@@ -127,11 +131,6 @@ public:
     // Shows the store's error alert ("Core Data", the error text, "OK") on the main thread.
     static void showError(const StoreError& error);
 
-    // Runs on the manager's queue, with the manager, each time its first write opens a write
-    // transaction (one save), before that transaction begins: where a test makes an edit land at
-    // each save. None by default; set while no run is active.
-    static void setBeforeEachSave(std::function<void(const BaseCoreDataManage&)> hook);
-
 private:
     StoreStatus write(const std::function<StoreStatus()>& change);
     // The connection belongs to the context queue: a call from elsewhere is a programming error.
@@ -144,6 +143,7 @@ private:
     std::unique_ptr<SqliteConnection> connection_;
     std::optional<StoreError> openFailure_;
     std::optional<SqliteTransaction> transaction_;
+    std::function<void()> beforeEachSave_;
     // Depth of `saveTogether`, and whether changes were dropped within it.
     int heldSaves_ = 0;
     bool heldDropped_ = false;

@@ -127,9 +127,10 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::notFixedChangeList()
     // Deletions (3) still of a client id (below 50000): sent as deletions, they would name no
     // object of the service.
     static_assert(ChangeListCD::remove == 3 && firstServerId == 50000);
-    LW_TRY_ASSIGN(deletions, rowsWithSent("WHERE \"userId\" = ?1 AND \"syncInProgress\" = 0 AND \"actionId\" = 3 "
-                                          "AND \"objectId\" < 50000 AND COALESCE(\"sentAddition\", '') != '' "
-                                          "ORDER BY \"pk\""));
+    LW_TRY_ASSIGN(deletions,
+                  rowsWithSent("WHERE \"userId\" = ?1 AND \"syncInProgress\" = 0 AND \"actionId\" = 3 "
+                               "AND \"objectId\" < 50000 AND COALESCE(\"sentAddition\", '') != '' "
+                               "ORDER BY \"pk\""));
     for (ChangeListCD& deletion : deletions) {
         deletion.actionId = ChangeListCD::add;
         sent.push_back(std::move(deletion));
@@ -257,6 +258,17 @@ StoreStatus ChangeLogUpload::settleSentAddition(const ChangeListCD& row, qint32 
         return rewritten;
     }
     return adoptServerId();
+}
+
+StoreResult<std::optional<ChangeListCD>> ChangeLogUpload::rowNow(const ChangeListCD& row)
+{
+    std::optional<ChangeListCD> now;
+    LW_TRY(manager_.perform([&](SqliteConnection& c) -> StoreStatus {
+        LW_TRY_ASSIGN(found, EntityTable<ChangeListCD>::byKey(c, row.pk));
+        now = std::move(found);
+        return {};
+    }));
+    return now;
 }
 
 StoreStatus ChangeLogUpload::setLaterChange(qint32 objectId, qint32 objectTypeId, const QString& later)

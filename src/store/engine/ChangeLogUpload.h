@@ -86,9 +86,13 @@ public:
     // the local one: the row is done when nothing changed since, else it becomes the change or
     // deletion of the service's object, which meets the conflict check; `adoptServerId` gives
     // the object the service's id and saves, in the same transaction as the row's rewrite. A row
-    // sent again keeps the `settlingRead` it is given; a settled one keeps none.
+    // sent again keeps the `settlingRead` it is given; a settled one keeps none. `row` is the
+    // row as `rowNow` read it in the caller's save, so an edit made since is settled with it.
     StoreStatus settleSentAddition(const ChangeListCD& row, qint32 serverId,
                                    const std::function<StoreStatus()>& adoptServerId);
+    // The row as it is now, read inside the open write transaction (begun here when none is):
+    // an edit a screen saved since `row` was read is in it, and a later one waits for the save.
+    StoreResult<std::optional<ChangeListCD>> rowNow(const ChangeListCD& row);
     // Another member's later change of the object (as a text), kept in its row while the person
     // has not chosen between it and this member's own change; an empty text: chosen.
     StoreStatus setLaterChange(qint32 objectId, qint32 objectTypeId, const QString& later);

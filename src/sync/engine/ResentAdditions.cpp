@@ -96,21 +96,52 @@ StoreResult<bool> ResentAdditions::contested()
     return !rows.empty();
 }
 
-StoreStatus ResentAdditions::settleContested(bool serverSide)
+StoreResult<ServerChangesReceiver::IdsByKind> ResentAdditions::changedAgain(const ChangeList& changeList)
 {
-    return manager_.saveTogether([&]() -> StoreStatus {
+    LW_TRY_ASSIGN(rows, ChangeLogUpload(manager_).laterChangesToChoose());
+    ServerChangesReceiver::IdsByKind ids;
+    for (const ChangeListCD& row : rows) {
+        const QString kind = kindOf(row.objectTypeId);
+        const QString id = QString::number(row.objectId.value_or(0));
+        if (kind.isEmpty())
+            continue;
+        for (const char* array : {"add", "upd"}) {
+            if (changeList.ids(ChangeList::serverMode, kind, QLatin1String(array)).contains(id))
+                ids[kind].append(id);
+        }
+    }
+    return ids;
+}
+
+StoreStatus ResentAdditions::askAbout(const QString& kind, const QList<QVariantMap>& copies)
+{
+    ChangeLogUpload log(manager_);
+    const qint32 objectTypeId = qint32(ChangeList::kinds().indexOf(kind)) + 1;
+    for (const QVariantMap& copy : copies)
+        LW_TRY(log.setLaterChange(serverIdOf(copy), objectTypeId, SettlingRead{true, {copy}}.text()));
+    return {};
+}
+
+StoreResult<ResentAdditions::Objects> ResentAdditions::settleContested(bool serverSide, const ServiceSide& side)
+{
+    Objects written;
+    LW_TRY(manager_.saveTogether([&]() -> StoreStatus {
         ChangeLogUpload log(manager_);
         LW_TRY_ASSIGN(rows, log.laterChangesToChoose());
         for (const ChangeListCD& row : rows) {
             const qint32 objectId = row.objectId.value_or(0);
+            const QString kind = kindOf(row.objectTypeId);
             const std::optional<QVariantMap> later = SettlingRead::fromText(row.settlingRead).object(objectId);
-            if (serverSide && later) {
-                LW_TRY(ServerChangesReceiver::writeObjects(manager_, kindOf(row.objectTypeId), {*later}));
-                // A deletion made here gives way to the later change, which goes back as a change.
+            const std::optional<QVariantMap> chosen = serverSide && later ? side(kind, *later) : std::nullopt;
+            if (chosen) {
+                LW_TRY(ServerChangesReceiver::writeObjects(manager_, kind, {*chosen}));
+                // A deletion made here gives way to the service's side, which goes back as a change.
                 LW_TRY(log.logChange(objectId, row.objectTypeId, row.typeChanged));
+                written.append({kind, QString::number(objectId)});
             }
             LW_TRY(log.setLaterChange(objectId, row.objectTypeId, QString()));
         }
         return {};
-    });
+    }));
+    return written;
 }

@@ -11,12 +11,17 @@
 // out, the values read are written here and go back to the service as a change of the object;
 // where it did, the later change stays in the object's row and the person is asked which change
 // stays, at every run until they choose; where it deleted the object, the deletion goes out and
-// the later change goes with the object. Runs on the engine's queue; the caller holds the global
-// edit lock.
+// the later change goes with the object. Another member's change that a deletion made here
+// while the run fetched it met is asked about the same way. The side the person chooses is that
+// side as it stands when they answer (see EditsSinceHandout): the service's copy, the newest
+// change of the other member where the run read one, with an edit made while the question
+// waited on top. Runs on the engine's queue; the caller holds the global edit lock.
 #include "store/entities/ChangeListCD.h"
 #include "store/sqlite/StoreError.h"
+#include "sync/engine/ServerChangesReceiver.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -24,6 +29,7 @@
 #include <functional>
 #include <optional>
 
+class ChangeList;
 class CoreDataManage;
 
 class ResentAdditions {
@@ -57,9 +63,26 @@ public:
 
     // Whether a later change awaits the person's choice.
     StoreResult<bool> contested();
-    // The person's choice, in one save: for the service's side the later changes are written
-    // here, to go back to the service; for this side nothing more is written.
-    StoreStatus settleContested(bool serverSide);
+    // The objects whose later change awaits the person's choice and that the service's side of
+    // `changeList` names (added or changed since the stored revision): the run reads their
+    // copies before it asks.
+    StoreResult<ServerChangesReceiver::IdsByKind> changedAgain(const ChangeList& changeList);
+    // Another member's changes (the service's copies, of `kind`) that met a deletion made here
+    // after the rows were handed out: each kept in the object's row as a later change, so that
+    // the person chooses between the two. Inside the caller's save.
+    StoreStatus askAbout(const QString& kind, const QList<QVariantMap>& copies);
+
+    // The service's side of an object as it stands when the person answers, given the later
+    // change kept for it; none: nothing is written (the object was deleted here since the rows
+    // were handed out, and the deletion stays).
+    using ServiceSide = std::function<std::optional<QVariantMap>(const QString& kind, const QVariantMap& later)>;
+    // Objects as (kind, id).
+    using Objects = QList<QPair<QString, QString>>;
+    // The person's choice, in one save: for the service's side each object takes the service's
+    // side (`side`) and its row a change, to go back to the service with the next run; the
+    // objects so written are answered, and the run sends none of them as it handed them out.
+    // For this side nothing more is written.
+    StoreResult<Objects> settleContested(bool serverSide, const ServiceSide& side);
 
 private:
     CoreDataManage& manager_;

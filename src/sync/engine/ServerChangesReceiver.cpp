@@ -151,11 +151,11 @@ std::function<void(const QString&)>& beforeWriting()
     return hook;
 }
 
-// The ids of the current user's objects with a change-log row of the type (0: none). Read through
-// a write, so that the kind's write transaction is open from here on.
-StoreResult<QSet<qint32>> locallyChanged(CoreDataManage& manager, qint32 logType)
+// The current user's objects with a change-log row of the type (0: none), each with the row's
+// action. Read through a write, so that the caller's write transaction is open from here on.
+StoreResult<QHash<qint32, qint32>> locallyChanged(CoreDataManage& manager, qint32 logType)
 {
-    QSet<qint32> changed;
+    QHash<qint32, qint32> changed;
     if (logType == 0 || !manager.currentUser())
         return changed;
     const qint64 userId = manager.userID();
@@ -164,8 +164,8 @@ StoreResult<QSet<qint32>> locallyChanged(CoreDataManage& manager, qint32 logType
                       EntityTable<ChangeListCD>::select(
                           c, "WHERE \"userId\" = ?1 AND \"objectTypeId\" = ?2 ORDER BY \"pk\"", {userId, logType}));
         for (const ChangeListCD& row : rows) {
-            if (row.objectId)
-                changed.insert(*row.objectId);
+            if (row.objectId && !changed.contains(*row.objectId))
+                changed.insert(*row.objectId, row.actionId);
         }
         return {};
     }));
@@ -183,10 +183,11 @@ StoreStatus saveKind(CoreDataManage& manager, const KindRow& row, SOAPRequestDat
     // would be lost, and its change-log row would then send the service's values.
     const auto save = [&] {
         return manager.saveTogether([&]() -> StoreStatus {
-            LW_TRY_ASSIGN(changed, locallyChanged(manager, row.logType));
+            LW_TRY_ASSIGN(rows, locallyChanged(manager, row.logType));
+            const QList<qint32> ids = rows.keys();
+            const QSet<qint32> changed(ids.begin(), ids.end());
             LW_TRY(writeAnswer(row, manager, provider, changed));
-            const QList<QVariantMap> objects = over && !changed.isEmpty() ? over(key, changed) : QList<QVariantMap>();
-            return objects.isEmpty() ? StoreStatus{} : ServerChangesReceiver::writeObjects(manager, key, objects);
+            return over && !changed.isEmpty() ? over(key, changed) : StoreStatus{};
         });
     };
     const bool streamed = provider.hasStreamedRecords();
@@ -296,18 +297,23 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
                                    QStringLiteral("accums"),  QStringLiteral("tags")};
     std::lock_guard editLock(globalEditLock());
     bool any = false;
-    for (const QString& key : order) {
-        const KindRow* row = rowOfKey(key);
-        for (const QString& id : changeList.ids(ChangeList::serverMode, key, QStringLiteral("del"))) {
-            if (auto deleted = row->remove(manager_, id.toInt()); !deleted) {
-                manager_.rollback();
-                logFailure(deleted.error());
-                return deleted;
+    auto saved = manager_.saveTogether([&]() -> StoreStatus {
+        for (const QString& key : order) {
+            const KindRow* row = rowOfKey(key);
+            // Read inside the deletions' own transaction: an object changed here and still to be
+            // sent (an edit made since the rows were handed out) is not deleted with no word; its
+            // change goes out, and the service's answer that it holds no such object asks.
+            LW_TRY_ASSIGN(changed, locallyChanged(manager_, row->logType));
+            for (const QString& id : changeList.ids(ChangeList::serverMode, key, QStringLiteral("del"))) {
+                const auto local = changed.constFind(id.toInt());
+                if (local != changed.constEnd() && *local != ChangeListCD::remove)
+                    continue;
+                LW_TRY(row->remove(manager_, id.toInt()));
+                any = true;
             }
-            any = true;
         }
-    }
-    auto saved = manager_.saveData();
+        return {};
+    });
     if (!saved)
         logFailure(saved.error());
     *deletedAny = any && saved;

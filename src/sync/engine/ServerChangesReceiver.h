@@ -43,12 +43,16 @@ public:
     // made since) and goes to the service next. Which objects those are is read inside the
     // kind's write transaction, which the screens' writes wait for: an edit saved before it is
     // kept, a later one is made over the service's copy and sent next run. `over`, given the
-    // kind's key and its objects changed here, answers objects (as the lists give them) to write
-    // in the kind's save all the same.
-    using OverLocalChanges = std::function<QList<QVariantMap>(const QString& key, const QSet<qint32>& changed)>;
+    // kind's key and its objects changed here, writes what the run makes of them (an object
+    // edited since the rows were handed out takes the service's copy with that edit on top, see
+    // EditsSinceHandout) in the kind's save.
+    using OverLocalChanges = std::function<StoreStatus(const QString& key, const QSet<qint32>& changed)>;
     StoreStatus saveDataToBase(const RequestsPool& pool, const OverLocalChanges& over = {});
     // The server's deletions, kind by kind, saved together at the end: all or none (a failure
-    // is logged). `deletedAny` tells whether deletions were saved.
+    // is logged). `deletedAny` tells whether deletions were saved. An object with a change here
+    // still to send, read inside the deletions' own transaction, is not deleted: its change goes
+    // out, and the service's answer that the object is gone there puts the question
+    // (DeletionsMet).
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
     // The fetched objects of one kind that the server's change set has as added.
     static QList<QVariantMap> addedObjects(const RequestsPool& pool, const ChangeList& changeList, const QString& key);

@@ -32,6 +32,7 @@
 #include "store/engine/BalanceRecount.h"
 #include "store/engine/ChangeLogUpload.h"
 #include "store/engine/CoreDataManage.h"
+#include "store/sqlite/StoreTry.h"
 #include "sync/engine/DeletionsMet.h"
 #include "sync/engine/LocalChangesSender.h"
 #include "sync/engine/PlaceIconRequests.h"
@@ -228,18 +229,30 @@ void SyncRun::stageProcessChangeLists()
         state_.handedOutRows = *handedOut;
         state_.changeList.setClientChanges(state_.handedOutRows);
         state_.changeList.calculateConflicts();
-        state_.givenUp = GivenUpChanges();
-        state_.givenUp.handOut(state_.changeList, mapsNow());
+        state_.editsSince = EditsSinceHandout();
+        state_.editsSince.handOut(state_.changeList, mapsNow());
     }
+    receivePool_.clearSequence();
+    ServerChangesReceiver::IdsByKind copies;
     if (state_.changeList.conflicts_detected()) {
         // Unread, the changes sent unanswered stay conflicts like any other: the person is asked.
         if (auto found = state_.unansweredChanges.find(*dbManager_, state_.changeList); !found)
             qCWarning(lwSync) << "unanswered changes not read:" << found.error().message;
-        receivePool_.clearSequence();
-        if (receiver_->launchFetching(state_.unansweredChanges.ids(), receivePool_)) {
-            state_.syncBaseState = checkingConflicts;
-            return;
+        copies = state_.unansweredChanges.ids();
+    }
+    // A later change awaiting the choice whose object the service's changes name: the service's
+    // side is its copy as it stands when the person answers.
+    if (auto again = ResentAdditions(*dbManager_).changedAgain(state_.changeList); !again) {
+        qCWarning(lwSync) << "later changes to choose not read:" << again.error().message;
+    } else {
+        for (auto kind = again.value().cbegin(); kind != again.value().cend(); ++kind) {
+            copies[kind.key()] += kind.value();
+            copies[kind.key()].removeDuplicates();
         }
+    }
+    if (receiver_->launchFetching(copies, receivePool_)) {
+        state_.syncBaseState = checkingConflicts;
+        return;
     }
     stageAskConflicts();
 }
@@ -253,12 +266,12 @@ void SyncRun::conflictCopiesAnswer(const SOAPRequestDataProvider&)
     stageAskConflicts();
 }
 
-GivenUpChanges::MapNow SyncRun::mapsNow()
+EditsSinceHandout::MapNow SyncRun::mapsNow()
 {
     return [this](const QString& kind, const QString& id) { return sender_->changeMapText(kind, id); };
 }
 
-GivenUpChanges::Copies SyncRun::copiesFetched()
+EditsSinceHandout::Copies SyncRun::copiesFetched()
 {
     return [this](const QString& kind, const QStringList& ids) {
         return ServerChangesReceiver::fetchedObjects(receivePool_, kind, ids);
@@ -314,9 +327,20 @@ void SyncRun::conflictChoice(int choice)
     {
         // Unwritten, the choice is asked for again at the next run.
         std::lock_guard editLock(globalEditLock());
-        if (auto kept = ResentAdditions(*dbManager_).settleContested(choice == serverWins); !kept) {
+        const auto serviceSide = [this](const QString& kind, const QVariantMap& later) {
+            const QString id = later.value(QStringLiteral("id")).toString();
+            const QList<QVariantMap> fetched = copiesFetched()(kind, {id});
+            return state_.editsSince.serviceSide(
+                kind, id, later, fetched.isEmpty() ? std::nullopt : std::optional(fetched.constFirst()), mapsNow());
+        };
+        auto kept = ResentAdditions(*dbManager_).settleContested(choice == serverWins, serviceSide);
+        if (!kept) {
             qCWarning(lwSync) << "later changes not written:" << kept.error().message;
             noteStoreFailure(kept.error());
+        } else {
+            // Written since the rows were handed out, they go out with the next run.
+            for (const auto& [kind, id] : kept.value())
+                state_.changeList.withdrawClientChange(kind, id);
         }
     }
     dropSettledClientRows();
@@ -342,7 +366,7 @@ void SyncRun::dropSettledClientRows()
             stillSent =
                 stillSent || state_.changeList.ids(ChangeList::clientMode, kind, QLatin1String(list)).contains(id);
         if (!stillSent) {
-            state_.givenUp.giveUp(kind, id);
+            state_.editsSince.giveUp(kind, id);
             if (auto dropped = log.dropHandedOutRow(id, type); !dropped)
                 qCWarning(lwSync) << "settled change-log row not dropped:" << dropped.error().message;
         }
@@ -364,10 +388,14 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
 {
     if (!receivePool_.successfulFinish())
         return;
-    // An object whose change was given up and that was edited since takes the service's copy
-    // with that edit on top.
-    const auto overEdits = [this](const QString& kind, const QSet<qint32>& changed) {
-        return state_.givenUp.withEditsSince(kind, changed, copiesFetched(), mapsNow());
+    // An object edited since the rows were handed out, whose row this run does not send, takes
+    // the service's copy with that edit on top; one deleted since meets the service's copy in the
+    // question.
+    const auto overEdits = [this](const QString& kind, const QSet<qint32>& changed) -> StoreStatus {
+        const EditsSinceHandout::Met met = state_.editsSince.met(kind, changed, copiesFetched(), mapsNow());
+        if (!met.edited.isEmpty())
+            LW_TRY(ServerChangesReceiver::writeObjects(*dbManager_, kind, met.edited));
+        return ResentAdditions(*dbManager_).askAbout(kind, met.deleted);
     };
     // A list that could not be written does not stop the others, the deletions or the upload.
     if (auto saved = receiver_->saveDataToBase(receivePool_, overEdits); !saved) {

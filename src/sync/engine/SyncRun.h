@@ -9,7 +9,7 @@
 #include "store/common/StoreEvents.h"
 #include "store/sqlite/StoreError.h"
 #include "sync/engine/ChangeSummary.h"
-#include "sync/engine/GivenUpChanges.h"
+#include "sync/engine/EditsSinceHandout.h"
 #include "sync/engine/UnansweredChanges.h"
 #include "sync/protocol/ChangeList.h"
 #include "sync/protocol/DataProviderDelegate.h"
@@ -128,8 +128,8 @@ private:
     void conflictCopiesAnswer(const SOAPRequestDataProvider& provider);
     // The map an object would go out with now, and the service's copies this pass fetched: what
     // the conflict's settling compares.
-    GivenUpChanges::MapNow mapsNow();
-    GivenUpChanges::Copies copiesFetched();
+    EditsSinceHandout::MapNow mapsNow();
+    EditsSinceHandout::Copies copiesFetched();
     // Whether a later change of another member awaits the person's choice (see ResentAdditions).
     bool laterChangeToChoose();
     // Whether an object this member changed was found gone on the service (see DeletionsMet).
@@ -201,8 +201,8 @@ private:
         ChangeList changeList;
         // The conflicts of this run's check whose local change went out unanswered.
         UnansweredChanges unansweredChanges;
-        // What the person gave up to the service's side, as it was handed out.
-        GivenUpChanges givenUp;
+        // The objects' maps as the rows were handed out, and which rows this run still sends.
+        EditsSinceHandout editsSince;
         ChangeSummary summary;
     };
 

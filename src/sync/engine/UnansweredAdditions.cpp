@@ -194,27 +194,33 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
     };
     ResentAdditions resent(manager_);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        ChangeListCD row = rows[i];
-        const UploadKind* kind = uploadKind(row.objectTypeId);
-        if (!kind || !row.objectId)
+        const UploadKind* kind = uploadKind(rows[i].objectTypeId);
+        if (!kind || !rows[i].objectId)
             continue;
         const qint32 serverId = copies[i];
-        if (serverId == 0 && row.actionId == ChangeListCD::remove) {
-            // The deletion is never dropped on a guess: while the service may hold the addition,
-            // it goes out again for the service's id and the deletion follows (the row stays).
-            LW_TRY_ASSIGN(mayBeHeld, anyUnrecognised(*kind));
-            if (mayBeHeld)
-                continue;
-        }
-        if (sentAgain(row, serverId)) {
-            const SettlingRead read{row.actionId == ChangeListCD::change, {}};
-            row.settlingRead = SettlingRead::fromText(row.settlingRead).readAgain(read).text();
-        }
-        LW_TRY_ASSIGN(undone, resent.undoneBy(row, serverId));
-        const QVariantList answer{QVariantMap{{QStringLiteral("client_id"), QString::number(*row.objectId)},
-                                              {QStringLiteral("server_id"), QString::number(serverId)}}};
         IdReplacement ids(manager_);
         LW_TRY(manager_.saveTogether([&]() -> StoreStatus {
+            // The row is read again in the save that settles it: an edit made since it was first
+            // read (the person keeps using the screens) is settled with it, never written over.
+            LW_TRY_ASSIGN(now, log.rowNow(rows[i]));
+            if (!now)
+                return {};
+            ChangeListCD row = *now;
+            if (serverId == 0 && row.actionId == ChangeListCD::remove) {
+                // The deletion is never dropped on a guess: while the service may hold the
+                // addition, it goes out again for the service's id and the deletion follows (the
+                // row stays).
+                LW_TRY_ASSIGN(mayBeHeld, anyUnrecognised(*kind));
+                if (mayBeHeld)
+                    return {};
+            }
+            if (sentAgain(row, serverId)) {
+                const SettlingRead read{row.actionId == ChangeListCD::change, {}};
+                row.settlingRead = SettlingRead::fromText(row.settlingRead).readAgain(read).text();
+            }
+            LW_TRY_ASSIGN(undone, resent.undoneBy(row, serverId));
+            const QVariantList answer{QVariantMap{{QStringLiteral("client_id"), QString::number(*row.objectId)},
+                                                  {QStringLiteral("server_id"), QString::number(serverId)}}};
             LW_TRY(log.settleSentAddition(row, serverId, [&] { return (ids.*kind->replace)(answer); }));
             return undone ? resent.keep({*undone}) : StoreStatus();
         }));

@@ -12,7 +12,9 @@
 // (SettlingReads) before the rows of the additions sent again are marked so, for the answer or a
 // later settling to tell whether an addition undid another member's later change there (see
 // ResentAdditions), which is then kept in the same save.
-// Runs on the engine's queue and holds the global edit lock while it writes.
+// Each row is read again in the save that settles it, so an edit a screen saved since the rows
+// were read is settled with its row (a change or deletion of the service's object), never
+// written over. Runs on the engine's queue and holds the global edit lock while it writes.
 #include "store/sqlite/StoreError.h"
 
 #include <QList>

@@ -172,6 +172,13 @@ void ChangeList::resolveConflict(const QString& kind, const QString& id, const Q
         conflictsDetected_ = conflictsDetected_ || !arrays.conflict.isEmpty();
 }
 
+void ChangeList::withdrawClientChange(const QString& kind, const QString& id)
+{
+    Arrays& arrays = client_[kind];
+    for (OrderedIds* ids : {&arrays.add, &arrays.upd, &arrays.del, &arrays.conflict})
+        ids->remove(id);
+}
+
 void ChangeList::settleConflict(const QString& kind, const QString& id, const QString& winnerMode)
 {
     Arrays& won = side(winnerMode)[kind];

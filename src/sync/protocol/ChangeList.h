@@ -46,6 +46,9 @@ public:
     // One conflict of a kind settled for `winnerMode` before the others are asked about (nothing
     // when the id is in no conflict); `conflicts_detected` then tells whether any is left.
     void resolveConflict(const QString& kind, const QString& id, const QString& winnerMode);
+    // The client side's change of the object taken out of this run (it changed here since it was
+    // handed out, and goes out with the next run).
+    void withdrawClientChange(const QString& kind, const QString& id);
 
 private:
     struct Arrays {
