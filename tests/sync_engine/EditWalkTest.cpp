@@ -371,7 +371,7 @@ public:
         EXPECT_EQ(annas, onService) << "on the member who edited";
         EXPECT_EQ(boriss, onService) << "on the other member";
         if (edited_ && !givenUpForTheService) {
-            EXPECT_TRUE(edit_.shows(onService)) << "the edit is lost";
+            EXPECT_TRUE(edit_.shows(onService)) << "the edit is lost: " << testing::PrintToString(onService);
         }
         // A deletion made over the other member's change, shown here by then, gives it up, as does
         // one's own deletion of an addition another member changed before its answer came.
@@ -382,7 +382,8 @@ public:
             edit_.deletes && (sawTheOthers_ || answeredAfterEdit || scenario_.before == Before::resentAddition);
         const bool othersChanged = !othersText_.isEmpty() || othersDeleted_;
         if (othersChanged && !keptOverTheOther && !deletedOver) {
-            EXPECT_TRUE(othersStand(onService)) << "the other member's change is lost";
+            EXPECT_TRUE(othersStand(onService))
+                << "the other member's change is lost: " << testing::PrintToString(onService);
         }
         EXPECT_TRUE(anna->changeLog().empty()) << "a change is left unsent";
     }
