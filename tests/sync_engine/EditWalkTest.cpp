@@ -1,17 +1,17 @@
 // An edit the person makes while a run is under way, walked through every step of the run: at the
 // answer of each of its requests (held at the service while the edit is made), at each of its
-// saves (the edit made as the save is about to open its transaction) and while each of its
+// saves (the edit made as the save is about to open its transaction; where the engine holds the
+// store's sections then, the edit waits for them as the screens' write does) and while each of its
 // questions waits. The runs are those that meet another member's change: a conflict question, an
 // addition sent again that another member changed (its question answered each way, and Cancel
 // then the other side after a newer change), another member's deletion, the settling of an
 // addition whose answer was lost, and a plain receive. The edits are those the screens make while
 // a run is on: a drag in the shopping list, a purchase saved in its editor, the list cleared (its
-// clear button), and
-// an operation's amount changed (the operation screen itself refuses its save while a run is on;
-// its write stands here for any write of a record made meanwhile). The steps of each run are
-// learnt from a plain run of it first. After the next runs, the edit and the other member's
-// change both stand on every holder, or the person was asked after the edit and chose; nothing is
-// held twice.
+// clear button), and an operation's amount changed (the operation screen itself refuses its save
+// while a run is on; its write stands here for any write of a record made meanwhile). The steps of
+// each run are learnt from a plain run of it first. After the next runs, the edit and the other
+// member's change both stand on every holder, or the person was asked after the edit and chose;
+// nothing is held twice.
 #include "EngineHarness.h"
 #include "foundation/GlobalState.h"
 #include "platform/AlertPresenter.h"
