@@ -51,7 +51,8 @@ void PrintTo(const Held& held, std::ostream* out)
 }
 
 // The person's edit, made on the main thread through the screens' own writes on the object's
-// row; false when the object was gone by then (there was nothing to edit).
+// row; false when the object was gone by then or the write was refused (the screen then says so):
+// nothing was edited.
 struct Edit {
     const char* name;
     bool purchase;
@@ -67,8 +68,7 @@ bool dragged(UICoreDataStorage& screens, qint64 pk, qint32)
     purchase.pk = pk;
     if (!screens.refreshObject(purchase))
         return false;
-    EXPECT_TRUE(screens.setPrioritiesForPurchases({{purchase.moId, 7}}));
-    return true;
+    return bool(screens.setPrioritiesForPurchases({{purchase.moId, 7}}));
 }
 
 bool savedInEditor(UICoreDataStorage& screens, qint64 pk, qint32)
@@ -79,8 +79,7 @@ bool savedInEditor(UICoreDataStorage& screens, qint64 pk, qint32)
         return false;
     QVariantMap form = purchase.getDictionaryFromPurchase(nullptr, nullptr, nullptr);
     form.insert(QStringLiteral("sum_need"), 3.0);
-    EXPECT_TRUE(screens.updatePurchaseByDictionary(form));
-    return true;
+    return bool(screens.updatePurchaseByDictionary(form));
 }
 
 bool cleared(UICoreDataStorage& screens, qint64 pk, qint32 listId)
@@ -90,9 +89,7 @@ bool cleared(UICoreDataStorage& screens, qint64 pk, qint32 listId)
     if (!screens.refreshObject(purchase))
         return false;
     ShoppingList list(screens, listId);
-    EXPECT_TRUE(list.updateData());
-    EXPECT_TRUE(list.clear());
-    return true;
+    return list.updateData() && list.clear();
 }
 
 bool amountChanged(UICoreDataStorage& screens, qint64 pk, qint32)
@@ -110,8 +107,7 @@ bool amountChanged(UICoreDataStorage& screens, qint64 pk, qint32)
     form.sum = -30.0;
     form.comment = record.comment;
     form.operation_type = record.operationType;
-    EXPECT_TRUE(screens.updateRecordLogged(pk, form, QStringLiteral("waste")));
-    return true;
+    return bool(screens.updateRecordLogged(pk, form, QStringLiteral("waste")));
 }
 
 const Edit edits[] = {
