@@ -24,14 +24,15 @@ function(lw_add_library name)
     lw_apply_defaults(${name})
 endfunction()
 
-# add_unit_test(<name> SOURCES ... [DEPS ...] [ENV ...] [GUI] [NO_MAIN] [DESKTOP])
+# add_unit_test(<name> SOURCES ... [DEPS ...] [ENV ...] [SHARDS n] [GUI] [NO_MAIN] [DESKTOP])
 # A GoogleTest executable registered with CTest. The shared main starts a QCoreApplication
 # (QApplication with GUI) so queues, timers and screens work, in a scratch home (config, data,
 # runtime) made afresh for each run so nothing touches the user's files or outlives the run.
 # Screens run under the offscreen platform; with DESKTOP the test needs a real desktop and runs
-# on one of its own only (add_desktop_test).
+# on one of its own only (add_desktop_test). With SHARDS n the program's tests are dealt out to n
+# CTest tests (<name>_1 ... <name>_n, GoogleTest's shards) that run side by side.
 function(add_unit_test name)
-    cmake_parse_arguments(ARG "GUI;NO_MAIN;DESKTOP" "" "SOURCES;DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;NO_MAIN;DESKTOP" "SHARDS" "SOURCES;DEPS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     if(ARG_NO_MAIN)
@@ -47,10 +48,20 @@ function(add_unit_test name)
         add_desktop_test(${name} COMMAND $<TARGET_FILE:${name}> ENV ${ARG_ENV})
         return()
     endif()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
-        TIMEOUT 900)
+    if(NOT ARG_SHARDS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+            TIMEOUT 900)
+        return()
+    endif()
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+        math(EXPR index "${shard} - 1")
+        add_test(NAME ${name}_${shard} COMMAND ${name})
+        set_tests_properties(${name}_${shard} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};${ARG_ENV}"
+            TIMEOUT 900)
+    endforeach()
 endfunction()
 
 # add_desktop_test(<name> COMMAND <program> [args...] [SCREEN WxH] [ENV ...])
