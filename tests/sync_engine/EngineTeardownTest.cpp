@@ -1,10 +1,11 @@
-// An engine that ends in the middle of a run ends cleanly: its request held at the service (the
-// request's time-out pending on the engine's queue), more work queued behind it, and the reply
-// arriving after the engine is gone. What lived on the engine's queue goes with it, on its own
-// thread (Qt warns of a timer or object ended from another thread: a crash at another time), and
-// nothing of the run reaches the delegate afterwards. Repeated, with the request held at the run's
-// first step and at its receive pass, so a teardown that leaves something behind shows under the
-// sanitizers.
+// The engine's end in the middle of a run. An engine that ends with its request held at the
+// service (the request's time-out pending on the engine's queue), more work queued behind it and
+// the reply arriving after it is gone, ends cleanly: what lived on its queue goes with it, on its
+// own thread (Qt warns of a timer or object ended from another thread: a crash at another time),
+// and nothing of the run reaches the delegate afterwards; repeated, held at the run's first step
+// and at its receive pass, so a teardown that leaves something behind shows under the sanitizers.
+// The application's engine, which lives on with the process, stops its run when its store is
+// closed for the exit.
 #include "EngineHarness.h"
 
 #include "store/engine/CoreDataManage.h"
@@ -82,4 +83,25 @@ TEST_F(EngineTest, AnEngineEndsCleanlyWithARunUnderWay)
         EXPECT_FALSE(delegate->outcome.has_value());
     }
     EXPECT_EQ(warnings.count(), 0);
+}
+
+// The application's engine lives on with the process: at the exit its store is closed and the
+// process ends around it. A run under way stops there, so an answer arriving while the process
+// ends reaches nothing of the run (it went on into code whose statics the end had destroyed).
+TEST_F(EngineTest, ClosingTheStoreForTheExitStopsTheRunUnderWay)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    const QString method = QStringLiteral("getCurrentRevision");
+    const qsizetype before = service.log().entries(method).size();
+    service.faults().add(method, ScriptedFault::hold());
+    auto delegate = std::make_shared<OutcomeDelegate>();
+    anna.startSync(delegate);
+    ASSERT_TRUE(waitUntil([&] { return service.log().entries(method).size() > before; }));
+
+    anna.engine().closeStore();
+    const int answered = service.heldAnswered();
+    service.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return service.heldAnswered() > answered; }));
+    EXPECT_FALSE(waitUntil([&] { return delegate->outcome.has_value(); }, 2000));
 }
