@@ -4,6 +4,7 @@
 // shape and the shapes the streaming reader leaves to collecting.
 #include "sync/ProviderHarness.h"
 #include "sync/RecordListReply.h"
+#include "sync/SoapReplies.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ struct Outcome {
     QVariant answer;
     bool streamed = false;
     QVariantMap records; // by id, as a taker of batches gets them
+    QString faultText;
 };
 
 using Taking = SOAPRequestDataProvider::RecordTaking;
@@ -105,6 +107,7 @@ Outcome read(const QByteArray& body, qsizetype threshold, Taking taking)
     outcome.reason =
         provider->error() ? provider->error()->userInfo.value("NSLocalizedFailureReason").toString() : QString();
     outcome.answer = provider->parsedData();
+    outcome.faultText = provider->SOAPErrorDescription();
     queue.release(provider);
     return outcome;
 }
@@ -142,6 +145,35 @@ TEST(StreamedRecordListTest, StreamingComesToWhatTheTreeReadingMakes)
                 EXPECT_EQ(batches.answer, tree.answer); // an unusual shape is collected
             }
         }
+    }
+}
+
+// A byte order mark at the start of a value, or of a piece of one, is a character of the value for
+// every reading of a record list, and of a fault read instead.
+TEST(StreamedRecordListTest, AValueBeginningWithAByteOrderMarkKeepsItInEveryReading)
+{
+    const QString mark(QChar(0xFEFF));
+    const QByteArray markBytes("\xEF\xBB\xBF"); // the same in UTF-8
+    const std::pair<QByteArray, QString> comments[] = {
+        {"&#65279;a", mark + "a"},
+        {markBytes + "a", mark + "a"},
+        {"&#65279;", mark},
+        {"a<!---->&#65279;b", "a" + mark + "b"},
+        {"<![CDATA[" + markBytes + "a]]>", mark + "a"}, // collected, as every reply with a section
+    };
+    for (const auto& [comment, expected] : comments) {
+        SCOPED_TRACE(comment.toStdString());
+        const QByteArray body = reply(record("7", field("comment", comment)));
+        for (const Taking taking : {Taking::Collected, Taking::KeptAside, Taking::FoldedWhenRead}) {
+            SCOPED_TRACE(int(taking));
+            const Outcome outcome = read(body, 0, taking);
+            ASSERT_TRUE(outcome.success);
+            const QVariantMap records = outcome.streamed ? outcome.records : byId(outcome.answer);
+            EXPECT_EQ(records.value("7").toMap().value("comment").toString(), expected);
+        }
+        const Outcome fault = read(soapFault("4", comment), 0, Taking::Collected);
+        EXPECT_FALSE(fault.success);
+        EXPECT_EQ(fault.faultText, expected);
     }
 }
 

@@ -74,6 +74,22 @@ protected:
         return parser;
     }
 
+    // The text of `<v>` holding `text` in an answer, read every way.
+    void expectReadAs(const QByteArray& text, const QString& expected)
+    {
+        const QByteArray reply = answer("<v>" + text + "</v>");
+        for (const Reading& reading : kReadings) {
+            SCOPED_TRACE(reading.name);
+            XMLParsing parsing = parser();
+            const std::optional<QVariant> value = reading.read(reply, parsing);
+            ASSERT_TRUE(value.has_value());
+            QVariant v = value->toMap().value(QStringLiteral("v"));
+            if (v.typeId() == QMetaType::QVariantMap)
+                v = v.toMap().value(QStringLiteral("nodeContent"));
+            EXPECT_EQ(v.toString(), expected);
+        }
+    }
+
     int decodings_ = 0;
     qsizetype decodedCharacters_ = 0;
 };
@@ -123,17 +139,32 @@ TEST_F(TextPiecesTest, AnEntitySplitAcrossPiecesIsDecodedWhole)
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());
-        const QByteArray reply = answer("<v>" + text + "</v>");
-        for (const Reading& reading : kReadings) {
-            SCOPED_TRACE(reading.name);
-            XMLParsing parsing = parser();
-            const std::optional<QVariant> value = reading.read(reply, parsing);
-            ASSERT_TRUE(value.has_value());
-            QVariant v = value->toMap().value(QStringLiteral("v"));
-            if (v.typeId() == QMetaType::QVariantMap)
-                v = v.toMap().value(QStringLiteral("nodeContent"));
-            EXPECT_EQ(v.toString(), expected);
-        }
+        expectReadAs(text, expected);
+    }
+}
+
+// U+FEFF is the byte order mark only at the very start of a document; at the start of a text, or
+// of any piece of one, it is a character of the value like any other.
+TEST_F(TextPiecesTest, AByteOrderMarkInsideTheReplyIsACharacterOfTheText)
+{
+    const QString mark(QChar(0xFEFF));
+    const QByteArray markBytes("\xEF\xBB\xBF"); // the same in UTF-8
+    const std::pair<QByteArray, QString> cases[] = {
+        {"&#65279;a", mark + "a"},
+        {"&#xFEFF;a", mark + "a"},
+        {markBytes + "a", mark + "a"},
+        {"&#65279;", mark}, // a value of the mark alone is not empty
+        {"&#65279;&#65279;a", mark + mark + "a"},
+        {"&amp;#65279;a", mark + "a"}, // made by the second decoding
+        {"a<!---->&#65279;b", "a" + mark + "b"}, // a piece after a comment
+        {"a<x/>&#65279;b", "a" + mark + "b"}, // a piece after an element
+        {"<![CDATA[" + markBytes + "a]]>", mark + "a"},
+        {"<![CDATA[&#65279;]]>", "&#65279;"}, // no reference inside a section
+        {"<![CDATA[x]]>&#65279;a", mark + "a"}, // the element's own text after a section
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        expectReadAs(text, expected);
     }
 }
 

@@ -19,14 +19,14 @@ class ApplyFailureTest : public EngineTest, public testing::WithParamInterface<S
 
 QString revision(EngineDevice& device)
 {
-    return device.onStore([](CoreDataManage& store) { return store.currentRevision().value(); });
+    return device.onStore([](CoreDataManage& store) { return readValue(store.currentRevision()); });
 }
 
 // Whether the engine's store holds the object with that id.
 template <class Row>
 bool holds(EngineDevice& device, StoreResult<std::optional<Row>> (CoreDataManage::*lookup)(qint32), qint64 id)
 {
-    return device.onStore([&](CoreDataManage& store) { return (store.*lookup)(qint32(id)).value().has_value(); });
+    return device.onStore([&](CoreDataManage& store) { return readValue((store.*lookup)(qint32(id))).has_value(); });
 }
 
 } // namespace

@@ -26,8 +26,8 @@ protected:
     {
         return device.onStore([](CoreDataManage& store) {
             QMap<QString, qint64> balances;
-            const auto rows = store.getEntities<SavedBalance>().value();
-            for (const SavedBalance& row : rows.value_or(std::vector<SavedBalance>{}))
+            for (const SavedBalance& row :
+                 readValue(store.getEntities<SavedBalance>()).value_or(std::vector<SavedBalance>{}))
                 balances.insert(QStringLiteral("%1/%2").arg(row.repositiryID).arg(row.currencyID),
                                 std::llround(row.balance * 100.0));
             return balances;

@@ -250,13 +250,7 @@ std::optional<Purchase> EngineDevice::purchaseNamed(const QString& name)
 
 template <class E> std::vector<E> EngineDevice::rows()
 {
-    std::vector<E> found;
-    engine_->dbqueue().sync([&] {
-        auto stored = engine_->dbManager().getEntities<E>();
-        if (stored && stored.value())
-            found = *stored.value();
-    });
-    return found;
+    return onStore([](CoreDataManage& store) { return readValue(store.getEntities<E>()).value_or(std::vector<E>{}); });
 }
 
 std::vector<Record> EngineDevice::records()

@@ -8,6 +8,7 @@
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/Purchase.h"
 #include "store/entities/Record.h"
+#include "store/sqlite/StoreError.h"
 #include "support/ScratchDir.h"
 #include "sync/engine/SyncBase.h"
 #include "sync/engine/SyncBaseDelegate.h"
@@ -21,6 +22,17 @@
 
 class SyncCDFacade;
 class SyncCoreDataStorage;
+
+// The value a store read answered. A read that failed is a failure of the test, with the store's
+// reason, and answers `failed` (nothing, for an optional) in its place: the test goes on and tells
+// what it found, also when it reads on the engine's queue.
+template <class T> T readValue(StoreResult<T> read, T failed = T())
+{
+    if (read)
+        return std::move(read).value();
+    ADD_FAILURE() << "a read of the store failed: " << read.error().code << " " << read.error().message.toStdString();
+    return failed;
+}
 
 // Remembers the outcome the engine reports; `loginScreen`: a login it starts shows the wait alert.
 class OutcomeDelegate final : public SyncBaseDelegate {

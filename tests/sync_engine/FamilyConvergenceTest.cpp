@@ -85,10 +85,8 @@ QMap<QString, qint64> savedBalances(EngineDevice& member)
 {
     return member.onStore([](CoreDataManage& store) {
         QMap<QString, qint64> balances;
-        auto rows = store.getEntities<SavedBalance>();
-        EXPECT_TRUE(rows.ok());
         for (const SavedBalance& row :
-             rows ? rows.value().value_or(std::vector<SavedBalance>{}) : std::vector<SavedBalance>{})
+             readValue(store.getEntities<SavedBalance>()).value_or(std::vector<SavedBalance>{}))
             balances.insert(QStringLiteral("%1/%2").arg(row.repositiryID).arg(row.currencyID),
                             std::llround(row.balance * 100.0));
         return nonZero(balances);

@@ -17,6 +17,8 @@
 #include "sync/RecordListReply.h"
 #include "sync/protocol/SOAPRequestDataProvider.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <functional>
 
 namespace {
@@ -166,19 +168,17 @@ bool isStreamed(const QByteArray& reply)
 
 std::string storedRevision(EngineDevice& device)
 {
-    QString revision = QStringLiteral("(not read)");
-    device.engine().dbqueue().sync([&] {
-        if (auto stored = device.engine().dbManager().currentRevision())
-            revision = stored.value();
-    });
-    return revision.left(40).toStdString();
+    return device.onStore([](CoreDataManage& store) { return readValue(store.currentRevision()); })
+        .left(40)
+        .toStdString();
 }
 
 std::string storedBalances(EngineDevice& device)
 {
     return device.onStore([](CoreDataManage& store) {
         QStringList rows;
-        for (const SavedBalance& row : store.getEntities<SavedBalance>().value().value_or(std::vector<SavedBalance>{}))
+        for (const SavedBalance& row :
+             readValue(store.getEntities<SavedBalance>()).value_or(std::vector<SavedBalance>{}))
             rows.append(QStringLiteral("%1/%2 %3").arg(row.repositiryID).arg(row.currencyID).arg(row.balance));
         rows.sort();
         return rows.join(QLatin1Char('\n')).toStdString();
@@ -330,6 +330,16 @@ TEST_F(EngineTest, HostileReplyEndsTheRunAndChangesNothing)
         EXPECT_TRUE(anna.recordWithComment(comment));
         EXPECT_EQ(storedRevision(anna), std::to_string(service.revision(ids.familyId)));
     }
+}
+
+// A store that cannot be read, as these tests read it, fails the test with the store's reason; it
+// never ends the test program.
+TEST_F(EngineTest, AStoreThatCannotBeReadFailsTheTestThatReadsIt)
+{
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    anna.engine().closeStore();
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(storedBalances(anna), "the store is closed");
 }
 
 TEST_F(EngineTest, ARecordListIsJudgedAlikeByBothReadingsInARunAndAFirstLoad)

@@ -35,11 +35,12 @@ StoreState stateOf(EngineDevice& device)
 {
     return device.onStore([](CoreDataManage& store) {
         StoreState state;
-        state.records = qint64(store.getEntities<Record>().value().value_or(std::vector<Record>{}).size());
-        for (const SavedBalance& row : store.getEntities<SavedBalance>().value().value_or(std::vector<SavedBalance>{}))
+        state.records = qint64(readValue(store.getEntities<Record>()).value_or(std::vector<Record>{}).size());
+        for (const SavedBalance& row :
+             readValue(store.getEntities<SavedBalance>()).value_or(std::vector<SavedBalance>{}))
             state.balances.insert(QStringLiteral("%1/%2").arg(row.repositiryID).arg(row.currencyID),
                                   std::llround(row.balance * 100.0));
-        state.revision = store.currentRevision().value();
+        state.revision = readValue(store.currentRevision());
         return state;
     });
 }
@@ -144,8 +145,8 @@ TEST_F(EngineTest, AFirstLoadWhoseRecordListTurnsBadAfterThousandsOfGoodRecordsS
                     .startsWith(QStringLiteral("getRecordListReturn: ")));
     const auto rows = [&] {
         return boris.onStore([](CoreDataManage& store) {
-            return store.getEntities<Record>().value().value_or(std::vector<Record>{}).size() +
-                store.getEntities<SavedBalance>().value().value_or(std::vector<SavedBalance>{}).size();
+            return readValue(store.getEntities<Record>()).value_or(std::vector<Record>{}).size() +
+                readValue(store.getEntities<SavedBalance>()).value_or(std::vector<SavedBalance>{}).size();
         });
     };
     EXPECT_EQ(rows(), 0u);

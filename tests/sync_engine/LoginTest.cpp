@@ -150,10 +150,11 @@ TEST_F(EngineTest, ALocalAccountMovesToTheServiceIdAndIsAskedToLogInAgain)
     EXPECT_EQ(anna.engine().userID(), serverId);
     const auto owners = anna.onStore([](CoreDataManage& store) {
         QList<qint64> ids;
-        ids.append(store.getEntity<User>("ORDER BY \"pk\"").value()->moId);
-        ids.append(store.getEntity<PurchaseGroup>("ORDER BY \"pk\"").value()->userId);
-        ids.append(store.getEntity<Purchase>("ORDER BY \"pk\"").value()->userId);
-        ids.append(store.getEntity<ChangeListCD>("ORDER BY \"pk\"").value()->userId);
+        const SqlFilter first("ORDER BY \"pk\"");
+        ids.append(readValue(store.getEntity<User>(first)).value_or(User{}).moId);
+        ids.append(readValue(store.getEntity<PurchaseGroup>(first)).value_or(PurchaseGroup{}).userId);
+        ids.append(readValue(store.getEntity<Purchase>(first)).value_or(Purchase{}).userId);
+        ids.append(readValue(store.getEntity<ChangeListCD>(first)).value_or(ChangeListCD{}).userId);
         return ids;
     });
     EXPECT_EQ(owners, QList<qint64>(4, serverId));

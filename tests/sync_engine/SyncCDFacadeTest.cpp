@@ -61,7 +61,10 @@ TEST_F(EngineTest, APlaceListAnsweredOutsideAReceivePassIsWrittenThroughTheFacad
         places->startConnection();
     });
     const auto placeName = [&] {
-        return anna.onStore([&](CoreDataManage& store) { return store.existentMyObjectByID(ids.cash).value()->name; });
+        return anna.onStore([&](CoreDataManage& store) {
+            const std::optional<MyObject> place = readValue(store.existentMyObjectByID(ids.cash));
+            return place ? place->name : QString();
+        });
     };
     EXPECT_TRUE(waitUntil([&] { return placeName() == QLatin1String("Wallet"); }, 30000));
     EXPECT_TRUE(engine.isSyncProcess());

@@ -13,6 +13,7 @@
 #include "sync/engine/SyncRun.h"
 #include "sync/protocol/ServiceFaultCode.h"
 #include "sync/protocol/SyncLog.h"
+#include "sync/protocol/transport/QueueNetworkManager.h"
 
 SyncBase& SyncBase::shared()
 {
@@ -45,7 +46,13 @@ SyncBase::~SyncBase()
 
 void SyncBase::closeStore()
 {
-    dbqueue_->sync([this] { dbManager_->close(); });
+    dbqueue_->sync([this] {
+        // The engine lives on with the process: an answer, or the network manager's own work, going
+        // on while the process ends would reach code and objects the end has already destroyed.
+        run_->stopRequests();
+        QueueNetworkManager::end(*dbqueue_->context());
+        dbManager_->close();
+    });
 }
 
 void SyncBase::setStatusDisplay(std::shared_ptr<SyncStatusDisplay> display)

@@ -55,7 +55,8 @@ public:
     // Why the store could not be opened at start (it is then left as it was); empty when it opened.
     QString storeOpenError() const { return storeOpenError_; }
     // Closes the engine's store connection for the program's exit, after the work queued before;
-    // a run still under way then ends with a store error.
+    // a run still under way stops there, its requests cancelled (see SyncRun::stopRequests), and
+    // the queue's network manager ends with its thread.
     void closeStore();
 
     // --- registered by the shell (main thread) ---

@@ -95,6 +95,9 @@ public:
     static void alertRunAlreadyActive();
 
     void didFinishDataProviding(DataProvider* provider) override;
+    // Cancels the requests of the run under way and the icon requests: no answer of theirs reaches
+    // the run, the store or the screens afterwards. On the engine's queue.
+    void stopRequests();
 
 private:
     // --- SyncRunDisplay.cpp: what the run shows and tells ---

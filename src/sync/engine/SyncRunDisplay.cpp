@@ -45,8 +45,7 @@ SyncRun::~SyncRun()
 {
     // Everything that lives on the engine's queue goes there.
     dbqueue_->sync([&] {
-        providersPool_.dataProvidersStopConnection();
-        receivePool_.dataProvidersStopConnection();
+        stopRequests();
         providersPool_.clearSequence();
         receivePool_.clearSequence();
         placeIcons_.reset();
@@ -55,6 +54,13 @@ SyncRun::~SyncRun()
         smsSynchronization_.reset();
         claim_.reset();
     });
+}
+
+void SyncRun::stopRequests()
+{
+    providersPool_.dataProvidersStopConnection();
+    receivePool_.dataProvidersStopConnection();
+    placeIcons_->stopPlaceIconsRequests();
 }
 
 std::shared_ptr<SyncBaseDelegate> SyncRun::shellLoginDelegate() const

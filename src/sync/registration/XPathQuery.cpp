@@ -1,5 +1,6 @@
 #include "sync/registration/XPathQuery.h"
 
+#include "sync/protocol/xml/Utf8Text.h"
 #include "sync/protocol/xml/XmlDocument.h"
 
 #include <libxml/tree.h>
@@ -11,7 +12,7 @@ namespace {
 
 QString fromXml(const xmlChar* text)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+    return Utf8Text::toString(reinterpret_cast<const char*>(text));
 }
 
 void addTo(QVariantMap& map, const QString& key, const QVariantList& items)

@@ -1,5 +1,7 @@
 #include "sync/protocol/records/RecordItemFold.h"
 
+#include "sync/protocol/xml/Utf8Text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,7 +19,7 @@ bool isPlain(std::string_view text)
 
 QString fromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8Text::toString(text.data(), qsizetype(text.size()));
 }
 
 } // namespace

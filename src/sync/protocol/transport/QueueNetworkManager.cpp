@@ -20,6 +20,11 @@ QNetworkAccessManager& QueueNetworkManager::of(QObject& owner)
     return *manager;
 }
 
+void QueueNetworkManager::end(QObject& owner)
+{
+    delete owner.findChild<QNetworkAccessManager*>(managerName, Qt::FindDirectChildrenOnly);
+}
+
 std::unique_ptr<QNetworkAccessManager> QueueNetworkManager::make()
 {
     auto manager = std::make_unique<QNetworkAccessManager>();

@@ -12,6 +12,9 @@ class QueueNetworkManager {
 public:
     // The manager owned by `owner` (an object of the calling thread), made on first use.
     static QNetworkAccessManager& of(QObject& owner);
+    // Ends the manager `owner` has, if any, with its replies, connections and thread: nothing of it
+    // is left to run while the process ends. On `owner`'s thread.
+    static void end(QObject& owner);
     // A manager of the caller's own, for exchanges that have no queue.
     static std::unique_ptr<QNetworkAccessManager> make();
 };

@@ -1,6 +1,7 @@
 #include "sync/protocol/xml/XmlAnswerFold.h"
 
 #include "sync/protocol/ProtocolEnvironment.h"
+#include "sync/protocol/xml/Utf8Text.h"
 #include "sync/protocol/xml/XMLParsing.h"
 #include "sync/protocol/xml/XmlNodeDescriber.h"
 
@@ -31,7 +32,7 @@ const QString* XmlAnswerFold::nameOf(const char* localName)
 {
     auto it = names_.find(localName);
     if (it == names_.end())
-        it = names_.emplace(localName, QString::fromUtf8(localName)).first;
+        it = names_.emplace(localName, Utf8Text::toString(localName)).first;
     return &it->second;
 }
 
@@ -44,7 +45,7 @@ void XmlAnswerFold::joinText()
         std::all_of(text_.begin(), text_.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
     if (!blank)
         XmlNodeDescriber::joinText(open_[size_t(textLevel_)].text,
-                                   QString::fromUtf8(text_.data(), qsizetype(text_.size())));
+                                   Utf8Text::toString(text_.data(), qsizetype(text_.size())));
     text_.clear();
 }
 
@@ -54,7 +55,7 @@ void XmlAnswerFold::endCdata()
         return;
     // No name, its text untrimmed and not decoded, as the tree describes a CDATA node.
     folding_.foldInto(open_[size_t(cdataLevel_)].children, QString(),
-                      QString::fromUtf8(cdata_.data(), qsizetype(cdata_.size())), noChildren_);
+                      Utf8Text::toString(cdata_.data(), qsizetype(cdata_.size())), noChildren_);
     cdata_.clear();
     cdataLevel_ = -1;
 }

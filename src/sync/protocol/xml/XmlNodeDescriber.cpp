@@ -1,5 +1,7 @@
 #include "sync/protocol/xml/XmlNodeDescriber.h"
 
+#include "sync/protocol/xml/Utf8Text.h"
+
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
@@ -17,7 +19,7 @@ QString XmlNodeDescriber::nameOf(xmlNode* node)
         return QString();
     auto it = names_.find(node->name);
     if (it == names_.end())
-        it = names_.insert(node->name, QString::fromUtf8(reinterpret_cast<const char*>(node->name)));
+        it = names_.insert(node->name, Utf8Text::toString(reinterpret_cast<const char*>(node->name)));
     return *it;
 }
 
@@ -61,7 +63,7 @@ std::optional<NodeDescription> XmlNodeDescriber::describe(xmlNode* node, NodeDes
     // Only character nodes own content; an element's text lives in its text children.
     const bool ownsContent = node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE;
     if (ownsContent && node->content && *node->content) {
-        const QString content = QString::fromUtf8(reinterpret_cast<const char*>(node->content));
+        const QString content = Utf8Text::toString(reinterpret_cast<const char*>(node->content));
         if (node->type == XML_TEXT_NODE && parent) {
             joinText(parent->content, content); // decoded once the parent's text is whole
             return std::nullopt;
