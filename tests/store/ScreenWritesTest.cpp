@@ -4,6 +4,8 @@
 // a loan's debt place with its own row, never an ordinary place.
 #include "ScreenStoreFixture.h"
 
+#include "store/engine/CoreDataManage.h"
+#include "store/engine/IdReplacement.h"
 #include "store/entities/PurchaseGroup.h"
 
 namespace {
@@ -204,6 +206,29 @@ TEST_F(ScreenWritesTest, changingReorderingAndRemovingAKnownPurchaseWriteTheirRo
     ASSERT_STORE_OK(ui->setPriorityForPurchase(1, 60002));
     ASSERT_STORE_OK(ui->removePurchase(60002));
     EXPECT_TRUE(rows().empty());
+}
+
+// A screen holds a purchase's id from its last read; a synchronisation may give the purchase the
+// service's id before the screen's write (the write waited for the run's save). The write still
+// reaches the purchase, and its row names the new id.
+TEST_F(ScreenWritesTest, aWriteByAnIdARunReplacedSinceReachesThePurchaseUnderItsNewId)
+{
+    serverPurchase(5);
+    CoreDataManage manager{dir.path()};
+    ASSERT_STORE_OK(IdReplacement(manager).replaceAccumList({QVariantMap{{"client_id", "5"}, {"server_id", "60001"}}}));
+    ASSERT_EQ(purchases().at(0).moId, 60001);
+
+    ASSERT_STORE_OK(ui->setPriorityForPurchase(7, 5));
+    EXPECT_EQ(purchases().at(0).priority, 7);
+    EXPECT_EQ(rows(), (std::vector<Row>{{60001, ChangeListCD::change, ChangeListCD::purchase, "accum"}}));
+    QVariantMap change = purchaseMap(1);
+    change.insert("id", 5);
+    change.insert("name", "Pie");
+    ASSERT_STORE_OK(ui->updatePurchaseByDictionary(change));
+    EXPECT_EQ(purchases().at(0).name, "Pie");
+    ASSERT_STORE_OK(ui->removePurchases({5}));
+    EXPECT_TRUE(purchases().empty());
+    EXPECT_EQ(rows(), (std::vector<Row>{{60001, ChangeListCD::remove, ChangeListCD::purchase, "accum"}}));
 }
 
 TEST_F(ScreenWritesTest, openingAGroupClosesTheOthersAndClosingLeavesThemAsTheyAre)

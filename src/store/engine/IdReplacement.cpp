@@ -1,5 +1,6 @@
 #include "store/engine/IdReplacement.h"
 
+#include "store/common/ReplacedIds.h"
 #include "store/engine/CoreDataManage.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/JsonIntegers.h"
@@ -180,7 +181,12 @@ StoreStatus IdReplacement::replaceAccumList(const QVariantList& answer)
         if (!purchase)
             return {};
         purchase->moId = newID;
-        return manager_.update(*purchase);
+        LW_TRY(manager_.update(*purchase));
+        // A screen that read the purchase before this write still reaches it (see ReplacedIds).
+        return manager_.perform([&](SqliteConnection& c) {
+            ReplacedIds::note(c.path(), ChangeListCD::purchase, oldID, newID);
+            return StoreStatus();
+        });
     });
 }
 

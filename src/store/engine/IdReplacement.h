@@ -4,7 +4,8 @@
 // currency ids, saved balances' place and currency ids, purchases' place ids, the partner ids
 // of unlinked transfer and exchange sides). An item counts only when it has both a non-zero
 // "client_id" and a non-zero "server_id"; an old id the store does not hold changes nothing.
-// Each answer is saved once at its end, also when empty.
+// Each answer is saved once at its end, also when empty. A purchase's old id is kept for the
+// screens' writes that read it before (ReplacedIds).
 //
 // A record answer is applied with a few statements, whatever its length, with the outcome of
 // its items applied one after the other: each item takes the first record, in key order, that

@@ -3,6 +3,7 @@
 #include "foundation/GlobalState.h"
 #include "platform/Clock.h"
 #include "store/common/ChangeLogWriter.h"
+#include "store/common/ReplacedIds.h"
 #include "store/entities/CurrentAccount.h"
 #include "store/entities/EntityTable.h"
 #include "store/entities/WireFormat.h"
@@ -45,10 +46,23 @@ StoreResult<RowRef> currencyOf(SqliteConnection& db, const QVariantMap& purchase
     return currency.value() ? RowRef(currency.value()->pk) : std::nullopt;
 }
 
+// The purchase the screen knows as `purchaseId`, also when a synchronisation gave it the service's
+// id since the screen read it; none when it is gone.
+StoreResult<std::optional<Purchase>> purchaseNow(SqliteConnection& db, qint32 purchaseId)
+{
+    LW_TRY_ASSIGN(purchase, EntityTable<Purchase>::byMoId(db, purchaseId));
+    if (purchase)
+        return purchase;
+    const std::optional<qint32> replaced = ReplacedIds::replacement(db.path(), ChangeListCD::purchase, purchaseId);
+    if (!replaced)
+        return purchase;
+    return EntityTable<Purchase>::byMoId(db, *replaced);
+}
+
 // Runs `change` on the purchase with that id; nothing when there is none.
 StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::function<StoreStatus(Purchase&)>& change)
 {
-    auto purchase = EntityTable<Purchase>::byMoId(db, purchaseId);
+    auto purchase = purchaseNow(db, purchaseId);
     if (!purchase)
         return purchase.error();
     if (!purchase.value())
@@ -357,7 +371,7 @@ StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<Pur
                 purchase.priority = change.priority;
                 if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
                     return updated;
-                return logChange(db, change.purchaseId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+                return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
             }));
         }
         return {};
