@@ -57,11 +57,13 @@ public:
 
     // The service's side of an object whose later change (`later`, another member's, read when
     // a re-sent addition undid it on the service) awaited the person's choice, as it stands now:
-    // the service's copy this run read (`fetched`) when it differs from the object as handed out
-    // (another member changed it again), else `later`; with what changed here since the handout
-    // on top. None when the object was deleted here since the handout: the deletion stays.
+    // the service's copy this run read (`fetched`) when it differs from what the addition went
+    // out with (`sent`; not known: the object as handed out), so another member changed it
+    // again, else `later`; with what changed here since the handout on top. None when the object
+    // was deleted here since the handout: the deletion stays.
     std::optional<QVariantMap> serviceSide(const QString& kind, const QString& id, const QVariantMap& later,
-                                           const std::optional<QVariantMap>& fetched, const MapNow& now) const;
+                                           const QString& sent, const std::optional<QVariantMap>& fetched,
+                                           const MapNow& now) const;
 
 private:
     // `copy` with the fields changed here since the handout on top: those whose value in the map

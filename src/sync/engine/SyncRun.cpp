@@ -352,11 +352,12 @@ void SyncRun::conflictChoice(int choice)
     {
         // Unwritten, the choice is asked for again at the next run.
         std::lock_guard editLock(globalEditLock());
-        const auto serviceSide = [this](const QString& kind, const QVariantMap& later) {
+        const auto serviceSide = [this](const QString& kind, const QVariantMap& later, const QString& sent) {
             const QString id = later.value(QStringLiteral("id")).toString();
             const QList<QVariantMap> fetched = copiesFetched()(kind, {id});
             return state_.editsSince.serviceSide(
-                kind, id, later, fetched.isEmpty() ? std::nullopt : std::optional(fetched.constFirst()), mapsNow());
+                kind, id, later, sent, fetched.isEmpty() ? std::nullopt : std::optional(fetched.constFirst()),
+                mapsNow());
         };
         auto kept = ResentAdditions(*dbManager_).settleContested(choice == serverWins, serviceSide);
         if (!kept) {
