@@ -48,6 +48,11 @@ void EditsSinceHandout::giveUp(const QString& kind, const QString& id)
     sent_[kind].remove(id);
 }
 
+void EditsSinceHandout::choseServiceSide(const QString& kind, const QVariantMap& side)
+{
+    chosen_[kind].insert(side.value(QStringLiteral("id")).toString(), side);
+}
+
 EditsSinceHandout::Met EditsSinceHandout::met(const QString& kind, const QSet<qint32>& changed, const Copies& copies,
                                               const MapNow& now) const
 {
@@ -63,10 +68,11 @@ EditsSinceHandout::Met EditsSinceHandout::met(const QString& kind, const QSet<qi
     Met met;
     if (since.isEmpty())
         return met;
+    const QHash<QString, QVariantMap> chosen = chosen_.value(kind);
     for (const QVariantMap& copy : copies(kind, since)) {
         const QString id = copy.value(QStringLiteral("id")).toString();
         if (const std::optional<QString> map = now(kind, id))
-            met.edited.append(onTop(copy, handedOut.value(id), *map));
+            met.edited.append(onTop(chosen.value(id, copy), handedOut.value(id), *map));
         else if (!asked_.value(kind).contains(id))
             met.deleted.append(copy);
     }
