@@ -126,16 +126,18 @@ StoreResult<std::optional<QVariantList>> ChangeLogUpload::notFixedChangeList()
     NamedLock::Guard section{QLatin1String(ChangeLogWriter::lockName)};
     LW_TRY_ASSIGN(rows, rowsOfCurrentUser(true));
     std::vector<ChangeListCD> sent = allRows(std::move(rows));
-    // Deletions (3) still of a client id (below 50000): sent as deletions, they would name no
-    // object of the service.
-    static_assert(ChangeListCD::remove == 3 && firstServerId == 50000);
-    LW_TRY_ASSIGN(deletions,
-                  rowsWithSent("WHERE \"userId\" = ?1 AND \"syncInProgress\" = 0 AND \"actionId\" = 3 "
+    // Additions to send again that were changed or deleted since the settling handed them out
+    // (pending again), still of a client id (below 50000): sent as changes or deletions, they
+    // would name no object of the service, and unsent, the service's copy would arrive as a
+    // second object.
+    static_assert(firstServerId == 50000);
+    LW_TRY_ASSIGN(changedSince,
+                  rowsWithSent("WHERE \"userId\" = ?1 AND \"syncInProgress\" = 0 "
                                "AND \"objectId\" < 50000 AND COALESCE(\"sentAddition\", '') != '' "
                                "ORDER BY \"pk\""));
-    for (ChangeListCD& deletion : deletions) {
-        deletion.actionId = ChangeListCD::add;
-        sent.push_back(std::move(deletion));
+    for (ChangeListCD& row : changedSince) {
+        row.actionId = ChangeListCD::add;
+        sent.push_back(std::move(row));
     }
     const std::optional<std::vector<ChangeListCD>> sorted = sortedChangeListCD(std::move(sent));
     if (!sorted)

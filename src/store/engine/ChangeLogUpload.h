@@ -54,8 +54,9 @@ public:
     // when there is nothing to send.
     StoreResult<std::optional<QVariantList>> getChangeList();
     // Rows handed out earlier and not answered, for sending again, and, as the additions they
-    // were, the deletions of objects whose addition must go out again for the service's id (a
-    // settling left them so): the answer makes each a deletion of the service's object.
+    // were, the rows of additions to send again that were changed or deleted since (a settling
+    // left a deletion so, or the person edited the object after the settling): the answer makes
+    // each a change or deletion of the service's object.
     StoreResult<std::optional<QVariantList>> notFixedChangeList();
     // Rows handed out earlier and not answered go back to pending and take part in the next
     // conflict check, whether or not their upload reached the service. Rows of additions that

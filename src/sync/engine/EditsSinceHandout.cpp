@@ -48,6 +48,11 @@ void EditsSinceHandout::giveUp(const QString& kind, const QString& id)
     sent_[kind].remove(id);
 }
 
+void EditsSinceHandout::choseServiceSide(const QString& kind, const QVariantMap& side)
+{
+    chosen_[kind].insert(side.value(QStringLiteral("id")).toString(), side);
+}
+
 EditsSinceHandout::Met EditsSinceHandout::met(const QString& kind, const QSet<qint32>& changed, const Copies& copies,
                                               const MapNow& now) const
 {
@@ -63,10 +68,11 @@ EditsSinceHandout::Met EditsSinceHandout::met(const QString& kind, const QSet<qi
     Met met;
     if (since.isEmpty())
         return met;
+    const QHash<QString, QVariantMap> chosen = chosen_.value(kind);
     for (const QVariantMap& copy : copies(kind, since)) {
         const QString id = copy.value(QStringLiteral("id")).toString();
         if (const std::optional<QString> map = now(kind, id))
-            met.edited.append(onTop(copy, handedOut.value(id), *map));
+            met.edited.append(onTop(chosen.value(id, copy), handedOut.value(id), *map));
         else if (!asked_.value(kind).contains(id))
             met.deleted.append(copy);
     }
@@ -74,21 +80,24 @@ EditsSinceHandout::Met EditsSinceHandout::met(const QString& kind, const QSet<qi
 }
 
 std::optional<QVariantMap> EditsSinceHandout::serviceSide(const QString& kind, const QString& id,
-                                                          const QVariantMap& later,
+                                                          const QVariantMap& later, const QString& sent,
                                                           const std::optional<QVariantMap>& fetched,
                                                           const MapNow& now) const
 {
     const QHash<QString, QString> handedOut = handedOut_.value(kind);
     const auto then = handedOut.constFind(id);
+    // A copy that is what this member's addition went out with is that addition, which undid the
+    // later change; another member's newer change differs from it. An edit made here since the
+    // addition went out is no change of the service's copy.
+    const QString own = !sent.isEmpty() ? sent : then != handedOut.constEnd() ? *then : QString();
+    const bool newer = fetched && (own.isEmpty() || !SentMap::matches(own, *fetched));
+    const QVariantMap side = newer ? *fetched : later;
     if (then == handedOut.constEnd())
-        return fetched.value_or(later);
+        return side;
     const std::optional<QString> map = now(kind, id);
     if (!map)
         return std::nullopt;
-    // A copy that is the object as handed out is this member's own addition, which undid the
-    // later change; another member's newer change differs from it.
-    const bool newer = fetched && !SentMap::matches(*then, *fetched);
-    return onTop(newer ? *fetched : later, *then, *map);
+    return onTop(side, *then, *map);
 }
 
 QVariantMap EditsSinceHandout::onTop(QVariantMap copy, const QString& then, const QString& now)

@@ -44,6 +44,10 @@ public:
     void handOut(const ChangeList& changeList, const MapNow& now);
     // The person gave up the object's change as it was handed out: the run does not send it.
     void giveUp(const QString& kind, const QString& id);
+    // The person chose the service's side of an object whose later change awaited the choice,
+    // and it was written (`side`): the copy the run fetched is this member's own re-sent
+    // addition, so the receive write takes `side` as the service's copy of the object instead.
+    void choseServiceSide(const QString& kind, const QVariantMap& side);
 
     // What the receive write does with the objects of one kind that have a change-log row
     // (`changed`, read inside its transaction) and that the run does not send as handed out.
@@ -57,11 +61,13 @@ public:
 
     // The service's side of an object whose later change (`later`, another member's, read when
     // a re-sent addition undid it on the service) awaited the person's choice, as it stands now:
-    // the service's copy this run read (`fetched`) when it differs from the object as handed out
-    // (another member changed it again), else `later`; with what changed here since the handout
-    // on top. None when the object was deleted here since the handout: the deletion stays.
+    // the service's copy this run read (`fetched`) when it differs from what the addition went
+    // out with (`sent`; not known: the object as handed out), so another member changed it
+    // again, else `later`; with what changed here since the handout on top. None when the object
+    // was deleted here since the handout: the deletion stays.
     std::optional<QVariantMap> serviceSide(const QString& kind, const QString& id, const QVariantMap& later,
-                                           const std::optional<QVariantMap>& fetched, const MapNow& now) const;
+                                           const QString& sent, const std::optional<QVariantMap>& fetched,
+                                           const MapNow& now) const;
 
 private:
     // `copy` with the fields changed here since the handout on top: those whose value in the map
@@ -74,4 +80,6 @@ private:
     QHash<QString, QSet<QString>> sent_;
     // Kind -> the ids the conflict question is about.
     QHash<QString, QSet<QString>> asked_;
+    // Kind -> object id -> the service's side the person chose.
+    QHash<QString, QHash<QString, QVariantMap>> chosen_;
 };

@@ -43,7 +43,7 @@ StoreResult<std::optional<ResentAdditions::Undone>> ResentAdditions::undoneBy(co
     if (!object || SentMap::matches(row.sentAddition, *object))
         return Found();
     return Found(Undone{kind, row.objectTypeId, *object, row.typeChanged,
-                        read.changedHere || row.actionId != ChangeListCD::add});
+                        read.changedHere || row.actionId != ChangeListCD::add, row.sentAddition});
 }
 
 StoreStatus ResentAdditions::applyAnswer(qint32 objectTypeId, const QVariantList& answer,
@@ -85,7 +85,8 @@ StoreStatus ResentAdditions::keep(const QList<Undone>& undone)
             LW_TRY(ServerChangesReceiver::writeObjects(manager_, change.kind, {change.later}));
         LW_TRY(log.logChange(serverId, change.objectTypeId, change.typeChanged));
         if (change.changedHere)
-            LW_TRY(log.setLaterChange(serverId, change.objectTypeId, SettlingRead{true, {change.later}}.text()));
+            LW_TRY(log.setLaterChange(serverId, change.objectTypeId,
+                                      SettlingRead{true, {change.later}, change.sent}.text()));
     }
     return {};
 }
@@ -118,7 +119,7 @@ StoreStatus ResentAdditions::askAbout(const QString& kind, const QList<QVariantM
     ChangeLogUpload log(manager_);
     const qint32 objectTypeId = qint32(ChangeList::kinds().indexOf(kind)) + 1;
     for (const QVariantMap& copy : copies)
-        LW_TRY(log.setLaterChange(serverIdOf(copy), objectTypeId, SettlingRead{true, {copy}}.text()));
+        LW_TRY(log.setLaterChange(serverIdOf(copy), objectTypeId, SettlingRead{true, {copy}, {}}.text()));
     return {};
 }
 
@@ -131,8 +132,10 @@ StoreResult<ResentAdditions::Objects> ResentAdditions::settleContested(bool serv
         for (const ChangeListCD& row : rows) {
             const qint32 objectId = row.objectId.value_or(0);
             const QString kind = kindOf(row.objectTypeId);
-            const std::optional<QVariantMap> later = SettlingRead::fromText(row.settlingRead).object(objectId);
-            const std::optional<QVariantMap> chosen = serverSide && later ? side(kind, *later) : std::nullopt;
+            const SettlingRead read = SettlingRead::fromText(row.settlingRead);
+            const std::optional<QVariantMap> later = read.object(objectId);
+            const std::optional<QVariantMap> chosen =
+                serverSide && later ? side(kind, *later, read.sent) : std::nullopt;
             if (chosen) {
                 LW_TRY(ServerChangesReceiver::writeObjects(manager_, kind, {*chosen}));
                 // A deletion made here gives way to the service's side, which goes back as a change.

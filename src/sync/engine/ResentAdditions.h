@@ -40,13 +40,15 @@ public:
     }
 
     // A later change an answered addition undid: the object's values as read, its kind and the
-    // change log's type word, and whether the object changed here too.
+    // change log's type word, whether the object changed here too, and the map the addition went
+    // out with (what the service's copy holds until someone changes the object again).
     struct Undone {
         QString kind;
         qint32 objectTypeId = 0;
         QVariantMap later;
         QString typeChanged;
         bool changedHere = false;
+        QString sent;
     };
     // The later change the addition of `row` undid, when the service answers it (or the settling
     // recognises it) as its object `serverId`: the object as the settling read it.
@@ -73,9 +75,11 @@ public:
     StoreStatus askAbout(const QString& kind, const QList<QVariantMap>& copies);
 
     // The service's side of an object as it stands when the person answers, given the later
-    // change kept for it; none: nothing is written (the object was deleted here since the rows
-    // were handed out, and the deletion stays).
-    using ServiceSide = std::function<std::optional<QVariantMap>(const QString& kind, const QVariantMap& later)>;
+    // change kept for it and the map this member's addition that undid it went out with (empty
+    // when not known); none: nothing is written (the object was deleted here since the rows were
+    // handed out, and the deletion stays).
+    using ServiceSide =
+        std::function<std::optional<QVariantMap>(const QString& kind, const QVariantMap& later, const QString& sent)>;
     // Objects as (kind, id).
     using Objects = QList<QPair<QString, QString>>;
     // The person's choice, in one save: for the service's side each object takes the service's

@@ -12,6 +12,7 @@ namespace {
 
 const QString changedHereKey = QStringLiteral("changedHere");
 const QString objectsKey = QStringLiteral("objects");
+const QString sentKey = QStringLiteral("sent");
 
 qint32 idOf(const QVariantMap& object)
 {
@@ -25,7 +26,9 @@ QString SettlingRead::text() const
     QJsonArray items;
     for (const QVariantMap& object : objects)
         items.append(QJsonObject::fromVariantMap(object));
-    const QJsonObject read{{changedHereKey, changedHere}, {objectsKey, items}};
+    QJsonObject read{{changedHereKey, changedHere}, {objectsKey, items}};
+    if (!sent.isEmpty())
+        read.insert(sentKey, sent);
     return QString::fromUtf8(QJsonDocument(read).toJson(QJsonDocument::Compact));
 }
 
@@ -34,6 +37,7 @@ SettlingRead SettlingRead::fromText(const QString& text)
     SettlingRead read;
     const QJsonObject kept = QJsonDocument::fromJson(text.toUtf8()).object();
     read.changedHere = kept.value(changedHereKey).toBool();
+    read.sent = kept.value(sentKey).toString();
     for (const QJsonValue& object : kept.value(objectsKey).toArray())
         read.objects.append(object.toObject().toVariantMap());
     return read;
@@ -43,6 +47,8 @@ SettlingRead SettlingRead::readAgain(const SettlingRead& later) const
 {
     SettlingRead merged = later;
     merged.changedHere = changedHere || later.changedHere;
+    if (merged.sent.isEmpty())
+        merged.sent = sent;
     for (const QVariantMap& object : objects) {
         if (!later.object(idOf(object)))
             merged.objects.append(object);

@@ -6,8 +6,9 @@
 // addition was recognised in and the store does not hold; the object the addition's first
 // request made may be one of them, changed since by another member) once for all the additions
 // of the kind (SettlingReads), so such a row holds none; rows written before that hold them, as
-// does the row of an object whose later change awaits the person's choice (that change alone).
-// Kept as a JSON text. Pure values.
+// does the row of an object whose later change awaits the person's choice (that change alone,
+// with the map this member's addition went out with when it undid that change: the service's
+// copy equals it until someone changes the object again). Kept as a JSON text. Pure values.
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -17,6 +18,8 @@
 struct SettlingRead {
     bool changedHere = false;
     QList<QVariantMap> objects;
+    // The map the addition that undid the later change went out with; empty when not known.
+    QString sent;
 
     QString text() const;
     // An empty or unreadable text reads as nothing read.

@@ -352,11 +352,16 @@ void SyncRun::conflictChoice(int choice)
     {
         // Unwritten, the choice is asked for again at the next run.
         std::lock_guard editLock(globalEditLock());
-        const auto serviceSide = [this](const QString& kind, const QVariantMap& later) {
+        QHash<QPair<QString, QString>, QVariantMap> sides;
+        const auto serviceSide = [&](const QString& kind, const QVariantMap& later, const QString& sent) {
             const QString id = later.value(QStringLiteral("id")).toString();
             const QList<QVariantMap> fetched = copiesFetched()(kind, {id});
-            return state_.editsSince.serviceSide(
-                kind, id, later, fetched.isEmpty() ? std::nullopt : std::optional(fetched.constFirst()), mapsNow());
+            const std::optional<QVariantMap> side = state_.editsSince.serviceSide(
+                kind, id, later, sent, fetched.isEmpty() ? std::nullopt : std::optional(fetched.constFirst()),
+                mapsNow());
+            if (side)
+                sides.insert({kind, id}, *side);
+            return side;
         };
         auto kept = ResentAdditions(*dbManager_).settleContested(choice == serverWins, serviceSide);
         if (!kept) {
@@ -364,8 +369,10 @@ void SyncRun::conflictChoice(int choice)
             noteStoreFailure(kept.error());
         } else {
             // Written since the rows were handed out, they go out with the next run.
-            for (const auto& [kind, id] : kept.value())
+            for (const auto& [kind, id] : kept.value()) {
                 state_.changeList.withdrawClientChange(kind, id);
+                state_.editsSince.choseServiceSide(kind, sides.value({kind, id}));
+            }
         }
     }
     dropSettledClientRows();

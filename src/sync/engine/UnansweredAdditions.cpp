@@ -252,7 +252,7 @@ StoreStatus UnansweredAdditions::settle(const AddedObjects& added)
                     return {};
             }
             if (sentAgain(row, serverId)) {
-                const SettlingRead read{row.actionId == ChangeListCD::change, {}};
+                const SettlingRead read{row.actionId == ChangeListCD::change, {}, {}};
                 row.settlingRead = SettlingRead::fromText(row.settlingRead).readAgain(read).text();
             }
             LW_TRY_ASSIGN(undone, resent.undoneBy(row, serverId));
