@@ -45,14 +45,27 @@ StoreResult<RowRef> currencyOf(SqliteConnection& db, const QVariantMap& purchase
     return currency.value() ? RowRef(currency.value()->pk) : std::nullopt;
 }
 
-// Runs `change` on the purchase with that id; nothing when there is none.
-StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::function<StoreStatus(Purchase&)>& change)
+// What a write does when the purchase it names is no longer there.
+enum class WhenGone {
+    // Nothing: checking off or removing what is gone leaves nothing undone.
+    skip,
+    // Refused: an edit of a purchase deleted meanwhile (another member's deletion received while
+    // the screen showed it) would otherwise be reported saved with nothing kept.
+    refuse,
+};
+
+// Runs `change` on the purchase with that id.
+StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::function<StoreStatus(Purchase&)>& change,
+                         WhenGone whenGone = WhenGone::skip)
 {
     auto purchase = EntityTable<Purchase>::byMoId(db, purchaseId);
     if (!purchase)
         return purchase.error();
-    if (!purchase.value())
+    if (!purchase.value()) {
+        if (whenGone == WhenGone::refuse)
+            return missing(QStringLiteral("The purchase %1").arg(purchaseId));
         return {};
+    }
     return change(*purchase.value());
 }
 
@@ -304,7 +317,7 @@ StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& m
             if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
                 return updated;
             return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
-        });
+        }, WhenGone::refuse);
     });
 }
 
@@ -358,7 +371,7 @@ StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<Pur
                 if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
                     return updated;
                 return logChange(db, change.purchaseId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
-            }));
+            }, WhenGone::refuse));
         }
         return {};
     });
