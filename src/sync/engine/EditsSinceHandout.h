@@ -9,7 +9,10 @@
 // change in the question, unless the person was already asked about the object; then it stays a
 // deletion. A row the run still sends as it was handed out (no conflict, or the person kept this
 // side) is not touched: the object goes out whole. The writes that follow the rule:
-//   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here);
+//   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here), again in the
+//     deletions' save, and at the start of the next run with the copies this pass received (a
+//     screen's save of values it showed before the receive write waits for that write's sections
+//     and may land after any later save of the run);
 //   - the service's deletions (ServerChangesReceiver::deleteServerChangeListObjects): an object
 //     changed here is not deleted, its change goes out and the service's "not found" asks;
 //   - the answer to the conflict question: "С сервера" gives up only what was handed out
@@ -44,6 +47,10 @@ public:
     void handOut(const ChangeList& changeList, const MapNow& now);
     // The person gave up the object's change as it was handed out: the run does not send it.
     void giveUp(const QString& kind, const QString& id);
+    // Keeps the service's copies this pass fetched of the objects handed out, for `received`.
+    void keepReceived(const Copies& copies);
+    // The copies kept by `keepReceived`.
+    Copies received() const;
 
     // What the receive write does with the objects of one kind that have a change-log row
     // (`changed`, read inside its transaction) and that the run does not send as handed out.
@@ -74,4 +81,6 @@ private:
     QHash<QString, QSet<QString>> sent_;
     // Kind -> the ids the conflict question is about.
     QHash<QString, QSet<QString>> asked_;
+    // Kind -> the service's copies the pass fetched of the objects handed out.
+    QHash<QString, QList<QVariantMap>> received_;
 };
