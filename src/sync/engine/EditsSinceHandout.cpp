@@ -48,6 +48,12 @@ void EditsSinceHandout::giveUp(const QString& kind, const QString& id)
     sent_[kind].remove(id);
 }
 
+void EditsSinceHandout::answered(const MapNow& now)
+{
+    for (auto kind = asked_.begin(); kind != asked_.end(); ++kind)
+        kind.value().removeIf([&](const QString& id) { return now(kind.key(), id).has_value(); });
+}
+
 void EditsSinceHandout::keepReceived(const Copies& copies)
 {
     for (auto kind = handedOut_.cbegin(); kind != handedOut_.cend(); ++kind)

@@ -6,8 +6,8 @@
 // transaction, whether the object's row changed since the handout (it is pending again, or new);
 // where it did, the object takes the service's copy with only the fields changed here since the
 // handout on top, and that goes out in the next run. A deletion made since meets another member's
-// change in the question, unless the person was already asked about the object; then it stays a
-// deletion. A row the run still sends as it was handed out (no conflict, or the person kept this
+// change in the question, unless it was made before the person answered a question about the
+// object; then it stays a deletion. A row the run still sends as it was handed out (no conflict, or the person kept this
 // side) is not touched: the object goes out whole. The writes that follow the rule:
 //   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here), again in the
 //     deletions' save, and at the start of the next run with the copies this pass received (a
@@ -47,6 +47,10 @@ public:
     void handOut(const ChangeList& changeList, const MapNow& now);
     // The person gave up the object's change as it was handed out: the run does not send it.
     void giveUp(const QString& kind, const QString& id);
+    // The person answered the conflict question: an object of it deleted here by then was
+    // deleted before the choice and stays deleted; one deleted after it was deleted over a copy
+    // the person has not seen yet and is asked about.
+    void answered(const MapNow& now);
     // Keeps the service's copies this pass fetched of the objects handed out, for `received`.
     void keepReceived(const Copies& copies);
     // The copies kept by `keepReceived`.
@@ -79,7 +83,7 @@ private:
     QHash<QString, QHash<QString, QString>> handedOut_;
     // Kind -> the ids whose row the run sends as it was handed out.
     QHash<QString, QSet<QString>> sent_;
-    // Kind -> the ids the conflict question is about.
+    // Kind -> the ids the conflict question is about; once answered, those deleted here by then.
     QHash<QString, QSet<QString>> asked_;
     // Kind -> the service's copies the pass fetched of the objects handed out.
     QHash<QString, QList<QVariantMap>> received_;

@@ -353,6 +353,7 @@ void SyncRun::conflictChoice(int choice)
         finishSynchronization(false);
         return;
     }
+    state_.editsSince.answered(mapsNow());
     if (choice == serverWins)
         state_.changeList.resolveConflictsToServerData();
     else
