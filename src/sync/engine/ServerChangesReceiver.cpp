@@ -330,18 +330,12 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
 
 StoreStatus ServerChangesReceiver::meetLocalChanges(const OverLocalChanges& over)
 {
-    std::lock_guard editLock(globalEditLock());
-    auto saved = manager_.saveTogether([&]() -> StoreStatus {
-        for (const KindRow& row : kindRows()) {
-            LW_TRY_ASSIGN(changed, locallyChanged(manager_, row.logType));
-            if (!changed.isEmpty())
-                LW_TRY(over(QLatin1String(row.key), idsOf(changed)));
-        }
-        return {};
-    });
-    if (!saved)
-        logFailure(saved.error());
-    return saved;
+    for (const KindRow& row : kindRows()) {
+        LW_TRY_ASSIGN(changed, locallyChanged(manager_, row.logType));
+        if (!changed.isEmpty())
+            LW_TRY(over(QLatin1String(row.key), idsOf(changed)));
+    }
+    return {};
 }
 
 StoreStatus ServerChangesReceiver::importStreamedRecords(CoreDataManage& manager, const StreamedRead& read,

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -165,19 +166,22 @@ void SyncRun::settlingAnswer(const SOAPRequestDataProvider& provider)
 
 void SyncRun::stageResendOrReceive()
 {
-    // A screen's save of values it showed before the last pass wrote the service's copies may
-    // have waited for that write and landed after the pass's later saves: it is met as any edit
-    // made since that pass's handout.
-    if (lastPass_) {
-        if (auto met = receiver_->meetLocalChanges(overEdits(*lastPass_, lastPass_->received())); !met)
-            qCWarning(lwSync) << "edits since the last pass not met:" << met.error().message;
-        lastPass_.reset();
-    }
     // A change or deletion an earlier run sent without hearing the answer may be on the service
     // already, and another member may have changed the object since: it meets the same conflict
-    // check as any other change instead of going out again unchecked.
+    // check as any other change instead of going out again unchecked. In the same save, a
+    // screen's save of values it showed before the last pass wrote the service's copies, which
+    // waited for that write and may have landed after the pass's later saves, is met as any edit
+    // made since that pass's handout.
     ChangeLogUpload log(*dbManager_);
-    if (auto returned = log.returnChangeListToPending(); !returned) {
+    const std::optional<EditsSinceHandout> lastPass = std::exchange(lastPass_, std::nullopt);
+    std::unique_lock editLock(globalEditLock());
+    auto returned = dbManager_->saveTogether([&]() -> StoreStatus {
+        if (lastPass)
+            LW_TRY(receiver_->meetLocalChanges(overEdits(*lastPass, lastPass->received())));
+        return log.returnChangeListToPending();
+    });
+    editLock.unlock();
+    if (!returned) {
         qCWarning(lwSync) << "unanswered changes not handed back:" << returned.error().message;
         endOnStoreFailure(returned.error());
         return;
