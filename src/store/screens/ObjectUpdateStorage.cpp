@@ -306,18 +306,21 @@ StoreStatus ObjectUpdateStorage::addNewPurchaseByDictionary(const QVariantMap& m
 StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& map)
 {
     return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) {
-        return withPurchase(db, WireFormat::int32(map.value(QStringLiteral("id"))), [&](Purchase& purchase) {
-            if (map.contains(QStringLiteral("sum_currency_id"))) {
-                auto currency = currencyOf(db, map);
-                if (!currency)
-                    return StoreStatus(currency.error());
-                purchase.currency = currency.value();
-            }
-            purchase.updateDataFromDictionary(map);
-            if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
-                return updated;
-            return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
-        }, WhenGone::refuse);
+        return withPurchase(
+            db, WireFormat::int32(map.value(QStringLiteral("id"))),
+            [&](Purchase& purchase) {
+                if (map.contains(QStringLiteral("sum_currency_id"))) {
+                    auto currency = currencyOf(db, map);
+                    if (!currency)
+                        return StoreStatus(currency.error());
+                    purchase.currency = currency.value();
+                }
+                purchase.updateDataFromDictionary(map);
+                if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
+                    return updated;
+                return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+            },
+            WhenGone::refuse);
     });
 }
 
@@ -366,12 +369,15 @@ StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<Pur
 {
     return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         for (const PurchasePriority& change : priorities) {
-            LW_TRY(withPurchase(db, change.purchaseId, [&](Purchase& purchase) {
-                purchase.priority = change.priority;
-                if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
-                    return updated;
-                return logChange(db, change.purchaseId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
-            }, WhenGone::refuse));
+            LW_TRY(withPurchase(
+                db, change.purchaseId,
+                [&](Purchase& purchase) {
+                    purchase.priority = change.priority;
+                    if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
+                        return updated;
+                    return logChange(db, change.purchaseId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+                },
+                WhenGone::refuse));
         }
         return {};
     });

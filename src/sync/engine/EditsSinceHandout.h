@@ -7,8 +7,9 @@
 // where it did, the object takes the service's copy with only the fields changed here since the
 // handout on top, and that goes out in the next run. A deletion made since meets another member's
 // change in the question, unless it was made before the person answered a question about the
-// object; then it stays a deletion. A row the run still sends as it was handed out (no conflict, or the person kept this
-// side) is not touched: the object goes out whole. The writes that follow the rule:
+// object; then it stays a deletion. A row the run still sends as it was handed out (no conflict,
+// or the person kept this side) is not touched: the object goes out whole. The writes that follow
+// the rule:
 //   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here), again in the
 //     deletions' save, and at the start of the next run with the copies this pass received (a
 //     screen's save of values it showed before the receive write waits for that write's sections

@@ -451,8 +451,8 @@ void SyncRun::stageEndServerChanges()
 {
     state_.summary.getCommonChanges(state_.changeList, *dbManager_, deletedPairRecordIds_);
     bool deletedAny = false;
-    if (auto deleted = receiver_->deleteServerChangeListObjects(state_.changeList, &deletedAny,
-                                                               overEdits(state_.editsSince, copiesFetched())); !deleted) {
+    const auto over = overEdits(state_.editsSince, copiesFetched());
+    if (auto deleted = receiver_->deleteServerChangeListObjects(state_.changeList, &deletedAny, over); !deleted) {
         state_.serverChangesNotApplied = true;
         noteStoreFailure(deleted.error());
     }
