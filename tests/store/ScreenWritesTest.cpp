@@ -199,11 +199,14 @@ TEST_F(ScreenWritesTest, changingReorderingAndRemovingAKnownPurchaseWriteTheirRo
     EXPECT_TRUE(purchases().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{60001, ChangeListCD::remove, ChangeListCD::purchase, "accum"}}));
 
-    // Ids that are not there change nothing and write no row.
+    // A purchase that is not there (deleted while the screen showed it) is not edited: the save
+    // and the drag are refused, so the screen says so; removing it again changes nothing. No row.
     ASSERT_TRUE(connection().exec("DELETE FROM \"ChangeListCD\""));
     change.insert("id", 60002);
-    ASSERT_STORE_OK(ui->updatePurchaseByDictionary(change));
-    ASSERT_STORE_OK(ui->setPriorityForPurchase(1, 60002));
+    const auto refused = [](const StoreStatus& s) { return !s && s.error().code == StoreError::missingObject; };
+    EXPECT_TRUE(refused(ui->updatePurchaseByDictionary(change)));
+    EXPECT_TRUE(refused(ui->setPriorityForPurchase(1, 60002)));
+    ASSERT_STORE_OK(ui->setForPurchaseIsBuying(60002, true));
     ASSERT_STORE_OK(ui->removePurchase(60002));
     EXPECT_TRUE(rows().empty());
 }

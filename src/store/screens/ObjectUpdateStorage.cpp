@@ -59,14 +59,27 @@ StoreResult<std::optional<Purchase>> purchaseNow(SqliteConnection& db, qint32 pu
     return EntityTable<Purchase>::byMoId(db, *replaced);
 }
 
-// Runs `change` on the purchase with that id; nothing when there is none.
-StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::function<StoreStatus(Purchase&)>& change)
+// What a write does when the purchase it names is no longer there.
+enum class WhenGone {
+    // Nothing: checking off or removing what is gone leaves nothing undone.
+    skip,
+    // Refused: an edit of a purchase deleted meanwhile (another member's deletion received while
+    // the screen showed it) would otherwise be reported saved with nothing kept.
+    refuse,
+};
+
+// Runs `change` on the purchase with that id.
+StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::function<StoreStatus(Purchase&)>& change,
+                         WhenGone whenGone = WhenGone::skip)
 {
     auto purchase = purchaseNow(db, purchaseId);
     if (!purchase)
         return purchase.error();
-    if (!purchase.value())
+    if (!purchase.value()) {
+        if (whenGone == WhenGone::refuse)
+            return missing(QStringLiteral("The purchase %1").arg(purchaseId));
         return {};
+    }
     return change(*purchase.value());
 }
 
@@ -307,18 +320,21 @@ StoreStatus ObjectUpdateStorage::addNewPurchaseByDictionary(const QVariantMap& m
 StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& map)
 {
     return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) {
-        return withPurchase(db, WireFormat::int32(map.value(QStringLiteral("id"))), [&](Purchase& purchase) {
-            if (map.contains(QStringLiteral("sum_currency_id"))) {
-                auto currency = currencyOf(db, map);
-                if (!currency)
-                    return StoreStatus(currency.error());
-                purchase.currency = currency.value();
-            }
-            purchase.updateDataFromDictionary(map);
-            if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
-                return updated;
-            return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
-        });
+        return withPurchase(
+            db, WireFormat::int32(map.value(QStringLiteral("id"))),
+            [&](Purchase& purchase) {
+                if (map.contains(QStringLiteral("sum_currency_id"))) {
+                    auto currency = currencyOf(db, map);
+                    if (!currency)
+                        return StoreStatus(currency.error());
+                    purchase.currency = currency.value();
+                }
+                purchase.updateDataFromDictionary(map);
+                if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
+                    return updated;
+                return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+            },
+            WhenGone::refuse);
     });
 }
 
@@ -367,12 +383,15 @@ StoreStatus ObjectUpdateStorage::setPrioritiesForPurchases(const std::vector<Pur
 {
     return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         for (const PurchasePriority& change : priorities) {
-            LW_TRY(withPurchase(db, change.purchaseId, [&](Purchase& purchase) {
-                purchase.priority = change.priority;
-                if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
-                    return updated;
-                return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
-            }));
+            LW_TRY(withPurchase(
+                db, change.purchaseId,
+                [&](Purchase& purchase) {
+                    purchase.priority = change.priority;
+                    if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
+                        return updated;
+                    return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);
+                },
+                WhenGone::refuse));
         }
         return {};
     });

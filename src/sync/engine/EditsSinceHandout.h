@@ -6,10 +6,14 @@
 // transaction, whether the object's row changed since the handout (it is pending again, or new);
 // where it did, the object takes the service's copy with only the fields changed here since the
 // handout on top, and that goes out in the next run. A deletion made since meets another member's
-// change in the question, unless the person was already asked about the object; then it stays a
-// deletion. A row the run still sends as it was handed out (no conflict, or the person kept this
-// side) is not touched: the object goes out whole. The writes that follow the rule:
-//   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here);
+// change in the question, unless it was made before the person answered a question about the
+// object; then it stays a deletion. A row the run still sends as it was handed out (no conflict,
+// or the person kept this side) is not touched: the object goes out whole. The writes that follow
+// the rule:
+//   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here), again in the
+//     deletions' save, and at the start of the next run with the copies this pass received (a
+//     screen's save of values it showed before the receive write waits for that write's sections
+//     and may land after any later save of the run);
 //   - the service's deletions (ServerChangesReceiver::deleteServerChangeListObjects): an object
 //     changed here is not deleted, its change goes out and the service's "not found" asks;
 //   - the answer to the conflict question: "С сервера" gives up only what was handed out
@@ -48,6 +52,14 @@ public:
     // and it was written (`side`): the copy the run fetched is this member's own re-sent
     // addition, so the receive write takes `side` as the service's copy of the object instead.
     void choseServiceSide(const QString& kind, const QVariantMap& side);
+    // The person answered the conflict question: an object of it deleted here by then was
+    // deleted before the choice and stays deleted; one deleted after it was deleted over a copy
+    // the person has not seen yet and is asked about.
+    void answered(const MapNow& now);
+    // Keeps the service's copies this pass fetched of the objects handed out, for `received`.
+    void keepReceived(const Copies& copies);
+    // The copies kept by `keepReceived`.
+    Copies received() const;
 
     // What the receive write does with the objects of one kind that have a change-log row
     // (`changed`, read inside its transaction) and that the run does not send as handed out.
@@ -78,8 +90,10 @@ private:
     QHash<QString, QHash<QString, QString>> handedOut_;
     // Kind -> the ids whose row the run sends as it was handed out.
     QHash<QString, QSet<QString>> sent_;
-    // Kind -> the ids the conflict question is about.
+    // Kind -> the ids the conflict question is about; once answered, those deleted here by then.
     QHash<QString, QSet<QString>> asked_;
     // Kind -> object id -> the service's side the person chose.
     QHash<QString, QHash<QString, QVariantMap>> chosen_;
+    // Kind -> the service's copies the pass fetched of the objects handed out.
+    QHash<QString, QList<QVariantMap>> received_;
 };

@@ -172,6 +172,12 @@ StoreResult<QHash<qint32, qint32>> locallyChanged(CoreDataManage& manager, qint3
     return changed;
 }
 
+QSet<qint32> idsOf(const QHash<qint32, qint32>& changed)
+{
+    const QList<qint32> ids = changed.keys();
+    return QSet<qint32>(ids.begin(), ids.end());
+}
+
 // One kind's answer written in one save.
 StoreStatus saveKind(CoreDataManage& manager, const KindRow& row, SOAPRequestDataProvider& provider,
                      const ServerChangesReceiver::OverLocalChanges& over)
@@ -184,8 +190,7 @@ StoreStatus saveKind(CoreDataManage& manager, const KindRow& row, SOAPRequestDat
     const auto save = [&] {
         return manager.saveTogether([&]() -> StoreStatus {
             LW_TRY_ASSIGN(rows, locallyChanged(manager, row.logType));
-            const QList<qint32> ids = rows.keys();
-            const QSet<qint32> changed(ids.begin(), ids.end());
+            const QSet<qint32> changed = idsOf(rows);
             LW_TRY(writeAnswer(row, manager, provider, changed));
             return over && !changed.isEmpty() ? over(key, changed) : StoreStatus{};
         });
@@ -290,7 +295,8 @@ void ServerChangesReceiver::setBeforeWriting(std::function<void(const QString& k
     beforeWriting() = std::move(hook);
 }
 
-StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny)
+StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny,
+                                                                 const OverLocalChanges& over)
 {
     static const QStringList order{QStringLiteral("records"), QStringLiteral("currencies"), QStringLiteral("incomes"),
                                    QStringLiteral("places"),  QStringLiteral("wastes"),     QStringLiteral("orders"),
@@ -304,6 +310,8 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
             // sent (an edit made since the rows were handed out) is not deleted with no word; its
             // change goes out, and the service's answer that it holds no such object asks.
             LW_TRY_ASSIGN(changed, locallyChanged(manager_, row->logType));
+            if (over && !changed.isEmpty())
+                LW_TRY(over(key, idsOf(changed)));
             for (const QString& id : changeList.ids(ChangeList::serverMode, key, QStringLiteral("del"))) {
                 const auto local = changed.constFind(id.toInt());
                 if (local != changed.constEnd() && *local != ChangeListCD::remove)
@@ -318,6 +326,16 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
         logFailure(saved.error());
     *deletedAny = any && saved;
     return saved;
+}
+
+StoreStatus ServerChangesReceiver::meetLocalChanges(const OverLocalChanges& over)
+{
+    for (const KindRow& row : kindRows()) {
+        LW_TRY_ASSIGN(changed, locallyChanged(manager_, row.logType));
+        if (!changed.isEmpty())
+            LW_TRY(over(QLatin1String(row.key), idsOf(changed)));
+    }
+    return {};
 }
 
 StoreStatus ServerChangesReceiver::importStreamedRecords(CoreDataManage& manager, const StreamedRead& read,

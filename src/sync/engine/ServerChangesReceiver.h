@@ -52,8 +52,14 @@ public:
     // is logged). `deletedAny` tells whether deletions were saved. An object with a change here
     // still to send, read inside the deletions' own transaction, is not deleted: its change goes
     // out, and the service's answer that the object is gone there puts the question
-    // (DeletionsMet).
-    StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny);
+    // (DeletionsMet). `over` is given each kind's objects changed here, as read there: an edit
+    // that waited for a kind's write (a screen's save of values it showed before that write) has
+    // landed by then, and is put on top of the service's copy in the same save.
+    StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny,
+                                              const OverLocalChanges& over = {});
+    // Gives `over` each kind's objects changed here, read inside the caller's save; the caller
+    // holds the global edit lock.
+    StoreStatus meetLocalChanges(const OverLocalChanges& over);
     // The fetched objects of one kind that the server's change set has as added.
     static QList<QVariantMap> addedObjects(const RequestsPool& pool, const ChangeList& changeList, const QString& key);
     // The fetched objects of one kind with one of `ids`.
