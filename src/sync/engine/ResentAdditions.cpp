@@ -26,6 +26,12 @@ QString kindOf(qint32 objectTypeId)
     return objectTypeId < 1 || objectTypeId > kinds.size() ? QString() : kinds.at(objectTypeId - 1);
 }
 
+// The change log's object type of a kind of the service's change sets; kindOf's inverse.
+qint32 objectTypeOf(const QString& kind)
+{
+    return qint32(ChangeList::kinds().indexOf(kind)) + 1;
+}
+
 } // namespace
 
 StoreResult<std::optional<ResentAdditions::Undone>> ResentAdditions::undoneBy(const ChangeListCD& row, qint32 serverId)
@@ -117,7 +123,7 @@ StoreResult<ServerChangesReceiver::IdsByKind> ResentAdditions::changedAgain(cons
 StoreStatus ResentAdditions::askAbout(const QString& kind, const QList<QVariantMap>& copies)
 {
     ChangeLogUpload log(manager_);
-    const qint32 objectTypeId = qint32(ChangeList::kinds().indexOf(kind)) + 1;
+    const qint32 objectTypeId = objectTypeOf(kind);
     for (const QVariantMap& copy : copies)
         LW_TRY(log.setLaterChange(serverIdOf(copy), objectTypeId, SettlingRead{true, {copy}, {}}.text()));
     return {};
