@@ -1,10 +1,14 @@
 // The widget and the application as two real processes around the shared store: the glancepad
 // program entering payments through its own buttons while the application imports again and
 // again, and imports killed with SIGKILL at random points. Either way every payment becomes
-// exactly one record. The number of kills comes from LW_KILL_ITERATIONS (50 by default).
+// exactly one record. The number of kills comes from LW_KILL_ITERATIONS (50 by default). And a
+// second application on the same data folder adding an operation while an import writes: every
+// new object keeps an id of its own, so each goes to the service.
 #include "WidgetImportFixture.h"
 
 #include "platform/UserDefaults.h"
+#include "store/entities/ChangeListCD.h"
+#include "store/screens/SyncCoreDataStorage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +18,7 @@
 
 #include <iostream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -21,6 +26,8 @@ constexpr int enteredInTheWidget = 500;
 constexpr int paymentsPerKilledRun = 5;
 const char* importerStoreVar = "LW_WIDGET_IMPORTER_STORE";
 const char* importingMarker = "importing";
+const char* adderStoreVar = "LW_OTHER_APPLICATION_STORE";
+const char* adderReady = "adder ready";
 
 int killedRuns()
 {
@@ -43,6 +50,36 @@ TEST(WidgetImporterProcess, ImportOnce)
     setCurrentUserIdentString(manager.userIdentString());
     std::cout << importingMarker << std::endl;
     FastOperationsLoader(manager).loadFastOperations();
+}
+
+// Another application on the store of the folder it is given, run only as the process started
+// below: user 777's operation screen adds one expense once it is told to go. Its user defaults are
+// those of the test's manager, read when it starts.
+TEST(OtherApplicationProcess, AddAnExpense)
+{
+    const QString store = qEnvironmentVariable(adderStoreVar);
+    if (store.isEmpty())
+        GTEST_SKIP() << "helper process only";
+    UserDefaults defaults(store + QStringLiteral("/defaults.json"));
+    SyncCoreDataStorage writer(store);
+    writer.setUserDefaults(&defaults);
+    setCurrentUserIdentString(User::getStringIdFromInt(777));
+    RecordObject expense;
+    expense.repository_id = 10;
+    expense.category_id = 100;
+    expense.currency_id = 1;
+    expense.user_id = User::getStringIdFromInt(777);
+    expense.date = QDateTime(QDate(2024, 3, 3), QTime(10, 0));
+    expense.sum = -1000;
+    expense.operation_type = Record::expense;
+    std::cout << adderReady << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    auto pk = writer.addNewRecordByRecordObject(expense);
+    ASSERT_TRUE(pk) << pk.error().message.toStdString();
+    ASSERT_TRUE(writer.addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
+        std::nullopt, ChangeListCD::add, ChangeListCD::record, QStringLiteral("waste"), expense.date,
+        ManagedObjectID{QStringLiteral("Record"), pk.value()}));
 }
 
 class WidgetPaymentProcessesTest : public WidgetImportFixture {
@@ -136,6 +173,40 @@ TEST_F(WidgetPaymentProcessesTest, AnImportKilledAnywhereNeitherLosesNorDoublesA
 
     EXPECT_EQ(recordedAmounts(), oneToN(entered));
     EXPECT_TRUE(storedPayments().isEmpty());
+}
+
+// The other application adds its expense at the moment the import begins to write, after it
+// read the payments: the payments' records and the expense all get ids of their own, each with
+// its own change-log row.
+TEST_F(WidgetPaymentProcessesTest, AnOperationAddedByAnotherApplicationWhileAnImportWritesKeepsItsOwnId)
+{
+    ASSERT_OK(ServerListApply(manager).setCategoryList({place(100)})); // the expense's category
+    appendPayments(1, 3);
+    QProcess adder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(adderStoreVar, dir.path());
+    adder.setProcessEnvironment(environment);
+    adder.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OtherApplicationProcess.*"});
+    QByteArray output;
+    while (!output.contains(adderReady) && adder.waitForReadyRead(60000))
+        output += adder.readAllStandardOutput();
+    ASSERT_TRUE(output.contains(adderReady)) << output.toStdString();
+    manager.setBeforeEachSave([&] {
+        if (adder.state() == QProcess::NotRunning)
+            return;
+        adder.write("go\n");
+        adder.waitForBytesWritten();
+        adder.waitForFinished(60000);
+    });
+    EXPECT_TRUE(loader.loadFastOperations());
+    manager.setBeforeEachSave({});
+    EXPECT_EQ(adder.exitCode(), 0) << (output + adder.readAllStandardOutput()).toStdString();
+
+    std::set<qint32> ids;
+    for (const Record& record : records())
+        ids.insert(record.moId);
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(manager.getEntities<ChangeListCD>().value().value_or(std::vector<ChangeListCD>{}).size(), 4u);
 }
 
 } // namespace

@@ -166,11 +166,18 @@ TEST_F(BaseCoreDataManageTest, aStoreThatCannotBeOpenedIsReportedEveryTime)
     EXPECT_EQ(QFileInfo(file).size(), 4096);
 }
 
-TEST_F(BaseCoreDataManageTest, clientIdsSeeTheManagersUnsavedRows)
+// A client id belongs to the manager's open changes, which it begins when none are open: it goes
+// with them when they are dropped and is taken for good when they are saved.
+TEST_F(BaseCoreDataManageTest, aClientIdIsTakenInTheManagersOpenChanges)
 {
     Currency taken = currency(1);
     ASSERT_TRUE(manager.insert(taken));
-    EXPECT_EQ(manager.getMaxIdObjectForName("Currency").value(), 2);
+    EXPECT_EQ(manager.nextClientId().value(), 2); // after the unsaved row
+    manager.rollback();
+    EXPECT_EQ(manager.nextClientId().value(), 1);
+    EXPECT_TRUE(manager.hasChanges());
+    ASSERT_TRUE(manager.saveData());
+    EXPECT_EQ(manager.nextClientId().value(), 2);
 }
 
 TEST_F(BaseCoreDataManageTest, theManagerKnowsWhetherItRunsOnItsQueue)

@@ -1,198 +1,167 @@
-// Client ids: one counter for every entity and thread, probed against the store, unique across
-// threads, across restarts of the program and across a program killed while it takes them.
+// Client ids: one counter in the store for every kind of object, taken inside the write that
+// inserts the object; a store that has not counted yet starts after every id it holds and after
+// the user defaults' counter of earlier versions; unique across connections writing at once.
 #include "StoreFixture.h"
 
 #include "platform/UserDefaults.h"
 #include "store/common/MaxObjectId.h"
 #include "store/entities/EntityTable.h"
+#include "store/sqlite/SqliteTransaction.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 
-#include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
 namespace {
 
-const char* takerDirVar = "LW_CLIENT_ID_TAKER_DIR";
-const char* takenMarker = "client id ";
-
 class MaxObjectIdTest : public StoreFixture {
 protected:
-    qint64 next(const char* entity)
+    qint64 next()
     {
-        auto id = MaxObjectId::getMaxIdObjectForName(QLatin1String(entity), connection(), *defaults);
+        auto id = MaxObjectId::nextClientId(connection(), defaults);
         EXPECT_TRUE(id) << id.error().message.toStdString();
         return id.ok() ? id.value() : -1;
     }
 
-    void addCurrency(qint32 moId)
+    // The next id in a write of its own, committed.
+    qint64 nextCommitted()
     {
-        Currency currency;
-        currency.moId = moId;
-        ASSERT_TRUE(EntityTable<Currency>::insert(connection(), currency));
+        auto write = SqliteTransaction::begin(connection());
+        EXPECT_TRUE(write);
+        const qint64 id = next();
+        EXPECT_TRUE(write.value().commit());
+        return id;
     }
 
-    QString defaultsPath() const { return dir.file("defaults.json"); }
+    void exec(const QString& sql) { ASSERT_STORE_OK(connection().exec(sql)); }
 
-    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(defaultsPath());
+    UserDefaults defaults{dir.file("defaults.json")};
 };
 
 } // namespace
 
-// The first id is 1; each block is stored before its first id is handed out, twice the size of the
-// one before up to the largest, so a program that ends leaves at most as many ids reserved and
-// unused as it handed out.
-TEST_F(MaxObjectIdTest, eachBlockIsStoredBeforeItsIdsAndGrowsWithWhatWasTaken)
+TEST_F(MaxObjectIdTest, idsCountOnFromOneInTheStoreAndOnlyInAWrite)
 {
-    qint64 end = 0;
-    int size = 1;
-    for (qint64 id = 1; id <= 3 * MaxObjectId::largestBlock; ++id) {
-        ASSERT_EQ(next("Record"), id);
-        if (id > end) {
-            end += size;
-            size = std::min(2 * size, MaxObjectId::largestBlock);
-        }
-        const qint64 stored = UserDefaults(defaultsPath()).integerForKey("last_client_id");
-        ASSERT_EQ(stored, end) << id;
-        ASSERT_LE(stored - id, id) << id;
-    }
+    EXPECT_FALSE(MaxObjectId::nextClientId(connection(), defaults)); // not inside a write
+    EXPECT_EQ(nextCommitted(), 1);
+    EXPECT_EQ(nextCommitted(), 2);
+    {
+        auto dropped = SqliteTransaction::begin(connection());
+        ASSERT_TRUE(dropped);
+        EXPECT_EQ(next(), 3);
+        EXPECT_EQ(next(), 4);
+    } // rolled back: nothing was made with 3 and 4
+    EXPECT_EQ(nextCommitted(), 3);
+    EXPECT_EQ(connection().scalarInteger("SELECT \"lastId\" FROM \"ClientIdCounter\"").value(), 3);
+    EXPECT_FALSE(defaults.contains(MaxObjectId::counterKey));
 }
 
-TEST_F(MaxObjectIdTest, aCounterResetOrMovedByAnotherWriterIsFollowed)
+// A store that has not counted yet (new, or written by an earlier version) starts after the
+// highest client id it holds, of any kind or in a change-log row whose object is gone, and after
+// the defaults' counter.
+TEST_F(MaxObjectIdTest, aStoreStartsCountingAfterWhatItHoldsAndTheDefaultsCounter)
 {
-    EXPECT_EQ(next("Record"), 1);
-    defaults->setValue("last_client_id", 500);
-    EXPECT_EQ(next("Record"), 501);
-    defaults->removeObjectForKey("last_client_id");
-    EXPECT_EQ(next("Record"), 1); // the store is probed: nothing holds 1 yet
+    const struct {
+        const char* name;
+        const char* rows;
+        QVariant counted; // the defaults' "last_client_id"
+        qint64 first;
+    } cases[] = {
+        {"nothing", "", {}, 1},
+        {"the defaults' counter", "", 41, 42},
+        {"currencies past the counter", "INSERT INTO Currency (moId) VALUES (42), (43)", 41, 44},
+        {"the counter past the store", "INSERT INTO Record (moId) VALUES (45)", 100, 101},
+        {"each kind made here",
+         "INSERT INTO Record (moId) VALUES (5); INSERT INTO MyObject (moId) VALUES (6);"
+         "INSERT INTO Purchase (moId) VALUES (9); INSERT INTO SmsHistory (moId) VALUES (8)",
+         {},
+         10},
+        {"a change-log row of an object gone", "INSERT INTO ChangeListCD (objectId) VALUES (47)", 3, 48},
+        {"neither object types nor the service's ids",
+         "INSERT INTO ObjectType (moId) VALUES (3); INSERT INTO Record (moId) VALUES (60000);"
+         "INSERT INTO ChangeListCD (objectId) VALUES (50000)",
+         {},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.counted.isValid())
+            defaults.setValue(MaxObjectId::counterKey, c.counted);
+        else
+            defaults.removeObjectForKey(MaxObjectId::counterKey);
+        auto write = SqliteTransaction::begin(connection());
+        ASSERT_TRUE(write);
+        if (*c.rows)
+            exec(QString::fromLatin1(c.rows));
+        EXPECT_EQ(next(), c.first);
+        EXPECT_EQ(next(), c.first + 1);
+    } // each case rolled back
+}
+
+// Once the store counts, only its counter decides: ids whose objects are gone (the service
+// replaced them) are never given again, whatever the defaults say.
+TEST_F(MaxObjectIdTest, aStoreThatCountsNeverGivesAnIdAgain)
+{
+    defaults.setValue(MaxObjectId::counterKey, 10);
+    EXPECT_EQ(nextCommitted(), 11);
+    defaults.removeObjectForKey(MaxObjectId::counterKey);
+    EXPECT_EQ(nextCommitted(), 12);
+    defaults.setValue(MaxObjectId::counterKey, 500);
+    EXPECT_EQ(nextCommitted(), 13);
 }
 
 TEST_F(MaxObjectIdTest, theCounterWrapsAsA32BitQuantity)
 {
-    defaults->setValue("last_client_id", 2147483647);
-    EXPECT_EQ(next("Record"), -2147483648LL);
-}
-
-TEST_F(MaxObjectIdTest, idsTakenInTheStoreAreSkippedForTheSameEntityOnly)
-{
-    defaults->setValue("last_client_id", 41);
-    addCurrency(42);
-    addCurrency(43);
-    Record record;
-    record.moId = 45;
-    ASSERT_TRUE(EntityTable<Record>::insert(connection(), record));
-    EXPECT_EQ(next("Currency"), 44);
-    EXPECT_EQ(next("Record"), 46); // after the currency's, and past its own taken 45
-    EXPECT_EQ(next("Purchase"), 47);
-}
-
-TEST_F(MaxObjectIdTest, anUnknownEntityIsRefusedAndLeavesTheCounter)
-{
-    auto id = MaxObjectId::getMaxIdObjectForName("Record\" WHERE 1; --", connection(), *defaults);
-    ASSERT_FALSE(id);
-    EXPECT_EQ(id.error().code, StoreError::unknownEntity);
-    EXPECT_FALSE(defaults->contains("last_client_id"));
+    exec("INSERT INTO \"ClientIdCounter\" VALUES (1, 2147483647)");
+    EXPECT_EQ(nextCommitted(), -2147483648LL);
+    EXPECT_EQ(nextCommitted(), -2147483647LL);
 }
 
 TEST_F(MaxObjectIdTest, fetchingByIdFindsTheFirstRowOrNothing)
 {
-    addCurrency(42);
-    addCurrency(42);
+    exec("INSERT INTO Currency (moId) VALUES (42), (42)");
     auto found = MaxObjectId::getObjectForNameById("Currency", connection(), 42);
     ASSERT_TRUE(found.value());
     EXPECT_EQ(*found.value(), 1);
     EXPECT_FALSE(MaxObjectId::getObjectForNameById("Currency", connection(), 7).value());
     EXPECT_FALSE(MaxObjectId::getObjectForNameById("Record", connection(), 42).value());
+    auto unknown = MaxObjectId::getObjectForNameById("Record\" WHERE 1; --", connection(), 42);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().code, StoreError::unknownEntity);
 }
 
-TEST_F(MaxObjectIdTest, idsAreUniqueAcrossThreadsAndRestarts)
+// Connections that each take ids in their own writes and insert a record with each, all at once:
+// no id is given twice.
+TEST_F(MaxObjectIdTest, idsTakenInWritesOfManyConnectionsAtOnceAreUnique)
 {
-    constexpr int threads = 8;
-    constexpr int perThread = 1000;
-    constexpr int rounds = 4; // a restart between rounds: the defaults are read from the file again
+    constexpr int connections = 4;
+    constexpr int perConnection = 250;
     std::mutex collected;
     QSet<qint64> seen;
-    int duplicates = 0;
-    for (int round = 0; round < rounds; ++round) {
-        defaults = std::make_unique<UserDefaults>(defaultsPath());
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t) {
-            workers.emplace_back([&, t] {
-                // Each thread has its own connection, as each queue does.
-                auto own = StoreFile::connect(dir.path());
-                ASSERT_TRUE(own);
-                for (int i = 0; i < perThread / rounds; ++i) {
-                    const char* entity = t % 2 ? "Record" : "Purchase";
-                    auto id = MaxObjectId::getMaxIdObjectForName(entity, *own.value(), *defaults);
-                    ASSERT_TRUE(id);
-                    std::lock_guard<std::mutex> hold(collected);
-                    duplicates += seen.contains(id.value()) ? 1 : 0;
-                    seen.insert(id.value());
-                }
-            });
-        }
-        for (auto& worker : workers)
-            worker.join();
+    std::vector<std::thread> writers;
+    for (int w = 0; w < connections; ++w) {
+        writers.emplace_back([&] {
+            auto own = StoreFile::connect(dir.path());
+            ASSERT_TRUE(own);
+            SqliteConnection& db = *own.value();
+            for (int i = 0; i < perConnection; ++i) {
+                auto write = SqliteTransaction::begin(db);
+                ASSERT_TRUE(write) << write.error().message.toStdString();
+                auto id = MaxObjectId::nextClientId(db, defaults);
+                ASSERT_TRUE(id);
+                Record record;
+                record.moId = qint32(id.value());
+                ASSERT_TRUE(EntityTable<Record>::insert(db, record));
+                ASSERT_TRUE(write.value().commit());
+                std::lock_guard<std::mutex> hold(collected);
+                seen.insert(id.value());
+            }
+        });
     }
-    EXPECT_EQ(duplicates, 0);
-    EXPECT_EQ(seen.size(), threads * perThread);
-    const qint64 stored = UserDefaults(defaultsPath()).integerForKey("last_client_id");
-    EXPECT_GE(stored, threads * perThread);
-    EXPECT_LT(stored, threads * perThread + MaxObjectId::largestBlock);
-}
-
-// Runs only as the helper process below: takes ids for ever, printing each one it was given.
-TEST(MaxObjectIdChild, TakeIdsUntilKilled)
-{
-    const QString path = qEnvironmentVariable(takerDirVar);
-    if (path.isEmpty())
-        GTEST_SKIP() << "helper process only";
-    auto own = StoreFile::connect(path);
-    ASSERT_TRUE(own);
-    UserDefaults defaults(path + QStringLiteral("/defaults.json"));
-    for (;;) {
-        auto id = MaxObjectId::getMaxIdObjectForName("Record", *own.value(), defaults);
-        ASSERT_TRUE(id);
-        std::printf("%s%lld\n", takenMarker, static_cast<long long>(id.value()));
-        std::fflush(stdout);
-    }
-}
-
-// Killed with SIGKILL after a chosen number of ids (inside a block, at its end, past it), each
-// next run of the program hands out only ids that no earlier run gave.
-TEST_F(MaxObjectIdTest, aProgramKilledWhileTakingIdsNeverRepeatsOne)
-{
-    QSet<qint64> seen;
-    for (const int killAfter : {1, 7, 64, 133}) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(takerDirVar, dir.path());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MaxObjectIdChild.TakeIdsUntilKilled"});
-        QByteArray output;
-        while (output.count(takenMarker) < killAfter) {
-            ASSERT_TRUE(child.waitForReadyRead(-1)) << "the child ended: " << output.toStdString();
-            output += child.readAllStandardOutput();
-        }
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished(-1));
-        output += child.readAllStandardOutput();
-        for (const QByteArray& line : output.split('\n')) {
-            if (!line.startsWith(takenMarker))
-                continue;
-            const qint64 id = line.mid(qstrlen(takenMarker)).toLongLong();
-            EXPECT_FALSE(seen.contains(id)) << "id " << id << " handed out twice";
-            seen.insert(id);
-        }
-    }
-    // And this process, which has reserved nothing yet, starts after all of them.
-    defaults = std::make_unique<UserDefaults>(defaultsPath());
-    const qint64 after = next("Record");
-    for (const qint64 id : seen)
-        EXPECT_LT(id, after);
+    for (auto& writer : writers)
+        writer.join();
+    EXPECT_EQ(seen.size(), connections * perConnection);
+    EXPECT_EQ(connection().scalarInteger("SELECT count(DISTINCT moId) FROM Record").value(),
+              connections * perConnection);
 }

@@ -249,13 +249,14 @@ TEST_F(RecordImportTest, ownRecordsInOneWriteLandWithTheCallersRowsOrNotAtAll)
         made.push_back(record);
     }
     const auto refused = [](SqliteConnection&) -> StoreStatus { return StoreError{1, QStringLiteral("refused")}; };
-    EXPECT_FALSE(RecordImport(manager).setListOfRecordsInOneWrite(made, refused));
+    const auto madeAt = [&](qint64 i) -> StoreResult<Record> { return made[size_t(i)]; };
+    EXPECT_FALSE(RecordImport(manager).setListOfRecordsInOneWrite(madeAt, qint64(made.size()), refused));
     EXPECT_EQ(count("SELECT count(*) FROM \"Record\""), 0);
     EXPECT_EQ(count("SELECT count(*) FROM \"ChangeListCD\""), 0);
     EXPECT_EQ(balanceOf(10, 1), 0);
 
     ASSERT_OK(RecordImport(manager).setListOfRecordsInOneWrite(
-        made, [](SqliteConnection& c) { return c.exec("CREATE TABLE \"caller\" (x)"); }));
+        madeAt, qint64(made.size()), [](SqliteConnection& c) { return c.exec("CREATE TABLE \"caller\" (x)"); }));
     EXPECT_EQ(count("SELECT count(*) FROM \"Record\""), qint64(made.size()));
     EXPECT_EQ(count("SELECT count(*) FROM \"ChangeListCD\""), qint64(made.size()));
     EXPECT_EQ(count("SELECT count(*) FROM \"caller\""), 0);

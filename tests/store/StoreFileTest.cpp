@@ -342,6 +342,7 @@ TEST_F(StoreFileTest, aStoreOneStepBehindTakesTheStepAndKeepsItsData)
         {7,
          "SELECT count(*) = 2 FROM sqlite_master WHERE type = 'table'"
          " AND name IN ('SettlingReadObject', 'DeletedOnService')"},
+        {8, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'ClientIdCounter'"},
     };
     ASSERT_EQ(std::size(steps), size_t(StoreSchema::currentVersion() - StoreSchema::lastUnmarkedVersion));
     for (const auto& step : steps) {

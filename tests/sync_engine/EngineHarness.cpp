@@ -118,8 +118,12 @@ qint32 EngineDevice::addOperation(RecordObject operation)
     EXPECT_TRUE(writer_->addToChangeListObjectWithActionIdAndObjectTypeIdAndTypeChangedAndDateManagedObjID(
         std::nullopt, ChangeListCD::add, 1, QStringLiteral("waste"), QDateTime::currentDateTime(),
         ManagedObjectID{QStringLiteral("Record"), pk.value()}));
-    auto added = recordWithComment(operation.comment);
-    return added ? added->moId : 0;
+    std::optional<qint64> added;
+    writer_->dispatchBlock([&] {
+        auto moId = writer_->moIdOfObject(ManagedObjectID{QStringLiteral("Record"), pk.value()});
+        added = moId ? moId.value() : std::nullopt;
+    });
+    return qint32(added.value_or(0));
 }
 
 qint32 EngineDevice::addExpense(const FamilyIds& ids, double amount, const QString& comment)

@@ -69,8 +69,7 @@ public:
     // The outcome of the run started so, once it ended.
     std::optional<bool> runOutcome(const std::shared_ptr<OutcomeDelegate>& delegate);
 
-    // Screen writes, with their change-log rows; the store's id of the new record (found by its
-    // comment, which the test keeps unique).
+    // Screen writes, with their change-log rows; the store's id of the new record.
     qint32 addOperation(RecordObject operation);
     void changeOperation(qint32 moId, RecordObject operation);
     // An expense of the family's food paid in cash, an hour ago.

@@ -81,14 +81,13 @@ StoreStatus FastOperationsLoader::settle(const QString& user, WaitingPayments& w
     if (waiting.newlySettled().isEmpty())
         return {};
     checkLoadedRecords(waiting.wellFormed());
-    std::vector<Record> records;
-    for (const FastOperationDTO& payment : waiting.wellFormed()) {
-        LW_TRY_ASSIGN(record, makeRecord(payment));
-        records.push_back(std::move(record));
-    }
-    return RecordImport(dbManager_).setListOfRecordsInOneWrite(records, [&](SqliteConnection& connection) {
-        return SettledWidgetPayments::write(connection, user, waiting.newFingerprints(), waiting.gone());
-    });
+    const std::vector<FastOperationDTO>& payments = waiting.wellFormed();
+    return RecordImport(dbManager_)
+        .setListOfRecordsInOneWrite([&](qint64 i) { return makeRecord(payments[size_t(i)]); }, qint64(payments.size()),
+                                    [&](SqliteConnection& connection) {
+                                        return SettledWidgetPayments::write(connection, user, waiting.newFingerprints(),
+                                                                            waiting.gone());
+                                    });
 }
 
 void FastOperationsLoader::takeAway(const QString& user, const QVariantList& payments, const QStringList& fingerprints)

@@ -42,7 +42,8 @@ public:
     // refused write shows one alert.
     bool loadFastOperations();
 
-    // The record of one payment (a new client id; not yet stored).
+    // The record of one payment, not yet stored; its new client id is taken in the manager's
+    // open changes, which the import writes the record in.
     StoreResult<Record> makeRecord(const FastOperationDTO& payment);
 
     // Replaces the ids the data source no longer offers; true when one was replaced.

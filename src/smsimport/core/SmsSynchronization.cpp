@@ -120,7 +120,7 @@ StoreResult<Record> SmsSynchronization::makeRecord(double amount, qint32 currenc
                                                    qint32 placeId, qint32 categoryId, qint32 operationType,
                                                    const QString& comment)
 {
-    LW_TRY_ASSIGN(id, dbManager_.getMaxIdObjectForName(QStringLiteral("Record")));
+    LW_TRY_ASSIGN(id, dbManager_.nextClientId());
     LW_TRY_ASSIGN(record, RecordImport(dbManager_).getOrCreateRecord(qint32(id)));
     record.objectId = categoryId;
     record.comment = comment.isNull() ? QString(QLatin1String("")) : comment;

@@ -50,7 +50,8 @@ public:
     // Shown by the receipt flow; set by the layer that owns that message.
     static void setReceiptsWithoutRulesHandler(std::function<void()> handler);
 
-    // The record for one answer value (a new client id; not yet written).
+    // The record for one answer value, not yet written; its new client id is taken in the
+    // manager's open changes, which the caller writes the record in.
     StoreResult<Record> makeRecord(double amount, qint32 currencyId, const QDateTime& date, qint32 placeId,
                                    qint32 categoryId, qint32 operationType, const QString& comment);
 

@@ -10,6 +10,7 @@
 #include "store/common/SavedBalanceUpkeep.h"
 #include "store/sqlite/StoreFile.h"
 #include "store/sqlite/StoreLog.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <QStandardPaths>
 
@@ -121,13 +122,15 @@ StoreStatus BaseCoreDataManage::saveTogether(const std::function<StoreStatus()>&
     return saveOrUndo(done);
 }
 
-StoreResult<qint64> BaseCoreDataManage::getMaxIdObjectForName(const QString& entityName)
+StoreResult<qint64> BaseCoreDataManage::nextClientId()
 {
-    checkQueue();
-    if (auto opened = open(); !opened)
-        return opened.error();
-    return MaxObjectId::getMaxIdObjectForName(entityName, *connection_,
-                                              defaults_ ? *defaults_ : UserDefaults::standard());
+    qint64 id = 0;
+    LW_TRY(perform([&](SqliteConnection& connection) -> StoreStatus {
+        LW_TRY_ASSIGN(taken, MaxObjectId::nextClientId(connection, defaults_ ? *defaults_ : UserDefaults::standard()));
+        id = taken;
+        return {};
+    }));
+    return id;
 }
 
 void BaseCoreDataManage::showError(const StoreError& error)

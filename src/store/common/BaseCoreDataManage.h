@@ -123,9 +123,11 @@ public:
         return std::optional<E>(std::move(rows.value()->front()));
     }
 
-    // The next client id for the entity (MaxObjectId with this manager's connection).
-    StoreResult<qint64> getMaxIdObjectForName(const QString& entityName);
-    // The counter's home; the standard defaults unless a test gives its own.
+    // The next client id (MaxObjectId), taken in this manager's open changes, which it begins
+    // when none are open: the caller inserts its object before it saves, and takes the sections
+    // its write needs before the first id.
+    StoreResult<qint64> nextClientId();
+    // Where earlier versions counted client ids; the standard defaults unless a test gives its own.
     void setUserDefaults(UserDefaults* defaults) { defaults_ = defaults; }
 
     // Shows the store's error alert ("Core Data", the error text, "OK") on the main thread.

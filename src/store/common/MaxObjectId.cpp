@@ -1,55 +1,82 @@
 #include "store/common/MaxObjectId.h"
 
-#include "platform/NamedLock.h"
 #include "platform/UserDefaults.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/StoreSchema.h"
-
-#include <QHash>
+#include "store/sqlite/StoreTry.h"
 
 #include <algorithm>
 
 namespace {
 
-StoreError unknownEntity(const QString& name)
-{
-    return StoreError{StoreError::unknownEntity, QStringLiteral("no entity named %1").arg(name)};
-}
-
 // The counter is a 32-bit signed quantity: the increment wraps as such (without overflowing).
-qint32 wrapped(qint32 value, int step)
+qint32 after(qint32 value)
 {
-    return qint32(quint32(value) + quint32(step));
+    return qint32(quint32(value) + 1u);
 }
 
-qint32 nextAfter(const QVariant& stored)
+// The highest client id the store holds: the objects this device makes, and the change-log rows
+// of objects sent or deleted whose answer has not come.
+StoreResult<qint32> highestHeld(SqliteConnection& connection)
 {
-    return stored.isValid() ? wrapped(WireFormat::int32(stored), 1) : 1;
+    LW_TRY_ASSIGN(highest,
+                  connection.scalarInteger(QStringLiteral(R"SQL(
+SELECT COALESCE(max(id), 0) FROM (
+    SELECT max("moId") AS id FROM "Record" WHERE "moId" BETWEEN 1 AND %1
+    UNION ALL SELECT max("moId") FROM "Currency" WHERE "moId" BETWEEN 1 AND %1
+    UNION ALL SELECT max("moId") FROM "MyObject" WHERE "moId" BETWEEN 1 AND %1
+    UNION ALL SELECT max("moId") FROM "Purchase" WHERE "moId" BETWEEN 1 AND %1
+    UNION ALL SELECT max("moId") FROM "SmsHistory" WHERE "moId" BETWEEN 1 AND %1
+    UNION ALL SELECT max("objectId") FROM "ChangeListCD" WHERE "objectId" BETWEEN 1 AND %1))SQL")
+                                               .arg(MaxObjectId::firstServerId - 1)));
+    return qint32(highest);
 }
 
-// The ids of the block reserved last, per defaults file; touched only inside the named section.
-struct Reservation {
-    qint32 next = 0;
-    int remaining = 0;
-    qint32 end = 0;
-    int nextSize = 1; // the size of the block reserved next
-};
-
-QHash<QString, Reservation>& reservations()
+// The last id handed out in this store; for a store without its row yet, the highest id it holds
+// or the defaults' counter, whichever is higher.
+StoreResult<qint32> lastHandedOut(SqliteConnection& connection, const UserDefaults& defaults)
 {
-    static QHash<QString, Reservation> all;
-    return all;
+    auto statement = connection.cached(QStringLiteral("SELECT \"lastId\" FROM \"ClientIdCounter\""));
+    if (!statement)
+        return statement.error();
+    SqliteStatement& s = *statement.value();
+    auto row = s.step();
+    if (!row)
+        return row.error();
+    if (row.value()) {
+        const qint32 last = qint32(s.int64At(0));
+        s.reset();
+        return last;
+    }
+    s.reset();
+    LW_TRY_ASSIGN(held, highestHeld(connection));
+    const QVariant counted = defaults.value(QLatin1String(MaxObjectId::counterKey));
+    return counted.isValid() ? std::max(held, WireFormat::int32(counted)) : held;
 }
 
 } // namespace
+
+StoreResult<qint64> MaxObjectId::nextClientId(SqliteConnection& connection, const UserDefaults& defaults)
+{
+    if (!connection.inTransaction())
+        return StoreError{0, QStringLiteral("a client id is taken only inside the write that inserts its object")};
+    LW_TRY_ASSIGN(last, lastHandedOut(connection, defaults));
+    const qint32 next = after(last);
+    auto statement = connection.cached(
+        QStringLiteral("INSERT OR REPLACE INTO \"ClientIdCounter\" (\"only\", \"lastId\") VALUES (1, ?1)"));
+    if (!statement)
+        return statement.error();
+    LW_TRY(statement.value()->bind(1, next).run());
+    return qint64(next);
+}
 
 StoreResult<std::optional<qint64>> MaxObjectId::getObjectForNameById(const QString& entityName,
                                                                      SqliteConnection& connection, qint64 moId)
 {
     // The name selects one of our own tables: only a known entity name ever reaches the SQL text.
     if (!StoreSchema::entityNames().contains(entityName))
-        return unknownEntity(entityName);
+        return StoreError{StoreError::unknownEntity, QStringLiteral("no entity named %1").arg(entityName)};
     auto statement = connection.cached(
         QStringLiteral("SELECT \"pk\" FROM \"%1\" WHERE \"moId\" = ?1 ORDER BY \"pk\" LIMIT 1").arg(entityName));
     if (!statement)
@@ -61,39 +88,4 @@ StoreResult<std::optional<qint64>> MaxObjectId::getObjectForNameById(const QStri
     const std::optional<qint64> key = row.value() ? std::optional<qint64>(s.int64At(0)) : std::nullopt;
     s.reset();
     return key;
-}
-
-StoreResult<qint64> MaxObjectId::getMaxIdObjectForName(const QString& entityName, SqliteConnection& connection,
-                                                       UserDefaults& defaults)
-{
-    if (!StoreSchema::entityNames().contains(entityName))
-        return unknownEntity(entityName);
-    NamedLock::Guard section{QLatin1String(lockName)};
-    Reservation& block = reservations()[defaults.path()];
-    for (;;) {
-        // The block is ours while the stored counter still ends it: a reset or another writer of
-        // the counter makes this process reserve again from what is stored.
-        const QVariant stored = defaults.value(QLatin1String(counterKey));
-        if (block.remaining == 0 || !stored.isValid() || WireFormat::int32(stored) != block.end) {
-            const qint32 first = nextAfter(stored);
-            const int size = block.nextSize;
-            const qint32 end = wrapped(first, size - 1);
-            if (!defaults.setValue(QLatin1String(counterKey), end))
-                return StoreError{StoreError::fileAccess, QStringLiteral("the client id counter could not be stored")};
-            block = Reservation{first, size, end, std::min(2 * size, largestBlock)};
-        }
-        const qint64 candidate = block.next;
-        block.next = wrapped(block.next, 1);
-        --block.remaining;
-        auto taken = getObjectForNameById(entityName, connection, candidate);
-        if (!taken)
-            return taken.error(); // the candidate is skipped: a gap
-        if (!taken.value())
-            return candidate;
-    }
-}
-
-StoreResult<qint64> MaxObjectId::getMaxIdObjectForName(const QString& entityName, SqliteConnection& connection)
-{
-    return getMaxIdObjectForName(entityName, connection, UserDefaults::standard());
 }

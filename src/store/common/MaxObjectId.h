@@ -1,14 +1,13 @@
 #pragma once
-// Client ids for objects made on this device: one counter for every entity, both store stacks
-// and every thread, advanced under the named section "PRJ_mutexLockIDNumber". The user defaults
-// keep, under "last_client_id", the end of a block of ids reserved durably before any of them is
-// handed out; the ids of the block then come from memory, so a save costs no write of the
-// defaults, and a crash leaves a gap, never a repeat. A program's first block holds one id and
-// each next one twice as many, up to a largest size: a program ends with at most as many ids
-// reserved and never handed out as it handed out, so ids below the service's first id last as
-// long as the objects made need them, however often the programs start. The candidate is probed
-// against the caller's own connection (which sees its uncommitted inserts), so a counter that is
-// behind the store (reset defaults, kept store) still yields a free id.
+// Client ids for objects made on this device: one counter for every kind of object, both store
+// stacks, every thread and every process on the store. The store keeps the last id handed out
+// ("ClientIdCounter"), and an id is taken inside the write transaction that inserts its object:
+// SQLite's write lock serialises the takers, whichever process they run in, and the id is stored
+// as taken exactly when its object is, so a rolled-back write gives its id back and a committed
+// one never gives it out again, also once the service has replaced it. A store without the row
+// (new, or written before the store kept it) starts after the highest id anything in it still
+// holds and after "last_client_id" of the user defaults, where earlier versions counted: the
+// service remembers those ids for good.
 #include "store/sqlite/StoreError.h"
 
 #include <QString>
@@ -20,15 +19,14 @@ class UserDefaults;
 
 class MaxObjectId {
 public:
+    // The user defaults' counter of earlier versions, read only when a store starts counting.
     static constexpr const char* counterKey = "last_client_id";
-    static constexpr const char* lockName = "PRJ_mutexLockIDNumber";
-    // The most ids one durable write of the counter reserves.
-    static constexpr int largestBlock = 1024;
+    // Ids from here on are the service's; below it, client ids.
+    static constexpr qint32 firstServerId = 50000;
 
-    // The next client id for the named entity; its block is reserved on disk before it is returned.
-    static StoreResult<qint64> getMaxIdObjectForName(const QString& entityName, SqliteConnection& connection,
-                                                     UserDefaults& defaults);
-    static StoreResult<qint64> getMaxIdObjectForName(const QString& entityName, SqliteConnection& connection);
+    // The next client id, taken and stored in the write transaction open on `connection`, in
+    // which the caller inserts its object; refused outside a transaction.
+    static StoreResult<qint64> nextClientId(SqliteConnection& connection, const UserDefaults& defaults);
 
     // The internal key of the first row of the entity whose moId is the id; nothing when none.
     static StoreResult<std::optional<qint64>> getObjectForNameById(const QString& entityName,

@@ -24,6 +24,7 @@
 // row when the answer is lost, can tell whether the addition undid another member's later change
 // on the service. Such a change that awaits the
 // person's choice against this member's own stays in the row of the object until it is chosen.
+#include "store/common/MaxObjectId.h"
 #include "store/entities/ChangeListCD.h"
 #include "store/entities/CurrencyObject.h"
 #include "store/entities/RepositoryObject.h"
@@ -43,7 +44,7 @@ class CoreDataManage;
 
 class ChangeLogUpload {
 public:
-    static constexpr qint32 firstServerId = 50000;
+    static constexpr qint32 firstServerId = MaxObjectId::firstServerId;
 
     explicit ChangeLogUpload(CoreDataManage& manager)
         : manager_(manager)

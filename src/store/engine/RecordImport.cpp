@@ -315,15 +315,17 @@ StoreStatus RecordImport::setRecordBatches(const RecordBatches& batches)
 
 StoreStatus RecordImport::setListOfRecords(const std::vector<Record>& records)
 {
-    return importOwnRecords(records, batchSize, {});
+    return importOwnRecords([&](qint64 i) -> StoreResult<Record> { return records[size_t(i)]; }, qint64(records.size()),
+                            batchSize, {});
 }
 
-StoreStatus RecordImport::setListOfRecordsInOneWrite(const std::vector<Record>& records, const Alongside& alongside)
+StoreStatus RecordImport::setListOfRecordsInOneWrite(const RecordSource& recordAt, qint64 count,
+                                                     const Alongside& alongside)
 {
-    return importOwnRecords(records, std::max<qint64>(qint64(records.size()), 1), alongside);
+    return importOwnRecords(recordAt, count, std::max<qint64>(count, 1), alongside);
 }
 
-StoreStatus RecordImport::importOwnRecords(const std::vector<Record>& records, qint64 perWrite,
+StoreStatus RecordImport::importOwnRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite,
                                            const Alongside& alongside)
 {
     // The change-log rows are written inside the import's balance section: balance first, then
@@ -332,11 +334,11 @@ StoreStatus RecordImport::importOwnRecords(const std::vector<Record>& records, q
     NamedLock::Guard changeLog{QLatin1String(ChangeLogWriter::lockName)};
     return importRecords(
         [&](qint64 i) -> StoreResult<Record> {
-            const Record& record = records[size_t(i)];
+            LW_TRY_ASSIGN(record, recordAt(i));
             LW_TRY(createChangeListItemForNewRecord(record));
             return record;
         },
-        qint64(records.size()), perWrite, alongside);
+        count, perWrite, alongside);
 }
 
 StoreStatus RecordImport::updateRecordLinks(qint32 operationType, qint32 linkType, qint32 Record::*pairing)

@@ -49,12 +49,14 @@ public:
     // Records made here (from getOrCreateRecord, filled by the caller): each is written with a
     // change-log row.
     StoreStatus setListOfRecords(const std::vector<Record>& records);
-    // The same in one transaction whatever the number of records, together with `alongside`
-    // (the caller's own rows, written last); `alongside` runs for an empty list too.
-    using Alongside = std::function<StoreStatus(SqliteConnection&)>;
-    StoreStatus setListOfRecordsInOneWrite(const std::vector<Record>& records, const Alongside& alongside);
     // The common import: `recordAt(i)` gives the filled record i (written by the import).
     using RecordSource = std::function<StoreResult<Record>(qint64 index)>;
+    // Records made here as `setListOfRecords` takes them, but each made by `recordAt` inside the
+    // write (so a client id it takes belongs to that write), in one transaction whatever their
+    // number, together with `alongside` (the caller's own rows, written last); `alongside` runs
+    // for no records too.
+    using Alongside = std::function<StoreStatus(SqliteConnection&)>;
+    StoreStatus setListOfRecordsInOneWrite(const RecordSource& recordAt, qint64 count, const Alongside& alongside);
     StoreStatus setRecordListCallbackForEachItem(const RecordSource& recordAt, qint64 count);
 
     // The record with this id; an existing one has its balance effect taken back first, a new
@@ -89,7 +91,9 @@ private:
     StoreResult<Record> recordFromItem(const QVariantMap& item);
     // Writes `count` records, `perWrite` to a transaction, `alongside` in each.
     StoreStatus importRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite, const Alongside& alongside);
-    StoreStatus importOwnRecords(const std::vector<Record>& records, qint64 perWrite, const Alongside& alongside);
+    // The same for records made here, each with its change-log row.
+    StoreStatus importOwnRecords(const RecordSource& recordAt, qint64 count, qint64 perWrite,
+                                 const Alongside& alongside);
     StoreStatus writeRecord(Record& record, Relations& relations);
     StoreStatus updateRecordLinks(qint32 operationType, qint32 linkType, qint32 Record::*pairing);
     StoreResult<QSet<qint32>> storedRecordIds();

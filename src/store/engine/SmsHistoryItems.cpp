@@ -16,15 +16,15 @@ StoreResult<std::optional<std::vector<SmsHistory>>> SmsHistoryItems::getNewSmsHi
 StoreResult<SmsHistory> SmsHistoryItems::addItem(const QString& text, RowRef user, const QDateTime& date, qint32 status,
                                                  bool isQr)
 {
-    LW_TRY_ASSIGN(id, manager_.getMaxIdObjectForName(QStringLiteral("SmsHistory")));
     SmsHistory item;
-    item.moId = qint32(id);
     item.date = date;
     item.user = user;
     item.status = status;
     item.smsText = text;
     item.is_qr = isQr;
     const auto write = [&]() -> StoreStatus {
+        LW_TRY_ASSIGN(id, manager_.nextClientId());
+        item.moId = qint32(id);
         LW_TRY(manager_.insert(item));
         return manager_.saveData();
     };

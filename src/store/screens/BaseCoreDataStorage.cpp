@@ -156,11 +156,10 @@ StoreStatus BaseCoreDataStorage::deleteManagedObject(const ManagedObjectID& obje
     });
 }
 
-StoreResult<qint64> BaseCoreDataStorage::getMaxIdObjectForName(const QString& entityName)
+StoreResult<qint64> BaseCoreDataStorage::nextClientId()
 {
     auto opened = connection();
     if (!opened)
         return opened.error();
-    return MaxObjectId::getMaxIdObjectForName(entityName, *opened.value(),
-                                              defaults_ ? *defaults_ : UserDefaults::standard());
+    return MaxObjectId::nextClientId(*opened.value(), defaults_ ? *defaults_ : UserDefaults::standard());
 }

@@ -11,8 +11,7 @@
 // while a transaction is open. A caller on another thread must not call a storage while it holds
 // a write transaction of its own or one of the two sections: the storage's queue would wait for
 // what the caller holds while the caller waits for the queue. Lock order everywhere: the edit
-// lock, "PRJ_mutexLockBalance", "PRJ_mutexLockChangeList", then BEGIN; "PRJ_mutexLockIDNumber"
-// is a leaf, held only around one client-id allocation.
+// lock, "PRJ_mutexLockBalance", "PRJ_mutexLockChangeList", then BEGIN.
 #include "store/entities/EntityTable.h"
 #include "store/entities/ManagedObjectID.h"
 #include "store/sqlite/StoreError.h"
@@ -42,7 +41,7 @@ public:
     // The folder of the store this storage reads, for readers that open their own connection.
     const QString& storeDirectory() const { return storeDirectory_; }
 
-    // The client-id counter's home; the standard defaults unless a test gives its own.
+    // Where earlier versions counted client ids; the standard defaults unless a test gives its own.
     void setUserDefaults(UserDefaults* defaults) { defaults_ = defaults; }
 
     // Closes the connection for the program's exit, once the blocks queued before have run;
@@ -60,8 +59,8 @@ public:
     StoreResult<std::optional<qint64>> getObjectForNameById(const QString& entityName, qint64 moId);
     // The moId of the row as the store holds it now; nothing when the row is gone.
     StoreResult<std::optional<qint64>> moIdOfObject(const ManagedObjectID& object);
-    // The next client id for the entity (MaxObjectId on this storage's connection).
-    StoreResult<qint64> getMaxIdObjectForName(const QString& entityName);
+    // The next client id (MaxObjectId), inside the write that inserts its object.
+    StoreResult<qint64> nextClientId();
     // Deletes the row as one write, with no balance or change-log work; a row already gone
     // is no error.
     StoreStatus deleteManagedObject(const ManagedObjectID& object);

@@ -95,7 +95,7 @@ StoreResult<ManagedObjectID> ObjectUpdateStorage::createNewCurrency()
             return user.error();
         if (!user.value() || !user.value()->family)
             return missing(QStringLiteral("The current user's family"));
-        auto id = getMaxIdObjectForName(QStringLiteral("Currency"));
+        auto id = nextClientId();
         if (!id)
             return id.error();
         Currency currency;
@@ -190,7 +190,7 @@ StoreResult<qint32> ObjectUpdateStorage::addDebitorWithName(const QString& name)
             return type.error();
         if (!type.value())
             return missing(QStringLiteral("The current family's place type"));
-        auto id = getMaxIdObjectForName(QStringLiteral("MyObject"));
+        auto id = nextClientId();
         if (!id)
             return id.error();
         MyObject place;
@@ -295,7 +295,7 @@ StoreStatus ObjectUpdateStorage::addNewPurchaseByDictionary(const QVariantMap& m
             return group.error();
         if (!group.value())
             return {};
-        auto id = getMaxIdObjectForName(QStringLiteral("Purchase"));
+        auto id = nextClientId();
         if (!id)
             return id.error();
         Purchase purchase;

@@ -154,7 +154,7 @@ StoreResult<Record> UIUpdateStorage::addRecord(SqliteConnection& db, const Recor
     record.operationDate = object.date;
     if (auto filled = record.setDataFromRecordObject(db, object); !filled)
         return filled.error();
-    auto id = getMaxIdObjectForName(QStringLiteral("Record"));
+    auto id = nextClientId();
     if (!id)
         return id.error();
     record.moId = qint32(id.value());

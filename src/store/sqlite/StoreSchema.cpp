@@ -187,14 +187,21 @@ CREATE TABLE "DeletedOnService" (
     PRIMARY KEY ("userId", "objectTypeId", "objectId")) WITHOUT ROWID;
 )SQL";
 
+// Version 9: the last client id handed out in this store, in its one row, advanced in the write
+// transaction that inserts the new object; no row until the store's first client id.
+const char* const version9 = R"SQL(
+CREATE TABLE "ClientIdCounter" (
+    "only" INTEGER PRIMARY KEY CHECK ("only" = 1), "lastId" INTEGER NOT NULL);
+)SQL";
+
 } // namespace
 
 const QStringList& StoreSchema::steps()
 {
-    static const QStringList all{QString::fromLatin1(version1), QString::fromLatin1(version2),
-                                 QString::fromLatin1(version3), QString::fromLatin1(version4),
-                                 QString::fromLatin1(version5), QString::fromLatin1(version6),
-                                 QString::fromLatin1(version7), QString::fromLatin1(version8)};
+    static const QStringList all{
+        QString::fromLatin1(version1), QString::fromLatin1(version2), QString::fromLatin1(version3),
+        QString::fromLatin1(version4), QString::fromLatin1(version5), QString::fromLatin1(version6),
+        QString::fromLatin1(version7), QString::fromLatin1(version8), QString::fromLatin1(version9)};
     return all;
 }
 
