@@ -6,7 +6,10 @@
 // the same moment: each new object gets an id of its own and reaches the service.
 #include "RunnerProcess.h"
 
+#include "platform/UserDefaults.h"
 #include "store/engine/ChangeLogUpload.h"
+#include "store/engine/CoreDataManage.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,45 +21,63 @@
 namespace {
 
 const char* adderStoreVar = "LW_ADDER_STORE";
-const char* adderFamilyVar = "LW_ADDER_FAMILY"; // "cash food currency"
+const char* adderFamilyVar = "LW_ADDER_FAMILY"; // "cash food currency list"
+const char* adderKindVar = "LW_ADDER_KIND"; // "operations" or "purchases"
 const char* adderReady = "adder ready";
 constexpr int addedByEach = 1000;
 
 } // namespace
 
 // Runs only as one of the applications the test below starts: once told to go, adds its
-// expenses on the shared store as the operation screen does.
-TEST(TwoApplicationsAdder, AddExpenses)
+// operations (as the operation screen does) or its purchases (as the shopping list does) on the
+// shared store.
+TEST(TwoApplicationsAdder, AddObjects)
 {
     const QString store = qEnvironmentVariable(adderStoreVar);
     if (store.isEmpty())
         GTEST_SKIP() << "helper process only";
     const QStringList family = qEnvironmentVariable(adderFamilyVar).split(QLatin1Char(' '));
-    ASSERT_EQ(family.size(), 3);
+    ASSERT_EQ(family.size(), 4);
     FamilyIds ids;
     ids.cash = family[0].toInt();
     ids.food = family[1].toInt();
     ids.currency = family[2].toInt();
+    const qint32 listId = family[3].toInt();
+    const bool operations = qEnvironmentVariable(adderKindVar) == QLatin1String("operations");
     EngineDevice device(QString::fromLatin1(annaEmail), QString::fromLatin1(password), store);
     ASSERT_TRUE(device.engine().getUserByID(device.engine().lastUserID()));
+    (void)UserDefaults::standard(); // the application has read its settings when it starts
     std::cout << adderReady << std::endl;
     std::string go;
     std::getline(std::cin, go);
-    const QString process = QString::number(QCoreApplication::applicationPid());
-    for (int i = 0; i < addedByEach; ++i)
-        ASSERT_NE(device.addExpense(ids, 1.0 + i, QStringLiteral("%1.%2").arg(process).arg(i)), 0);
+    for (int i = 0; i < addedByEach; ++i) {
+        const QString name = QStringLiteral("added %1").arg(i);
+        ASSERT_NE(operations ? device.addExpense(ids, 1.0 + i, name) : device.addPurchase(listId, name, 1.0 + i), 0);
+    }
 }
 
+// One application adds operations while another adds purchases: every new object, of either
+// kind, gets a client id of its own, and each reaches the service once.
 TEST(TwoEnginesTest, TwoApplicationsAddingAtOnceGiveEachObjectItsOwnIdAndSendIt)
 {
-    KilledDevice anna;
-    const std::size_t recordsBefore = serverRecords(anna.service, anna.ids).size();
+    StandinService service;
+    ASSERT_TRUE(service.start(0));
+    const FamilyIds ids = seedFamily(service);
+    const qint64 listId = service.withData([&](StandinData& data) {
+        return data.addObject(ids.familyId, ObjectKind::Order, {{"name", "Groceries"}, {"is_family", "t"}});
+    });
+    EngineDevice anna(annaEmail, password);
+    ASSERT_EQ(anna.login(), true);
+    const std::size_t recordsBefore = serverRecords(service, ids).size();
     QProcess adders[2];
-    for (QProcess& adder : adders) {
+    const char* kinds[] = {"operations", "purchases"};
+    for (int a = 0; a < 2; ++a) {
+        QProcess& adder = adders[a];
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(adderStoreVar, anna.device->directory());
+        environment.insert(adderStoreVar, anna.directory());
         environment.insert(adderFamilyVar,
-                           QStringLiteral("%1 %2 %3").arg(anna.ids.cash).arg(anna.ids.food).arg(anna.ids.currency));
+                           QStringLiteral("%1 %2 %3 %4").arg(ids.cash).arg(ids.food).arg(ids.currency).arg(listId));
+        environment.insert(adderKindVar, kinds[a]);
         adder.setProcessEnvironment(environment);
         adder.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TwoApplicationsAdder.*"});
         QByteArray output;
@@ -73,23 +94,26 @@ TEST(TwoEnginesTest, TwoApplicationsAddingAtOnceGiveEachObjectItsOwnIdAndSendIt)
         EXPECT_EQ(adder.exitCode(), 0) << adder.readAllStandardOutput().toStdString();
     }
 
-    int added = 0;
-    QSet<qint32> ids;
-    for (const Record& record : anna.device->records()) {
-        if (record.moId < ChangeLogUpload::firstServerId) {
-            ++added;
-            ids.insert(record.moId);
-        }
+    QList<qint32> clientIds;
+    for (const Record& record : anna.records()) {
+        if (record.moId < ChangeLogUpload::firstServerId)
+            clientIds.append(record.moId);
     }
-    EXPECT_EQ(added, 2 * addedByEach);
-    EXPECT_EQ(ids.size(), 2 * addedByEach);
-    ASSERT_EQ(anna.device->sync(), true);
-    const QMap<QString, int> received = additionsReceived(anna.service);
-    for (const qint32 id : ids)
-        EXPECT_EQ(received.value(QStringLiteral("setRecordList %1").arg(id)), 1) << "addition " << id;
-    EXPECT_EQ(serverRecords(anna.service, anna.ids).size(), recordsBefore + 2 * addedByEach);
-    EXPECT_EQ(localAmounts(anna.device->records()), serverAmounts(anna.service, anna.ids));
-    EXPECT_TRUE(anna.device->changeLog().empty());
+    anna.onStore([&](CoreDataManage& manager) {
+        for (const Purchase& purchase : allRows(manager.getEntities<Purchase>().value()))
+            clientIds.append(purchase.moId);
+        return 0;
+    });
+    EXPECT_EQ(clientIds.size(), 2 * addedByEach);
+    EXPECT_EQ(QSet<qint32>(clientIds.begin(), clientIds.end()).size(), 2 * addedByEach);
+    ASSERT_EQ(anna.sync(), true);
+    const QMap<QString, int> received = additionsReceived(service);
+    EXPECT_EQ(received.size(), 2 * addedByEach);
+    for (auto addition = received.begin(); addition != received.end(); ++addition)
+        EXPECT_EQ(addition.value(), 1) << addition.key().toStdString();
+    EXPECT_EQ(serverRecords(service, ids).size(), recordsBefore + addedByEach);
+    EXPECT_EQ(localAmounts(anna.records()), serverAmounts(service, ids));
+    EXPECT_TRUE(anna.changeLog().empty());
 }
 
 TEST(TwoEnginesTest, TwoRunsStartedTogetherOnOneStoreSendEachRowOnce)
