@@ -309,6 +309,47 @@ TEST_F(SettingsScreenTest, TheServerAddressIsTakenFromItsAlertUnlessEmpty)
     EXPECT_EQ(detail(S::rememberSection, S::serverAddressRow), "https://other.example:8443/soap/");
 }
 
+// Every log line said while this lives, each after its category: "lw.shell: ...".
+class LogLines {
+public:
+    LogLines() { previous_ = qInstallMessageHandler(&LogLines::keep); }
+    ~LogLines()
+    {
+        qInstallMessageHandler(previous_);
+        kept().clear();
+    }
+    static QStringList& kept()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext& context, const QString& line)
+    {
+        kept() << QString::fromLatin1(context.category) + QStringLiteral(": ") + line;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(SettingsScreenTest, AStoredChangeIsLoggedInTheShellsCategoryByWhatChangedWithoutTheAddresssPassword)
+{
+    const LogLines log;
+    const bool remembered = stored("password").toBool();
+    tapRow(S::rememberSection, S::rememberPasswordRow);
+    tapRow(S::rememberSection, S::serverAddressRow);
+    const auto alert = lastAlert();
+    ASSERT_TRUE(alert.has_value());
+    alerts.press(*alert, Localized("OK"), {QStringLiteral("https://anna:Secret-4711@other.example/soap/")});
+    QCoreApplication::processEvents();
+
+    const QStringList said = LogLines::kept();
+    EXPECT_EQ(said.filter(QStringLiteral("lw.shell: ")),
+              (QStringList{QStringLiteral("lw.shell: settings stored: password=%1").arg(remembered ? "false" : "true"),
+                           QStringLiteral("lw.shell: settings stored: url_adress=https://other.example/soap/")}));
+    EXPECT_EQ(said.filter(QStringLiteral("Secret-4711")), QStringList());
+}
+
 TEST_F(SettingsScreenTest, AnAddressGivenAtStartIsShownAsTheOneInUse)
 {
     // As `--server` leaves it for the settings store.

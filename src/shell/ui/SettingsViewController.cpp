@@ -11,19 +11,35 @@
 #include "platform/ui/ScreenPresenter.h"
 #include "platform/ui/TableView.h"
 #include "shell/PassCodeStore.h"
+#include "shell/ShellLog.h"
 #include "shell/ui/LanguageViewController.h"
 #include "shell/ui/PassCode.h"
 #include "shell/ui/SyncronizationPeriodViewController.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 
-#include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSysInfo>
+#include <QUrl>
 
 namespace {
 
 const QString settingsKey = QStringLiteral("Settings");
+const QString addressKey = QStringLiteral("url_adress");
+
+// What storing the settings changed, for the log: each setting whose value changed, with its new
+// value. A user name or password typed into the service address stays out of it.
+QString changedSettings(const QVariantMap& before, const QVariantMap& after)
+{
+    QStringList changed;
+    for (auto setting = after.cbegin(); setting != after.cend(); ++setting) {
+        if (before.value(setting.key()) == setting.value())
+            continue;
+        const QString value = setting.key() == addressKey
+            ? QUrl(setting.value().toString()).toDisplayString(QUrl::RemoveUserInfo)
+            : setting.value().toString();
+        changed << setting.key() + QLatin1Char('=') + value;
+    }
+    return changed.join(QStringLiteral(", "));
+}
 
 QString languageCode(int language)
 {
@@ -338,15 +354,14 @@ void SettingsViewController::showServerAddressAlert()
     if (const QString given = AppSettingsScanner::serverAddressGivenAtStart(); !given.isEmpty())
         request.message +=
             QStringLiteral("\n\n") + Localized(QStringLiteral("ServerAddressGivenAtStartNote")).arg(given);
-    request.textFields = {
-        AlertTextField{QString(), preferences_.value(QStringLiteral("url_adress")).toString(), false}};
+    request.textFields = {AlertTextField{QString(), preferences_.value(addressKey).toString(), false}};
     request.presentingScreen = this;
     QPointer<SettingsViewController> self(this);
     request.buttons = {{Localized(QStringLiteral("OK")), [self](const QStringList& texts) {
                             const QString address = texts.value(0);
                             if (!self || address.isEmpty())
                                 return;
-                            self->preferences_.insert(QStringLiteral("url_adress"), address);
+                            self->preferences_.insert(addressKey, address);
                             self->updateDefaults();
                             AppSettingsScanner::sharedAppSettings().updateServerAdress();
                             self->table_->reloadData();
@@ -366,10 +381,9 @@ QString SettingsViewController::shownServerAddress()
 void SettingsViewController::updateDefaults()
 {
     UserDefaults& defaults = UserDefaults::standard();
+    const QVariantMap before = defaults.dictionaryForKey(settingsKey);
     defaults.setValue(settingsKey, preferences_);
     defaults.synchronize();
     AppSettingsScanner::sharedAppSettings().updateSettings();
-    qDebug().noquote() << "settings stored:"
-                       << QJsonDocument(QJsonObject::fromVariantMap(defaults.dictionaryForKey(settingsKey)))
-                              .toJson(QJsonDocument::Compact);
+    qCDebug(lwShell).noquote() << "settings stored:" << changedSettings(before, preferences_);
 }
