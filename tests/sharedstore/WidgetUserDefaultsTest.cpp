@@ -43,18 +43,21 @@ TEST_F(WidgetUserDefaultsTest, FollowsLoginAndLogout)
     EXPECT_FALSE(WidgetUserDefaults::logged());
 }
 
-TEST_F(WidgetUserDefaultsTest, LanguageIsPerUserWhileSomeoneIsLoggedIn)
+TEST_F(WidgetUserDefaultsTest, TheApplicationsLanguageStaysAcrossALogout)
 {
     EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("ru"));
     WidgetUserDefaults::setLanguage(QStringLiteral("en"));
     EXPECT_EQ(stored(QStringLiteral("language")).toString(), QStringLiteral("en"));
-
-    WidgetUserDefaults::setLoggedUserId(user);
-    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("en")); // falls back to the top level
     WidgetUserDefaults::setLanguage(QStringLiteral("ru"));
-    EXPECT_EQ(WidgetUserDefaults::userDictionary()->value(QStringLiteral("language")).toString(), QStringLiteral("ru"));
-    EXPECT_EQ(stored(QStringLiteral("language")).toString(), QStringLiteral("en"));
-    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("ru"));
+
+    // Changed to English in the settings while logged in, then a logout: the widget stays in English.
+    WidgetUserDefaults::setLoggedUserId(user);
+    WidgetUserDefaults::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(WidgetUserDefaults::userDictionary()->value(QStringLiteral("language")).toString(), QStringLiteral("en"));
+    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("en"));
+    resetCurrentUserState();
+    EXPECT_FALSE(WidgetUserDefaults::logged());
+    EXPECT_EQ(WidgetUserDefaults::language(), QStringLiteral("en"));
 }
 
 TEST_F(WidgetUserDefaultsTest, UserDictionaryKeepsOtherKeys)

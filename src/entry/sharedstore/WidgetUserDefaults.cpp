@@ -101,9 +101,11 @@ QString WidgetUserDefaults::language()
 
 void WidgetUserDefaults::setLanguage(const QString& language)
 {
+    // The application's language is one for every user: the top level keeps it for the widget
+    // once nobody is logged in any more.
     AppGroupStore::shared().update([&](QVariantMap& all) {
-        if (!setUserKey(all, languageKey, language))
-            setOrRemove(all, languageKey, language);
+        setUserKey(all, languageKey, language);
+        setOrRemove(all, languageKey, language);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The application's side of the store shared with the glancepad widget: which user is logged in
-// ("loggedUserId", that user's ident string) and the interface language ("language", per user
-// while someone is logged in, at top level otherwise). Both programs write this store, so every
+// ("loggedUserId", that user's ident string) and the interface language ("language", at top
+// level and in the logged-in user's dictionary). Both programs write this store, so every
 // change is one read-modify-write of the shared file under its cross-process lock. A store
 // that cannot be read is reported as such wherever a caller could otherwise act on an empty one.
 #include <QString>
@@ -34,6 +34,8 @@ public:
     // The user's language, else the top-level one, else "ru" (also when the store could not be
     // read: some language has to be shown).
     static QString language();
+    // The application's language: at top level, where it stays across a logout, and in the
+    // logged-in user's dictionary.
     static void setLanguage(const QString& language);
 
     // Makes the current-user setters of the foundation tell this store who is logged in.
