@@ -3,7 +3,8 @@
 // (alerts, keychain, reachability), the settings, the synchronisation engine with its store, and
 // the main window with the application shell: the login screen first, the main screen after login,
 // the application's lifecycle and the penniweave:// links handed over at start or by a later
-// start; at the end, the store's connections closed.
+// start; at the end (the window closed, a termination signal, the display lost), the store's
+// connections closed.
 #include "entry/SavedSelections.h"
 #include "entry/core/FastOperationsLoader.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
@@ -14,6 +15,7 @@
 #include "launch/AppIcon.h"
 #include "launch/LaunchOptions.h"
 #include "launch/SingleInstance.h"
+#include "ledgerwick/ApplicationEnd.h"
 #include "ledgerwick/ApplicationShell.h"
 #include "ledgerwick/MainWindow.h"
 #include "platform/AlertPresenter.h"
@@ -77,7 +79,7 @@ int main(int argc, char** argv)
     case SingleInstance::Role::Later:
         // Said aloud: a start that only raised another window would otherwise look like nothing.
         err << "ledgerwick: already running; "
-            << (options.url.isEmpty() ? QStringLiteral("its window was asked to come to the front")
+            << (options.url.isEmpty() ? QStringLiteral("its window was brought to the front")
                                       : QStringLiteral("the link was handed to it"))
             << "\n";
         return 0;
@@ -157,16 +159,19 @@ int main(int argc, char** argv)
         AlertHelper::showAlertFromRootWithTitleMessageButtonTitleAction(
             QStringLiteral("Core Data"), failure, Localized(QStringLiteral("OK")), [] { QCoreApplication::exit(1); });
     }
-    const int status = app.exec();
-
     // Every connection to the store is closed at the end, so SQLite folds the write-ahead log
     // back into "Ledgerwick.sqlite" and removes it: after a clean exit that file alone is the data.
-    // Each closes after the work queued on it before.
-    engine.closeStore();
-    SyncCoreDataStorage::sharedSyncCoreData().close();
-    UICoreDataStorage::sharedUICDStorage().close();
-    UICoreDataManage::sharedUICoreDataManage().close();
-    balancePlaces.close();
+    // Each closes after the work queued on it before. A termination signal or a lost display
+    // ends the program this way too.
+    ApplicationEnd end(window, [&engine, &balancePlaces] {
+        engine.closeStore();
+        SyncCoreDataStorage::sharedSyncCoreData().close();
+        UICoreDataStorage::sharedUICDStorage().close();
+        UICoreDataManage::sharedUICoreDataManage().close();
+        balancePlaces.close();
+    });
+    const int status = app.exec();
+    end.close();
 
     Keychain::setBackend(nullptr);
     AlertPresenter::setShared(nullptr);

@@ -12,60 +12,14 @@ program="$1"
 layout="$2"
 smallest="$3 $4"
 
-scratch="$(mktemp -d)"
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-    echo "desktop-window-check: $*"
-    for log in "$scratch"/*.log; do [ -e "$log" ] && { echo "--- $log"; cat "$log"; }; done
-    exit 1
-}
-
-# Waits for a condition (a command that succeeds once it holds) as long as a loaded machine may
-# take, and fails naming it when it never comes.
-patience=180
-wait_for() {
-    local condition="$1"
-    shift
-    local deadline=$((SECONDS + patience))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "waited $patience s for $condition"
-        sleep 0.1
-    done
-}
-
-data="$scratch/data"
-config="$scratch/config"
-store="$data/ledgerwick"
-
-# Starts the program and sets `pid` and `window` (its main window's X id).
-start() {
-    "$program" "$layout" --data-dir "$data" --config-dir "$config" --server http://127.0.0.1:9/soap/ \
-        >"$scratch/start$1.log" 2>&1 &
-    pid=$!
-    wait_for "start $1 to open its window" window_open "$1"
-    window="$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$pid" --name '^Ledgerwick$' | head -n 1)" \
-        || fail "waited $patience s for start $1's window to be mapped"
-}
-
-# The program says its window is open (and has not ended meanwhile).
-window_open() {
-    grep -q "the window is open" "$scratch/start$1.log" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "start $1 ended before its window opened"
-    return 1
-}
+check=desktop-window-check
+source "$(dirname "$0")/desktop-program.sh"
 
 # The client area's place and size on the screen: "x y width height".
 client() {
     xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
-
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # The window has the keys: the window manager made it the active one and the X server gives it
 # the keyboard's focus, so the window manager's close key acts on it.
@@ -112,13 +66,7 @@ wait_for "the window to stand at 120,60" at_place
 given="$(client)"
 close_window
 
-[ -e "$store/Ledgerwick.sqlite-wal" ] && fail "the write-ahead log outlived the program"
-mkdir "$scratch/alone"
-cp "$store/Ledgerwick.sqlite" "$scratch/alone/"
-version="$(sqlite3 "$scratch/alone/Ledgerwick.sqlite" 'PRAGMA user_version')"
-tables="$(sqlite3 "$scratch/alone/Ledgerwick.sqlite" "SELECT count(*) FROM sqlite_master WHERE type = 'table'")"
-[ "$version" -gt 0 ] && [ "$tables" -gt 0 ] ||
-    fail "Ledgerwick.sqlite alone holds schema version $version and $tables tables"
+store_alone "after Alt+F4"
 
 start 2
 # The window manager places the window first; the program's own place follows when a loaded
