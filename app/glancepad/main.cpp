@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     if (!script) {
         switch (instance.start({})) {
         case SingleInstance::Role::Later:
-            QTextStream(stderr) << "glancepad: already running; its window was asked to come to the front\n";
+            QTextStream(stderr) << "glancepad: already running; its window was brought to the front\n";
             return 0;
         case SingleInstance::Role::Held:
             QTextStream(stderr) << "glancepad: " << instance.problem() << "; this start ends\n";

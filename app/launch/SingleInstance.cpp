@@ -26,6 +26,9 @@ constexpr int maxSocketPath = 100;
 constexpr int holderAnswerMs = 10000;
 constexpr unsigned long lookAgainMs = 50;
 
+// What the holder answers once it has taken a later start's line and asked its window to the front.
+const QByteArray inFront = QByteArrayLiteral("in front\n");
+
 const QString lockName = QStringLiteral("instance.lock");
 // The holder's process id and the full name of its socket, a line each.
 const QString addressName = QStringLiteral("instance.address");
@@ -86,18 +89,20 @@ SingleInstance::Role SingleInstance::start(const QString& url)
 {
     const QDeadlineTimer deadline(holderAnswerMs);
     for (;;) {
-        const auto held =
-            std::find_if(folders_.begin(), folders_.end(), [](const Folder& folder) { return !folder.lock->tryLock(0); });
+        const auto held = std::find_if(folders_.begin(), folders_.end(),
+                                       [](const Folder& folder) { return !folder.lock->tryLock(0); });
         if (held == folders_.end())
             return listen();
         if (held->lock->error() != QLockFile::LockFailedError)
             return runUnchecked(QStringLiteral("cannot make the lock %1; running without the one-instance check")
                                     .arg(held->lock->fileName()));
         releaseFolders();
-        if (handOver(*held, url))
+        const HandOver handedOver = handOver(*held, url, deadline);
+        if (handedOver == HandOver::answered)
             return Role::Later;
         // The holder may be starting and not yet hear, or have just ended: then the lock is free.
-        if (deadline.hasExpired()) {
+        // A line it took and never answered is not sent again: it may yet act on it.
+        if (handedOver == HandOver::unanswered || deadline.hasExpired()) {
             problem_ = holderOf(*held);
             return Role::Held;
         }
@@ -147,31 +152,37 @@ SingleInstance::Role SingleInstance::listen()
     return Role::First;
 }
 
-bool SingleInstance::handOver(const Folder& folder, const QString& url)
+SingleInstance::HandOver SingleInstance::handOver(const Folder& folder, const QString& url,
+                                                  const QDeadlineTimer& deadline)
 {
     qint64 holder = 0;
     QFile file(addressPath(folder.path));
     if (!folder.lock->getLockInfo(&holder, nullptr, nullptr) || !file.open(QIODevice::ReadOnly))
-        return false;
+        return HandOver::notTaken;
     // An address left by an earlier holder names a socket that is not this holder's.
     const QList<QByteArray> lines = file.read(maxMessageBytes).split('\n');
     if (lines.size() < 2 || lines.front().toLongLong() != holder)
-        return false;
-    return send(QFile::decodeName(lines.at(1)), url);
+        return HandOver::notTaken;
+    return send(QFile::decodeName(lines.at(1)), url, deadline);
 }
 
-bool SingleInstance::send(const QString& socketName, const QString& url)
+SingleInstance::HandOver SingleInstance::send(const QString& socketName, const QString& url,
+                                              const QDeadlineTimer& deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(connectTimeoutMs))
-        return false;
+        return HandOver::notTaken;
     socket.write(url.toUtf8() + '\n');
-    const bool sent = socket.waitForBytesWritten(connectTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(connectTimeoutMs);
-    return sent;
+    if (!socket.waitForBytesWritten(connectTimeoutMs))
+        return HandOver::notTaken;
+    // The holder answers once its window was asked to the front; one that ends meanwhile (its
+    // display gone) hangs up without an answer, and its folders are free for this start.
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+        socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+    if (socket.canReadLine() && socket.readLine(maxMessageBytes) == inFront)
+        return HandOver::answered;
+    return socket.state() == QLocalSocket::ConnectedState ? HandOver::unanswered : HandOver::notTaken;
 }
 
 QString SingleInstance::holderOf(const Folder& folder)
@@ -203,8 +214,12 @@ void SingleInstance::acceptConnection()
             }
             socket->setProperty("delivered", true);
             const QByteArray line = socket->readLine(maxMessageBytes).trimmed();
-            socket->disconnectFromServer();
             emit activationRequested(QString::fromUtf8(line));
+            // Heard by the main window, which came to the front: the later start can end.
+            if (socket->state() == QLocalSocket::ConnectedState) {
+                socket->write(inFront);
+                socket->disconnectFromServer();
+            }
         };
         connect(socket, &QLocalSocket::readyRead, socket, deliver);
         connect(socket, &QLocalSocket::disconnected, socket, [deliver, socket] {

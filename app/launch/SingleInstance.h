@@ -5,10 +5,13 @@
 // one), listens on a local socket in its private runtime directory, and writes the socket's full
 // name beside each lock, both files the user's alone. A start that cannot do all of that runs
 // holding none of its folders. A later start that finds any of the folders held reads that name
-// there and hands the running program its URL (or an empty line: "come to the front"), then
-// ends; when the holder does not answer, it says which program holds the folder. The text
+// there and hands the running program its URL (or an empty line: "come to the front"), and ends
+// once the running program answers that its window was asked to the front; when the holder does
+// not answer, it says which program holds the folder, and when the holder ends instead, the start
+// takes the folders itself. The text
 // travels as given: the URL handler compares scheme, host and path as text, which a parsed QUrl
 // would have lower-cased.
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
@@ -23,7 +26,7 @@ class SingleInstance final : public QObject {
 public:
     enum class Role {
         First, // holds every folder, and hears later starts
-        Later, // handed its URL to the running program
+        Later, // handed its URL to the running program, whose window came to the front
         Held, // a running program holds a folder and did not answer
         Failed, // a lock or the socket could not be made: runs holding no folder, and says why
     };
@@ -42,7 +45,8 @@ public:
     QString socketName() const { return server_.fullServerName(); }
 
 signals:
-    // A later start asked for the running program; `url` is empty when it had none.
+    // A later start asked for the running program; `url` is empty when it had none. The later
+    // start hears that the window came to the front once the receivers return: they bring it.
     void activationRequested(const QString& url);
 
 private:
@@ -56,8 +60,13 @@ private:
     // Ends the one-instance check for this start: it runs, holding nothing, and says why.
     Role runUnchecked(const QString& problem);
     Role listen();
-    static bool handOver(const Folder& folder, const QString& url);
-    static bool send(const QString& socketName, const QString& url);
+    enum class HandOver {
+        answered, // the holder took the line and its window came to the front
+        unanswered, // the holder took the line and did not answer in time
+        notTaken, // no holder reached, or it hung up without an answer
+    };
+    static HandOver handOver(const Folder& folder, const QString& url, const QDeadlineTimer& deadline);
+    static HandOver send(const QString& socketName, const QString& url, const QDeadlineTimer& deadline);
     static QString holderOf(const Folder& folder);
     void acceptConnection();
 

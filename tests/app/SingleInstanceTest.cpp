@@ -16,6 +16,8 @@
 #include <QLockFile>
 #include <QProcess>
 
+#include <future>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,18 @@ QStringList locations(const ScratchDir& folders, const QString& config, const QS
     return {"--config-dir", folders.file(config), "--data-dir", folders.file(data)};
 }
 
+// A later start on `folders` handing `url` over, on a thread of its own while this thread's
+// loop lets a first instance of this process hear it and answer.
+SingleInstance::Role startLater(const QStringList& folders, const QString& url)
+{
+    std::future<SingleInstance::Role> role = std::async(std::launch::async, [&] {
+        SingleInstance later(folders);
+        return later.start(url);
+    });
+    waitUntil([&] { return role.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return role.get();
+}
+
 // A runtime folder as a login gets one: the user's alone.
 Environment runtimeFolder(const ScratchDir& folders, const QString& name)
 {
@@ -96,11 +110,10 @@ TEST(SingleInstance, LaterStartHandsItsUrlToTheFirstAsTyped)
     QStringList received;
     QObject::connect(&first, &SingleInstance::activationRequested, [&](const QString& url) { received << url; });
 
-    SingleInstance later({folders.file("other settings"), folders.file("data")});
-    EXPECT_EQ(later.start("PenniWeave://LocalHost/open?amount=12,50"), SingleInstance::Role::Later);
-    SingleInstance plain({folders.file("settings")});
-    EXPECT_EQ(plain.start({}), SingleInstance::Role::Later);
-    EXPECT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(
+        startLater({folders.file("other settings"), folders.file("data")}, "PenniWeave://LocalHost/open?amount=12,50"),
+        SingleInstance::Role::Later);
+    EXPECT_EQ(startLater({folders.file("settings")}, {}), SingleInstance::Role::Later);
     EXPECT_EQ(received, (QStringList{"PenniWeave://LocalHost/open?amount=12,50", ""}));
 
     SingleInstance elsewhere({folders.file("third settings"), folders.file("other data")});
@@ -137,8 +150,7 @@ TEST(SingleInstance, OneFolderNamedTwiceIsLockedOnce)
         SCOPED_TRACE(c.name);
         SingleInstance first({folder, c.other});
         ASSERT_EQ(first.start({}), SingleInstance::Role::First) << first.problem().toStdString();
-        SingleInstance later({c.other});
-        EXPECT_EQ(later.start({}), SingleInstance::Role::Later);
+        EXPECT_EQ(startLater({c.other}, {}), SingleInstance::Role::Later);
     }
 }
 
@@ -174,10 +186,7 @@ TEST(SingleInstance, CutOffMessageIsNotDelivered)
     broken.write("penniweave://localhost/open?amount=12");
     broken.waitForBytesWritten(1000);
     broken.disconnectFromServer();
-    SingleInstance later({folder.path()});
-    EXPECT_EQ(later.start("penniweave://localhost/open?amount=125"), SingleInstance::Role::Later);
-
-    EXPECT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(startLater({folder.path()}, "penniweave://localhost/open?amount=125"), SingleInstance::Role::Later);
     spinEventLoop(50);
     EXPECT_EQ(received, QStringList{"penniweave://localhost/open?amount=125"});
 }
@@ -238,7 +247,7 @@ TEST(SingleInstance, SecondProgramDeliversItsUrlToTheFirstProgram)
     // A plain second start says so on the terminal, and the first comes to the front.
     Program plain(common);
     ASSERT_TRUE(plain.handsOver()) << plain.output.constData();
-    EXPECT_TRUE(plain.output.contains("already running; its window was asked to come to the front"));
+    EXPECT_TRUE(plain.output.contains("already running; its window was brought to the front"));
     EXPECT_TRUE(first.says("activated with URL \"\"")) << first.output.constData();
 
     // The first start made its data and settings folders the user's alone.
@@ -356,7 +365,7 @@ TEST(SingleInstance, OneGlancepadPerSettingsFolder)
     Program& running = a.ended() ? b : a;
     Program& other = a.ended() ? a : b;
     ASSERT_TRUE(other.handsOver()) << other.output.constData();
-    EXPECT_TRUE(other.output.contains("glancepad: already running; its window was asked to come to the front"))
+    EXPECT_TRUE(other.output.contains("glancepad: already running; its window was brought to the front"))
         << other.output.constData();
     const QByteArray broughtForward = "brought to the front at a later start's request";
     EXPECT_TRUE(running.says(broughtForward)) << running.output.constData();
