@@ -70,7 +70,8 @@ protected:
 
     static RegisterViewController* openRegistration(ShellDevice& app)
     {
-        app.login().findChild<QPushButton*>("registerButton")->click();
+        // Clicked as a person does, which gives the button the keys.
+        QTest::mouseClick(app.login().findChild<QPushButton*>("registerButton"), Qt::LeftButton);
         auto* form = qobject_cast<RegisterViewController*>(app.login().navigationController()->topViewController());
         if (form)
             form->findChild<QCheckBox*>("agreeBtn")->setChecked(true);
@@ -97,6 +98,8 @@ TEST_F(MoreScreensTest, ARegistrationReturnsTheEmailToTheLoginScreenWithoutThePa
     ASSERT_TRUE(waitUntil([&] { return app.login().navigationController()->topViewController() == &app.login(); }));
     EXPECT_EQ(app.login().textLogin()->text(), email);
     EXPECT_TRUE(app.login().textPassword()->text().isEmpty());
+    EXPECT_EQ(app.shell.rootView().window()->focusWidget(), app.login().textPassword())
+        << "the keys wait in the password field";
 
     const QList<LoggedRequest> sent = service.log().entries("userRegister");
     ASSERT_EQ(sent.size(), 1);
@@ -114,7 +117,14 @@ TEST_F(MoreScreensTest, ARegistrationReturnsTheEmailToTheLoginScreenWithoutThePa
     EXPECT_EQ(mails.front().address, email);
     QTest::keyClicks(app.login().textPassword(), mails.front().password);
     QTest::mouseClick(app.login().findChild<QPushButton*>("enterButton"), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return !app.onLoginScreen(); }));
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+
+    // The password is remembered: the next start's login screen logs the new account in by itself.
+    int loggedIn = 0;
+    LoginViewController next(app.device.engine(), [&] { ++loggedIn; });
+    next.show();
+    EXPECT_EQ(next.textLogin()->text(), email);
+    EXPECT_EQ(loggedIn, 1);
 }
 
 TEST_F(MoreScreensTest, RefusalsAndFailuresKeepTheForm)

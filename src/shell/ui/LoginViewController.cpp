@@ -213,6 +213,8 @@ void LoginViewController::setUserLogin(const QString& login)
 {
     textLogin_->setText(login);
     textPassword_->clear();
+    // The mailed password is what comes next: the keys wait in its field when this screen is back.
+    textPassword_->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginViewController::showRegistration()

@@ -30,7 +30,7 @@ public:
     void fixUser(const User& user);
     void syncBaseDidExecute(bool success);
     void alertWrongLogin();
-    // After a registration: the e-mail in its field, the password field empty.
+    // After a registration: the e-mail in its field, the password field empty and given the keys.
     void setUserLogin(const QString& login);
     void showRegistration();
     // Any other failed server login: its cause, in the user's language.
