@@ -30,13 +30,16 @@ FileLock::FileLock(const QString& path, Mode mode, Wait wait)
     PrivateDirectory::make(QFileInfo(path).absolutePath());
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        qCWarning(lwPlatform) << "lock file not opened:" << path << qt_error_string(errno);
+        failure_ = qt_error_string(errno);
+        qCWarning(lwPlatform) << "lock file not opened:" << path << failure_;
         return;
     }
     const int operation = (mode == Mode::shared ? LOCK_SH : LOCK_EX) | (wait == Wait::never ? LOCK_NB : 0);
     if (lockInterruptible(descriptor, operation) != 0) {
-        if (errno != EWOULDBLOCK) // another holder is no failure
-            qCWarning(lwPlatform) << "lock not taken:" << path << qt_error_string(errno);
+        if (errno != EWOULDBLOCK) { // another holder is no failure
+            failure_ = qt_error_string(errno);
+            qCWarning(lwPlatform) << "lock not taken:" << path << failure_;
+        }
         ::close(descriptor);
         return;
     }

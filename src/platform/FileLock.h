@@ -21,7 +21,12 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool locked() const { return descriptor_ >= 0; }
+    // Why the lock was not taken, in the system's words, when another holder is not the reason:
+    // the lock file could not be made or opened ("Permission denied", "Is a directory"), or the
+    // system refused the lock. Empty when locked, and while another holds it.
+    const QString& failure() const { return failure_; }
 
 private:
     int descriptor_ = -1;
+    QString failure_;
 };

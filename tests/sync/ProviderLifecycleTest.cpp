@@ -1,5 +1,6 @@
 // Provider states and the pool: starting without a request or with a bad address fails
-// instead of waiting forever, a stopped or released exchange stays silent, a delegate may
+// instead of waiting forever, a stopped or released exchange stays silent (also one stopped
+// before the failure of its start was told), a delegate may
 // release its provider when it hears of the end, and pools run providers in order.
 #include "platform/Localization.h"
 #include "sync/ProviderHarness.h"
@@ -50,6 +51,7 @@ TEST(ProviderLifecycleTest, StoppedOrReleasedExchangeNeverReachesTheDelegate)
     EngineQueue queue;
     RecordingDelegate stoppedDelegate;
     RecordingDelegate releasedDelegate;
+    RecordingDelegate unstartedDelegate;
     RequestsPool pool;
     std::unique_ptr<SOAPRequestDataProvider> released;
     SOAPRequestDataProvider* stopped = nullptr;
@@ -67,6 +69,10 @@ TEST(ProviderLifecycleTest, StoppedOrReleasedExchangeNeverReachesTheDelegate)
     queue.sync([&] { restarted = released->startConnection(); });
     EXPECT_FALSE(restarted); // its exchange is still running
     queue.sync([&] {
+        // One that cannot start tells its failure on a later turn, after this stop.
+        auto unstarted = std::make_shared<DataProvider>(&unstartedDelegate, &queue);
+        unstarted->setRequest(UrlRequest{QUrl(), "POST", {}, "x"});
+        pool.addDataProviderAndStart(unstarted);
         pool.dataProvidersStopConnection();
         released.reset();
     });
@@ -75,6 +81,7 @@ TEST(ProviderLifecycleTest, StoppedOrReleasedExchangeNeverReachesTheDelegate)
     EXPECT_EQ(stopped->state(), DataProvider::Stopped);
     EXPECT_TRUE(stoppedDelegate.calls().empty());
     EXPECT_TRUE(releasedDelegate.calls().empty());
+    EXPECT_TRUE(unstartedDelegate.calls().empty());
     EXPECT_FALSE(pool.successfulFinish());
     queue.sync([&] { pool.clearSequence(); });
 }

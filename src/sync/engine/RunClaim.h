@@ -6,8 +6,11 @@
 // lock on a file beside the store that the system lets go when its holder ends, however it ends,
 // so the rows a killed run left in progress are the next run's to take up.
 #include "platform/FileLock.h"
+#include "store/sqlite/StoreError.h"
 
 #include <QString>
+
+#include <optional>
 
 class RunClaim {
 public:
@@ -16,7 +19,12 @@ public:
 
     // Whether this run has the store to itself.
     bool held() const { return lock_.locked(); }
+    // Why the claim could not be taken when no other engine holds it (its file cannot be made or
+    // opened): the store cannot be written beside its file. None when held, and while another
+    // engine holds it.
+    std::optional<StoreError> failure() const;
 
 private:
+    QString path_;
     FileLock lock_;
 };

@@ -90,8 +90,12 @@ bool SyncRun::beginRun(qint32 startState, bool manual)
     if (dbManager_->open()) {
         claim_ = std::make_unique<RunClaim>(dbManager_->connection()->path());
         if (!claim_->held()) {
+            const std::optional<StoreError> failure = claim_->failure();
             claim_.reset();
-            refuseClaimedStore(manual);
+            if (failure)
+                endOnUnclaimableStore(*failure);
+            else
+                refuseClaimedStore(manual);
             return false;
         }
     }
@@ -110,6 +114,13 @@ void SyncRun::refuseClaimedStore(bool manual)
     });
     engine_.signSyncOff();
     StoreEvents::shared().announceLastSync();
+}
+
+void SyncRun::endOnUnclaimableStore(const StoreError& failure)
+{
+    qCWarning(lwSync) << "store not claimed: run not started:" << failure.message;
+    CoreDataManage::showError(failure);
+    endOnStoreFailure(failure);
 }
 
 void SyncRun::stageWayToContinue()
@@ -826,7 +837,8 @@ void SyncRun::finishSynchronization(bool success)
     // A run whose store failed did not bring it into step, whatever its requests did.
     success = success && !state_.storeFailure;
     // Rows handed out for a run that never sent them take part in the next conflict check.
-    if (!success && !state_.uploadStarted) {
+    // Only under the claim: without it, they may be another engine's.
+    if (!success && !state_.uploadStarted && claim_) {
         if (auto returned = ChangeLogUpload(*dbManager_).returnChangeListToPending(); !returned) {
             qCWarning(lwSync) << "change log not returned to pending:" << returned.error().message;
             noteStoreFailure(returned.error());

@@ -118,12 +118,15 @@ private:
     SyncCDFacade& placeLists();
 
     // --- SyncRun.cpp: the stages of a run ---
-    // A fresh run state and empty pools: nothing of the last run stays. False when another engine
-    // runs on the store: the run has then ended at once, as a start beside a run of this engine
-    // is refused, and has touched nothing.
+    // A fresh run state and empty pools: nothing of the last run stays. False when the store
+    // could not be claimed: the run has then ended at once and has touched nothing, as a start
+    // beside a run of this engine is refused when another engine runs on the store, and as a run
+    // whose store cannot be written fails when the claim's file cannot be used.
     bool beginRun(qint32 startState, bool manual);
     // Ends a run or login that another engine's claim on the store keeps from starting.
     void refuseClaimedStore(bool manual);
+    // Ends a run or login whose claim could not be taken for `failure`, with the store's alert.
+    void endOnUnclaimableStore(const StoreError& failure);
     void stageWayToContinue();
     void stageFetchServerAdditions();
     void settlingAnswer(const SOAPRequestDataProvider& provider);

@@ -125,7 +125,8 @@ void DataProvider::scheduleCallDelegate()
 
 void DataProvider::callDelegate()
 {
-    if (!delegate_)
+    // A stop silences also an end told on a later turn (a request that could not start).
+    if (state_ == Stopped || !delegate_)
         return;
     const QPointer<DataProvider> self(this);
     delegate_->didFinishDataProviding(this);

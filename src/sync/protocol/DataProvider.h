@@ -6,7 +6,8 @@
 //
 // A provider that cannot start (no request, an address that is not http or https) fails:
 // startConnection answers false with the reason in error(), and the delegate hears of the
-// failure on the next turn of the event loop, so nobody waits for it forever.
+// failure on the next turn of the event loop (unless it was stopped meanwhile), so nobody waits
+// for it forever.
 //
 // A QObject that lives on its completion queue (without one, on the main thread), where it is
 // made, driven and released: what it schedules for itself dies with it.
