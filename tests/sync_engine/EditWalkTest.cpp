@@ -77,9 +77,10 @@ bool savedInEditor(UICoreDataStorage& screens, qint64 pk, qint32)
     purchase.pk = pk;
     if (!screens.refreshObject(purchase))
         return false;
-    QVariantMap form = purchase.getDictionaryFromPurchase(nullptr, nullptr, nullptr);
+    const QVariantMap read = purchase.getDictionaryFromPurchase(nullptr, nullptr, nullptr);
+    QVariantMap form = read;
     form.insert(QStringLiteral("sum_need"), 3.0);
-    return bool(screens.updatePurchaseByDictionary(form));
+    return bool(screens.updatePurchaseByDictionary(read, form));
 }
 
 bool cleared(UICoreDataStorage& screens, qint64 pk, qint32 listId)
@@ -107,7 +108,7 @@ bool amountChanged(UICoreDataStorage& screens, qint64 pk, qint32)
     form.sum = -30.0;
     form.comment = record.comment;
     form.operation_type = record.operationType;
-    return bool(screens.updateRecordLogged(pk, form, QStringLiteral("waste")));
+    return bool(screens.updateRecordLogged(pk, record.recordObject(), form, QStringLiteral("waste")));
 }
 
 const Edit edits[] = {
