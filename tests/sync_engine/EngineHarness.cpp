@@ -252,6 +252,18 @@ template <class E> std::vector<E> EngineDevice::rows()
     return onStore([](CoreDataManage& store) { return readValue(store.getEntities<E>()).value_or(std::vector<E>{}); });
 }
 
+qint32 EngineDevice::addCurrency(const QString& name)
+{
+    becomeCurrent();
+    const auto added = writer_->addCurrencyWithName(name);
+    EXPECT_TRUE(added.ok());
+    for (const Currency& currency : rows<Currency>()) {
+        if (currency.name == name)
+            return currency.moId;
+    }
+    return 0;
+}
+
 std::vector<Record> EngineDevice::records()
 {
     return rows<Record>();
