@@ -10,12 +10,14 @@
 // clear button), an operation's amount changed (the operation screen itself refuses its save
 // while a run is on; its write stands here for any write of a record made meanwhile), and the
 // currency editor's rename (against another member's rename and new rate). The steps of each run
-// are learnt from a plain run of it first. After the next runs, every holder has the same whole
-// object, in which the edit and the other member's change both stand, unless the person gave one
-// up: "С сервера" gives up the edit only where it was handed out with the change asked about, and
-// this member's side gives up the other member's change only where that question was asked in
-// the walked runs (later, only where the edit met that member's deletion, which is asked about
-// then). Nothing is held twice.
+// are learnt from a plain run of it first; after them come the edits made between the walked runs
+// and the next (a value set back to the one at the handout, a form read before the runs and saved
+// after them), with the application started again before the next runs and without. After the
+// next runs, every holder has the same whole object, in which the edit and the other member's
+// change both stand, unless the person gave one up: "С сервера" gives up the edit only where it
+// was handed out with the change asked about, and this member's side gives up the other member's
+// change only where that question was asked in the walked runs (later, only where the edit met
+// that member's deletion, which is asked about then). Nothing is held twice.
 #include "EngineHarness.h"
 #include "entry/kit/CurrencyEditor.h"
 #include "foundation/GlobalState.h"
@@ -210,6 +212,12 @@ struct Edit {
     // The value it sets, from the object's first text.
     std::function<QString(const QString& original)> value;
     std::function<bool(UICoreDataStorage& screens, const Form& read, qint32 listId, const QString& value)> save;
+    // Whether the edit has a form read apart from its save (a drag and the clear button have not).
+    bool form;
+    // The other member's value of the field, where the person sets it back (the currency's name
+    // is the other member's rename).
+    const char* othersValue;
+
     bool deletes() const { return field == nullptr; }
 };
 
@@ -254,12 +262,14 @@ QString fixed(const char* value)
 }
 
 const Edit edits[] = {
-    {"drag", Kind::purchase, "priority", [](const QString&) { return fixed("7"); }, dragged},
-    {"editor save", Kind::purchase, "sum_need", [](const QString&) { return fixed("300"); }, savedInEditor},
-    {"the list cleared", Kind::purchase, nullptr, [](const QString&) { return QString(); }, cleared},
-    {"operation change", Kind::record, "sum", [](const QString&) { return fixed("-3000"); }, amountChanged},
+    {"drag", Kind::purchase, "priority", [](const QString&) { return fixed("7"); }, dragged, false, "5"},
+    {"editor save", Kind::purchase, "sum_need", [](const QString&) { return fixed("300"); }, savedInEditor, true,
+     "500"},
+    {"the list cleared", Kind::purchase, nullptr, [](const QString&) { return QString(); }, cleared, false, nullptr},
+    {"operation change", Kind::record, "sum", [](const QString&) { return fixed("-3000"); }, amountChanged, true,
+     "-5000"},
     {"currency rename", Kind::currency, "name",
-     [](const QString& original) { return original + QLatin1String(": anna's"); }, renamed},
+     [](const QString& original) { return original + QLatin1String(": anna's"); }, renamed, true, nullptr},
 };
 
 // How the object stands before the walked runs.
@@ -286,13 +296,19 @@ struct Scenario {
 
 // A step of the walked runs, at which the edit is made.
 struct Step {
-    enum class Kind { answer, save, question } kind;
+    // Between the walked runs and the next: the edit made after the walked runs, setting its
+    // field back to its value at their handout (which the other member changed), or saving a form
+    // read before them; the engine started again on the store before the next runs or not.
+    enum class Kind { answer, save, question, setBack, formAcross } kind;
     QString method; // answer: the request's method
     int occurrence = 0; // answer: which of the method's requests; save, question: which one
     QString label;
     // Where it comes in the run: the answer of request n at n, a save or question that came after
     // request n was sent at n + 0.5.
     double order = 0;
+    bool restart = false;
+
+    bool between() const { return kind == Kind::setBack || kind == Kind::formAcross; }
 };
 
 // A question met: whether the edit was handed out with the change it asks about (made before
@@ -321,10 +337,21 @@ struct Family {
                                           {{"name", QStringLiteral("list %1").arg(list)}, {"is_family", "t"}})));
             return 0;
         });
-        anna = std::make_unique<EngineDevice>(annaEmail, password);
+        anna = std::make_unique<EngineDevice>(annaEmail, password, annasStore.path());
         boris = std::make_unique<EngineDevice>(borisEmail, password);
         EXPECT_EQ(anna->login(), true);
         EXPECT_EQ(boris->login(), true);
+        screens = std::make_unique<UICoreDataStorage>(anna->directory(), anna->writer());
+    }
+
+    // Anna's application ends and starts again on its store: a new engine and screens' writer,
+    // with nothing of the earlier engine's runs.
+    void restartAnna()
+    {
+        screens.reset();
+        anna.reset();
+        anna = std::make_unique<EngineDevice>(annaEmail, password, annasStore.path());
+        EXPECT_TRUE(anna->engine().getUserByID(anna->engine().lastUserID()));
         screens = std::make_unique<UICoreDataStorage>(anna->directory(), anna->writer());
     }
 
@@ -339,6 +366,7 @@ struct Family {
     StandinService service;
     FamilyIds ids;
     std::vector<qint32> listIds;
+    ScratchDir annasStore;
     std::unique_ptr<EngineDevice> anna;
     std::unique_ptr<EngineDevice> boris;
     std::unique_ptr<UICoreDataStorage> screens;
@@ -357,6 +385,7 @@ public:
         , anna(family.anna.get())
         , boris(family.boris.get())
         , screens(family.screens.get())
+        , family_(family)
         , scenario_(scenario)
         , edit_(edit)
         , walk_(walk)
@@ -419,13 +448,18 @@ public:
             changedByTheOther(1);
             break;
         }
-        editedValue_ = edit_.value(originalText_);
+        const std::optional<Held> handedOut = heldBy(*anna);
+        editedValue_ = at_ && at_->kind == Step::Kind::setBack && handedOut && !edit_.deletes()
+            ? (*handedOut)[edit_.field]
+            : edit_.value(originalText_);
     }
 
     // The walked runs, with the edit made at its step.
     void walk()
     {
         steps.clear();
+        if (at_ && at_->kind == Step::Kind::formAcross)
+            readBefore_ = formOf(*screens, edit_.kind, pk_);
         const qsizetype requestsBefore = service.log().entries().size();
         if (at_ && at_->kind == Step::Kind::answer) {
             for (int earlier = 1; earlier < at_->occurrence; ++earlier)
@@ -489,6 +523,8 @@ public:
         }
         anna->setBeforeEachSave({});
         service.faults().clear();
+        if (at_ && at_->between())
+            makeEditBetweenRuns();
         if (!at_)
             learnRequests(requestsBefore);
         else
@@ -573,6 +609,9 @@ private:
             return;
         othersText_ = originalText_ + QLatin1String(round > 1 ? ": boris's again" : ": boris's");
         othersChange_ = {{QLatin1String(textKey(edit_.kind)), othersText_}};
+        // The field the person sets back after the walked runs is one the other member changed.
+        if (at_ && at_->kind == Step::Kind::setBack && edit_.othersValue)
+            othersChange_.insert(QLatin1String(edit_.field), QLatin1String(edit_.othersValue));
         // A rename of a currency meets the currency editor's rename: the other member changes
         // its rate too.
         if (edit_.kind == Kind::currency)
@@ -764,6 +803,19 @@ private:
         edited_ = edit_.save(*screens, *form, listId, editedValue_);
     }
 
+    // After the walked runs: the edit on the object as the screen shows it now, or on the form
+    // read before them; then the application started again, where the step says so.
+    void makeEditBetweenRuns()
+    {
+        reached_ = true;
+        save(at_->kind == Step::Kind::formAcross ? readBefore_ : formOf(*screens, edit_.kind, pk_));
+        if (!at_->restart)
+            return;
+        family_.restartAnna();
+        anna = family_.anna.get();
+        screens = family_.screens.get();
+    }
+
     void letTheSaveGoOn()
     {
         {
@@ -773,6 +825,7 @@ private:
         landed_.notify_all();
     }
 
+    Family& family_;
     const Scenario& scenario_;
     const Edit& edit_;
     const int walk_;
@@ -780,6 +833,7 @@ private:
     std::optional<Step> at_;
     // The value the edit sets.
     QString editedValue_;
+    std::optional<Form> readBefore_;
     double stepOrder_ = 0;
     qint64 pk_ = 0;
     qint32 editedMoId_ = 0;
@@ -796,6 +850,29 @@ private:
     std::atomic<bool> editWanted_ = false;
 };
 
+// The steps between the walked runs and the next, after those of the runs: the edit made after the
+// runs (setting its field back), and the form read before them saved after them, each with the
+// application started again before the next runs and without.
+void appendStepsBetweenRuns(const Edit& edit, std::vector<Step>& steps)
+{
+    const double after = steps.empty() ? 1.0 : steps.back().order + 1.0;
+    for (const bool restart : {false, true}) {
+        const QString restarted = restart ? QStringLiteral(", then the application started again") : QString();
+        const QString setBack = edit.deletes() ? QStringLiteral("after the runs")
+                                               : QStringLiteral("after the runs, its %1 set back to the one at "
+                                                                "the handout")
+                                                     .arg(QLatin1String(edit.field));
+        steps.push_back({Step::Kind::setBack, {}, 0, setBack + restarted, after, restart});
+        if (edit.form)
+            steps.push_back({Step::Kind::formAcross,
+                             {},
+                             0,
+                             QStringLiteral("its form read before the runs and saved after them") + restarted,
+                             after,
+                             restart});
+    }
+}
+
 // Walks the edit through every step of the scenario's runs; the number of steps walked.
 int walkEveryStep(const Scenario& scenario, const Edit& edit)
 {
@@ -810,6 +887,7 @@ int walkEveryStep(const Scenario& scenario, const Edit& edit)
         plain.expectBothStand();
         steps = plain.steps;
     }
+    appendStepsBetweenRuns(edit, steps);
     EXPECT_LT(steps.size(), std::size_t(Family::lists)) << "more steps than lists";
     for (std::size_t step = 0; step < steps.size() && step + 1 < std::size_t(Family::lists); ++step) {
         SCOPED_TRACE(testing::Message() << scenario.name << " / " << edit.name << " / "
