@@ -245,9 +245,9 @@ bool ExpenceFinancesDS::makeRecord()
             loadHistory();
             return false;
         }
-        const QDateTime date = BaseVCCategory::getDateFromDateByDate(stored.operationDate, form_.selectedDate);
+        const QDateTime date = BaseVCCategory::getDateFromDateByDate(readWith_.date, form_.selectedDate);
         if (const StoreStatus updated =
-                context_.storage.updateRecordLogged(stored.pk, recordFromForm(date), typeChanged());
+                context_.storage.updateRecordLogged(stored.pk, readWith_, recordFromForm(date), typeChanged());
             !updated) {
             WriteFailure::show("change a record", updated.error());
             return false;
@@ -302,6 +302,7 @@ void ExpenceFinancesDS::selectHistoryRow(int row)
     form_.paramsTableSourceData[0] = objectNameOf(record.accountId);
     form_.sumString = shownAmount(negatesShownAmounts() ? -record.difference : record.difference);
     form_.editedRecordKey = record.pk;
+    readWith_ = record.recordObject();
 }
 
 std::optional<int> ExpenceFinancesDS::heldRow() const

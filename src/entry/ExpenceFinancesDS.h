@@ -90,4 +90,6 @@ private:
     std::optional<QDateTime> loanDay_;
     qint32 purchase_id_ = 0;
     bool purchaseSaved_ = false;
+    // The edited record as the form was filled from it: its save writes only what changed since.
+    RecordObject readWith_;
 };

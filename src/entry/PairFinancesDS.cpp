@@ -71,10 +71,11 @@ bool PairFinancesDS::makeRecord()
             return true;
         }
         auto [to, from] =
-            recordsFromForm(BaseVCCategory::getDateFromDateByDate(outgoing.operationDate, form_.selectedDate));
+            recordsFromForm(BaseVCCategory::getDateFromDateByDate(readWith_.from.date, form_.selectedDate));
         // A loan edited on the transfers tab stays a loan.
-        to.is_duty = from.is_duty = outgoing.isDuty ? 1 : 0;
-        if (const StoreStatus updated = context_.storage.updateRecordLinksLogged(links->pk, to, from, typeChanged());
+        to.is_duty = from.is_duty = readWith_.from.is_duty;
+        if (const StoreStatus updated =
+                context_.storage.updateRecordLinksLogged(links->pk, readWith_, {to, from}, typeChanged());
             !updated) {
             WriteFailure::show("change a pair", updated.error());
             return false;
@@ -115,6 +116,7 @@ void PairFinancesDS::selectHistoryRow(int row)
         pair.from.comment.isEmpty() ? form_.constParamsTableSourceData.value(2) : pair.from.comment;
     showPair(pair);
     form_.editedRecordKey = pair.from.pk;
+    readWith_ = {pair.to.recordObject(), pair.from.recordObject()};
     form_.addRecordInProgress = false;
 }
 

@@ -6,6 +6,7 @@
 #include "entry/BaseFinancesDS.h"
 #include "store/entities/RecordLinks.h"
 #include "store/entities/RecordObject.h"
+#include "store/screens/UIUpdateStorage.h"
 
 #include <utility>
 
@@ -57,4 +58,6 @@ private:
     void afterWrite();
 
     std::vector<Pair> pairs_;
+    // The edited pair as the form was filled from it: its save writes only what changed since.
+    UIUpdateStorage::PairValues readWith_;
 };

@@ -177,7 +177,7 @@ TEST_F(ScreenWritesTest, changingReorderingAndRemovingAKnownPurchaseWriteTheirRo
     QVariantMap change = purchaseMap(1);
     change.insert("id", 60001);
     change.insert("name", "Pie");
-    ASSERT_STORE_OK(ui->updatePurchaseByDictionary(change));
+    ASSERT_STORE_OK(ui->updatePurchaseByDictionary({}, change));
     Purchase p = purchases().at(0);
     EXPECT_EQ(p.name, "Pie");
     EXPECT_EQ(p.priority, 99);
@@ -204,7 +204,7 @@ TEST_F(ScreenWritesTest, changingReorderingAndRemovingAKnownPurchaseWriteTheirRo
     ASSERT_TRUE(connection().exec("DELETE FROM \"ChangeListCD\""));
     change.insert("id", 60002);
     const auto refused = [](const StoreStatus& s) { return !s && s.error().code == StoreError::missingObject; };
-    EXPECT_TRUE(refused(ui->updatePurchaseByDictionary(change)));
+    EXPECT_TRUE(refused(ui->updatePurchaseByDictionary({}, change)));
     EXPECT_TRUE(refused(ui->setPriorityForPurchase(1, 60002)));
     ASSERT_STORE_OK(ui->setForPurchaseIsBuying(60002, true));
     ASSERT_STORE_OK(ui->removePurchase(60002));
@@ -227,7 +227,7 @@ TEST_F(ScreenWritesTest, aWriteByAnIdARunReplacedSinceReachesThePurchaseUnderIts
     QVariantMap change = purchaseMap(1);
     change.insert("id", 5);
     change.insert("name", "Pie");
-    ASSERT_STORE_OK(ui->updatePurchaseByDictionary(change));
+    ASSERT_STORE_OK(ui->updatePurchaseByDictionary({}, change));
     EXPECT_EQ(purchases().at(0).name, "Pie");
     ASSERT_STORE_OK(ui->removePurchases({5}));
     EXPECT_TRUE(purchases().empty());

@@ -168,8 +168,9 @@ TEST_F(UIUpdateStorageTest, failedPairWritesLeaveBothSidesAndBalancesAsTheyWere)
     auto updated =
         writer->updateRecordLinksByRecordToAndRecordFrom(linkPk, side(102, 101, 999, 55), side(101, 102, 302, -55));
     EXPECT_EQ(updated.error().code, StoreError::nullBundleRecord);
-    updated = writer->updateRecordLinksLogged(linkPk, side(102, 101, 999, 55), side(101, 102, 302, -55),
-                                              QStringLiteral("move"));
+    updated =
+        writer->updateRecordLinksLogged(linkPk, {side(102, 101, 301, 40), side(101, 102, 301, -40)},
+                                        {side(102, 101, 999, 55), side(101, 102, 302, -55)}, QStringLiteral("move"));
     EXPECT_EQ(updated.error().code, StoreError::nullBundleRecord);
 
     const auto recordsAfter = records();
@@ -202,7 +203,7 @@ TEST_F(UIUpdateStorageTest, loggedWritesCarryTheirRowOrLeaveNothing)
 {
     // add and change merge into the add; the pair delete logs its outgoing record only
     const qint64 pk = writer->addNewRecordLogged(expense(-5), QStringLiteral("waste")).value();
-    ASSERT_STORE_OK(writer->updateRecordLogged(pk, expense(-6), QStringLiteral("waste")));
+    ASSERT_STORE_OK(writer->updateRecordLogged(pk, expense(-5), expense(-6), QStringLiteral("waste")));
     ASSERT_EQ(changeLog().size(), 1u);
     EXPECT_EQ(changeLog().front().actionId, ChangeListCD::add);
     ASSERT_STORE_OK(writer->removeRecordLogged(pk, QStringLiteral("waste")));
@@ -215,7 +216,8 @@ TEST_F(UIUpdateStorageTest, loggedWritesCarryTheirRowOrLeaveNothing)
     const qint32 outgoing = EntityTable<Record>::byKey(connection(), *link.record1).value()->moId;
     ASSERT_STORE_OK(connection().exec("DELETE FROM \"ChangeListCD\"")); // uploaded
     // the pair update logs a change for each side, the outgoing one first
-    ASSERT_STORE_OK(writer->updateRecordLinksLogged(linkPk, side(102, 101, 301, 30), side(101, 102, 301, -30),
+    ASSERT_STORE_OK(writer->updateRecordLinksLogged(linkPk, {side(102, 101, 301, 25), side(101, 102, 301, -25)},
+                                                    {side(102, 101, 301, 30), side(101, 102, 301, -30)},
                                                     QStringLiteral("move")));
     ASSERT_EQ(changeLog().size(), 2u);
     EXPECT_EQ(changeLog()[0].objectId, outgoing);

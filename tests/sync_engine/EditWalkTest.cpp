@@ -7,12 +7,19 @@
 // then the other side after a newer change), another member's deletion, the settling of an
 // addition whose answer was lost, and a plain receive. The edits are those the screens make while
 // a run is on: a drag in the shopping list, a purchase saved in its editor, the list cleared (its
-// clear button), and an operation's amount changed (the operation screen itself refuses its save
-// while a run is on; its write stands here for any write of a record made meanwhile). The steps of
-// each run are learnt from a plain run of it first. After the next runs, the edit and the other
-// member's change both stand on every holder, or the person was asked after the edit and chose;
-// nothing is held twice.
+// clear button), an operation's amount changed (the operation screen itself refuses its save
+// while a run is on; its write stands here for any write of a record made meanwhile), and the
+// currency editor's rename (against another member's rename and new rate). The steps of each run
+// are learnt from a plain run of it first; after them come the edits made between the walked runs
+// and the next (a value set back to the one at the handout, a form read before the runs and saved
+// after them), with the application started again before the next runs and without. After the
+// next runs, every holder has the same whole object, in which the edit and the other member's
+// change both stand, unless the person gave one up: "С сервера" gives up the edit only where it
+// was handed out with the change asked about, and this member's side gives up the other member's
+// change only where that question was asked in the walked runs (later, only where the edit met
+// that member's deletion, which is asked about then). Nothing is held twice.
 #include "EngineHarness.h"
+#include "entry/kit/CurrencyEditor.h"
 #include "foundation/GlobalState.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Localization.h"
@@ -31,92 +38,238 @@
 #include <iostream>
 #include <mutex>
 #include <ostream>
+#include <variant>
 
 namespace {
 
 using AlertId = AlertPresenter::AlertId;
 
-// What a holder has of the walked object: a purchase's name, price and priority, or an
-// operation's comment and amount.
+// The kinds of object the walked edits change.
+enum class Kind { purchase, record, currency };
+
+// What a holder has of the walked object: every field the members share, by the service's key
+// and in the service's form (amounts in cents, flags as 0 or 1, ids of related objects).
 struct Held {
-    QString text;
-    qint64 cents = 0;
-    qint32 priority = 0;
+    QMap<QString, QString> fields;
     bool operator==(const Held&) const = default;
+    QString operator[](const char* key) const { return fields.value(QLatin1String(key)); }
 };
 
 void PrintTo(const Held& held, std::ostream* out)
 {
-    *out << '"' << held.text.toStdString() << "\", " << held.cents << " cents, priority " << held.priority;
+    for (auto field = held.fields.cbegin(); field != held.fields.cend(); ++field)
+        *out << (field == held.fields.cbegin() ? "" : ", ") << field.key().toStdString() << " \""
+             << field.value().toStdString() << '"';
 }
 
-// The person's edit, made on the main thread through the screens' own writes on the object's
-// row; false when the object was gone by then or the write was refused (the screen then says so):
-// nothing was edited.
+QString cents(double amount)
+{
+    return QString::number(std::llround(amount * 100.0));
+}
+
+QString flag(bool value)
+{
+    return QString::number(int(value));
+}
+
+QString rate(double value)
+{
+    return QString::number(value, 'f', 4);
+}
+
+Held heldOf(const Purchase& p)
+{
+    return {{{"name", p.name},
+             {"comment", p.comment},
+             {"sum_need", cents(p.price)},
+             {"priority", QString::number(p.priority)},
+             {"is_accum", flag(p.isAccum)},
+             {"is_family", flag(p.isFamily)},
+             {"order_id", QString::number(p.orderId)},
+             {"place_id", QString::number(p.placeId)}}};
+}
+
+Held heldOf(const Record& r)
+{
+    return {{{"comment", r.comment},
+             {"sum", cents(r.difference)},
+             {"operation_date", Record::getStringFromDate(r.operationDate)},
+             {"place_id", QString::number(r.accountId)},
+             {"budget_object_id", QString::number(r.objectId)},
+             {"currency_id", QString::number(r.currencyID)}}};
+}
+
+Held heldOf(const Currency& c)
+{
+    return {{{"name", c.name},
+             {"code", c.code},
+             {"course", rate(c.course)},
+             {"is_hidden", flag(c.isHidden)},
+             {"is_default", flag(c.isDefault)},
+             {"is_autoupdate", flag(c.isAutoupdate)}}};
+}
+
+// The service's copy in the same form: an absent flag reads as set, only "f" as not set.
+Held heldOf(Kind kind, const FieldMap& fields)
+{
+    const auto text = [&](const char* key) { return fields.value(QLatin1String(key)); };
+    const auto number = [&](const char* key) { return QString::number(text(key).toLongLong()); };
+    const auto flagged = [&](const char* key) { return flag(text(key) != QLatin1String("f")); };
+    switch (kind) {
+    case Kind::purchase:
+        return {{{"name", text("name")},
+                 {"comment", text("comment")},
+                 {"sum_need", number("sum_need")},
+                 {"priority", number("priority")},
+                 {"is_accum", flagged("is_accum")},
+                 {"is_family", flagged("is_family")},
+                 {"order_id", number("order_id")},
+                 {"place_id", number("place_id")}}};
+    case Kind::record:
+        return {{{"comment", text("comment")},
+                 {"sum", number("sum")},
+                 {"operation_date", text("operation_date")},
+                 {"place_id", number("place_id")},
+                 {"budget_object_id", number("budget_object_id")},
+                 {"currency_id", number("currency_id")}}};
+    case Kind::currency:
+        return {{{"name", text("name")},
+                 {"code", text("code")},
+                 {"course", rate(text("course").toDouble())},
+                 {"is_hidden", flagged("is_hidden")},
+                 {"is_default", flagged("is_default")},
+                 {"is_autoupdate", flagged("is_autoupdate")}}};
+    }
+    return {};
+}
+
+// The key of the field a kind's object is found by (its text, which only the walked object
+// begins with), and the service's kind.
+const char* textKey(Kind kind)
+{
+    return kind == Kind::record ? "comment" : "name";
+}
+
+ObjectKind serviceKind(Kind kind)
+{
+    switch (kind) {
+    case Kind::purchase:
+        return ObjectKind::Accum;
+    case Kind::record:
+        return ObjectKind::Record;
+    case Kind::currency:
+        return ObjectKind::Currency;
+    }
+    return ObjectKind::Record;
+}
+
+// The first text of a walked object of the kind, and its change-log rows' object type.
+const char* nameOf(Kind kind)
+{
+    return kind == Kind::purchase ? "milk" : kind == Kind::record ? "lunch" : "euro";
+}
+
+qint32 kindTypeId(Kind kind)
+{
+    return kind == Kind::purchase ? ChangeListCD::purchase
+        : kind == Kind::record    ? ChangeListCD::record
+                                  : ChangeListCD::currency;
+}
+
+// The object as a screen reads it for its form (on the main thread); none when it is gone.
+using Form = std::variant<Purchase, Record, Currency>;
+
+std::optional<Form> formOf(UICoreDataStorage& screens, Kind kind, qint64 pk)
+{
+    const auto read = [&](auto object) -> std::optional<Form> {
+        object.pk = pk;
+        return screens.refreshObject(object) ? std::optional<Form>(object) : std::nullopt;
+    };
+    switch (kind) {
+    case Kind::purchase:
+        return read(Purchase());
+    case Kind::record:
+        return read(Record());
+    case Kind::currency:
+        return read(Currency());
+    }
+    return std::nullopt;
+}
+
+Held heldOf(const Form& form)
+{
+    return std::visit([](const auto& object) { return heldOf(object); }, form);
+}
+
+// The person's edit, made on the main thread through the screens' own writes: the form read,
+// then saved with its field set to `value` (in the service's form); false when the write was
+// refused (the object gone meanwhile; the screen then says so): nothing was edited.
 struct Edit {
     const char* name;
-    bool purchase;
-    bool deletes;
-    std::function<bool(UICoreDataStorage& screens, qint64 pk, qint32 listId)> make;
-    // Whether what a holder has shows the edit.
-    std::function<bool(const std::optional<Held>&)> shows;
+    Kind kind;
+    // The field the edit sets; none for a deletion.
+    const char* field;
+    // The value it sets, from the object's first text.
+    std::function<QString(const QString& original)> value;
+    std::function<bool(UICoreDataStorage& screens, const Form& read, qint32 listId, const QString& value)> save;
+    // Whether the edit has a form read apart from its save (a drag and the clear button have not).
+    bool form;
+    // The other member's value of the field, where the person sets it back (the currency's name
+    // is the other member's rename).
+    const char* othersValue;
+
+    bool deletes() const { return field == nullptr; }
 };
 
-bool dragged(UICoreDataStorage& screens, qint64 pk, qint32)
+bool dragged(UICoreDataStorage& screens, const Form& read, qint32, const QString& priority)
 {
-    Purchase purchase;
-    purchase.pk = pk;
-    if (!screens.refreshObject(purchase))
-        return false;
-    return bool(screens.setPrioritiesForPurchases({{purchase.moId, 7}}));
+    return bool(screens.setPrioritiesForPurchases({{std::get<Purchase>(read).moId, priority.toInt()}}));
 }
 
-bool savedInEditor(UICoreDataStorage& screens, qint64 pk, qint32)
+bool savedInEditor(UICoreDataStorage& screens, const Form& read, qint32, const QString& price)
 {
-    Purchase purchase;
-    purchase.pk = pk;
-    if (!screens.refreshObject(purchase))
-        return false;
-    QVariantMap form = purchase.getDictionaryFromPurchase(nullptr, nullptr, nullptr);
-    form.insert(QStringLiteral("sum_need"), 3.0);
-    return bool(screens.updatePurchaseByDictionary(form));
+    const QVariantMap shown = std::get<Purchase>(read).getDictionaryFromPurchase(nullptr, nullptr, nullptr);
+    QVariantMap form = shown;
+    form.insert(QStringLiteral("sum_need"), price.toDouble() / 100.0);
+    return bool(screens.updatePurchaseByDictionary(shown, form));
 }
 
-bool cleared(UICoreDataStorage& screens, qint64 pk, qint32 listId)
+bool cleared(UICoreDataStorage& screens, const Form&, qint32 listId, const QString&)
 {
-    Purchase purchase;
-    purchase.pk = pk;
-    if (!screens.refreshObject(purchase))
-        return false;
     ShoppingList list(screens, listId);
     return list.updateData() && list.clear();
 }
 
-bool amountChanged(UICoreDataStorage& screens, qint64 pk, qint32)
+bool amountChanged(UICoreDataStorage& screens, const Form& read, qint32, const QString& amount)
 {
-    Record record;
-    record.pk = pk;
-    if (!screens.refreshObject(record))
-        return false;
-    RecordObject form;
-    form.repository_id = record.accountId;
-    form.category_id = record.objectId;
-    form.currency_id = record.currencyID;
+    const Record& record = std::get<Record>(read);
+    const RecordObject shown = record.recordObject();
+    RecordObject form = shown;
     form.user_id = currentUserIdentString();
-    form.date = record.operationDate;
-    form.sum = -30.0;
-    form.comment = record.comment;
-    form.operation_type = record.operationType;
-    return bool(screens.updateRecordLogged(pk, form, QStringLiteral("waste")));
+    form.sum = amount.toDouble() / 100.0;
+    return bool(screens.updateRecordLogged(record.pk, shown, form, QStringLiteral("waste")));
+}
+
+// The currency editor's rename, which a run does not hold back.
+bool renamed(UICoreDataStorage& screens, const Form& read, qint32, const QString& name)
+{
+    return CurrencyEditor(screens, [] { return true; }).setCurrencyName(name, std::get<Currency>(read)).has_value();
+}
+
+QString fixed(const char* value)
+{
+    return QLatin1String(value);
 }
 
 const Edit edits[] = {
-    {"drag", true, false, dragged, [](const std::optional<Held>& held) { return held && held->priority == 7; }},
-    {"editor save", true, false, savedInEditor,
-     [](const std::optional<Held>& held) { return held && held->cents == 300; }},
-    {"the list cleared", true, true, cleared, [](const std::optional<Held>& held) { return !held; }},
-    {"operation change", false, false, amountChanged,
-     [](const std::optional<Held>& held) { return held && held->cents == -3000; }},
+    {"drag", Kind::purchase, "priority", [](const QString&) { return fixed("7"); }, dragged, false, "5"},
+    {"editor save", Kind::purchase, "sum_need", [](const QString&) { return fixed("300"); }, savedInEditor, true,
+     "500"},
+    {"the list cleared", Kind::purchase, nullptr, [](const QString&) { return QString(); }, cleared, false, nullptr},
+    {"operation change", Kind::record, "sum", [](const QString&) { return fixed("-3000"); }, amountChanged, true,
+     "-5000"},
+    {"currency rename", Kind::currency, "name",
+     [](const QString& original) { return original + QLatin1String(": anna's"); }, renamed, true, nullptr},
 };
 
 // How the object stands before the walked runs.
@@ -143,21 +296,29 @@ struct Scenario {
 
 // A step of the walked runs, at which the edit is made.
 struct Step {
-    enum class Kind { answer, save, question } kind;
+    // Between the walked runs and the next: the edit made after the walked runs, setting its
+    // field back to its value at their handout (which the other member changed), or saving a form
+    // read before them; the engine started again on the store before the next runs or not.
+    enum class Kind { answer, save, question, setBack, formAcross } kind;
     QString method; // answer: the request's method
     int occurrence = 0; // answer: which of the method's requests; save, question: which one
     QString label;
     // Where it comes in the run: the answer of request n at n, a save or question that came after
     // request n was sent at n + 0.5.
     double order = 0;
+    bool restart = false;
+
+    bool between() const { return kind == Kind::setBack || kind == Kind::formAcross; }
 };
 
-// A question met, whether the edit was made before it was shown and before it was answered, and
-// the answer.
+// A question met: whether the edit was handed out with the change it asks about (made before
+// the run's handout, not changed since), whether the edit was made before it was answered, the
+// answer, and whether it was met in the walked runs (not in the next ones).
 struct Question {
-    bool afterEdit = false;
+    bool editHandedOut = false;
     bool answeredAfterEdit = false;
     Choice choice = localSide;
+    bool walked = false;
 };
 
 // A family of two on a fresh service, with a shopping list for each walk: Anna, who makes the
@@ -176,10 +337,21 @@ struct Family {
                                           {{"name", QStringLiteral("list %1").arg(list)}, {"is_family", "t"}})));
             return 0;
         });
-        anna = std::make_unique<EngineDevice>(annaEmail, password);
+        anna = std::make_unique<EngineDevice>(annaEmail, password, annasStore.path());
         boris = std::make_unique<EngineDevice>(borisEmail, password);
         EXPECT_EQ(anna->login(), true);
         EXPECT_EQ(boris->login(), true);
+        screens = std::make_unique<UICoreDataStorage>(anna->directory(), anna->writer());
+    }
+
+    // Anna's application ends and starts again on its store: a new engine and screens' writer,
+    // with nothing of the earlier engine's runs.
+    void restartAnna()
+    {
+        screens.reset();
+        anna.reset();
+        anna = std::make_unique<EngineDevice>(annaEmail, password, annasStore.path());
+        EXPECT_TRUE(anna->engine().getUserByID(anna->engine().lastUserID()));
         screens = std::make_unique<UICoreDataStorage>(anna->directory(), anna->writer());
     }
 
@@ -194,6 +366,7 @@ struct Family {
     StandinService service;
     FamilyIds ids;
     std::vector<qint32> listIds;
+    ScratchDir annasStore;
     std::unique_ptr<EngineDevice> anna;
     std::unique_ptr<EngineDevice> boris;
     std::unique_ptr<UICoreDataStorage> screens;
@@ -212,28 +385,37 @@ public:
         , anna(family.anna.get())
         , boris(family.boris.get())
         , screens(family.screens.get())
+        , family_(family)
         , scenario_(scenario)
         , edit_(edit)
         , walk_(walk)
-        , originalText_(QStringLiteral("walk %1: %2").arg(walk).arg(QLatin1String(edit.purchase ? "milk" : "lunch")))
+        , originalText_(QStringLiteral("walk %1: %2").arg(walk).arg(QLatin1String(nameOf(edit.kind))))
     {
     }
 
     ~Walk() { anna->setBeforeEachSave({}); }
 
-    // The object made and brought to the scenario's state before the walked runs.
-    void prepare()
+    // The object made and brought to the scenario's state before the walked runs, with the edit
+    // to be made at `at` (none: a plain run, whose steps are learnt).
+    void prepare(const std::optional<Step>& at)
     {
-        const bool purchase = edit_.purchase;
+        at_ = at;
         const QString text = originalText_;
-        if (purchase)
+        switch (edit_.kind) {
+        case Kind::purchase:
             anna->addPurchase(listId, text, 1.0);
-        else
+            break;
+        case Kind::record:
             anna->addExpense(ids, 10.0, text);
+            break;
+        case Kind::currency:
+            anna->addCurrency(text);
+            break;
+        }
         pk_ = heldRow(*anna)->first;
         const bool lost = scenario_.before == Before::resentAddition || scenario_.before == Before::unansweredAddition;
         if (lost) {
-            service.faults().add(QLatin1String(purchase ? "setAccumList" : "setRecordList"),
+            service.faults().add(QLatin1String(edit_.kind == Kind::purchase ? "setAccumList" : "setRecordList"),
                                  ScriptedFault::of(ScriptedFault::Kind::TruncatedBody));
             EXPECT_EQ(anna->sync(), false);
         } else {
@@ -266,18 +448,23 @@ public:
             changedByTheOther(1);
             break;
         }
+        const std::optional<Held> handedOut = heldBy(*anna);
+        editedValue_ = at_ && at_->kind == Step::Kind::setBack && handedOut && !edit_.deletes()
+            ? (*handedOut)[edit_.field]
+            : edit_.value(originalText_);
     }
 
-    // The walked runs, with the edit made at `at` (none: a plain run, whose steps are learnt).
-    void walk(const std::optional<Step>& at)
+    // The walked runs, with the edit made at its step.
+    void walk()
     {
-        at_ = at;
         steps.clear();
+        if (at_ && at_->kind == Step::Kind::formAcross)
+            readBefore_ = formOf(*screens, edit_.kind, pk_);
         const qsizetype requestsBefore = service.log().entries().size();
-        if (at && at->kind == Step::Kind::answer) {
-            for (int earlier = 1; earlier < at->occurrence; ++earlier)
-                service.faults().add(at->method, ScriptedFault::delay(0));
-            service.faults().add(at->method, ScriptedFault::hold());
+        if (at_ && at_->kind == Step::Kind::answer) {
+            for (int earlier = 1; earlier < at_->occurrence; ++earlier)
+                service.faults().add(at_->method, ScriptedFault::delay(0));
+            service.faults().add(at_->method, ScriptedFault::hold());
         }
         int saves = 0;
         anna->setBeforeEachSave([&] {
@@ -319,7 +506,7 @@ public:
                 if (!question)
                     continue;
                 ++questions;
-                const bool shownAfterEdit = edited_;
+                const bool handedOut = edited_ && handedOutNow();
                 if (!at_)
                     steps.push_back({Step::Kind::question,
                                      {},
@@ -328,7 +515,7 @@ public:
                                      stepOrder_});
                 else if (at_->kind == Step::Kind::question && at_->occurrence == questions)
                     makeEdit();
-                asked_.push_back({shownAfterEdit, edited_, run.answer});
+                asked_.push_back({handedOut, edited_, run.answer, true});
                 answered_.insert(*question);
                 alerts.press(*question, alerts.alert(*question).buttons.at(run.answer).title);
             }
@@ -336,6 +523,8 @@ public:
         }
         anna->setBeforeEachSave({});
         service.faults().clear();
+        if (at_ && at_->between())
+            makeEditBetweenRuns();
         if (!at_)
             learnRequests(requestsBefore);
         else
@@ -348,7 +537,7 @@ public:
         for (int run = 0; run < 3; ++run) {
             const AnsweredRun answered = syncAnswering(*anna, alerts, localSide);
             if (answered.asked)
-                asked_.push_back({edited_, edited_, localSide});
+                asked_.push_back({false, edited_, localSide, false});
             if (!answered.asked && answered.outcome == std::optional<bool>(true))
                 break;
         }
@@ -357,17 +546,24 @@ public:
 
     void expectBothStand()
     {
+        // "С сервера" gives up only what was handed out; "my side" keeps this member's object
+        // over the other member's change where it is asked in the walked runs.
         const bool givenUpForTheService = std::any_of(
-            asked_.begin(), asked_.end(), [](const Question& q) { return q.afterEdit && q.choice == serverSide; });
-        const bool keptOverTheOther =
-            std::any_of(asked_.begin(), asked_.end(), [](const Question& q) { return q.choice == localSide; });
+            asked_.begin(), asked_.end(), [](const Question& q) { return q.editHandedOut && q.choice == serverSide; });
+        // A later question about the object is asked only where the edit met the other member's
+        // deletion (the edit goes out, the service finds the object gone); there "my side" keeps
+        // the edit over that deletion.
+        const bool keptOverTheOther = std::any_of(asked_.begin(), asked_.end(), [&](const Question& q) {
+            return q.choice == localSide && (q.walked || (othersDeleted_ && edited_));
+        });
         const std::optional<Held> onService = heldByTheService();
         const std::optional<Held> annas = heldBy(*anna);
         const std::optional<Held> boriss = heldBy(*boris);
         EXPECT_EQ(annas, onService) << "on the member who edited";
         EXPECT_EQ(boriss, onService) << "on the other member";
         if (edited_ && !givenUpForTheService) {
-            EXPECT_TRUE(edit_.shows(onService)) << "the edit is lost: " << testing::PrintToString(onService);
+            EXPECT_TRUE(edit_.deletes() ? !onService : onService && (*onService)[edit_.field] == editedValue_)
+                << "the edit is lost: " << testing::PrintToString(onService);
         }
         // A deletion made over the other member's change, shown here by then, gives it up, as does
         // one's own deletion of an addition another member changed before its answer came.
@@ -375,10 +571,10 @@ public:
         const bool answeredAfterEdit =
             std::any_of(asked_.begin(), asked_.end(), [](const Question& q) { return q.answeredAfterEdit; });
         const bool deletedOver =
-            edit_.deletes && (sawTheOthers_ || answeredAfterEdit || scenario_.before == Before::resentAddition);
+            edit_.deletes() && (sawTheOthers_ || answeredAfterEdit || scenario_.before == Before::resentAddition);
         const bool othersChanged = !othersText_.isEmpty() || othersDeleted_;
         if (othersChanged && !keptOverTheOther && !deletedOver) {
-            EXPECT_TRUE(othersStand(onService))
+            EXPECT_TRUE(othersStand(onService, edited_ && !givenUpForTheService))
                 << "the other member's change is lost: " << testing::PrintToString(onService);
         }
         EXPECT_TRUE(anna->changeLog().empty()) << "a change is left unsent";
@@ -397,7 +593,7 @@ private:
     void changedHere()
     {
         const auto row = heldRow(*anna);
-        if (edit_.purchase) {
+        if (edit_.kind == Kind::purchase) {
             anna->changePurchasePrice(row->second.moId, 2.0);
             return;
         }
@@ -412,9 +608,15 @@ private:
         if (!id)
             return;
         othersText_ = originalText_ + QLatin1String(round > 1 ? ": boris's again" : ": boris's");
-        service.withData([&](StandinData& data) {
-            return data.updateObject(*id, {{edit_.purchase ? "name" : "comment", othersText_}});
-        });
+        othersChange_ = {{QLatin1String(textKey(edit_.kind)), othersText_}};
+        // The field the person sets back after the walked runs is one the other member changed.
+        if (at_ && at_->kind == Step::Kind::setBack && edit_.othersValue)
+            othersChange_.insert(QLatin1String(edit_.field), QLatin1String(edit_.othersValue));
+        // A rename of a currency meets the currency editor's rename: the other member changes
+        // its rate too.
+        if (edit_.kind == Kind::currency)
+            othersChange_.insert(QStringLiteral("course"), rate(round + 1.5));
+        service.withData([&](StandinData& data) { return data.updateObject(*id, othersChange_); });
     }
 
     // The walked object's row in a member's store and its moId; found by its text, which only it
@@ -428,17 +630,25 @@ private:
         const QString start = originalText_;
         std::optional<std::pair<qint64, Row>> found;
         int count = 0;
-        if (edit_.purchase) {
-            const auto purchases = member.onStore([](CoreDataManage& m) { return m.getEntities<Purchase>(); });
-            for (const Purchase& p : purchases&& purchases.value() ? *purchases.value() : std::vector<Purchase>()) {
-                if (p.name.startsWith(start) && ++count)
-                    found = {p.pk, {p.moId, {p.name, std::llround(p.price * 100.0), p.priority}}};
+        const auto find = [&](auto type) {
+            using Entity = decltype(type);
+            const auto stored = member.onStore([](CoreDataManage& m) { return m.getEntities<Entity>(); });
+            for (const Entity& object : stored&& stored.value() ? *stored.value() : std::vector<Entity>()) {
+                const Held held = heldOf(object);
+                if (held[textKey(edit_.kind)].startsWith(start) && ++count)
+                    found = {object.pk, {object.moId, held}};
             }
-        } else {
-            for (const Record& r : member.records()) {
-                if (r.comment.startsWith(start) && ++count)
-                    found = {r.pk, {r.moId, {r.comment, std::llround(r.difference * 100.0), 0}}};
-            }
+        };
+        switch (edit_.kind) {
+        case Kind::purchase:
+            find(Purchase());
+            break;
+        case Kind::record:
+            find(Record());
+            break;
+        case Kind::currency:
+            find(Currency());
+            break;
         }
         EXPECT_LE(count, 1) << "held twice by " << member.engine().userLogin().toStdString();
         return found;
@@ -453,13 +663,12 @@ private:
     std::optional<StandinObject> serviceObject()
     {
         const QString start = originalText_;
-        const char* textKey = edit_.purchase ? "name" : "comment";
+        const QLatin1String key(textKey(edit_.kind));
         return service.withData([&](StandinData& data) -> std::optional<StandinObject> {
             std::optional<StandinObject> found;
             int count = 0;
-            for (const StandinObject* object :
-                 data.objects(ids.familyId, edit_.purchase ? ObjectKind::Accum : ObjectKind::Record)) {
-                if (object->fields.value(textKey).startsWith(start) && ++count)
+            for (const StandinObject* object : data.objects(ids.familyId, serviceKind(edit_.kind))) {
+                if (object->fields.value(key).startsWith(start) && ++count)
                     found = *object;
             }
             EXPECT_LE(count, 1) << "held twice by the service";
@@ -476,19 +685,34 @@ private:
     std::optional<Held> heldByTheService()
     {
         const auto object = serviceObject();
-        if (!object)
-            return std::nullopt;
-        const auto field = [&](const char* key) { return object->fields.value(key); };
-        if (edit_.purchase)
-            return Held{field("name"), field("sum_need").toLongLong(), field("priority").toInt()};
-        return Held{field("comment"), field("sum").toLongLong(), 0};
+        return object ? std::optional<Held>(heldOf(edit_.kind, object->fields)) : std::nullopt;
     }
 
-    bool othersStand(const std::optional<Held>& held) const
+    // The other member's change stands: its deletion, or each field it changed but the one an
+    // edit that stands sets.
+    bool othersStand(const std::optional<Held>& held, bool editStands) const
     {
         if (othersDeleted_)
             return !held;
-        return held && held->text == othersText_;
+        for (auto field = othersChange_.cbegin(); field != othersChange_.cend(); ++field) {
+            const bool edited = editStands && field.key() == QLatin1String(edit_.field);
+            if (!held || (!edited && held->fields.value(field.key()) != field.value()))
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the edit is handed out to the run now: no change-log row of the object (under its
+    // id at the edit or now) waits to be handed out, as the edit's row did.
+    bool handedOutNow()
+    {
+        const auto row = heldRow(*anna);
+        const qint32 type = kindTypeId(edit_.kind);
+        const auto changeLog = anna->changeLog();
+        return std::none_of(changeLog.begin(), changeLog.end(), [&](const ChangeListCD& logged) {
+            const bool ofTheObject = logged.objectId == editedMoId_ || (row && logged.objectId == row->second.moId);
+            return logged.objectTypeId == type && ofTheObject && !logged.syncInProgress;
+        });
     }
 
     qsizetype requestsSince(const QString& method, qsizetype from)
@@ -561,20 +785,35 @@ private:
                 balances.unlock();
             letTheSaveGoOn();
         }
-        Purchase shown;
-        shown.pk = pk_;
-        sawTheOthers_ = edit_.purchase ? screens->refreshObject(shown) && shown.name == othersText_ : false;
-        if (!edit_.purchase) {
-            Record record;
-            record.pk = pk_;
-            sawTheOthers_ = screens->refreshObject(record) && record.comment == othersText_;
-        }
-        edited_ = edit_.make(*screens, pk_, listId);
+        save(formOf(*screens, edit_.kind, pk_));
         if (free) {
             changeLog.unlock();
             balances.unlock();
         }
         letTheSaveGoOn();
+    }
+
+    // The edit saved on the form read (none: the object was gone).
+    void save(const std::optional<Form>& form)
+    {
+        if (!form)
+            return;
+        sawTheOthers_ = heldOf(*form)[textKey(edit_.kind)] == othersText_;
+        editedMoId_ = std::visit([](const auto& object) { return object.moId; }, *form);
+        edited_ = edit_.save(*screens, *form, listId, editedValue_);
+    }
+
+    // After the walked runs: the edit on the object as the screen shows it now, or on the form
+    // read before them; then the application started again, where the step says so.
+    void makeEditBetweenRuns()
+    {
+        reached_ = true;
+        save(at_->kind == Step::Kind::formAcross ? readBefore_ : formOf(*screens, edit_.kind, pk_));
+        if (!at_->restart)
+            return;
+        family_.restartAnna();
+        anna = family_.anna.get();
+        screens = family_.screens.get();
     }
 
     void letTheSaveGoOn()
@@ -586,14 +825,20 @@ private:
         landed_.notify_all();
     }
 
+    Family& family_;
     const Scenario& scenario_;
     const Edit& edit_;
     const int walk_;
     const QString originalText_;
     std::optional<Step> at_;
+    // The value the edit sets.
+    QString editedValue_;
+    std::optional<Form> readBefore_;
     double stepOrder_ = 0;
     qint64 pk_ = 0;
+    qint32 editedMoId_ = 0;
     QString othersText_;
+    FieldMap othersChange_;
     bool othersDeleted_ = false;
     bool reached_ = false;
     bool edited_ = false;
@@ -605,6 +850,29 @@ private:
     std::atomic<bool> editWanted_ = false;
 };
 
+// The steps between the walked runs and the next, after those of the runs: the edit made after the
+// runs (setting its field back), and the form read before them saved after them, each with the
+// application started again before the next runs and without.
+void appendStepsBetweenRuns(const Edit& edit, std::vector<Step>& steps)
+{
+    const double after = steps.empty() ? 1.0 : steps.back().order + 1.0;
+    for (const bool restart : {false, true}) {
+        const QString restarted = restart ? QStringLiteral(", then the application started again") : QString();
+        const QString setBack = edit.deletes() ? QStringLiteral("after the runs")
+                                               : QStringLiteral("after the runs, its %1 set back to the one at "
+                                                                "the handout")
+                                                     .arg(QLatin1String(edit.field));
+        steps.push_back({Step::Kind::setBack, {}, 0, setBack + restarted, after, restart});
+        if (edit.form)
+            steps.push_back({Step::Kind::formAcross,
+                             {},
+                             0,
+                             QStringLiteral("its form read before the runs and saved after them") + restarted,
+                             after,
+                             restart});
+    }
+}
+
 // Walks the edit through every step of the scenario's runs; the number of steps walked.
 int walkEveryStep(const Scenario& scenario, const Edit& edit)
 {
@@ -613,19 +881,20 @@ int walkEveryStep(const Scenario& scenario, const Edit& edit)
     {
         SCOPED_TRACE(testing::Message() << scenario.name << " / " << edit.name << " / the plain run");
         Walk plain(family, scenario, edit, 0);
-        plain.prepare();
-        plain.walk(std::nullopt);
+        plain.prepare(std::nullopt);
+        plain.walk();
         plain.settle();
         plain.expectBothStand();
         steps = plain.steps;
     }
+    appendStepsBetweenRuns(edit, steps);
     EXPECT_LT(steps.size(), std::size_t(Family::lists)) << "more steps than lists";
     for (std::size_t step = 0; step < steps.size() && step + 1 < std::size_t(Family::lists); ++step) {
         SCOPED_TRACE(testing::Message() << scenario.name << " / " << edit.name << " / "
                                         << steps[step].label.toStdString());
         Walk walk(family, scenario, edit, int(step + 1));
-        walk.prepare();
-        walk.walk(steps[step]);
+        walk.prepare(steps[step]);
+        walk.walk();
         walk.settle();
         walk.expectBothStand();
     }
@@ -649,7 +918,21 @@ const Scenario scenarios[] = {
     {"a receive of another member's change", Before::receive, {{localSide}}},
 };
 
-class EditWalkTest : public testing::TestWithParam<std::tuple<int, int>> { };
+// The walks: every scenario with each edit of the shopping list and the operations; the currency
+// editor's rename while a run receives another member's rename.
+std::vector<std::pair<int, int>> walks()
+{
+    std::vector<std::pair<int, int>> walked;
+    for (int scenario = 0; scenario < int(std::size(scenarios)); ++scenario) {
+        for (int edit = 0; edit < int(std::size(edits)); ++edit) {
+            if (edits[edit].kind != Kind::currency || scenarios[scenario].before == Before::receive)
+                walked.emplace_back(scenario, edit);
+        }
+    }
+    return walked;
+}
+
+class EditWalkTest : public testing::TestWithParam<std::pair<int, int>> { };
 
 } // namespace
 
@@ -659,6 +942,4 @@ TEST_P(EditWalkTest, AnEditAtEveryStepOfTheRunStandsWithTheOtherMembersChangeOrI
     EXPECT_GT(walkEveryStep(scenarios[scenario], edits[edit]), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, EditWalkTest,
-                         testing::Combine(testing::Range(0, int(std::size(scenarios))),
-                                          testing::Range(0, int(std::size(edits)))));
+INSTANTIATE_TEST_SUITE_P(Runs, EditWalkTest, testing::ValuesIn(walks()));

@@ -222,13 +222,12 @@ void EngineDevice::changePurchasePrice(qint32 id, double price)
             purchase = stored;
     }
     ASSERT_TRUE(purchase) << "no purchase " << id;
-    // As the editor saves it: the whole map, the price changed.
-    EXPECT_TRUE(writer_->updatePurchaseByDictionary({{QStringLiteral("id"), id},
-                                                     {QStringLiteral("name"), purchase->name},
-                                                     {QStringLiteral("comment"), purchase->comment},
-                                                     {QStringLiteral("sum_need"), QString::number(price)},
-                                                     {QStringLiteral("priority"), purchase->priority},
-                                                     {QStringLiteral("user_id"), engine_->userIdentString()}}));
+    // As the editor saves it: the map it was read with, and that map with the price changed.
+    const QVariantMap read = purchase->getDictionaryFromPurchase(nullptr, nullptr, nullptr);
+    QVariantMap saved = read;
+    saved.insert(QStringLiteral("sum_need"), QString::number(price));
+    saved.insert(QStringLiteral("user_id"), engine_->userIdentString());
+    EXPECT_TRUE(writer_->updatePurchaseByDictionary(read, saved));
 }
 
 void EngineDevice::setPurchasePriority(qint32 id, qint32 priority)
@@ -255,6 +254,18 @@ std::optional<Purchase> EngineDevice::purchaseNamed(const QString& name)
 template <class E> std::vector<E> EngineDevice::rows()
 {
     return onStore([](CoreDataManage& store) { return readValue(store.getEntities<E>()).value_or(std::vector<E>{}); });
+}
+
+qint32 EngineDevice::addCurrency(const QString& name)
+{
+    becomeCurrent();
+    const auto added = writer_->addCurrencyWithName(name);
+    EXPECT_TRUE(added.ok());
+    for (const Currency& currency : rows<Currency>()) {
+        if (currency.name == name)
+            return currency.moId;
+    }
+    return 0;
 }
 
 std::vector<Record> EngineDevice::records()

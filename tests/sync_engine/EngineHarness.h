@@ -92,6 +92,9 @@ public:
     void removePurchase(qint32 id);
     std::optional<Purchase> purchaseNamed(const QString& name);
 
+    // The currency screen's addition, with its change-log row; the new currency's id.
+    qint32 addCurrency(const QString& name);
+
     std::vector<Record> records();
     std::vector<ChangeListCD> changeLog();
     std::optional<Record> recordWithComment(const QString& comment);

@@ -27,6 +27,11 @@ std::optional<Currency> CurrencyEditor::setCurrencyName(const QString& typed, st
         return std::nullopt;
     }
     if (renamed) {
+        // The currency's name as the screen shows it, kept: a name another member gave it
+        // meanwhile (received by a run) is not written over. A new name is written alone onto the
+        // currency as it then stands.
+        if (*name == renamed->name)
+            return renamed;
         if (const StoreStatus done = storage_.renameCurrency(*renamed, *name); !done) {
             WriteFailure::show("rename a currency", done.error());
             return std::nullopt;

@@ -16,7 +16,8 @@ class CurrencyEditor {
 public:
     CurrencyEditor(UICoreDataStorage& storage, std::function<bool()> synchronizationRunning);
 
-    // Adds a currency named `typed` when `renamed` is empty, else renames it. The stored
+    // Adds a currency named `typed` when `renamed` is empty, else renames it: `renamed` as the
+    // screen read it; only a name changed from that one is written, and only the name. The stored
     // currency, or nothing when refused or failed.
     std::optional<Currency> setCurrencyName(const QString& typed, std::optional<Currency> renamed);
     bool removeCurrency(const Currency& currency);

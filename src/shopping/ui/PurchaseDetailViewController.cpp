@@ -30,6 +30,7 @@ PurchaseDetailViewController::PurchaseDetailViewController(const ShoppingContext
                                                            QVariantMap purchaseDict, QWidget* parent)
     : ViewController(parent)
     , context_(context)
+    , readWith_(purchaseDict)
     , purchaseDict_(std::move(purchaseDict))
 {
     if (purchaseDict_.isEmpty()) {
@@ -188,7 +189,7 @@ void PurchaseDetailViewController::showMessage(int which)
 void PurchaseDetailViewController::makePurchase()
 {
     const bool existing = purchaseDict_.contains(QStringLiteral("id"));
-    const StoreStatus written = existing ? context_.storage.updatePurchaseByDictionary(purchaseDict_)
+    const StoreStatus written = existing ? context_.storage.updatePurchaseByDictionary(readWith_, purchaseDict_)
                                          : context_.storage.addNewPurchaseByDictionary(purchaseDict_);
     if (!written) {
         WriteFailure::show(existing ? "change a purchase" : "add a purchase", written.error());

@@ -3,7 +3,9 @@
 // currency, and a comment of one shopping-list item, new or existing. It edits the item's edit
 // map and, on "Готово", checks the price and the name, writes the item (the editing user becomes
 // its user), tells every screen that data changed and closes; a refused price or name keeps the
-// form as typed and writes nothing.
+// form as typed and writes nothing. An existing item's save hands over the map the editor was
+// opened with too: only what the person changed on the form is written, so a change a run wrote
+// meanwhile (another member's) stays.
 #include "entry/kit/ui/CurrencySelectorDelegate.h"
 #include "entry/kit/ui/CustomKeyboardPopoverHolder.h"
 #include "entry/kit/ui/TextFieldDelegate.h"
@@ -44,6 +46,8 @@ private:
     void dismissKeyBoard();
 
     ShoppingContext context_;
+    // The item as the editor was opened with it; empty for a new one.
+    const QVariantMap readWith_;
     QVariantMap purchaseDict_;
     QLineEdit* nameField_;
     QLineEdit* priceField_;

@@ -85,6 +85,22 @@ StoreStatus Record::setBundlesForSelf(SqliteConnection& connection, const Record
     return {};
 }
 
+RecordObject Record::recordObject() const
+{
+    RecordObject values;
+    values.record_id = moId;
+    values.repository_id = accountId;
+    values.category_id = objectId;
+    values.currency_id = currencyID;
+    values.date = operationDate;
+    values.sum = difference;
+    values.comment = comment;
+    values.isCurrency_change = isCurrencyChange ? 1 : 0;
+    values.is_duty = isDuty ? 1 : 0;
+    values.operation_type = operationType;
+    return values;
+}
+
 StoreStatus Record::setDataFromRecordObject(SqliteConnection& connection, const RecordObject& o)
 {
     if (auto bundles = setBundlesForSelf(connection, o); !bundles)

@@ -44,6 +44,8 @@ struct Record {
     // Resolves place, category or counter object, and currency by their ids, in that order.
     // The first that finds nothing fails with the reason text, and nothing is set.
     StoreStatus setBundlesForSelf(SqliteConnection& connection, const RecordObject& object);
+    // Its values as an operation's form holds them (no user).
+    RecordObject recordObject() const;
     // setBundlesForSelf, then the fields; moId, operationDate and user are the caller's.
     StoreStatus setDataFromRecordObject(SqliteConnection& connection, const RecordObject& object);
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QString>
+#include <QVariantMap>
 
 struct RecordObject {
     qint32 record_id = 0; // the record being edited; 0 for a new one
@@ -16,6 +17,12 @@ struct RecordObject {
     qint32 isCurrency_change = 0;
     qint32 is_duty = 0;
     qint32 operation_type = 0;
+
+    // The values an operation's form edits, by name: all but the record and its user.
+    QVariantMap fields() const;
+    // These values (the record as it stands) with those the person changed on the form on top
+    // (`saved` against the values it was `read` with, FormEdit), written as `saved`'s user.
+    RecordObject withEdit(const RecordObject& read, const RecordObject& saved) const;
 };
 
 // The debug description: every field by name, in declaration order.

@@ -6,6 +6,7 @@
 #include "store/common/ReplacedIds.h"
 #include "store/entities/CurrentAccount.h"
 #include "store/entities/EntityTable.h"
+#include "store/entities/FormEdit.h"
 #include "store/entities/WireFormat.h"
 #include "store/sqlite/StoreTry.h"
 
@@ -317,19 +318,22 @@ StoreStatus ObjectUpdateStorage::addNewPurchaseByDictionary(const QVariantMap& m
     });
 }
 
-StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& map)
+StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& read, const QVariantMap& saved)
 {
+    const QVariantMap changed = FormEdit::changed(read, saved);
     return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) {
         return withPurchase(
-            db, WireFormat::int32(map.value(QStringLiteral("id"))),
+            db, WireFormat::int32(saved.value(QStringLiteral("id"))),
             [&](Purchase& purchase) {
-                if (map.contains(QStringLiteral("sum_currency_id"))) {
-                    auto currency = currencyOf(db, map);
+                if (changed.contains(QStringLiteral("sum_currency_id"))) {
+                    auto currency = currencyOf(db, changed);
                     if (!currency)
                         return StoreStatus(currency.error());
                     purchase.currency = currency.value();
                 }
-                purchase.updateDataFromDictionary(map);
+                QVariantMap now = purchase.getDictionaryFromPurchase(nullptr, nullptr, nullptr);
+                now.insert(changed);
+                purchase.updateDataFromDictionary(now);
                 if (auto updated = EntityTable<Purchase>::update(db, purchase); !updated)
                     return updated;
                 return logChange(db, purchase.moId, ChangeListCD::change, ChangeListCD::purchase, purchaseWord);

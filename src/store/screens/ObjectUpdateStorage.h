@@ -51,7 +51,10 @@ public:
     // "comment", "name", "sum_need" (currency units), "priority", "user_id" (ident string).
     // No "group_id", or a group that is not there, stores nothing.
     StoreStatus addNewPurchaseByDictionary(const QVariantMap& purchase);
-    StoreStatus updatePurchaseByDictionary(const QVariantMap& purchase);
+    // The editor's save: the map it was `read` with and the map it is `saved` with. The purchase as
+    // it stands in the write takes only the values the person changed (FormEdit), so what a run
+    // wrote since the editor read it (another member's change) stays.
+    StoreStatus updatePurchaseByDictionary(const QVariantMap& read, const QVariantMap& saved);
     StoreStatus removePurchase(qint32 purchaseId);
     StoreStatus setForPurchaseIsBuying(qint32 purchaseId, bool isBuying);
     // Opening a group closes every other group of the current family.

@@ -440,9 +440,9 @@ StoreStatus UICoreDataStorage::addNewPurchaseByDictionary(const QVariantMap& pur
     return writer_.addNewPurchaseByDictionary(purchase);
 }
 
-StoreStatus UICoreDataStorage::updatePurchaseByDictionary(const QVariantMap& purchase)
+StoreStatus UICoreDataStorage::updatePurchaseByDictionary(const QVariantMap& read, const QVariantMap& saved)
 {
-    return writer_.updatePurchaseByDictionary(purchase);
+    return writer_.updatePurchaseByDictionary(read, saved);
 }
 
 StoreStatus UICoreDataStorage::removePurchase(qint32 purchaseId)
@@ -496,10 +496,10 @@ StoreResult<qint64> UICoreDataStorage::addNewRecordLoggedRemovingPurchase(const 
     return writer_.addNewRecordLoggedRemovingPurchase(object, typeChanged, purchaseId);
 }
 
-StoreStatus UICoreDataStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object,
+StoreStatus UICoreDataStorage::updateRecordLogged(qint64 recordPk, const RecordObject& read, const RecordObject& saved,
                                                   const QString& typeChanged)
 {
-    return writer_.updateRecordLogged(recordPk, object, typeChanged);
+    return writer_.updateRecordLogged(recordPk, read, saved, typeChanged);
 }
 
 StoreStatus UICoreDataStorage::removeRecordLogged(qint64 recordPk, const QString& typeChanged)
@@ -518,10 +518,11 @@ StoreResult<qint64> UICoreDataStorage::addRecordLinksByRecordToAndRecordFrom(con
     return writer_.addRecordLinksByRecordToAndRecordFrom(to, from);
 }
 
-StoreStatus UICoreDataStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
+StoreStatus UICoreDataStorage::updateRecordLinksLogged(qint64 linksPk, const UIUpdateStorage::PairValues& read,
+                                                       const UIUpdateStorage::PairValues& saved,
                                                        const QString& typeChanged)
 {
-    return writer_.updateRecordLinksLogged(linksPk, to, from, typeChanged);
+    return writer_.updateRecordLinksLogged(linksPk, read, saved, typeChanged);
 }
 
 StoreResult<std::optional<qint32>> UICoreDataStorage::debtPlaceForNameLogged(const QString& name)

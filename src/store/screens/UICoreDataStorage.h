@@ -100,13 +100,15 @@ public:
     // The same, and the purchase the expense was made from leaves its list in that write.
     StoreResult<qint64> addNewRecordLoggedRemovingPurchase(const RecordObject& object, const QString& typeChanged,
                                                            qint32 purchaseId);
-    StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
+    // An operation's form saved: the values it was read with and those it is saved with.
+    StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& read, const RecordObject& saved,
+                                   const QString& typeChanged);
     StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
     StoreStatus removeRecordLinksWithTypeByRecordId(const QString& typeChanged, qint64 recordPk);
     // A transfer, exchange or loan: To first, then From; both change-log adds in the same write.
     StoreResult<qint64> addRecordLinksByRecordToAndRecordFrom(const RecordObject& to, const RecordObject& from);
-    StoreStatus updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
-                                        const QString& typeChanged);
+    StoreStatus updateRecordLinksLogged(qint64 linksPk, const UIUpdateStorage::PairValues& read,
+                                        const UIUpdateStorage::PairValues& saved, const QString& typeChanged);
     StoreResult<std::optional<qint32>> debtPlaceForNameLogged(const QString& name);
 
     // The new currency as stored (code "", rate 1, no flags), its change-log add written.
@@ -125,7 +127,8 @@ public:
     StoreResult<std::optional<qint32>> getDebitorForName(const QString& name);
     StoreStatus setNonHiddenRepository(qint32 placeId);
     StoreStatus addNewPurchaseByDictionary(const QVariantMap& purchase);
-    StoreStatus updatePurchaseByDictionary(const QVariantMap& purchase);
+    // The purchase editor's save: the map it was read with and the map it is saved with.
+    StoreStatus updatePurchaseByDictionary(const QVariantMap& read, const QVariantMap& saved);
     StoreStatus removePurchase(qint32 purchaseId);
     StoreStatus setForPurchaseIsBuying(qint32 purchaseId, bool isBuying);
     StoreStatus setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen);

@@ -7,6 +7,7 @@
 #include "store/common/RecordOwner.h"
 #include "store/common/SavedBalanceUpkeep.h"
 #include "store/entities/EntityTable.h"
+#include "store/sqlite/StoreTry.h"
 
 #include <cmath>
 
@@ -89,11 +90,12 @@ StoreResult<qint64> UIUpdateStorage::addNewRecordLogged(const RecordObject& obje
     });
 }
 
-StoreStatus UIUpdateStorage::updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged)
+StoreStatus UIUpdateStorage::updateRecordLogged(qint64 recordPk, const RecordObject& read, const RecordObject& saved,
+                                                const QString& typeChanged)
 {
     return write<void>(recordWrite, [&](SqliteConnection& db) -> StoreStatus {
-        if (auto updated = updateRecord(db, recordPk, object); !updated)
-            return updated;
+        LW_TRY_ASSIGN(record, existingRecord(db, recordPk));
+        LW_TRY(updateRecord(db, recordPk, record.recordObject().withEdit(read, saved)));
         return logRecord(db, recordPk, ChangeListCD::change, typeChanged);
     });
 }
@@ -224,16 +226,19 @@ StoreStatus UIUpdateStorage::updateRecordLinksByRecordToAndRecordFrom(qint64 lin
     return write<void>(pairWrite, [&](SqliteConnection& db) { return updateLinks(db, linksPk, to, from); });
 }
 
-StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
+StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const PairValues& read, const PairValues& saved,
                                                      const QString& typeChanged)
 {
     return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
-        if (auto updated = updateLinks(db, linksPk, to, from); !updated)
-            return updated;
-        auto links = existingLinks(db, linksPk);
-        if (!links)
-            return links.error();
-        for (const qint64 side : {*links.value().record1, *links.value().record2}) {
+        LW_TRY_ASSIGN(links, existingLinks(db, linksPk));
+        const bool fromFirst = fromIsOutgoing(saved.to, saved.from);
+        LW_TRY_ASSIGN(first, existingRecord(db, *links.record1));
+        LW_TRY_ASSIGN(second, existingRecord(db, *links.record2));
+        const Record& from = fromFirst ? first : second;
+        const Record& to = fromFirst ? second : first;
+        LW_TRY(updateLinks(db, linksPk, to.recordObject().withEdit(read.to, saved.to),
+                           from.recordObject().withEdit(read.from, saved.from)));
+        for (const qint64 side : {*links.record1, *links.record2}) {
             if (auto logged = logRecord(db, side, ChangeListCD::change, typeChanged); !logged)
                 return logged;
         }

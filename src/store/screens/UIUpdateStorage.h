@@ -41,9 +41,13 @@ public:
     // The operation screens' record writes, each with the record's change-log row (object type
     // record, `typeChanged`) in the same write, so a refused write leaves no row behind: the add
     // after the new record, the change after the update, the delete before the removal. Removing
-    // a record that is already gone does nothing.
+    // a record that is already gone does nothing. An edit is the form's save: the values the form
+    // was `read` with and those it is `saved` with; the record as it stands in the write takes
+    // only the values the person changed (RecordObject::withEdit), so what a run wrote since the
+    // form was read stays.
     StoreResult<qint64> addNewRecordLogged(const RecordObject& object, const QString& typeChanged);
-    StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& object, const QString& typeChanged);
+    StoreStatus updateRecordLogged(qint64 recordPk, const RecordObject& read, const RecordObject& saved,
+                                   const QString& typeChanged);
     StoreStatus removeRecordLogged(qint64 recordPk, const QString& typeChanged);
     // The pair that holds the record, with one change-log delete (`typeChanged`) for its outgoing
     // record, in one write. A record or pair that is already gone does nothing.
@@ -55,9 +59,15 @@ public:
     // Both sides or neither. The caller writes the two change-log rows.
     StoreStatus updateRecordLinksByRecordToAndRecordFrom(qint64 linksPk, const RecordObject& to,
                                                          const RecordObject& from);
-    // Both sides and one change-log change (`typeChanged`) per side, the outgoing side's first,
-    // in one write.
-    StoreStatus updateRecordLinksLogged(qint64 linksPk, const RecordObject& to, const RecordObject& from,
+    // A pair's two sides as its form holds them.
+    struct PairValues {
+        RecordObject to;
+        RecordObject from;
+    };
+    // The pair form's save (the values it was `read` with and those it is `saved` with): each side
+    // as it stands in the write takes only the values the person changed on it, with one
+    // change-log change (`typeChanged`) per side, the outgoing side's first, in one write.
+    StoreStatus updateRecordLinksLogged(qint64 linksPk, const PairValues& read, const PairValues& saved,
                                         const QString& typeChanged);
 
     // Writes or merges the object's change-log row (ChangeLogWriter), stamped with the current

@@ -59,24 +59,6 @@ void EditsSinceHandout::answered(const MapNow& now)
         kind.value().removeIf([&](const QString& id) { return now(kind.key(), id).has_value(); });
 }
 
-void EditsSinceHandout::keepReceived(const Copies& copies)
-{
-    for (auto kind = handedOut_.cbegin(); kind != handedOut_.cend(); ++kind)
-        received_.insert(kind.key(), copies(kind.key(), kind.value().keys()));
-}
-
-EditsSinceHandout::Copies EditsSinceHandout::received() const
-{
-    return [received = received_](const QString& kind, const QStringList& ids) {
-        QList<QVariantMap> copies;
-        for (const QVariantMap& copy : received.value(kind)) {
-            if (ids.contains(copy.value(QStringLiteral("id")).toString()))
-                copies.append(copy);
-        }
-        return copies;
-    };
-}
-
 EditsSinceHandout::Met EditsSinceHandout::met(const QString& kind, const QSet<qint32>& changed, const Copies& copies,
                                               const MapNow& now) const
 {

@@ -10,10 +10,8 @@
 // object; then it stays a deletion. A row the run still sends as it was handed out (no conflict,
 // or the person kept this side) is not touched: the object goes out whole. The writes that follow
 // the rule:
-//   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here), again in the
-//     deletions' save, and at the start of the next run with the copies this pass received (a
-//     screen's save of values it showed before the receive write waits for that write's sections
-//     and may land after any later save of the run);
+//   - the receive write (ServerChangesReceiver::saveDataToBase, `met` here), and again in the
+//     deletions' save;
 //   - the service's deletions (ServerChangesReceiver::deleteServerChangeListObjects): an object
 //     changed here is not deleted, its change goes out and the service's "not found" asks;
 //   - the answer to the conflict question: "С сервера" gives up only what was handed out
@@ -23,7 +21,9 @@
 //   - the settling of unanswered additions (UnansweredAdditions), which reads each row again in
 //     the save that settles it;
 //   - the answer to an upload (ChangeLogUpload::changeListFixReplaceList).
-// What one run handed out; runs on the engine's queue.
+// What one run handed out; runs on the engine's queue, and is gone with the run. A screen's save
+// of values it showed before a run wrote, landing after the run's writes, judges itself: it puts
+// only what the person changed on its form onto the object (FormEdit).
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -56,10 +56,6 @@ public:
     // deleted before the choice and stays deleted; one deleted after it was deleted over a copy
     // the person has not seen yet and is asked about.
     void answered(const MapNow& now);
-    // Keeps the service's copies this pass fetched of the objects handed out, for `received`.
-    void keepReceived(const Copies& copies);
-    // The copies kept by `keepReceived`.
-    Copies received() const;
 
     // What the receive write does with the objects of one kind that have a change-log row
     // (`changed`, read inside its transaction) and that the run does not send as handed out.
@@ -94,6 +90,4 @@ private:
     QHash<QString, QSet<QString>> asked_;
     // Kind -> object id -> the service's side the person chose.
     QHash<QString, QHash<QString, QVariantMap>> chosen_;
-    // Kind -> the service's copies the pass fetched of the objects handed out.
-    QHash<QString, QList<QVariantMap>> received_;
 };

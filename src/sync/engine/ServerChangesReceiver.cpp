@@ -328,16 +328,6 @@ StoreStatus ServerChangesReceiver::deleteServerChangeListObjects(const ChangeLis
     return saved;
 }
 
-StoreStatus ServerChangesReceiver::meetLocalChanges(const OverLocalChanges& over)
-{
-    for (const KindRow& row : kindRows()) {
-        LW_TRY_ASSIGN(changed, locallyChanged(manager_, row.logType));
-        if (!changed.isEmpty())
-            LW_TRY(over(QLatin1String(row.key), idsOf(changed)));
-    }
-    return {};
-}
-
 StoreStatus ServerChangesReceiver::importStreamedRecords(CoreDataManage& manager, const StreamedRead& read,
                                                          const QSet<qint32>& excluded)
 {

@@ -57,9 +57,6 @@ public:
     // landed by then, and is put on top of the service's copy in the same save.
     StoreStatus deleteServerChangeListObjects(const ChangeList& changeList, bool* deletedAny,
                                               const OverLocalChanges& over = {});
-    // Gives `over` each kind's objects changed here, read inside the caller's save; the caller
-    // holds the global edit lock.
-    StoreStatus meetLocalChanges(const OverLocalChanges& over);
     // The fetched objects of one kind that the server's change set has as added.
     static QList<QVariantMap> addedObjects(const RequestsPool& pool, const ChangeList& changeList, const QString& key);
     // The fetched objects of one kind with one of `ids`.

@@ -179,20 +179,9 @@ void SyncRun::stageResendOrReceive()
 {
     // A change or deletion an earlier run sent without hearing the answer may be on the service
     // already, and another member may have changed the object since: it meets the same conflict
-    // check as any other change instead of going out again unchecked. In the same save, a
-    // screen's save of values it showed before the last pass wrote the service's copies, which
-    // waited for that write and may have landed after the pass's later saves, is met as any edit
-    // made since that pass's handout.
+    // check as any other change instead of going out again unchecked.
     ChangeLogUpload log(*dbManager_);
-    const std::optional<EditsSinceHandout> lastPass = std::exchange(lastPass_, std::nullopt);
-    std::unique_lock editLock(globalEditLock());
-    auto returned = dbManager_->saveTogether([&]() -> StoreStatus {
-        if (lastPass)
-            LW_TRY(receiver_->meetLocalChanges(overEdits(*lastPass, lastPass->received())));
-        return log.returnChangeListToPending();
-    });
-    editLock.unlock();
-    if (!returned) {
+    if (auto returned = log.returnChangeListToPending(); !returned) {
         qCWarning(lwSync) << "unanswered changes not handed back:" << returned.error().message;
         endOnStoreFailure(returned.error());
         return;
@@ -445,7 +434,7 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
     if (!receivePool_.successfulFinish())
         return;
     // A list that could not be written does not stop the others, the deletions or the upload.
-    if (auto saved = receiver_->saveDataToBase(receivePool_, overEdits(state_.editsSince, copiesFetched())); !saved) {
+    if (auto saved = receiver_->saveDataToBase(receivePool_, overEdits()); !saved) {
         state_.serverChangesNotApplied = true;
         noteStoreFailure(saved.error());
     }
@@ -454,11 +443,10 @@ void SyncRun::serverListAnswer(const SOAPRequestDataProvider&)
     stageEndServerChanges();
 }
 
-ServerChangesReceiver::OverLocalChanges SyncRun::overEdits(const EditsSinceHandout& edits,
-                                                           const EditsSinceHandout::Copies& copies)
+ServerChangesReceiver::OverLocalChanges SyncRun::overEdits()
 {
-    return [this, &edits, copies](const QString& kind, const QSet<qint32>& changed) -> StoreStatus {
-        const EditsSinceHandout::Met met = edits.met(kind, changed, copies, mapsNow());
+    return [this](const QString& kind, const QSet<qint32>& changed) -> StoreStatus {
+        const EditsSinceHandout::Met met = state_.editsSince.met(kind, changed, copiesFetched(), mapsNow());
         if (!met.edited.isEmpty())
             LW_TRY(ServerChangesReceiver::writeObjects(*dbManager_, kind, met.edited));
         return ResentAdditions(*dbManager_).askAbout(kind, met.deleted);
@@ -469,7 +457,7 @@ void SyncRun::stageEndServerChanges()
 {
     state_.summary.getCommonChanges(state_.changeList, *dbManager_, deletedPairRecordIds_);
     bool deletedAny = false;
-    const auto over = overEdits(state_.editsSince, copiesFetched());
+    const auto over = overEdits();
     if (auto deleted = receiver_->deleteServerChangeListObjects(state_.changeList, &deletedAny, over); !deleted) {
         state_.serverChangesNotApplied = true;
         noteStoreFailure(deleted.error());
@@ -479,10 +467,7 @@ void SyncRun::stageEndServerChanges()
     // The revision moves only when every change of the pass was applied; otherwise the same
     // changes are fetched again. An object kept over a deletion on the service becomes an
     // addition with it.
-    lastPass_.reset();
     if (!state_.serverChangesNotApplied) {
-        state_.editsSince.keepReceived(copiesFetched());
-        lastPass_ = state_.editsSince;
         if (auto stored = DeletionsMet(*dbManager_).storeRevision(state_.receivedRevision, state_.changeList);
             !stored) {
             qCWarning(lwSync) << "revision not stored:" << stored.error().message;

@@ -154,8 +154,7 @@ private:
     // save: one edited since the rows were handed out, whose row the run does not send, takes the
     // service's copy this pass fetched with that edit on top; one deleted since meets the
     // service's copy in the question.
-    ServerChangesReceiver::OverLocalChanges overEdits(const EditsSinceHandout& edits,
-                                                      const EditsSinceHandout::Copies& copies);
+    ServerChangesReceiver::OverLocalChanges overEdits();
     void stageEndServerChanges();
     void stageLocalChangesDictionaries();
     void stageLocalChangesRecordsAndRemovals();
@@ -246,8 +245,6 @@ private:
 
     // On the engine's queue.
     RunState state_;
-    // The last receive pass's handout and the copies it wrote, met again as the next run begins.
-    std::optional<EditsSinceHandout> lastPass_;
     // Ids of the records deleted by a transfer or exchange, kept for the engine's life.
     QSet<qint32> deletedPairRecordIds_;
     RequestsPool providersPool_;
