@@ -99,13 +99,11 @@ StoreStatus ShoppingList::moveAll(std::vector<Purchase>& from, std::vector<Purch
 
 StoreStatus ShoppingList::clear()
 {
-    std::vector<qint32> ids = idsOf(mustBuy_);
-    std::reverse(ids.begin(), ids.end());
-    std::vector<qint32> bought = idsOf(bought_);
-    ids.insert(ids.end(), bought.rbegin(), bought.rend());
+    std::vector<Purchase> shown(mustBuy_.rbegin(), mustBuy_.rend());
+    shown.insert(shown.end(), bought_.rbegin(), bought_.rend());
     mustBuy_.clear();
     bought_.clear();
-    return kept(storage_.removePurchases(ids));
+    return kept(storage_.removePurchases(shown));
 }
 
 StoreStatus ShoppingList::move(Half half, int from, int to)
@@ -123,9 +121,9 @@ StoreStatus ShoppingList::remove(Half half, int row)
     std::vector<Purchase>& items = array(half);
     if (!inside(items, row))
         return {};
-    const qint32 id = items[std::size_t(row)].moId;
+    const Purchase shown = items[std::size_t(row)];
     items.erase(items.begin() + row);
-    return kept(storage_.removePurchase(id));
+    return kept(storage_.removePurchase(shown));
 }
 
 StoreStatus ShoppingList::kept(StoreStatus written)

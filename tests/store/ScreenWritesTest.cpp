@@ -166,7 +166,7 @@ TEST_F(ScreenWritesTest, aNewPurchaseIsStoredWithItsAddRowOnlyInAGroupThatExists
     EXPECT_EQ(rows(), (std::vector<Row>{{p.moId, ChangeListCD::add, ChangeListCD::purchase, "accum"}}));
 
     // Added and removed before a synchronisation: no row is left.
-    ASSERT_STORE_OK(ui->removePurchase(p.moId));
+    ASSERT_STORE_OK(ui->removePurchase(p));
     EXPECT_TRUE(purchases().empty());
     EXPECT_TRUE(rows().empty());
 }
@@ -195,7 +195,7 @@ TEST_F(ScreenWritesTest, changingReorderingAndRemovingAKnownPurchaseWriteTheirRo
     EXPECT_EQ(purchases().at(0).priority, 5);
     EXPECT_EQ(rows(), (std::vector<Row>{{60001, ChangeListCD::change, ChangeListCD::purchase, "accum"}}));
 
-    ASSERT_STORE_OK(ui->removePurchase(60001));
+    ASSERT_STORE_OK(ui->removePurchase(purchases().at(0)));
     EXPECT_TRUE(purchases().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{60001, ChangeListCD::remove, ChangeListCD::purchase, "accum"}}));
 
@@ -207,7 +207,9 @@ TEST_F(ScreenWritesTest, changingReorderingAndRemovingAKnownPurchaseWriteTheirRo
     EXPECT_TRUE(refused(ui->updatePurchaseByDictionary({}, change)));
     EXPECT_TRUE(refused(ui->setPriorityForPurchase(1, 60002)));
     ASSERT_STORE_OK(ui->setForPurchaseIsBuying(60002, true));
-    ASSERT_STORE_OK(ui->removePurchase(60002));
+    Purchase gone = p;
+    gone.moId = 60002;
+    ASSERT_STORE_OK(ui->removePurchase(gone));
     EXPECT_TRUE(rows().empty());
 }
 
@@ -229,9 +231,32 @@ TEST_F(ScreenWritesTest, aWriteByAnIdARunReplacedSinceReachesThePurchaseUnderIts
     change.insert("name", "Pie");
     ASSERT_STORE_OK(ui->updatePurchaseByDictionary({}, change));
     EXPECT_EQ(purchases().at(0).name, "Pie");
-    ASSERT_STORE_OK(ui->removePurchases({5}));
+    Purchase shown = purchases().at(0);
+    shown.moId = 5;
+    ASSERT_STORE_OK(ui->removePurchases({shown}));
     EXPECT_TRUE(purchases().empty());
     EXPECT_EQ(rows(), (std::vector<Row>{{60001, ChangeListCD::remove, ChangeListCD::purchase, "accum"}}));
+}
+
+// The list's removal is the person's choice about the purchases as the list showed them. One that
+// a run changed since (another member's change received while the removal waited for the run's
+// save) stays with that change and no delete row; the others in the same removal go.
+TEST_F(ScreenWritesTest, aRemovalLeavesAPurchaseARunChangedSinceTheListShowedIt)
+{
+    serverPurchase(60001);
+    serverPurchase(60002);
+    const std::vector<Purchase> shown = purchases();
+    ASSERT_EQ(shown.size(), 2u);
+    const Purchase& changed = shown.at(0);
+    ASSERT_TRUE(connection().exec(
+        QStringLiteral("UPDATE \"Purchase\" SET \"name\" = 'Pie B' WHERE \"moId\" = %1").arg(changed.moId)));
+
+    ASSERT_STORE_OK(ui->removePurchases(shown));
+    const std::vector<Purchase> left = purchases();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.at(0).moId, changed.moId);
+    EXPECT_EQ(left.at(0).name, "Pie B");
+    EXPECT_EQ(rows(), (std::vector<Row>{{shown.at(1).moId, ChangeListCD::remove, ChangeListCD::purchase, "accum"}}));
 }
 
 TEST_F(ScreenWritesTest, openingAGroupClosesTheOthersAndClosingLeavesThemAsTheyAre)

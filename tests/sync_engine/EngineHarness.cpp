@@ -239,7 +239,14 @@ void EngineDevice::setPurchasePriority(qint32 id, qint32 priority)
 void EngineDevice::removePurchase(qint32 id)
 {
     becomeCurrent();
-    EXPECT_TRUE(writer_->removePurchases({id}));
+    // As the list shows it now.
+    for (const Purchase& shown : rows<Purchase>()) {
+        if (shown.moId == id) {
+            EXPECT_TRUE(writer_->removePurchases({shown}));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no purchase " << id << " to remove";
 }
 
 std::optional<Purchase> EngineDevice::purchaseNamed(const QString& name)

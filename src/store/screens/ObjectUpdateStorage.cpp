@@ -84,6 +84,13 @@ StoreStatus withPurchase(SqliteConnection& db, qint32 purchaseId, const std::fun
     return change(*purchase.value());
 }
 
+// Removes the purchase with its delete row.
+StoreStatus removeLogged(SqliteConnection& db, const Purchase& purchase)
+{
+    LW_TRY(logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord));
+    return EntityTable<Purchase>::remove(db, purchase.pk);
+}
+
 } // namespace
 
 // --- Currencies -------------------------------------------------------------------------------
@@ -342,9 +349,9 @@ StoreStatus ObjectUpdateStorage::updatePurchaseByDictionary(const QVariantMap& r
     });
 }
 
-StoreStatus ObjectUpdateStorage::removePurchase(qint32 purchaseId)
+StoreStatus ObjectUpdateStorage::removePurchase(const Purchase& shown)
 {
-    return removePurchases({purchaseId});
+    return removePurchases({shown});
 }
 
 StoreStatus ObjectUpdateStorage::setForPurchaseIsBuying(qint32 purchaseId, bool isBuying)
@@ -370,13 +377,14 @@ StoreStatus ObjectUpdateStorage::setForPurchasesIsBuying(const std::vector<qint3
     });
 }
 
-StoreStatus ObjectUpdateStorage::removePurchases(const std::vector<qint32>& purchaseIds)
+StoreStatus ObjectUpdateStorage::removePurchases(const std::vector<Purchase>& shown)
 {
     return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
-        for (const qint32 id : purchaseIds) {
-            LW_TRY(withPurchase(db, id, [&](Purchase& purchase) -> StoreStatus {
-                LW_TRY(logChange(db, purchase.moId, ChangeListCD::remove, ChangeListCD::purchase, purchaseWord));
-                return EntityTable<Purchase>::remove(db, purchase.pk);
+        for (const Purchase& asShown : shown) {
+            LW_TRY(withPurchase(db, asShown.moId, [&](Purchase& purchase) -> StoreStatus {
+                if (!purchase.sameShared(asShown))
+                    return {};
+                return removeLogged(db, purchase);
             }));
         }
         return {};
@@ -406,11 +414,12 @@ StoreResult<qint64> ObjectUpdateStorage::addNewRecordLoggedRemovingPurchase(cons
                                                                             qint32 purchaseId)
 {
     // The two writes run inside this one as savepoints: either both are kept or neither.
-    return write<qint64>(recordWrite | StoreEvents::shopping, [&](SqliteConnection&) -> StoreResult<qint64> {
+    return write<qint64>(recordWrite | StoreEvents::shopping, [&](SqliteConnection& db) -> StoreResult<qint64> {
         auto added = addNewRecordLogged(object, typeChanged);
         if (!added)
             return added;
-        if (auto removed = removePurchase(purchaseId); !removed)
+        if (auto removed = withPurchase(db, purchaseId, [&](Purchase& bought) { return removeLogged(db, bought); });
+            !removed)
             return removed.error();
         return added;
     });

@@ -11,6 +11,7 @@
 // An operation on a purchase, group, place or item that is not in the store changes nothing
 // and is no error.
 #include "store/entities/Currency.h"
+#include "store/entities/Purchase.h"
 #include "store/screens/UIUpdateStorage.h"
 
 #include <QVariantMap>
@@ -55,7 +56,8 @@ public:
     // it stands in the write takes only the values the person changed (FormEdit), so what a run
     // wrote since the editor read it (another member's change) stays.
     StoreStatus updatePurchaseByDictionary(const QVariantMap& read, const QVariantMap& saved);
-    StoreStatus removePurchase(qint32 purchaseId);
+    // A purchase removed as the screen showed it; see removePurchases.
+    StoreStatus removePurchase(const Purchase& shown);
     StoreStatus setForPurchaseIsBuying(qint32 purchaseId, bool isBuying);
     // Opening a group closes every other group of the current family.
     StoreStatus setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen);
@@ -63,9 +65,12 @@ public:
     StoreStatus setPriorityForPurchase(qint32 priority, qint32 purchaseId);
     // The list screen's bulk writes, each one write: every purchase checked off or back (no
     // change-log rows); every purchase removed (a delete row each); the new priorities of a
-    // reorder (a change row each). Ids that are gone are skipped.
+    // reorder (a change row each). Ids that are gone are skipped. A removal takes the purchases as
+    // the list showed them: one a run changed since (another member's change received) is the
+    // person's choice about values they never saw, so it stays, with that change, and the list
+    // shows it again.
     StoreStatus setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying);
-    StoreStatus removePurchases(const std::vector<qint32>& purchaseIds);
+    StoreStatus removePurchases(const std::vector<Purchase>& shown);
     StoreStatus setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities);
     // An expense made from a purchase: the record with its change-log row and the purchase's
     // removal (delete, 7 "accum") in one write, so the item leaves its list exactly when the

@@ -445,9 +445,9 @@ StoreStatus UICoreDataStorage::updatePurchaseByDictionary(const QVariantMap& rea
     return writer_.updatePurchaseByDictionary(read, saved);
 }
 
-StoreStatus UICoreDataStorage::removePurchase(qint32 purchaseId)
+StoreStatus UICoreDataStorage::removePurchase(const Purchase& shown)
 {
-    return writer_.removePurchase(purchaseId);
+    return writer_.removePurchase(shown);
 }
 
 StoreStatus UICoreDataStorage::setForPurchaseIsBuying(qint32 purchaseId, bool isBuying)
@@ -470,9 +470,9 @@ StoreStatus UICoreDataStorage::setForPurchasesIsBuying(const std::vector<qint32>
     return writer_.setForPurchasesIsBuying(purchaseIds, isBuying);
 }
 
-StoreStatus UICoreDataStorage::removePurchases(const std::vector<qint32>& purchaseIds)
+StoreStatus UICoreDataStorage::removePurchases(const std::vector<Purchase>& shown)
 {
-    return writer_.removePurchases(purchaseIds);
+    return writer_.removePurchases(shown);
 }
 
 StoreStatus UICoreDataStorage::setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities)

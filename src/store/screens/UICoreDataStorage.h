@@ -129,12 +129,13 @@ public:
     StoreStatus addNewPurchaseByDictionary(const QVariantMap& purchase);
     // The purchase editor's save: the map it was read with and the map it is saved with.
     StoreStatus updatePurchaseByDictionary(const QVariantMap& read, const QVariantMap& saved);
-    StoreStatus removePurchase(qint32 purchaseId);
+    // The list's removals take the purchases as it showed them (see ObjectUpdateStorage).
+    StoreStatus removePurchase(const Purchase& shown);
     StoreStatus setForPurchaseIsBuying(qint32 purchaseId, bool isBuying);
     StoreStatus setForPurchaseGroupIsOpen(qint32 groupId, bool isOpen);
     StoreStatus setPriorityForPurchase(qint32 priority, qint32 purchaseId);
     StoreStatus setForPurchasesIsBuying(const std::vector<qint32>& purchaseIds, bool isBuying);
-    StoreStatus removePurchases(const std::vector<qint32>& purchaseIds);
+    StoreStatus removePurchases(const std::vector<Purchase>& shown);
     StoreStatus setPrioritiesForPurchases(const std::vector<PurchasePriority>& priorities);
     StoreStatus removeSmsHistory(const SmsHistory& item);
 
