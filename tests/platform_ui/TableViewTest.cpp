@@ -4,9 +4,9 @@
 // row follows over a reload, or on none once a reload took it away, Up and Down then going on from its place; a row
 // its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by the model within its
 // section; the buttons an item delegate paints in rows reached by Tab and pressed by the keys as button widgets are; a
-// tree's groups opened and closed by their keys; a narrow row keeps its title whole and shortens its detail; a list
-// scrolled by the wheel, the keys or its scroll bar shows what it shows painted afresh; the keys pass over the
-// sections' headers.
+// tree's groups opened and closed by their keys; a chosen row lit whole; a narrow row keeps its title whole and
+// shortens its detail; a list scrolled by the wheel, the keys or its scroll bar shows what it shows painted afresh; the
+// keys pass over the sections' headers.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
@@ -395,6 +395,28 @@ TEST_F(Table, AfterTheCurrentRowIsDeletedUpAndDownGoOnFromItsPlace)
         EXPECT_EQ(table.currentIndex().data().toString().toStdString(), c.reached);
         EXPECT_EQ(table.verticalScrollBar()->value(), scrolled) << "the list stays where it was";
     }
+}
+
+// The chosen row's highlight covers the whole row, under its detail and mark too, not only its title's part.
+TEST_F(Table, TheChosenRowsHighlightCoversTheWholeRow)
+{
+    tap({0, 1});
+    ASSERT_TRUE(table.selectionModel()->isSelected(table.tableModel()->indexForRow({0, 1})));
+    const QRect row = table.rectForRow({0, 1});
+    const QImage shown = table.viewport()->grab().toImage();
+    ASSERT_EQ(shown.devicePixelRatio(), 1.0);
+    // Along the row's top and bottom edges, above and below its texts.
+    const QColor highlight = shown.pixelColor(row.left() + 2, row.top() + 2);
+    ASSERT_NE(highlight, shown.pixelColor(row.left() + 2, table.rectForRow({0, 0}).top() + 2)) << "the row is lit";
+    QStringList unlit;
+    for (const int y : {row.top() + 2, row.bottom() - 2}) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (shown.pixelColor(x, y) != highlight)
+                unlit << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    }
+    EXPECT_TRUE(unlit.isEmpty()) << unlit.size() << " points unlit, from " << unlit.value(0).toStdString() << " (row "
+                                 << row.left() << " to " << row.right() << ")";
 }
 
 // What a list shows after any scroll is what it shows laid out and painted afresh where it stands: after the wheel, the
