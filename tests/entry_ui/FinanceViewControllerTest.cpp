@@ -1,5 +1,6 @@
 // The operation screen through its own controls: an expense and an income entered, edited and
-// deleted with their change-log rows, saved balances and the day's totals; the future-date
+// deleted with their change-log rows, saved balances and the day's totals (the keys going on from a deleted
+// operation's place); the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
 // was; remembered choices across a restart of the screen; the widget's amount; Cancel shown once
 // anything is entered; a new operation's choices and an edit moved to another day kept through
@@ -281,6 +282,19 @@ TEST_P(FinanceViewControllerTest, TheDayListKeepsItsChoiceAndScrollThroughAChang
     EXPECT_EQ(history->currentIndex().row(), 20);
     EXPECT_EQ(historyText(history->currentIndex().row()), chosen);
     EXPECT_EQ(scroll->value(), scrolled);
+}
+
+// Deleting an operation in the middle of a long day list scrolled to it leaves no row current and the list where it
+// was, and the keys go on from its place, not from the list's top.
+TEST_P(FinanceViewControllerTest, AfterAnOperationIsDeletedTheKeysGoOnFromItsPlace)
+{
+    for (int amount = 1; amount <= 30; ++amount) {
+        type(QByteArray::number(amount).constData());
+        click("saveButton");
+    }
+    ASSERT_EQ(historyRows(), 31);
+    EXPECT_EQ(keysAfterDeletingByKeys(*control<TableView>("historyTable"), {0, 15}), "");
+    EXPECT_EQ(records().size(), 24u);
 }
 
 // A record open for editing that goes meanwhile (a synchronisation, another screen) ends the
