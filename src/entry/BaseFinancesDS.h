@@ -64,6 +64,8 @@ public:
     // The day list's row of the operation the form holds for editing; none while it holds none, or
     // holds one the day shown does not list.
     virtual std::optional<int> heldRow() const = 0;
+    // Whether the row's operation may be deleted: any of the day's while the form holds none, only the one it holds
+    // while it holds one (its deletion ends the edit; another's would throw the edit away).
     virtual bool canEditRow(int row) const = 0;
     // Deletes the record of the row behind the edit guard; false when nothing was deleted.
     virtual bool commitDelete(int row) = 0;
@@ -101,6 +103,8 @@ public:
     virtual void updateData();
 
 protected:
+    // canEditRow for a day list of `rows` operations.
+    bool canDeleteRow(int row, int rows) const { return form_.isEdit() ? heldRow() == row : row >= 0 && row < rows; }
     // The place in the day's `rows` of the one whose record (`keyOf` a row) the form edits.
     template <class Row, class KeyOf> std::optional<int> rowOfEdited(const std::vector<Row>& rows, KeyOf keyOf) const
     {

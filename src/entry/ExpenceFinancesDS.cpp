@@ -312,7 +312,7 @@ std::optional<int> ExpenceFinancesDS::heldRow() const
 
 bool ExpenceFinancesDS::canEditRow(int row) const
 {
-    return !form_.isEdit() && row >= 0 && row < int(financeArray().size());
+    return canDeleteRow(row, int(financeArray().size()));
 }
 
 bool ExpenceFinancesDS::commitDelete(int row)

@@ -127,7 +127,7 @@ std::optional<int> PairFinancesDS::heldRow() const
 
 bool PairFinancesDS::canEditRow(int row) const
 {
-    return !form_.isEdit() && row >= 0 && row < int(pairs_.size());
+    return canDeleteRow(row, int(pairs_.size()));
 }
 
 bool PairFinancesDS::commitDelete(int row)

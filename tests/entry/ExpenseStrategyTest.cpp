@@ -185,7 +185,7 @@ TEST_F(ExpenseStrategyTest, EditFollowsARenumberedRecordAndEndsWhenItIsGone)
     sql("UPDATE \"Record\" SET \"moId\" = 777"); // the service gave its own id
     expense->updateData();
     EXPECT_TRUE(expense->form().isEdit());
-    EXPECT_FALSE(expense->canEditRow(0)); // no delete while editing
+    EXPECT_TRUE(expense->canEditRow(0)); // the operation it holds, under its new id, may be deleted
 
     sql("DELETE FROM \"Record\"");
     expense->updateData();

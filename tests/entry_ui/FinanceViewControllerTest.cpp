@@ -1,5 +1,6 @@
 // The operation screen through its own controls: an expense and an income entered, edited and
-// deleted with their change-log rows, saved balances and the day's totals; the future-date
+// deleted with their change-log rows, saved balances and the day's totals (the Delete key offering the operation a
+// click opened, and the keys going on from a deleted operation's place); the future-date
 // question; the refusals of the edit guard and a refused store write leaving the store as it
 // was; remembered choices across a restart of the screen; the widget's amount; Cancel shown once
 // anything is entered; a new operation's choices and an edit moved to another day kept through
@@ -19,9 +20,11 @@
 #include "support/KeyWalk.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointingDevice>
 #include <QScrollBar>
@@ -281,6 +284,57 @@ TEST_P(FinanceViewControllerTest, TheDayListKeepsItsChoiceAndScrollThroughAChang
     EXPECT_EQ(history->currentIndex().row(), 20);
     EXPECT_EQ(historyText(history->currentIndex().row()), chosen);
     EXPECT_EQ(scroll->value(), scrolled);
+}
+
+// Deleting an operation in the middle of a long day list scrolled to it leaves no row current and the list where it
+// was, and the keys go on from its place, not from the list's top.
+TEST_P(FinanceViewControllerTest, AfterAnOperationIsDeletedTheKeysGoOnFromItsPlace)
+{
+    for (int amount = 1; amount <= 30; ++amount) {
+        type(QByteArray::number(amount).constData());
+        click("saveButton");
+    }
+    ASSERT_EQ(historyRows(), 31);
+    EXPECT_EQ(keysAfterDeletingByKeys(*control<TableView>("historyTable"), {0, 15}), "");
+    EXPECT_EQ(records().size(), 24u);
+}
+
+// A click on a row opens its operation in the form and leaves the keys in the list, where Delete offers that
+// operation's delete as any list offers its row's: Return deletes it and the edit ends with it. Another row offers
+// none while the form holds an operation, whose edit its delete would throw away.
+TEST_P(FinanceViewControllerTest, TheDeleteKeyOffersTheOperationAClickOpenedInTheForm)
+{
+    for (const char* amount : {"3", "4"}) {
+        type(amount);
+        click("saveButton");
+    }
+    ASSERT_EQ(historyRows(), 3);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    TableView* history = control<TableView>("historyTable");
+    // A key as the keyboard sends it: to whatever has the keys (the menu on show, else the focus).
+    const auto press = [](Qt::Key key) { QTest::keyClick(static_cast<QWidget*>(nullptr), key); };
+    clickRow(history, 1);
+    ASSERT_TRUE(screen->currentStrategy()->form().isEdit());
+    const QString opened = control<QLineEdit>("amountField")->text();
+    ASSERT_EQ(QApplication::focusWidget(), history) << "the keys are in the list";
+
+    press(Qt::Key_Up);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(shownRowMenu(*history), nullptr) << "another operation offers no delete while the form holds one";
+    press(Qt::Key_Down);
+    press(Qt::Key_Delete);
+    QMenu* menu = shownRowMenu(*history);
+    ASSERT_NE(menu, nullptr) << "Delete offers the delete of the operation in the form";
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), Localized(QStringLiteral("Удалить")));
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_NE(QString::number(-records().front().difference, 'f', 2), opened) << "the operation opened went";
+    EXPECT_FALSE(screen->currentStrategy()->form().isEdit());
+    EXPECT_TRUE(control<QLineEdit>("amountField")->text().isEmpty());
+    EXPECT_FALSE(control<QPushButton>("cancelButton")->isVisible());
 }
 
 // A record open for editing that goes meanwhile (a synchronisation, another screen) ends the

@@ -2,8 +2,8 @@
 // search under a closed group, the category tree's groups opened and closed by the keys, a
 // currency and tags picked and saved with an expense; the comment's "Apply" staying put as the
 // comment grows; currencies added, renamed and deleted in the currency picker with their
-// change-log rows, a refused name keeping its form and a currency with records kept, and Up and
-// Down going on from a deleted currency's place; the exchange's buying side kept through such editing; the amount
+// change-log rows, a refused name keeping its form and a currency with records kept, and the
+// keys going on from a deleted currency's place; the exchange's buying side kept through such editing; the amount
 // keyboard's keys on the phone and in the tablet's popover, whose click outside goes on to the control it was aimed at;
 // the calendar handing a day back only after a tap.
 #include "FinanceScreenFixture.h"
@@ -30,7 +30,6 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -342,9 +341,9 @@ TEST_F(PickersTest, CurrenciesAreAddedRenamedAndDeletedWithTheirChangeLogRows)
     EXPECT_EQ(changeLog().size(), 1u);
 }
 
-// Deleting a currency in the middle of a long list leaves no row current, and Up or Down goes on from its place in the
-// list as it was scrolled, not from the list's top.
-TEST_F(PickersTest, AfterACurrencyIsDeletedUpAndDownGoOnFromItsPlace)
+// Deleting a currency in the middle of a long list scrolled to it leaves no row current and the list where it was, and
+// the keys go on from its place, not from the list's top.
+TEST_F(PickersTest, AfterACurrencyIsDeletedTheKeysGoOnFromItsPlace)
 {
     for (int i = 0; i < 40; ++i) {
         Currency currency;
@@ -358,20 +357,9 @@ TEST_F(PickersTest, AfterACurrencyIsDeletedUpAndDownGoOnFromItsPlace)
     click("currencyButton");
     auto* currencies = picker<SelectCurrencyViewController>();
     ASSERT_NE(currencies, nullptr);
-    TableView* table = currencies->table();
     const int twenty = int(currencyRows().indexOf(QStringLiteral("Валюта 20")));
-    table->scrollTo(table->tableModel()->indexForRow({0, twenty}), QAbstractItemView::PositionAtCenter);
-    ASSERT_GT(table->verticalScrollBar()->value(), 0);
-
-    const KeyAfterDeletion down = keyAfterDeletingByKeys(*table, {0, twenty}, Qt::Key_Down);
-    EXPECT_TRUE(down.noneCurrent);
-    EXPECT_EQ(down.reached, "Валюта 21");
-    EXPECT_TRUE(down.scrollKept);
-    const KeyAfterDeletion up = keyAfterDeletingByKeys(*table, {0, twenty}, Qt::Key_Up); // "Валюта 21"
-    EXPECT_TRUE(up.noneCurrent);
-    EXPECT_EQ(up.reached, "Валюта 19");
-    EXPECT_TRUE(up.scrollKept);
-    EXPECT_FALSE(currencyRows().contains(QStringLiteral("Валюта 21")));
+    EXPECT_EQ(keysAfterDeletingByKeys(*currencies->table(), {0, twenty}), "");
+    EXPECT_FALSE(currencyRows().contains(QStringLiteral("Валюта 25")));
 }
 
 TEST_F(PickersTest, TheExchangesBuyingSideIsPickedForTheWholeSessionOfItsPicker)

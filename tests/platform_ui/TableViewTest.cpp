@@ -1,12 +1,12 @@
 // Tables: the item model stays consistent (QAbstractItemModelTester) through reloads that change
 // sections and rows; headers, cells and taps reach the screen's data source and delegate; a
 // row is deleted through its menu, which the Delete key only offers, on the row the person chose, which the current
-// row follows over a reload, or on none once a reload took it away, Up and Down then going on from its place; a row
-// its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by the model within its
-// section; the buttons an item delegate paints in rows reached by Tab and pressed by the keys as button widgets are; a
-// tree's groups opened and closed by their keys; a narrow row keeps its title whole and shortens its detail; a list
-// scrolled by the wheel, the keys or its scroll bar shows what it shows painted afresh; the keys pass over the
-// sections' headers.
+// row follows over a reload, or on none once a reload took it away (the list left where it was), the keys then going
+// on from its place; a row its model lets move, dragged with the mouse or moved with Alt and an arrow, is moved by the
+// model within its section; the buttons an item delegate paints in rows reached by Tab and pressed by the keys as
+// button widgets are; a tree's groups opened and closed by their keys; a chosen row lit whole; a narrow row keeps its
+// title whole and shortens its detail; a list scrolled by the wheel, the keys or its scroll bar shows what it shows
+// painted afresh; the keys pass over the sections' headers.
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableItemDelegate.h"
 #include "platform/ui/TableModel.h"
@@ -395,6 +395,102 @@ TEST_F(Table, AfterTheCurrentRowIsDeletedUpAndDownGoOnFromItsPlace)
         EXPECT_EQ(table.currentIndex().data().toString().toStdString(), c.reached);
         EXPECT_EQ(table.verticalScrollBar()->value(), scrolled) << "the list stays where it was";
     }
+}
+
+// A reload that takes the current row away, alone or with the rows beside it, leaves no row current and the list where
+// it is, however far the person scrolled it from that row; the keys then go on from the row's place: Up and Down to
+// the nearest rows left before and after it, Home and End to the first and last row, Page Up and Page Down a page
+// from it, as they go from the row that took its place.
+TEST_F(Table, AReloadThatTakesTheCurrentRowAwayLeavesTheListWhereItIsAndTheKeysGoOnFromItsPlace)
+{
+    screen.named = true;
+    const struct {
+        const char* current;
+        QStringList gone;
+        bool scrolledAway;
+        Qt::Key key;
+        const char* reached; // none: where the key goes from `standIn`, the row that took the current one's place
+        const char* standIn = nullptr;
+    } cases[] = {
+        {"Row 30", {"Row 30"}, false, Qt::Key_End, "Later 29"},
+        {"Row 30", {"Row 30"}, false, Qt::Key_Home, "Row 0"},
+        {"Row 30", {"Row 30"}, false, Qt::Key_PageDown, nullptr, "Row 31"},
+        {"Row 30", {"Row 30"}, false, Qt::Key_PageUp, nullptr, "Row 31"},
+        {"Row 30", {"Row 29", "Row 30", "Row 31"}, false, Qt::Key_Up, "Row 28"},
+        {"Row 30", {"Row 29", "Row 30", "Row 31"}, false, Qt::Key_Down, "Row 32"},
+        {"Row 30", {"Row 29", "Row 30", "Row 31"}, false, Qt::Key_PageDown, nullptr, "Row 32"},
+        {"Row 59", {"Row 58", "Row 59", "Loan"}, false, Qt::Key_Down, "Debts"},
+        {"Row 59", {"Row 58", "Row 59", "Loan"}, false, Qt::Key_Up, "Row 57"},
+        {"Loan", {"Row 59", "Loan", "Debts"}, false, Qt::Key_Up, "Row 58"},
+        {"Row 30", {"Row 30"}, true, Qt::Key_Down, "Row 31"},
+        {"Row 30", {"Row 29", "Row 30", "Row 31"}, true, Qt::Key_Up, "Row 28"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 with %2 gone, then key %3")
+                         .arg(c.current, c.gone.join(QStringLiteral(", ")))
+                         .arg(c.key)
+                         .toStdString());
+        QStringList rows;
+        QStringList later;
+        for (int i = 0; i < 60; ++i)
+            rows << QStringLiteral("Row %1").arg(i);
+        for (int i = 0; i < 30; ++i)
+            later << QStringLiteral("Later %1").arg(i);
+        screen.sections = {{"Wallets", rows}, {"Closed", {"Loan", "Debts", "Gift"}}, {"Later", later}};
+        table.reloadData();
+        TableModel& model = *table.tableModel();
+        QScrollBar& scroll = *table.verticalScrollBar();
+        const QModelIndex current = model.indexForRowId(c.current);
+        table.scrollTo(current, QAbstractItemView::PositionAtCenter);
+        tap(TableModel::indexPathOf(current));
+        ASSERT_EQ(table.currentIndex(), current);
+        if (c.scrolledAway)
+            table.scrollToTop();
+        const int scrolled = scroll.value();
+
+        for (Section& section : screen.sections) {
+            for (const QString& gone : c.gone)
+                section.rows.removeAll(gone);
+        }
+        table.reloadData();
+        EXPECT_FALSE(table.currentIndex().isValid()) << table.currentIndex().data().toString().toStdString();
+        EXPECT_EQ(scroll.value(), scrolled) << "the list stays where it was";
+        QTest::keyClick(&table, c.key);
+        const QString reached = table.currentIndex().data().toString();
+        const int reachedScroll = scroll.value();
+        if (c.reached) {
+            EXPECT_EQ(reached.toStdString(), c.reached);
+            continue;
+        }
+        scroll.setValue(scrolled);
+        table.setCurrentIndex(model.indexForRowId(c.standIn));
+        QTest::keyClick(&table, c.key);
+        EXPECT_NE(table.currentIndex().data().toString(), c.standIn) << "the key goes a page";
+        EXPECT_EQ(reached.toStdString(), table.currentIndex().data().toString().toStdString());
+        EXPECT_EQ(reachedScroll, scroll.value());
+    }
+}
+
+// The chosen row's highlight covers the whole row, under its detail and mark too, not only its title's part.
+TEST_F(Table, TheChosenRowsHighlightCoversTheWholeRow)
+{
+    tap({0, 1});
+    ASSERT_TRUE(table.selectionModel()->isSelected(table.tableModel()->indexForRow({0, 1})));
+    const QRect row = table.rectForRow({0, 1});
+    const QImage shown = table.viewport()->grab().toImage();
+    ASSERT_EQ(shown.devicePixelRatio(), 1.0);
+    // Along the row's top and bottom edges, above and below its texts.
+    const QColor highlight = shown.pixelColor(row.left() + 2, row.top() + 2);
+    ASSERT_NE(highlight, shown.pixelColor(row.left() + 2, table.rectForRow({0, 0}).top() + 2)) << "the row is lit";
+    QStringList unlit;
+    for (const int y : {row.top() + 2, row.bottom() - 2}) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (shown.pixelColor(x, y) != highlight)
+                unlit << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    }
+    EXPECT_TRUE(unlit.isEmpty()) << unlit.size() << " points unlit, from " << unlit.value(0).toStdString() << " (row "
+                                 << row.left() << " to " << row.right() << ")";
 }
 
 // What a list shows after any scroll is what it shows laid out and painted afresh where it stands: after the wheel, the

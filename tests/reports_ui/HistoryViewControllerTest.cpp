@@ -3,7 +3,7 @@
 // week and a day of the family by its own rows, with sums that are the ones the records make;
 // filters by operation type; opens an operation on the operation screen, where it is edited; and
 // deletes operations from the day, refused while the edit lock is held, and a deleted row leaves
-// none for the Delete key to offer. A synchronisation that
+// none for the Delete key to offer, the keys going on from its place. A synchronisation that
 // changed nothing it shows leaves its selection and scroll alone. The date opens the date picker
 // to a click and to the keys. The list takes the keys as the operation screen's day list does, and the day list marks
 // the operation a row opens.
@@ -17,6 +17,7 @@
 #include "entry/ui/FinanceViewController.h"
 #include "fakes/ManualClock.h"
 #include "foundation/DateFormatRU.h"
+#include "foundation/GlobalState.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/CalendarGrid.h"
@@ -28,6 +29,7 @@
 #include "reports/HistoryRanges.h"
 #include "reports/HistoryRow.h"
 #include "store/common/StoreEvents.h"
+#include "store/entities/RecordObject.h"
 #include "store/screens/SyncCoreDataStorage.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -118,7 +120,7 @@ protected:
     {
         const auto onlyTheWeeklyPair = [&] {
             return rows() == 3 && text(0).contains("Продукты на неделю") != text(1).contains("Продукты на неделю") &&
-                   text(0).contains("Проездной") != text(1).contains("Проездной");
+                text(0).contains("Проездной") != text(1).contains("Проездной");
         };
         for (int back = 0; !onlyTheWeeklyPair(); ++back) {
             ASSERT_LT(back, 31) << "no day of the last month holds just the week's two operations";
@@ -468,6 +470,34 @@ TEST_F(HistoryScreenTest, TheListTakesTheKeysAsTheDayListDoesAndTheDayListMarksT
         EXPECT_EQ(screens->finance->currentStrategy()->form().editedRecordKey, shown.pk)
             << "the form holds the operation the day list marks";
     }
+}
+
+// Deleting an operation in the middle of a long day scrolled to it leaves no row current and the list where it was,
+// and the keys go on from its place, not from the list's top.
+TEST_F(HistoryScreenTest, AfterAnOperationIsDeletedTheKeysGoOnFromItsPlace)
+{
+    loaded();
+    const std::vector<Record> records = device->records();
+    const auto like = std::find_if(records.begin(), records.end(),
+                                   [](const Record& record) { return record.operationType == Record::expense; });
+    ASSERT_NE(like, records.end());
+    for (int i = 0; i < 30; ++i) {
+        const RecordObject expense{0,
+                                   like->accountId,
+                                   like->objectId,
+                                   like->currencyID,
+                                   currentUserIdentString(),
+                                   QDateTime(QDate::currentDate(), QTime(0, 10 + i)),
+                                   -1.0 - i,
+                                   QStringLiteral("Покупка %1").arg(i),
+                                   0,
+                                   0,
+                                   Record::expense};
+        ASSERT_TRUE(screens->storage.addNewRecordLogged(expense, QStringLiteral("waste")));
+    }
+    loaded();
+    ASSERT_GT(rows(), 30);
+    EXPECT_EQ(keysAfterDeletingByKeys(*history->tableView(), {0, 15}), "");
 }
 
 // Amounts below a cent add up to a sum that depends on their order: 0.10 + 0.10 + 1.005 is just

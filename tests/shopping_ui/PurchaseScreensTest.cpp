@@ -3,7 +3,7 @@
 // cleared, each with its change-log row (or none), a drag kept within the savings or the ordinary
 // items, the rows' painted buttons pressed with the mouse, and reached by Tab and pressed with
 // the keys; the selection and scroll kept over a change elsewhere, the Delete key's menu on the item
-// tapped after checking it off re-sorted the list, Up and Down going on from a deleted item's
+// tapped after checking it off re-sorted the list, the keys going on from a deleted item's
 // place, and the tablet's mark of the open list; the editor's refusals as a table and a write the
 // store refused; a click outside the tablet's price keyboard doing what it was aimed at, and one on
 // a window over the editor pressing nothing under it; a list gone from the store; the refusals
@@ -407,11 +407,10 @@ TEST_F(PurchaseScreensTest, aDraggedRowLandsInThePlaceOfTheRowItIsLetGoOver)
         Where where;
     };
     const Case cases[] = {
-        {1, 2, 0, topEdge},   {1, 2, 0, lowerHalf}, {1, 3, 0, upperHalf},  {1, 3, 0, bottomEdge},
-        {1, 1, 0, lowerHalf}, {1, 3, 1, upperHalf}, {1, 3, 2, bottomEdge}, {1, 2, 1, lowerHalf},
-        {1, 0, 1, topEdge},   {1, 0, 1, lowerHalf}, {1, 0, 3, upperHalf},  {1, 1, 2, bottomEdge},
-        {1, 1, 3, lowerHalf}, {1, 0, 2, upperHalf}, {1, 2, 3, topEdge},    {2, 2, 0, upperHalf},
-        {2, 1, 0, bottomEdge}, {2, 0, 1, topEdge},  {2, 0, 2, lowerHalf},  {2, 1, 2, upperHalf},
+        {1, 2, 0, topEdge},   {1, 2, 0, lowerHalf},  {1, 3, 0, upperHalf}, {1, 3, 0, bottomEdge}, {1, 1, 0, lowerHalf},
+        {1, 3, 1, upperHalf}, {1, 3, 2, bottomEdge}, {1, 2, 1, lowerHalf}, {1, 0, 1, topEdge},    {1, 0, 1, lowerHalf},
+        {1, 0, 3, upperHalf}, {1, 1, 2, bottomEdge}, {1, 1, 3, lowerHalf}, {1, 0, 2, upperHalf},  {1, 2, 3, topEdge},
+        {2, 2, 0, upperHalf}, {2, 1, 0, bottomEdge}, {2, 0, 1, topEdge},   {2, 0, 2, lowerHalf},  {2, 1, 2, upperHalf},
     };
     for (const Case& c : cases) {
         sql(asSent);
@@ -421,10 +420,10 @@ TEST_F(PurchaseScreensTest, aDraggedRowLandsInThePlaceOfTheRowItIsLetGoOver)
         ASSERT_EQ(expected.size(), c.section == 1 ? 4 : 3);
         expected.move(c.from, c.to);
         const QRect target = table()->rectForRow({c.section, c.to});
-        const int y = c.where == topEdge     ? target.top()
-            : c.where == upperHalf           ? target.top() + target.height() / 4
-            : c.where == lowerHalf           ? target.bottom() - target.height() / 4
-                                             : target.bottom();
+        const int y = c.where == topEdge ? target.top()
+            : c.where == upperHalf       ? target.top() + target.height() / 4
+            : c.where == lowerHalf       ? target.bottom() - target.height() / 4
+                                         : target.bottom();
         dragTo({c.section, c.from}, QPoint(target.center().x(), y));
         EXPECT_EQ(section(c.section), expected)
             << "section " << c.section << ": " << c.from << " -> " << c.to << " at " << int(c.where);
@@ -570,28 +569,17 @@ TEST_F(PurchaseScreensTest, theDeleteKeyOffersTheItemTappedAfterTheListReSortedI
     EXPECT_EQ(stored().size(), 2u);
 }
 
-// Deleting an item in the middle of a long list leaves no row current, and Up or Down goes on from its place in the
-// list as it was scrolled, not from the list's top: Down to the item after it, Up to the one before.
-TEST_F(PurchaseScreensTest, afterAnItemIsDeletedUpAndDownGoOnFromItsPlace)
+// Deleting an item in the middle of a long list scrolled to it leaves no row current and the list where it was, and the
+// keys go on from its place, not from the list's top.
+TEST_F(PurchaseScreensTest, afterAnItemIsDeletedTheKeysGoOnFromItsPlace)
 {
     for (int i = 0; i < 40; ++i)
         addPurchase(60001 + i, QStringLiteral("Товар %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), 10 + i,
                     301, i + 1);
     open();
     pressEdit();
-    const int mustBuy = ShoppingListModel::mustBuySection;
-    table()->scrollTo(rowIndex(mustBuy, 20), QAbstractItemView::PositionAtCenter);
-    ASSERT_GT(table()->verticalScrollBar()->value(), 0);
-
-    const KeyAfterDeletion down = keyAfterDeletingByKeys(*table(), {mustBuy, 20}, Qt::Key_Down);
-    EXPECT_TRUE(down.noneCurrent);
-    EXPECT_EQ(down.reached, "Товар 21");
-    EXPECT_TRUE(down.scrollKept);
-    const KeyAfterDeletion up = keyAfterDeletingByKeys(*table(), {mustBuy, 20}, Qt::Key_Up); // "Товар 21"
-    EXPECT_TRUE(up.noneCurrent);
-    EXPECT_EQ(up.reached, "Товар 19");
-    EXPECT_TRUE(up.scrollKept);
-    EXPECT_EQ(stored().size(), 38u);
+    EXPECT_EQ(keysAfterDeletingByKeys(*table(), {ShoppingListModel::mustBuySection, 20}), "");
+    EXPECT_EQ(stored().size(), 34u);
 }
 
 TEST_F(PurchaseScreensTest, theEditorRefusesABadNameOrPriceKeepsTheFormAndWritesNothing)

@@ -110,10 +110,19 @@ void TableItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const ShownTexts shown = shownTexts(option, index);
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
+    const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    // The row's background, its highlight and the frame of the keys cover the whole row, the detail's part too.
+    QStyleOptionViewItem row = cell;
+    row.features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration);
+    row.text.clear();
+    row.icon = QIcon();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
+    // Over them the title as shown rather than as stored, with its icon, drawn as the base class draws a cell.
     cell.text = shown.title;
     cell.rect = shown.titleRect;
-    // Drawn as the base class draws a cell, with the title as shown rather than as stored.
-    const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+    cell.state &= ~QStyle::State_HasFocus;
+    cell.backgroundBrush = Qt::NoBrush;
+    cell.palette.setBrush(QPalette::Highlight, Qt::transparent);
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
 
     painter->save();

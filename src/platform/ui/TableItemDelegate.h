@@ -1,9 +1,9 @@
 #pragma once
 // Draws a table's rows: section headers as a grey band with the title (no height when the title
-// is empty), cells with their text (indented by their level), a right-aligned detail text (shown
-// whole, its lines one under another, the text giving way when the row is narrow but keeping what
-// says when the row is, unless the detail is a value that gives way itself), the accessory mark
-// and a group button at the right edge; the row height comes from the table's delegate when it
+// is empty), cells (their background and highlight across the whole row) with their text (indented by their level), a
+// right-aligned detail text (shown whole, its lines one under another, the text giving way when the row is narrow but
+// keeping what says when the row is, unless the detail is a value that gives way itself), the accessory mark and a
+// group button at the right edge; the row height comes from the table's delegate when it
 // names one, and is at least what the detail's lines need. A list that paints some rows its own way derives from
 // it, and so does one that paints push buttons in its rows: it names them (`rowButtons`) and
 // draws them (`paintRowButtons`); a press and a release on one, or a key on the one the keys are

@@ -69,9 +69,11 @@ void TableView::followReloadsOf(TableModel* model, bool follow)
 {
     if (follow) {
         connect(model, &TableModel::aboutToReload, this, &TableView::noteCurrentRow);
+        connect(model, &TableModel::rowsAboutToBeRemoved, this, &TableView::keepPlaceOver);
         connect(model, &TableModel::reloaded, this, &TableView::layOutSections);
     } else {
         disconnect(model, &TableModel::aboutToReload, this, &TableView::noteCurrentRow);
+        disconnect(model, &TableModel::rowsAboutToBeRemoved, this, &TableView::keepPlaceOver);
         disconnect(model, &TableModel::reloaded, this, &TableView::layOutSections);
     }
 }
@@ -224,30 +226,48 @@ void TableView::noteCurrentRow()
         return;
     }
     currentBeforeReload_ =
-        NotedRow{id, selectionModel()->isSelected(current), model_->rowIdOf(rowFrom(indexAbove(current), true)),
-                 model_->rowIdOf(rowFrom(indexBelow(current), false))};
+        NotedRow{id, selectionModel()->isSelected(current), model_->rowIdOf(rowBeside(current, true)),
+                 model_->rowIdOf(rowBeside(current, false))};
+    // The keys leave the row unheard until the reload is done. Left on it, they would go to the row before it if the
+    // reload took it away, and the view would scroll there, wherever the person had scrolled the list.
+    const QSignalBlocker unheard(selectionModel());
+    selectionModel()->clearCurrentIndex();
+}
+
+void TableView::keepPlaceOver(const QModelIndex& section, int first, int last)
+{
+    // A row beside the current one that goes too hands the place on to the next row out, which the reload keeps: it
+    // takes rows away from the bottom up.
+    if (!currentBeforeReload_ || !TableModel::isHeader(section))
+        return;
+    NotedRow& noted = *currentBeforeReload_;
+    for (int row = first; row <= last; ++row) {
+        const QString id = model_->rowIdOf(model_->index(row, 0, section));
+        if (id == noted.above)
+            noted.above = model_->rowIdOf(rowBeside(model_->index(first, 0, section), true));
+        else if (id == noted.below)
+            noted.below = model_->rowIdOf(rowBeside(model_->index(last, 0, section), false));
+    }
 }
 
 void TableView::followCurrentRow()
 {
-    // A row the reload moved within its section took the keys along; one it took away (to put it elsewhere or for
-    // good) left them on the row after it, which nobody chose.
+    // A row the reload kept, wherever it moved, gets the keys back; one it took away (to put it elsewhere or for good)
+    // leaves none current, not the row after it, which nobody chose, and its place to the rows left either side.
     const std::optional<NotedRow> noted = std::exchange(currentBeforeReload_, std::nullopt);
-    if (!noted || model_->rowIdOf(currentIndex()) == noted->id)
+    if (!noted)
         return;
     const QModelIndex row = model_->indexForRowId(noted->id);
     if (!row.isValid()) {
         selectionModel()->clear();
         placeLeft_ = {model_->indexForRowId(noted->above), model_->indexForRowId(noted->below)};
-        return;
-    }
-    // The row went on its own: the list stays where the person scrolled it. Told of the row, the view would scroll to
-    // it and work out where it lies to repaint it, measuring every row from those shown to it (a long list's whole
-    // length); the keys go to it unheard, and the rows shown are painted afresh.
-    {
+    } else {
+        // The list stays where the person scrolled it. Told of the row, the view would scroll to it and work out where
+        // it lies to repaint it, measuring every row from those shown to it (a long list's whole length); the keys go
+        // to it unheard, and the rows shown are painted afresh.
         const QSignalBlocker unheard(selectionModel());
         selectionModel()->setCurrentIndex(
-            row, noted->selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+            row, noted->selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
     }
     viewport()->update();
 }
@@ -486,17 +506,30 @@ QModelIndex TableView::rowFrom(QModelIndex at, bool upwards) const
     return at;
 }
 
+QModelIndex TableView::rowBeside(const QModelIndex& row, bool upwards) const
+{
+    const int step = upwards ? -1 : 1;
+    QModelIndex section = row.parent();
+    for (int at = row.row() + step; section.isValid();) {
+        if (at >= 0 && at < model_->rowCount(section))
+            return model_->index(at, 0, section);
+        section = section.siblingAtRow(section.row() + step);
+        at = upwards && section.isValid() ? model_->rowCount(section) - 1 : 0;
+    }
+    return {};
+}
+
+QModelIndex TableView::lastItem() const
+{
+    const QModelIndex section = model_->index(model_->rowCount() - 1, 0);
+    const int rows = section.isValid() ? model_->rowCount(section) : 0;
+    return rows > 0 ? model_->index(rows - 1, 0, section) : section;
+}
+
 QModelIndex TableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    // With no row current since a reload took the current one away, Up and Down go on from its place: Down to the row
-    // that followed it, Up to the one before it, or, when there is none that way, to the other.
-    if ((action == MoveUp || action == MoveDown) && !currentIndex().isValid()) {
-        const QPersistentModelIndex& that = action == MoveUp ? placeLeft_.above : placeLeft_.below;
-        const QPersistentModelIndex& other = action == MoveUp ? placeLeft_.below : placeLeft_.above;
-        if (that.isValid() || other.isValid())
-            return that.isValid() ? that : other;
-    }
-    const QModelIndex to = QTreeView::moveCursor(action, modifiers);
+    const QModelIndex to =
+        currentIndex().isValid() ? QTreeView::moveCursor(action, modifiers) : moveFromNoRow(action, modifiers);
     if (!TableModel::isHeader(to))
         return to;
     // A section's header is no row to be on, and one without a title is not even seen: the keys (and the list taking
@@ -508,6 +541,34 @@ QModelIndex TableView::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     if (const QModelIndex row = rowFrom(to, !upwards); row.isValid())
         return row;
     return currentIndex();
+}
+
+QModelIndex TableView::moveFromNoRow(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // The tree view takes every key to the first row when none is current; End goes to the last.
+    if (action == MoveEnd)
+        return lastItem();
+    const Place& place = placeLeft_;
+    if (!place.above.isValid() && !place.below.isValid())
+        return QTreeView::moveCursor(action, modifiers);
+    // Since a reload took the current row away the keys go on from its place: Down to the row that followed it, Up to
+    // the one before it (or, when there is none that way, to the other), Page Up and Page Down a page from there, as
+    // from a row standing in its place.
+    switch (action) {
+    case MoveUp:
+        return place.above.isValid() ? place.above : place.below;
+    case MoveDown:
+        return place.below.isValid() ? place.below : place.above;
+    case MovePageUp:
+    case MovePageDown: {
+        const int top = place.above.isValid() ? visualRect(place.above).bottom() + 1 : visualRect(place.below).top();
+        const bool up = action == MovePageUp;
+        const QModelIndex at = indexAt(QPoint(0, up ? top - viewport()->height() : top + viewport()->height()));
+        return at.isValid() ? at : up ? model_->index(0, 0) : lastItem();
+    }
+    default:
+        return QTreeView::moveCursor(action, modifiers);
+    }
 }
 
 void TableView::contextMenuEvent(QContextMenuEvent* event)

@@ -8,18 +8,18 @@
 // deleted by one key. The delegate is asked again when the delete is chosen. The current row is the one the person
 // chose: in a list whose rows are named (TableDataSource::rowIdAt) it follows its row when a reload moves it, also
 // into another section, and a reload that takes the row away leaves none current, never the row that took its place
-// (nor does the following scroll the list); Up and Down then go on from its place, to the row before it and the row
-// after it. A press on a row's
-// group button toggles the group instead of selecting the
-// row, and so do Right or + on a closed group and Left or - on an open one, as in a tree (where Left otherwise goes to
-// the row's group, and Right into an open group). A press and release that the item delegate takes (a button it paints
-// in a row) are no tap on the row. The keys reach those buttons as they reach button widgets: Tab goes from the rows to
-// each button in turn, row by row, and on out of the list (Shift+Tab back), and Return, Enter or Space clicks the
-// button the keys are on; on a row with one button, Space clicks it, and so does Return when the row itself cannot be
-// tapped. A row its model lets move (Qt::ItemIsDragEnabled) is dragged with the mouse (pressed, moved beyond the drag
-// distance, released over another row of its section) or moved one place with Alt+Up and Alt+Down, and the model is
-// asked to move it (`moveRows`); such a drag is no tap, and a reload ends it undropped. Qt's own drag and drop is not
-// used: it runs a loop of its own, and a change of the store delivered inside it would reload the rows under the drag.
+// (nor does the following, or the row going, scroll the list); the keys then go on from its place: Up and Down to the
+// rows left before and after it, Page Up and Page Down a page from it, Home and End to the first and last row. A press
+// on a row's group button toggles the group instead of selecting the row, and so do Right or + on a closed group and
+// Left or - on an open one, as in a tree (where Left otherwise goes to the row's group, and Right into an open group).
+// A press and release that the item delegate takes (a button it paints in a row) are no tap on the row. The keys reach
+// those buttons as they reach button widgets: Tab goes from the rows to each button in turn, row by row, and on out of
+// the list (Shift+Tab back), and Return, Enter or Space clicks the button the keys are on; on a row with one button,
+// Space clicks it, and so does Return when the row itself cannot be tapped. A row its model lets move
+// (Qt::ItemIsDragEnabled) is dragged with the mouse (pressed, moved beyond the drag distance, released over another row
+// of its section) or moved one place with Alt+Up and Alt+Down, and the model is asked to move it (`moveRows`); such a
+// drag is no tap, and a reload ends it undropped. Qt's own drag and drop is not used: it runs a loop of its own, and a
+// change of the store delivered inside it would reload the rows under the drag.
 #include "platform/ui/RowButtonHold.h"
 #include "platform/ui/TableDataSource.h"
 
@@ -90,12 +90,20 @@ private:
     // no more (a model given up).
     void followReloadsOf(TableModel* model, bool follow);
     void layOutSections();
-    // The current row's name before a reload, then the keys put back on that row wherever the reload left it, or on
-    // none when it took the row away.
+    // The current row's name before a reload (the keys leaving it meanwhile), then the keys put back on that row
+    // wherever the reload left it, or on none when it took the row away; the rows beside it that the reload takes away
+    // too hand its place on to the next ones out (`keepPlaceOver`, told of rows about to go from `section`).
     void noteCurrentRow();
+    void keepPlaceOver(const QModelIndex& section, int first, int last);
     void followCurrentRow();
     // The first row from `at` on, upwards or downwards, passing over the sections' headers; invalid when none.
     QModelIndex rowFrom(QModelIndex at, bool upwards) const;
+    // The model's row before (after) `row`, in its section or the nearest one with rows that way; invalid when none.
+    QModelIndex rowBeside(const QModelIndex& row, bool upwards) const;
+    // The list's last row, or the last section's header when that has none.
+    QModelIndex lastItem() const;
+    // Where a key takes the keys when no row is current.
+    QModelIndex moveFromNoRow(CursorAction action, Qt::KeyboardModifiers modifiers);
     void rowClicked(const QModelIndex& index);
     // Left, Right, + and - on the current row as in a tree: a group opened or closed, or the keys moved to the
     // row's group or into its open group; false when the key is not one of those the tree takes there.
@@ -131,7 +139,7 @@ private:
         QString below;
     };
     std::optional<NotedRow> currentBeforeReload_;
-    // The rows either side of the current row that a reload took away, for as long as no row is current since.
+    // The rows left either side of the current row that a reload took away, for as long as no row is current since.
     struct Place {
         QPersistentModelIndex above;
         QPersistentModelIndex below;
