@@ -112,6 +112,8 @@ ApplicationShell::ApplicationShell(SyncBase& engine, BaseFinancesDS::Context ent
     hooks.showNewSmsFeature = [this, sms, idiom] { showNewSmsFeature(sms, idiom); };
     appDelegate_ = std::make_unique<LedgerwickAppDelegate>(*root_, *actions_, *lock_, std::move(hooks));
     windowLock_->setPassCodeCompleted([this] { appDelegate_->showWhatsNew(); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, root_,
+                     [this] { appDelegate_->pasteboardChanged(); });
     front_ = std::make_unique<FrontViewController>(*root_, *lock_);
     // The login screen loads last: with a remembered password it logs in as it loads, and that
     // reaches the application delegate and everything the delegate drives.

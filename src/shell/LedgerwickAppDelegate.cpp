@@ -69,6 +69,12 @@ void LedgerwickAppDelegate::executePasteboardSynchronization()
         hooks_.synchronizePasteboardText(hooks_.pasteboardText());
 }
 
+void LedgerwickAppDelegate::pasteboardChanged()
+{
+    if (active_)
+        executePasteboardSynchronization();
+}
+
 void LedgerwickAppDelegate::checkWhatsNewAfterBackground()
 {
     if (!enteredBackgroundFlag_ || LockSettings::configuredLocks().passcode)
@@ -85,6 +91,7 @@ void LedgerwickAppDelegate::showWhatsNew()
 
 void LedgerwickAppDelegate::applicationWillResignActive()
 {
+    active_ = false;
     timePassCode_ = Clock::shared().now().toSecsSinceEpoch();
     stopUpdateTimer();
     lock_.applicationWillResignActive();
@@ -108,6 +115,7 @@ void LedgerwickAppDelegate::applicationDidBecomeActive()
     if (timePassCode_ != 0)
         secondsAway = Clock::shared().now().toMSecsSinceEpoch() / 1000.0 - double(timePassCode_);
     lock_.applicationDidBecomeActive(secondsAway);
+    active_ = true;
     executePasteboardSynchronization();
     initUpdateTimer();
     // The balance screen's own refresh imports the payments when it starts one.

@@ -56,6 +56,11 @@ public:
     int periodOfSync() const { return periodOfSync_; }
     // Reads the pasteboard and queues its text when a user is logged in with SMS import on.
     void executePasteboardSynchronization();
+    // The pasteboard's text changed: read again while the application is active. A text copied
+    // in another program just before the person came back may reach the application only after
+    // it became active (on X the new text is announced by its owner a moment later); the engine
+    // queues each text once, however often it is read.
+    void pasteboardChanged();
     // Looks for the service's message, only over the main screen: a sheet over the login screen or
     // over a screen standing in the main screen's place would be lost or in the way. Called after
     // login, when the introduction of SMS import closes, and when the passcode opens the lock
@@ -82,5 +87,7 @@ private:
     // Whole seconds since 1970 of the last resign; 0: not since launch.
     qint64 timePassCode_ = 0;
     bool enteredBackgroundFlag_ = false;
+    // From becoming active until resigning.
+    bool active_ = false;
     NewSmsFeatureOnce newSmsFeature_;
 };

@@ -5,8 +5,9 @@
 // while a run is active (the remembered choices forgotten), the automatic login from the keyring,
 // no password in any file, a passcode that locks the window at start and after a long pause, the
 // introduction of SMS import once per user (the service's message is asked for once it is closed),
-// an SMS default place deleted elsewhere replaced after the next run, and a bought shopping-list
-// item turned into an expense that shows in the day's history.
+// an SMS default place deleted elsewhere replaced after the next run, a bank's text that reaches
+// the clipboard after the return taken once, and a bought shopping-list item turned into an
+// expense that shows in the day's history.
 #include "entry/SavedSelections.h"
 #include "entry/kit/ui/SelectCategoryViewController.h"
 #include "entry/sharedstore/WidgetUserDefaults.h"
@@ -48,6 +49,7 @@
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
+#include "store/entities/SmsHistory.h"
 #include "store/entities/User.h"
 #include "store/screens/UICoreDataManage.h"
 #include "store/screens/UICoreDataStorage.h"
@@ -59,8 +61,10 @@
 #include "sync_engine/EngineHarness.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -577,6 +581,53 @@ TEST_F(ShellScreensTest, AnSmsPlaceDeletedElsewhereIsReplacedAfterTheRun)
     sms.persistSettings();
 }
 
+// A bank's text copied in another program just before the person came back may reach the
+// clipboard only after the window became active (on X its owner announces it a moment later): it
+// is taken when it comes, and once, however often it is announced; a text copied while the
+// application is away waits for its return.
+TEST_F(ShellScreensTest, ACopiedTextThatReachesTheClipboardAfterTheReturnIsTakenOnce)
+{
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.clear();
+    const auto clearClipboard = qScopeGuard([&clipboard] { clipboard.clear(); });
+    ShellDevice app;
+    app.logIn(annaEmail, password);
+    ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen() && !app.device.engine().isSyncProcess(); }));
+    UserStateDictionary::update(app.device.engine().userIdentString(),
+                                [](QVariantMap& state) { state.remove(QStringLiteral("latestSmsText")); });
+    SmsSynchronizationSettings& sms = SmsSynchronizationSettings::shared();
+    sms.setEnabled(true);
+    const auto smsOff = qScopeGuard([&sms] { sms.setEnabled(false); });
+    // The engine's queue takes the texts in the order they were handed over.
+    const auto taken = [&] {
+        return app.device.onStore([](CoreDataManage& store) {
+            QStringList texts;
+            for (const SmsHistory& item : store.getEntities<SmsHistory>().value().value_or(std::vector<SmsHistory>{}))
+                texts << item.smsText;
+            return texts;
+        });
+    };
+    LedgerwickAppDelegate& delegate = app.shell.appDelegate();
+    const QString first = QStringLiteral("Покупка 345.00 RUB Карта");
+    const QString second = QStringLiteral("Покупка 12.00 RUB Карта");
+
+    delegate.applicationWillResignActive();
+    delegate.applicationDidBecomeActive(); // the clipboard is still empty
+    clipboard.setText(first);
+    EXPECT_EQ(taken(), QStringList{first});
+    clipboard.setText(first); // announced again, and read at the next return too
+    delegate.applicationWillResignActive();
+    delegate.applicationDidBecomeActive();
+    EXPECT_EQ(taken(), QStringList{first});
+
+    delegate.applicationWillResignActive();
+    clipboard.setText(second);
+    EXPECT_EQ(taken(), QStringList{first}) << "nothing is read while the application is away";
+    delegate.applicationDidBecomeActive();
+    EXPECT_EQ(taken(), (QStringList{first, second}));
+    ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
+}
+
 TEST_F(ShellScreensTest, TheSmsIntroductionComesAfterTheFirstLoginAndNotAfterARestart)
 {
     introductionDueFor(borisEmail);
@@ -642,10 +693,12 @@ TEST_P(ShellInBothLayouts, AStartByTheWidgetsLinkAsksForTheCategoryAsARunningApp
     links.parseURL("penniweave://localhost/open?amount=12,5"); // the link the program was started with
     ShellDevice app(GetParam(), annaEmail, password, store.path());
     ASSERT_TRUE(waitUntil([&] { return !app.onLoginScreen(); })) << "the remembered password lets Anna in";
-    FinanceViewController* finance = GetParam() == ScreenPresenter::Idiom::phone ? app.shell.tabs().financeController()
-                                                                                 : app.shell.split().financeController();
+    FinanceViewController* finance = GetParam() == ScreenPresenter::Idiom::phone
+        ? app.shell.tabs().financeController()
+        : app.shell.split().financeController();
     auto* amount = finance->findChild<QLineEdit*>("amountField");
-    ASSERT_TRUE(waitUntil([&] { return amount->text() == "12,5"; })) << "the form shows " << amount->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return amount->text() == "12,5"; }))
+        << "the form shows " << amount->text().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !app.device.engine().isSyncProcess(); }));
     const std::size_t records = app.device.records().size();
     ASSERT_NO_FATAL_FAILURE(chooseCategoryAndSave(*finance));
@@ -659,7 +712,8 @@ TEST_F(ShellScreensTest, TheClickThatBringsTheLockedWindowBackOpensNothing)
     ManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     ShellDevice app;
     app.logIn(annaEmail, password);
-    ASSERT_TRUE(waitUntil([&] { return app.shell.rootView().isMainScreenRoot() && !app.device.engine().isSyncProcess(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return app.shell.rootView().isMainScreenRoot() && !app.device.engine().isSyncProcess(); }));
     PassCodeStore::store(QStringLiteral("1357"));
     AppSettingsScanner::sharedAppSettings().setIsPassCode(true);
     const auto noPassCode = qScopeGuard([] {
@@ -687,9 +741,8 @@ TEST_F(ShellScreensTest, TheClickThatBringsTheLockedWindowBackOpensNothing)
     ASSERT_TRUE(app.shell.windowLock().isCovered());
     clock.advanceSeconds(5);
     DesktopInput::clickToBringBack(target, target->rect().center());
-    ASSERT_TRUE(waitUntil([&] {
-        return lifecycle.state() == LifecycleBridge::State::active && !app.shell.windowLock().isCovered();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return lifecycle.state() == LifecycleBridge::State::active && !app.shell.windowLock().isCovered(); }));
     // The click's press and release come right after the activation; a moment longer is given.
     spinEventLoop(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
     EXPECT_FALSE(opened()) << "the click that brought the window back opened what lay under the cover";
