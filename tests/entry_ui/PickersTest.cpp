@@ -53,6 +53,9 @@ protected:
             tag.family = familyPk;
             ASSERT_STORE_OK(EntityTable<Tags>::insert(connection(), tag));
         }
+        // The fixture's rows stand for the service's objects under small ids; this device has
+        // handed out no client id yet, so the one a screen adds sorts before them.
+        sql("INSERT INTO \"ClientIdCounter\" (\"only\", \"lastId\") VALUES (1, 0)");
     }
 
     void addObject(qint32 moId, const char* name, RowRef type, RowRef parent)
