@@ -234,10 +234,12 @@ bool savedInEditor(UICoreDataStorage& screens, const Form& read, qint32, const Q
     return bool(screens.updatePurchaseByDictionary(shown, form));
 }
 
+// The clear removes the purchases as the list showed them: one a run changed since stays, and the
+// list shows it again, so the person's clear did not reach it.
 bool cleared(UICoreDataStorage& screens, const Form&, qint32 listId, const QString&)
 {
     ShoppingList list(screens, listId);
-    return list.updateData() && list.clear();
+    return list.updateData() && list.clear() && list.updateData() && list.isEmpty();
 }
 
 bool amountChanged(UICoreDataStorage& screens, const Form& read, qint32, const QString& amount)

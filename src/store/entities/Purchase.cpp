@@ -71,10 +71,8 @@ double sumPurchasePrices(const std::vector<Purchase>& purchases)
     return sumToCents(purchases, [](const Purchase& purchase) { return purchase.price; });
 }
 
-bool Purchase::sameShared(const Purchase& other) const
+bool Purchase::showsAs(const Purchase& shown) const
 {
-    return name == other.name && comment == other.comment && price == other.price && priority == other.priority &&
-        created == other.created && isAccum == other.isAccum && isFamily == other.isFamily &&
-        placeId == other.placeId && userId == other.userId && orderId == other.orderId && currency == other.currency &&
-        group == other.group;
+    return name == shown.name && comment == shown.comment && price == shown.price && currency == shown.currency &&
+        placeId == shown.placeId;
 }

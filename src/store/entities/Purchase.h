@@ -37,10 +37,9 @@ struct Purchase {
     QVariantMap getDictionaryFromPurchase(const Currency* currencyRow, const PurchaseGroup* groupRow,
                                           const Family* familyRow) const;
     static QString getStringFromDate(const QDateTime& date);
-    // Whether the two hold the same values the service and other members share: a purchase
-    // compared with how a screen showed it (the ids and the local tick left out, as a run may
-    // replace the one and the person sets the other).
-    bool sameShared(const Purchase& other) const;
+    // Whether the two show the person the same purchase: its name, comment, price, currency and
+    // place (its ids, order and tick left out, which a run or the person may change meanwhile).
+    bool showsAs(const Purchase& shown) const;
 };
 
 // The total of a shopping list: the prices summed, then rounded to cents; 0 for none.

@@ -382,7 +382,7 @@ StoreStatus ObjectUpdateStorage::removePurchases(const std::vector<Purchase>& sh
     return write<void>(StoreEvents::shopping, [&](SqliteConnection& db) -> StoreStatus {
         for (const Purchase& asShown : shown) {
             LW_TRY(withPurchase(db, asShown.moId, [&](Purchase& purchase) -> StoreStatus {
-                if (!purchase.sameShared(asShown))
+                if (!purchase.showsAs(asShown))
                     return {};
                 return removeLogged(db, purchase);
             }));
