@@ -5,6 +5,9 @@
 // the service holds is never sent again.
 #include "EngineHarness.h"
 
+#include "platform/UserDefaults.h"
+#include "store/common/MaxObjectId.h"
+
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -18,6 +21,15 @@ struct Case {
     ScriptedFault::Kind fault; // TruncatedBody: stored, answer lost; DroppedConnection: never stored
     LocalChange change;
 };
+
+// Each case runs on a fresh store of the same person, and the service keeps every client id it has
+// seen from that person: each new store counts on after the ids of the cases before it.
+void startClientIdsAfterEarlierCases()
+{
+    static qint32 floor = 0;
+    floor += 1000;
+    UserDefaults::standard().setValue(QLatin1String(MaxObjectId::counterKey), floor);
+}
 
 } // namespace
 
@@ -33,6 +45,7 @@ TEST_F(EngineTest, UnansweredAdditionIsSettledBeforeTheNextRunSendsAnything)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString comment = QString::fromLatin1(c.name);
+        startClientIdsAfterEarlierCases();
         EngineDevice anna(annaEmail, password);
         ASSERT_EQ(anna.login(), true);
         const qint32 clientId = anna.addExpense(ids, 12.34, comment);
@@ -148,6 +161,7 @@ TEST_F(EngineTest, TwoEqualUnansweredAdditionsNeverSettleOntoOneCopy)
         const QString comment =
             olderCopy ? QStringLiteral("twins, older changed") : QStringLiteral("twins, newer changed");
         SCOPED_TRACE(comment.toStdString());
+        startClientIdsAfterEarlierCases();
         EngineDevice anna(annaEmail, password);
         EngineDevice boris(borisEmail, password);
         ASSERT_EQ(anna.login(), true);
