@@ -211,7 +211,8 @@ struct Edit {
     const char* field;
     // The value it sets, from the object's first text.
     std::function<QString(const QString& original)> value;
-    std::function<bool(UICoreDataStorage& screens, const Form& read, qint32 listId, const QString& value)> save;
+    // An edit whose screen reads the object itself (the list's clear) puts what it showed in `read`.
+    std::function<bool(UICoreDataStorage& screens, Form& read, qint32 listId, const QString& value)> save;
     // Whether the edit has a form read apart from its save (a drag and the clear button have not).
     bool form;
     // The other member's value of the field, where the person sets it back (the currency's name
@@ -221,12 +222,12 @@ struct Edit {
     bool deletes() const { return field == nullptr; }
 };
 
-bool dragged(UICoreDataStorage& screens, const Form& read, qint32, const QString& priority)
+bool dragged(UICoreDataStorage& screens, Form& read, qint32, const QString& priority)
 {
     return bool(screens.setPrioritiesForPurchases({{std::get<Purchase>(read).moId, priority.toInt()}}));
 }
 
-bool savedInEditor(UICoreDataStorage& screens, const Form& read, qint32, const QString& price)
+bool savedInEditor(UICoreDataStorage& screens, Form& read, qint32, const QString& price)
 {
     const QVariantMap shown = std::get<Purchase>(read).getDictionaryFromPurchase(nullptr, nullptr, nullptr);
     QVariantMap form = shown;
@@ -235,14 +236,24 @@ bool savedInEditor(UICoreDataStorage& screens, const Form& read, qint32, const Q
 }
 
 // The clear removes the purchases as the list showed them: one a run changed since stays, and the
-// list shows it again, so the person's clear did not reach it.
-bool cleared(UICoreDataStorage& screens, const Form&, qint32 listId, const QString&)
+// list shows it again, so the person's clear did not reach it. The list reads the purchase apart
+// from the form, so a run's write may land between the two: what the person saw is the list's.
+bool cleared(UICoreDataStorage& screens, Form& read, qint32 listId, const QString&)
 {
     ShoppingList list(screens, listId);
-    return list.updateData() && list.clear() && list.updateData() && list.isEmpty();
+    if (!list.updateData())
+        return false;
+    const qint64 pk = std::get<Purchase>(read).pk;
+    for (const auto half : {ShoppingList::Half::mustBuy, ShoppingList::Half::bought}) {
+        for (const Purchase& shown : list.items(half)) {
+            if (shown.pk == pk)
+                read = shown;
+        }
+    }
+    return list.clear() && list.updateData() && list.isEmpty();
 }
 
-bool amountChanged(UICoreDataStorage& screens, const Form& read, qint32, const QString& amount)
+bool amountChanged(UICoreDataStorage& screens, Form& read, qint32, const QString& amount)
 {
     const Record& record = std::get<Record>(read);
     const RecordObject shown = record.recordObject();
@@ -253,7 +264,7 @@ bool amountChanged(UICoreDataStorage& screens, const Form& read, qint32, const Q
 }
 
 // The currency editor's rename, which a run does not hold back.
-bool renamed(UICoreDataStorage& screens, const Form& read, qint32, const QString& name)
+bool renamed(UICoreDataStorage& screens, Form& read, qint32, const QString& name)
 {
     return CurrencyEditor(screens, [] { return true; }).setCurrencyName(name, std::get<Currency>(read)).has_value();
 }
@@ -796,13 +807,13 @@ private:
     }
 
     // The edit saved on the form read (none: the object was gone).
-    void save(const std::optional<Form>& form)
+    void save(std::optional<Form> form)
     {
         if (!form)
             return;
-        sawTheOthers_ = heldOf(*form)[textKey(edit_.kind)] == othersText_;
         editedMoId_ = std::visit([](const auto& object) { return object.moId; }, *form);
         edited_ = edit_.save(*screens, *form, listId, editedValue_);
+        sawTheOthers_ = heldOf(*form)[textKey(edit_.kind)] == othersText_;
     }
 
     // After the walked runs: the edit on the object as the screen shows it now, or on the form
