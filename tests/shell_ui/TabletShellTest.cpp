@@ -31,9 +31,9 @@
 #include "shell_ui/DesktopInput.h"
 #include "shell_ui/LaterStart.h"
 #include "shopping/ui/PurchaseGroupeList.h"
-#include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/core/SmsSynchronizationSettings.h"
 #include "smsimport/ui/LinkedText.h"
+#include "smsimport/ui/NewSmsFeatureScreen.h"
 #include "smsimport/ui/SmsHistorySettingsViewController.h"
 #include "smsimport/ui/SmsHistoryViewController.h"
 #include "smsimport/ui/SmsHowToViewController.h"
@@ -44,12 +44,29 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
+
+// Which window the application takes for the active one and where its keys go, for a failure.
+std::string whereTheKeysAre()
+{
+    const auto name = [](const QObject* object) {
+        return object
+            ? std::string(object->metaObject()->className()) + " \"" + object->objectName().toStdString() + "\""
+            : std::string("none");
+    };
+    const QWidget* active = QApplication::activeWindow();
+    const QWindow* focusWindow = QGuiApplication::focusWindow();
+    return "active window: " + name(active) + (active && !active->isVisible() ? " (hidden)" : "") +
+        "; focus window: " + name(focusWindow) + (focusWindow && !focusWindow->isVisible() ? " (hidden)" : "") +
+        "; focus widget: " + name(QApplication::focusWidget());
+}
 
 // Opens a menu with its toolbar button.
 MenuController* openedMenu(QPushButton* button, HalfSplitController& split)
@@ -266,8 +283,8 @@ TEST_F(TabletShellTest, TheWidgetsAmountShowsTheExpenseFormAndAsksForTheCategory
         const char* amount;
         double saved;
     };
-    for (const Case& c : {Case{"reportsEntry", "12,5", -12.5}, Case{"shoppingListEntry", "7", -7.0},
-                          Case{"smsEntry", "30", -30.0}}) {
+    for (const Case& c :
+         {Case{"reportsEntry", "12,5", -12.5}, Case{"shoppingListEntry", "7", -7.0}, Case{"smsEntry", "30", -30.0}}) {
         SCOPED_TRACE(c.layout);
         choose(split, c.layout);
         ASSERT_FALSE(finance->isVisible());
@@ -283,10 +300,10 @@ TEST_F(TabletShellTest, TheWidgetsAmountShowsTheExpenseFormAndAsksForTheCategory
         ASSERT_TRUE(waitUntil([&] { return app->device.records().size() == records + 1; })) << "the expense is saved";
         const std::vector<Record> saved = app->device.records();
         EXPECT_TRUE(std::any_of(saved.begin(), saved.end(), [&](const Record& r) {
-            return r.operationType == Record::expense && std::llround(r.difference * 100) == std::llround(c.saved * 100);
+            return r.operationType == Record::expense &&
+                std::llround(r.difference * 100) == std::llround(c.saved * 100);
         }));
-        EXPECT_TRUE(waitUntil([&] { return rowsOf(day).size() == listed + 1; }))
-            << "the day's list shows it";
+        EXPECT_TRUE(waitUntil([&] { return rowsOf(day).size() == listed + 1; })) << "the day's list shows it";
     }
 }
 
@@ -337,8 +354,11 @@ TEST_F(TabletShellTest, ThePopoversOfTheSmsSettingsOpenInsideTheirSheet)
         return sheet->frameGeometry().contains(popover->geometry());
     };
     const auto where = [](const QWidget* popover, const QWidget* sheet) {
-        const auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-        return (text(popover->geometry()) + QStringLiteral(" in the sheet at ") + text(sheet->frameGeometry())).toStdString();
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        return (text(popover->geometry()) + QStringLiteral(" in the sheet at ") + text(sheet->frameGeometry()))
+            .toStdString();
     };
     using Opening = std::function<SmsHistorySettingsViewController*()>;
     for (const auto& [way, open] : {std::pair<const char*, Opening>{"from the settings sheet", fromSettings},
@@ -362,7 +382,8 @@ TEST_F(TabletShellTest, ThePopoversOfTheSmsSettingsOpenInsideTheirSheet)
         ASSERT_TRUE(waitUntil([&] { return howTo.isNull(); }));
 
         // The places', the category's, the source's and the time zone's pickers.
-        for (const IndexPath row : {IndexPath{1, 0}, IndexPath{2, 0}, IndexPath{3, 0}, IndexPath{4, 0}, IndexPath{5, 1}}) {
+        for (const IndexPath row :
+             {IndexPath{1, 0}, IndexPath{2, 0}, IndexPath{3, 0}, IndexPath{4, 0}, IndexPath{5, 1}}) {
             SCOPED_TRACE(testing::Message() << "section " << row.section << ", row " << row.row);
             clickRow(settings->tableView(), row);
             QPointer<ViewController> picker = settings->presentedViewController();
@@ -448,8 +469,9 @@ TEST_F(TabletShellTest, ThePasscodeViewComesInFrontOfTheSettingsSheetAndTheSheet
     const auto typeCode = [&lock] {
         for (const char digit : {'2', '4', '6', '8'}) {
             // The window manager hands the focus back a moment after the sheet went.
-            ASSERT_TRUE(waitFor("the keys to go to the passcode view",
-                                [&] { return lock.passCode()->isAncestorOf(QApplication::focusWidget()); }));
+            ASSERT_TRUE(waitFor("the keys to go to the passcode view", [&] {
+                return lock.passCode()->isAncestorOf(QApplication::focusWidget());
+            })) << whereTheKeysAre();
             QTest::keyClick(QApplication::focusWidget(), digit);
         }
     };
