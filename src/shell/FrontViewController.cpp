@@ -1,5 +1,6 @@
 #include "shell/FrontViewController.h"
 
+#include "foundation/GlobalState.h"
 #include "platform/MainQueue.h"
 #include "shell/LockOperations.h"
 #include "shell/LockSettings.h"
@@ -31,8 +32,9 @@ void FrontViewController::viewDidAppear()
 
 void FrontViewController::showLoginUnlessLoggedIn()
 {
-    // A remembered password logs in as the login screen loads, before this decision runs; the
-    // main screen it put up stays.
-    if (!roots_.isMainScreenRoot())
+    // A remembered password logs in as the login screen loads, before this decision runs; what
+    // that login put up stays, the main screen or a screen in its place (on a phone, the
+    // introduction of a new feature).
+    if (currentUserIdentString().isEmpty())
         roots_.setLoginViewAsRoot();
 }

@@ -7,6 +7,7 @@
 // could open.
 #include "RecordingLockScreens.h"
 #include "fakes/FakeAuthenticator.h"
+#include "foundation/GlobalState.h"
 #include "foundation/settings/AppSettingsScanner.h"
 #include "platform/Localization.h"
 #include "platform/UserDefaults.h"
@@ -48,6 +49,7 @@ protected:
         PassCodeStore::remove();
         UserDefaults::standard().removeObjectForKey(QStringLiteral("isTouchId"));
         UserDefaults::standard().removeObjectForKey(QStringLiteral("Settings"));
+        resetCurrentUserState();
     }
 
     // Runs the answer's hop to the main thread and its short settling delay, once the check has
@@ -97,6 +99,18 @@ TEST_F(LockTest, TheFrontScreenChoosesByTheConfiguredLocks)
             spinEventLoop(300);
         }
     }
+}
+
+// On a phone the new SMS feature's introduction stands in the main screen's place after a login
+// from the keyring; the login screen would hide a logged-in user behind an empty password.
+TEST_F(LockTest, AUserAlreadyLoggedInIsNotSentToTheLoginScreen)
+{
+    setCurrentUserIdentString(QStringLiteral("1000000001001"));
+    LoginRoot roots(screens.calls);
+    FrontViewController front(roots, lock);
+    front.viewDidAppear();
+    ASSERT_TRUE(runPostedWork());
+    EXPECT_TRUE(screens.calls.isEmpty()) << screens.calls.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(LockTest, AFingerprintOpensTheCoverAndBothLocksThenAskForThePasscode)
