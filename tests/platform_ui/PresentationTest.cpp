@@ -105,6 +105,34 @@ TEST_F(Presentation, AClickOutsideAPopoverThatLetsClicksThroughClosesItAndPresse
     EXPECT_EQ(saved, 1);
     clickThroughWindow(&save);
     EXPECT_EQ(saved, 2);
+
+    // A quick click: the window system hands its release too to the popover, under whose grab it
+    // was made, and the loop may run what was posted (deletions) before that release comes.
+    popover = new RecordingScreen("keyboard", &log);
+    popover->setModalPresentationStyle(ViewController::PresentationStyle::Popover);
+    popover->setPreferredContentSize({200, 100});
+    popover->setPopoverPassesClicks(true);
+    ASSERT_TRUE(presenter.present(popover));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    const QPointer<QWindow> grab = popover->windowHandle();
+    const QPointF atSave = popover->mapFromGlobal(save.mapToGlobal(save.rect().center()));
+    const QPointF global = save.mapToGlobal(save.rect().center());
+    QCoreApplication::postEvent(
+        grab, new QMouseEvent(QEvent::MouseButtonPress, atSave, atSave, global, Qt::LeftButton, Qt::LeftButton, {}));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(presenter.presentedViewController(), nullptr);
+    // A window gone by then gets nothing: the window system drops what comes for it.
+    if (grab) {
+        QCoreApplication::postEvent(
+            grab,
+            new QMouseEvent(QEvent::MouseButtonRelease, atSave, atSave, global, Qt::LeftButton, Qt::NoButton, {}));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(saved, 3) << "the quick click's release was lost";
+    EXPECT_FALSE(save.isDown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popover.isNull()) << "the popover stays once the click is over";
 }
 
 // The click that closes such a popover reaches only the window that is really under the pointer:

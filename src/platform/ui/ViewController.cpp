@@ -27,6 +27,33 @@ void runSoon(QObject* context, std::function<void()> completion)
     if (completion)
         MainQueue::async(context, std::move(completion));
 }
+
+// Deletes a popover closed by a press outside it once a button is released. A quick click is
+// made under the popover's grab, so the window system hands its release to the popover's window
+// too, and it may come after the loop has run: had the window gone by then, the release would be
+// lost, and the control the press was handed to would stay pressed, its click never made.
+class DeleteAfterRelease final : public QObject {
+public:
+    explicit DeleteAfterRelease(QWidget& screen)
+        : QObject(&screen)
+        , screen_(screen)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            qApp->removeEventFilter(this);
+            screen_.deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& screen_;
+};
 } // namespace
 
 ViewController::ViewController(QWidget* parent)
@@ -133,6 +160,7 @@ void ViewController::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    closedByPressOutside_ = true;
     presenting_->dismiss();
     // The press goes to the application's window that is really under the pointer, which routes it
     // (and its release, which follows the press) to the control at that point as if the popover had
@@ -234,6 +262,9 @@ void ViewController::dismiss(std::function<void()> completion)
     presented_ = nullptr;
     screen->presenting_ = nullptr;
     screen->hide();
-    screen->deleteLater();
+    if (screen->closedByPressOutside_)
+        new DeleteAfterRelease(*screen);
+    else
+        screen->deleteLater();
     runSoon(this, std::move(completion));
 }

@@ -98,6 +98,8 @@ private:
     QSize preferredContentSize_;
     QPointer<QWidget> popoverSource_;
     bool popoverPassesClicks_ = false;
+    // Closed by a press outside it, whose release may still come to this popover's window.
+    bool closedByPressOutside_ = false;
     QPointer<ViewController> presented_;
     QPointer<ViewController> presenting_;
 };
