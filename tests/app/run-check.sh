@@ -187,9 +187,11 @@ for start in $(seq 4); do
     run_pid=$!
     wait_for "$log" "starting the application" "$run_pid"
     again="$(announced "$log")"
-    [ "$again" != "$server" ] && [ "$again" != "$stale" ] && answers "$again" ||
+    # The address its own stand-in wrote (the system may give that one the port of the stand-in
+    # before it), never the one an earlier log named.
+    own="$(sed -n 's/^service address: //p' "$BUILD_DIR/standin/service.log")"
+    [ "$again" = "$own" ] && [ "$again" != "$stale" ] && answers "$again" ||
         fail "start $start of tools/run went on with \"$again\", where no stand-in of its own answers"
-    server="$again"
     interrupt_run
 done
 built="$(grep -- "--build " "$scratch/cmake.args" 2>/dev/null || true)"
