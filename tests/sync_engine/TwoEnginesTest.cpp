@@ -78,6 +78,9 @@ TEST(TwoEnginesTest, TwoApplicationsAddingAtOnceGiveEachObjectItsOwnIdAndSendIt)
         environment.insert(adderFamilyVar,
                            QStringLiteral("%1 %2 %3 %4").arg(ids.cash).arg(ids.food).arg(ids.currency).arg(listId));
         environment.insert(adderKindVar, kinds[a]);
+        // The adder runs its one test whichever shard of this program started it.
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         adder.setProcessEnvironment(environment);
         adder.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TwoApplicationsAdder.*"});
         QByteArray output;
