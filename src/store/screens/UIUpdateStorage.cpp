@@ -223,7 +223,10 @@ StoreResult<qint64> UIUpdateStorage::addRecordLinksByRecordToAndRecordFrom(const
 StoreStatus UIUpdateStorage::updateRecordLinksByRecordToAndRecordFrom(qint64 linksPk, const RecordObject& to,
                                                                       const RecordObject& from)
 {
-    return write<void>(pairWrite, [&](SqliteConnection& db) { return updateLinks(db, linksPk, to, from); });
+    return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
+        LW_TRY_ASSIGN(links, existingLinks(db, linksPk));
+        return updateLinks(links, fromIsOutgoing(to, from), to, from);
+    });
 }
 
 StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const PairValues& read, const PairValues& saved,
@@ -231,12 +234,13 @@ StoreStatus UIUpdateStorage::updateRecordLinksLogged(qint64 linksPk, const PairV
 {
     return write<void>(pairWrite, [&](SqliteConnection& db) -> StoreStatus {
         LW_TRY_ASSIGN(links, existingLinks(db, linksPk));
+        // The sides meet the records they were read from, and are written back onto the same.
         const bool fromFirst = fromIsOutgoing(saved.to, saved.from);
         LW_TRY_ASSIGN(first, existingRecord(db, *links.record1));
         LW_TRY_ASSIGN(second, existingRecord(db, *links.record2));
         const Record& from = fromFirst ? first : second;
         const Record& to = fromFirst ? second : first;
-        LW_TRY(updateLinks(db, linksPk, to.recordObject().withEdit(read.to, saved.to),
+        LW_TRY(updateLinks(links, fromFirst, to.recordObject().withEdit(read.to, saved.to),
                            from.recordObject().withEdit(read.from, saved.from)));
         for (const qint64 side : {*links.record1, *links.record2}) {
             if (auto logged = logRecord(db, side, ChangeListCD::change, typeChanged); !logged)
@@ -296,16 +300,12 @@ StoreResult<qint64> UIUpdateStorage::addLinks(SqliteConnection& db, const Record
     return links.pk;
 }
 
-StoreStatus UIUpdateStorage::updateLinks(SqliteConnection& db, qint64 linksPk, const RecordObject& to,
+StoreStatus UIUpdateStorage::updateLinks(const RecordLinks& links, bool fromFirst, const RecordObject& to,
                                          const RecordObject& from)
 {
-    auto links = existingLinks(db, linksPk);
-    if (!links)
-        return links.error();
-    const bool fromFirst = fromIsOutgoing(to, from);
-    if (auto first = updateRecordByRecordObject(*links.value().record1, fromFirst ? from : to); !first)
+    if (auto first = updateRecordByRecordObject(*links.record1, fromFirst ? from : to); !first)
         return first;
-    return updateRecordByRecordObject(*links.value().record2, fromFirst ? to : from);
+    return updateRecordByRecordObject(*links.record2, fromFirst ? to : from);
 }
 
 // --- Change log and saved balances -------------------------------------------------------------

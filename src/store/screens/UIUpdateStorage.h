@@ -25,6 +25,7 @@
 #include <optional>
 
 struct Record;
+struct RecordLinks;
 
 class UIUpdateStorage : public BalanceCoreDataStorage {
 public:
@@ -114,7 +115,8 @@ private:
                                  const QString& typeChanged);
     StoreStatus removeLinksIn(SqliteConnection& db, qint64 linksPk);
     StoreResult<qint64> addLinks(SqliteConnection& db, const RecordObject& to, const RecordObject& from);
-    StoreStatus updateLinks(SqliteConnection& db, qint64 linksPk, const RecordObject& to, const RecordObject& from);
+    // Writes the pair's two records, `from` on the first one when it is the outgoing side.
+    StoreStatus updateLinks(const RecordLinks& links, bool fromFirst, const RecordObject& to, const RecordObject& from);
 };
 
 template <class T>
